@@ -20,7 +20,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD"
 tree="$root/build/asan"
-jobs="$(nproc)"
+jobs="${PL_JOBS:-$(nproc)}"
 
 export PL_DISPLAY=headless
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:allocator_may_return_null=1"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs (when missing), then configures and builds one
 # build tree.  Usage: scripts/setup.sh [release|asan] [target...] (default release, everything).
+# PL_JOBS sets the number of parallel jobs (default: every core), here and in test.sh and fuzz.sh.
 #   release  g++, optimised: the program, the tests and the benchmarks
 #   asan     clang with AddressSanitizer and UndefinedBehaviorSanitizer: the tests and the fuzzing
 #            harnesses over one compile of the libraries (scripts/fuzz.sh builds its "fuzzers")
@@ -42,4 +43,4 @@ if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=cc
 cmake -S . -B "build/$config" -G Ninja "${flags[@]}" "${launcher[@]}" >/dev/null
 targets=()
 for t in "$@"; do targets+=(--target "$t"); done
-cmake --build "build/$config" -j "$(nproc)" "${targets[@]}"
+cmake --build "build/$config" -j "${PL_JOBS:-$(nproc)}" "${targets[@]}"
