@@ -1,5 +1,7 @@
 #include "app/Easysize.h"
 
+#include <algorithm>
+
 #include "platform/runtime/MathUtils.h"
 #include "platform/runtime/TypInfo.h"
 #include "platform/ui/Controls.h"
@@ -26,7 +28,16 @@ TSingleResizer::TSingleResizer(TControl* AControl, TControl* ParentForm, bool AR
   ResizeFont = AResizeFonts;
   MinFontSize = AMinFontSize;
   MaxFontSize = AMaxFontSize;
-  if (Is<TCustomLabel>(AControl)) ResizeWidth = false;
+  // A control that sizes itself to its text keeps its width: the text decides it.  A label
+  // with a box of its own (AutoSize off, the text wrapped in it) scales like any control.
+  FitsText = SizesToText(AControl);
+  if (FitsText) ResizeWidth = false;
+}
+
+bool TSingleResizer::SizesToText(TControl* AControl) {
+  if (!Is<TCustomLabel>(AControl) && !Is<TCustomStaticText>(AControl)) return false;
+  const TPropInfo* autoSize = GetPropInfo(AControl->ClassType(), "AutoSize");
+  return !autoSize || GetOrdProp(AControl, autoSize) != 0;
 }
 
 void TSingleResizer::ApplyFontSize(int32_t Size) {
@@ -44,21 +55,23 @@ void TSingleResizer::Resize(double NewHeight, double NewWidth, double HeightRati
     if (ResizeTop) t = Top;
     if (ResizeWidth) w = Width;
     if (HasFont && ResizeFont) ApplyFontSize(FontSize);
-    Control->SetBounds(l, t, w, h);
-    return;
+  } else {
+    if (ResizeHeight) h = int32_t(Round(Height * HeightRatio));
+    if (ResizeWidth) w = int32_t(Round(Width * WidthRatio));
+    if (ResizeLeft) l = int32_t(Round(WidthRatio * Left));
+    if (ResizeTop) t = int32_t(Round(HeightRatio * Top));
+    if (HasFont && ResizeFont) {
+      // By the smaller ratio: a text that fits its control at the recorded size still fits when
+      // the window grows more in one direction than in the other.
+      int64_t size = Round(std::min(HeightRatio, WidthRatio) * FontSize);
+      if (size > MaxFontSize) size = MaxFontSize;
+      if (size < MinFontSize) size = MinFontSize;
+      ApplyFontSize(int32_t(size));
+    }
   }
-  if (ResizeHeight) h = int32_t(Round(Height * HeightRatio));
-  if (ResizeWidth) w = int32_t(Round(Width * WidthRatio));
-  if (ResizeLeft) l = int32_t(Round(WidthRatio * Left));
-  if (ResizeTop) t = int32_t(Round(HeightRatio * Top));
-  if (HasFont && ResizeFont) {
-    int64_t size = Round(HeightRatio * FontSize);
-    if (size > MaxFontSize) size = MaxFontSize;
-    if (size < MinFontSize) size = MinFontSize;
-    ApplyFontSize(int32_t(size));
-  }
-  if (Is<TCustomLabel>(Control)) {
-    // A label sizes itself to its text: switched off for the move, then it may fit its text.
+  if (FitsText) {
+    // A control that sizes itself to its text: switched off for the move, then it fits its
+    // text again.  A label with a box of its own keeps the box it is given.
     const TPropInfo* autoSize = GetPropInfo(Control->ClassType(), "AutoSize");
     const int64_t was = autoSize ? GetOrdProp(Control, autoSize) : 0;
     if (autoSize) SetOrdProp(Control, autoSize, 0);

@@ -1,7 +1,8 @@
 // TFormResizer: makes a window's whole layout scale with the window.  It records the size of its
 // owner and the bounds and font size of every control the owner owns, once; on each resize every
 // recorded control takes its recorded bounds scaled by the owner's width and height ratios, and
-// (with ResizeFonts) its font size scaled by the height ratio between MinFontSize and MaxFontSize.
+// (with ResizeFonts) its font size scaled by the smaller of the two ratios between MinFontSize and
+// MaxFontSize.  Labels and static texts that size themselves to their text keep doing so.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +30,8 @@ class TSingleResizer : public TObject {
   TControl* Control = nullptr;
   bool ResizeHeight = true, ResizeLeft = true, ResizeTop = true, ResizeWidth = true;
   bool ResizeFont = false;
+  // A label or static text that sizes itself to its text (AutoSize on when recorded).
+  bool FitsText = false;
   int32_t MinFontSize = 8, MaxFontSize = 48;
   bool HasFont = false;
   TFont* Font = nullptr;
@@ -37,6 +40,7 @@ class TSingleResizer : public TObject {
   int32_t FontSize = 0;
 
  private:
+  static bool SizesToText(TControl* AControl);
   void ApplyFontSize(int32_t Size);
 };
 

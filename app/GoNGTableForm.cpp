@@ -1,6 +1,7 @@
 // Sections: result tables / the browser.
 #include "app/GoNGTableForm.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "app/LoadSource.h"
@@ -165,7 +166,24 @@ void TForm_GoNGTable::TeThemeButton6Click(TObject*) {
   // A damaged file raises here with its name; the grid stays empty and "Report" off.
   TeThemeButton2->SetEnabled(false);
   BatteryRecordTable->SetActive(true);
+  FitResultColumns();
   TeThemeButton2->SetEnabled(true);
+}
+
+void TForm_GoNGTable::FitResultColumns() {
+  TFields* fields = BatteryRecordTable->GetFields();
+  const int32_t count = fields->GetCount();
+  if (count == 0) return;
+  // A column is as wide as its field's characters in digits, and a margin.
+  TBitmap scratch;
+  scratch.SetSize(1, 1);
+  scratch.GetCanvas()->SetFont(DBGrid1->GetFont());
+  const int32_t digit = std::max(1, scratch.GetCanvas()->TextWidth("0"));
+  const int32_t lines = (count + DBGrid1->IndicatorOffset()) * DBGrid1->GetGridLineWidth();
+  const int32_t indicator = DBGrid1->IndicatorOffset() ? DBGrid1->GetColWidths(0) : 0;
+  const int32_t share = (DBGrid1->GetClientWidth() - indicator - lines) / count;
+  for (int32_t i = 0; i < count; ++i) fields->GetField(i)->SetDisplayWidth(std::max(1, (share - 4) / digit));
+  DBGrid1->LayoutChanged();
 }
 
 void TForm_GoNGTable::TeThemeButton7Click(TObject*) {

@@ -75,6 +75,8 @@ class TForm_GoNGTable : public TForm {
  private:
   // The selected name, empty when none is.
   AnsiString SelectedName() const;
+  // The shown table's columns share the grid's width, so every field is in view.
+  void FitResultColumns();
 };
 
 extern TForm_GoNGTable* Form_GoNGTable;

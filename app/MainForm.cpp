@@ -18,6 +18,7 @@
 #include "platform/runtime/Files.h"
 #include "platform/runtime/Strings.h"
 #include "platform/runtime/SysUtils.h"
+#include "platform/ui/Messages.h"
 #include "plot/iPlot.h"
 #include "plot/iPlotAxis.h"
 #include "plot/iPlotChannel.h"
@@ -228,6 +229,16 @@ void TForm_Main::FormCreate(TObject*) {
     AddPlotPoints();
   });
 
+  for (TSpeedButton* key : tbFastKey) {
+    if (!key) continue;
+    // Every change of the caption, from a file or the hot-key window, fits it to the key.
+    TWndMethod handler = key->WindowProc;
+    key->WindowProc = TWndMethod::Lambda([this, key, handler](TMessage& Message) {
+      handler(Message);
+      if (Message.Msg == CM_TEXTCHANGED) FitHotKeyCaption(key);
+    });
+  }
+
   FormResizer->InitializeForm();
   InitDefaults();
   // The saved settings are read before the language: a language step that fails must not leave
@@ -285,6 +296,49 @@ void TForm_Main::FormClose(TObject*, TCloseAction&) {
 
 void TForm_Main::FormResize(TObject*) {
   if (FormResizer) FormResizer->ResizeAll();
+  if (TeThemeStringGridList) FitListColumns(TeThemeStringGridList);
+  if (TeThemeStringGridGoNg) FitListColumns(TeThemeStringGridGoNg);
+  for (TSpeedButton* key : tbFastKey)
+    if (key) FitHotKeyCaption(key);
+}
+
+namespace {
+
+int32_t MainFormTextWidth(TFont* Font, const AnsiString& Text) {
+  TBitmap scratch;
+  scratch.SetSize(1, 1);
+  scratch.GetCanvas()->SetFont(Font);
+  return scratch.GetCanvas()->TextWidth(Text);
+}
+
+}  // namespace
+
+void TForm_Main::FitListColumns(TAdvStringGrid* Grid) {
+  constexpr int32_t kPadding = 4;  // the cell's margins around its text
+  const int32_t count = Grid->GetColCount();
+  if (count < 1) return;
+  // The first column holds the row numbers.
+  std::vector<int32_t> widths(size_t(count), 0);
+  for (int32_t c = 0; c < count; ++c)
+    widths[size_t(c)] = MainFormTextWidth(Grid->GetFixedFont(), Grid->GetCells(c, 0)) + kPadding;
+  widths[0] = std::max(widths[0], MainFormTextWidth(Grid->GetFont(), "999") + kPadding);
+  int32_t room = Grid->GetClientWidth() - count * Grid->GetGridLineWidth();
+  for (int32_t w : widths) room -= w;
+  // What is left goes to the data columns in equal shares, the odd pixels to the first ones.
+  const int32_t data = count - 1;
+  if (data > 0 && room > 0)
+    for (int32_t c = 1; c < count; ++c) widths[size_t(c)] += room / data + (c <= room % data ? 1 : 0);
+  for (int32_t c = 0; c < count; ++c) Grid->SetColWidths(c, widths[size_t(c)]);
+}
+
+void TForm_Main::FitHotKeyCaption(TSpeedButton* Key) {
+  constexpr int32_t kSmallest = 6, kFrame = 4;
+  TFont font;
+  font.Assign(TeThemeGroupBoxFastKey->GetFont());
+  int32_t size = font.GetSize();
+  while (size > kSmallest && MainFormTextWidth(&font, Key->GetCaption()) + kFrame > Key->GetWidth())
+    font.SetSize(--size);
+  if (Key->GetFont()->GetSize() != size) Key->GetFont()->SetSize(size);
 }
 
 void TForm_Main::TeThemePageControl1Change(TObject*) {
@@ -325,11 +379,10 @@ void TForm_Main::InitDefaults() {
   FBody = DefaultParameterBody();
   // The knobs keep their stored steps until a settings record is read or confirmed.
   ShowScanValues();
-  TeThemeStringGridList->SetDefaultColWidth((TeThemeStringGridList->GetWidth() - 30) / 3);
-  TeThemeStringGridList->SetColWidths(0, 30);
-  TeThemeStringGridGoNg->SetColWidths(0, 30);
   ShowProgramList();
   ShowGoNGList();
+  FitListColumns(TeThemeStringGridList);
+  FitListColumns(TeThemeStringGridGoNg);
 }
 
 void TForm_Main::ApplyKnobSteps() {
@@ -497,6 +550,8 @@ void TForm_Main::ApplyLanguage() {
   for (int32_t c = 0; c < 7; ++c)
     TeThemeStringGridGoNg->SetCells(c, 0, FLoadSource->GetString(goNGHeaders[c]));
   FRunTimesPrefix = FLoadSource->GetString(35);
+  FitListColumns(TeThemeStringGridList);
+  FitListColumns(TeThemeStringGridGoNg);
 }
 
 // ============================================================================= front panel =====
@@ -521,6 +576,23 @@ void TForm_Main::LinkSetCurrent(TObject*, double Value, bool) {
   if (TeThemeRadioButton4->GetChecked()) iSevenSegmentAnalog_EnterValue->SetValue(Value);
 }
 
+namespace {
+
+// A scale label shows its tick's value exactly, with the decimals the step between the major
+// ticks needs: a 1 A range in four steps reads 0.25, 0.50, 0.75, where one decimal would show
+// 0.3, 0.5, 0.8.
+void MainFormFitTickDecimals(TiKnob* Knob) {
+  TiScaleObject* scale = Knob->Scale();
+  const double step = (Knob->GetPositionMax() - Knob->GetPositionMin()) / (scale->GetTickMajorCount() - 1);
+  int32_t decimals = 0;
+  for (double scaled = std::fabs(step); decimals < 6 && std::fabs(scaled - std::round(scaled)) > 1e-6;
+       scaled *= 10)
+    ++decimals;
+  scale->SetTickLabelPrecision(decimals);
+}
+
+}  // namespace
+
 void TForm_Main::LoadPowerType(const AnsiString& Model) {
   TModelLimits limits;
   if (!FindModelLimits(ReadPowerTypeFile(DataFile("PowerType.dat")), Model, limits)) return;
@@ -529,6 +601,8 @@ void TForm_Main::LoadPowerType(const AnsiString& Model) {
        {iAnalogOutput_ScanVoltStart, iAnalogOutput_ScanVoltStop, iAnalogOutput_ScanVoltStep})
     entry->SetValueMax(iKnob_Voltage->GetPositionMax());
   iKnob_Current->SetPositionMax(limits.MaxCurrent);
+  MainFormFitTickDecimals(iKnob_Voltage);
+  MainFormFitTickDecimals(iKnob_Current);
   ApplyHotKeyLimits();
 }
 

@@ -163,6 +163,8 @@ class TForm_Main : public TForm {
   void FormCreate(TObject* Sender);
   void FormShow(TObject* Sender);
   void FormClose(TObject* Sender, TCloseAction& Action);
+  // Scales the layout (the form resizer), then fits what the scaling cannot: the lists'
+  // columns and the hot keys' captions.
   void FormResize(TObject* Sender);
   void TeThemePageControl1Change(TObject* Sender);
   void iPlotVoltage_CurrentDblClick(TObject* Sender);
@@ -265,6 +267,10 @@ class TForm_Main : public TForm {
 
  private:
   void ApplyKnobSteps();
+  // Every column of the list in view without sideways scrolling, each as wide as its header.
+  void FitListColumns(TAdvStringGrid* Grid);
+  // The hot key's caption in the group's font, or smaller until it fits the key.
+  void FitHotKeyCaption(TSpeedButton* Key);
   void ShowScanValues();
   void ShowProgramList();
   void ShowGoNGList();

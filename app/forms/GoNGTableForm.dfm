@@ -25,13 +25,13 @@ object Form_GoNGTable: TForm_GoNGTable
   object TeThemeComboBox1: TComboBox
     Left = 56
     Top = 12
-    Width = 180
+    Width = 170
     Height = 21
     Style = csDropDownList
     TabOrder = 0
   end
   object TeThemeButton6: TButton
-    Left = 248
+    Left = 232
     Top = 10
     Width = 70
     Height = 25
@@ -40,16 +40,16 @@ object Form_GoNGTable: TForm_GoNGTable
     OnClick = TeThemeButton6Click
   end
   object TeThemeButton7: TButton
-    Left = 324
+    Left = 308
     Top = 10
-    Width = 80
+    Width = 92
     Height = 25
     Caption = 'Delete Table'
     TabOrder = 2
     OnClick = TeThemeButton7Click
   end
   object TeThemeButton2: TButton
-    Left = 410
+    Left = 406
     Top = 10
     Width = 64
     Height = 25
@@ -59,9 +59,9 @@ object Form_GoNGTable: TForm_GoNGTable
     OnClick = TeThemeButton2Click
   end
   object TeThemeButton5: TButton
-    Left = 480
+    Left = 476
     Top = 10
-    Width = 68
+    Width = 72
     Height = 25
     Caption = 'Close'
     ModalResult = 2

@@ -48,31 +48,31 @@ object Form_Main: TForm_Main
           object tbConfig: TButton
             Left = 8
             Top = 14
-            Width = 64
+            Width = 84
             Height = 28
             Caption = 'Config'
             OnClick = tbConfigClick
           end
           object tbHelp: TButton
-            Left = 76
+            Left = 96
             Top = 14
-            Width = 64
+            Width = 84
             Height = 28
             Caption = 'Help'
             OnClick = tbHelpClick
           end
           object tbSave: TButton
-            Left = 144
+            Left = 184
             Top = 14
-            Width = 64
+            Width = 84
             Height = 28
             Caption = 'Save'
             OnClick = tbSaveClick
           end
           object tbOpen: TButton
-            Left = 212
+            Left = 272
             Top = 14
-            Width = 64
+            Width = 84
             Height = 28
             Caption = 'Open'
             OnClick = tbOpenClick
@@ -87,6 +87,7 @@ object Form_Main: TForm_Main
             Top = 8
             Width = 180
             Height = 36
+            AutoSize = False
             Precision = 4
             DigitCount = 7
           end
@@ -222,6 +223,7 @@ object Form_Main: TForm_Main
             Top = 32
             Width = 110
             Height = 34
+            AutoSize = False
             Precision = 4
             DigitCount = 7
           end
@@ -240,6 +242,7 @@ object Form_Main: TForm_Main
             Top = 92
             Width = 110
             Height = 34
+            AutoSize = False
             Precision = 4
             DigitCount = 7
           end
@@ -288,6 +291,7 @@ object Form_Main: TForm_Main
             Top = 32
             Width = 110
             Height = 34
+            AutoSize = False
             Precision = 5
             DigitCount = 7
           end
@@ -306,6 +310,7 @@ object Form_Main: TForm_Main
             Top = 92
             Width = 110
             Height = 34
+            AutoSize = False
             Precision = 4
             DigitCount = 7
           end
@@ -389,8 +394,11 @@ object Form_Main: TForm_Main
             Caption = 'TX'
           end
           object StaticText16: TStaticText
-            Left = 290
-            Top = 30
+            Left = 284
+            Top = 22
+            Width = 226
+            Height = 30
+            AutoSize = False
             Caption = 'All control options must be on PC control mode'
           end
         end
@@ -580,6 +588,7 @@ object Form_Main: TForm_Main
                 Top = 18
                 Width = 200
                 Height = 38
+                AutoSize = False
                 Precision = 4
                 DigitCount = 7
               end

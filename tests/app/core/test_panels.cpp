@@ -9,6 +9,7 @@
 #include "platform/runtime/TypInfo.h"
 #include "platform/ui/StdButtons.h"
 #include "tests/platform/ui/controls/UiHarness.h"
+#include "tests/support/LayoutCheck.h"
 
 namespace ui_test {
 namespace {
@@ -119,6 +120,41 @@ TEST_F(Resizer, TheLimitsAreTakenWhenRecordedAndTheOwnerMustBeAControl) {
   }
   EXPECT_THROW(TSingleResizer(nullptr, form, false, 8, 48), EResizerException);
   EXPECT_THROW(TSingleResizer(box, nullptr, false, 8, 48), EResizerException);
+}
+
+// A window that grows more in one direction than in the other: the fonts follow the smaller
+// ratio, so texts that fitted their controls still do.  A static text sizes itself to its text
+// as a label does; a label with a box of its own (its text wrapped in it) scales its box.
+TEST_F(Resizer, FontsFollowTheSmallerRatioAndTextsKeepFittingTheirControls) {
+  auto* note = Make<TStaticText>(form, form, "Note", Bounds(300, 60, 10, 10));
+  note->SetCaption("Time Units");
+  auto* help = Make<TLabel>(form, form, "Help", Bounds(300, 100, 180, 30));
+  help->SetAutoSize(false);
+  help->SetWordWrap(true);
+  help->SetBounds(300, 100, 180, 30);
+  help->SetCaption("Use the wheel or the keys to change the value.");
+  resizer->InitializeForm();
+  const int noteWidth = note->GetWidth();
+  EXPECT_GT(noteWidth, 10) << "sized to its text";
+
+  struct Case {
+    int width, height, fontSize;
+  } cases[] = {{1600, 900, 15}, {1200, 1200, 15}, {1600, 1200, 20}, {800, 600, 10}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    SizeTo(c.width, c.height);
+    EXPECT_EQ(box->GetFont()->GetSize(), c.fontSize);
+    const TSize text = layout_check::Measured(note->GetFont(), note->GetCaption());
+    EXPECT_TRUE(note->GetWidth() >= text.cx && note->GetHeight() >= text.cy) << "the whole text shows";
+    EXPECT_EQ(help->GetWidth(), int(std::lround(180.0 * c.width / 800))) << "its box scales";
+    EXPECT_EQ(help->GetHeight(), int(std::lround(30.0 * c.height / 600)));
+    EXPECT_LE(layout_check::WrappedHeight(help->GetFont(), help->GetCaption(), help->GetWidth()),
+              help->GetHeight());
+  }
+  // Back at the recorded size the static text has its recorded width again.
+  EXPECT_EQ(note->GetWidth(), noteWidth);
+  SizeTo(1600, 1200);
+  EXPECT_GT(note->GetWidth(), noteWidth) << "wider with its larger font";
 }
 
 // ---------------------------------------------------------------------------- flat panel

@@ -27,6 +27,7 @@
 #include "platform/runtime/Strings.h"
 #include "platform/runtime/Threads.h"
 #include "platform/ui/Dialogs.h"
+#include "tests/app/windows/ProgramWindows.h"
 #include "tests/support/TestOutput.h"
 #include "tests/support/UiPump.h"
 #include "tools/instrument_sim/core/PtySimulator.h"
@@ -44,17 +45,10 @@ TInstrumentConfig QuickInstrument() {
   return c;
 }
 
-class Windows : public ::testing::Test {
+class Windows : public program_windows::ProgramWindows {
  protected:
   void SetUp() override {
-    if (!GetDisplayDriver()) StartDisplay(TDisplayKind::Headless);
-    Application->Initialize();
-    folder_ = fs::temp_directory_path() / ("appwindows-" + std::to_string(::getpid()));
-    fs::create_directories(folder_);
-    for (const char* name : {"PowerType.dat", "CountryName.Txt", "English.lng", "Deutsch.lng", "About.bmp"})
-      fs::copy_file(fs::path(APP_DATA_DIR) / name, folder_ / name, fs::copy_options::overwrite_existing);
-    TForm_Main::DataFolder() = folder_.string();
-    TForm_Main::LanguageId() = 0x0409;
+    ProgramWindows::SetUp();
     // COM3 names a device that is not there.
     setenv(
         "PL_PORT_MAP",
@@ -62,42 +56,19 @@ class Windows : public ::testing::Test {
         1);
   }
   void TearDown() override {
-    Application->OnIdle = nullptr;
-    if (Form_Main) {
-      Form_Main->Close();
-      Form_Main->Free();
-    }
-    for (TCustomForm* f : std::initializer_list<TCustomForm*>{Form_FastKey, Form_Config, Form_About})
-      if (f) f->Free();
-    Form_Main = nullptr;
-    Form_FastKey = nullptr;
-    Form_Config = nullptr;
-    Form_About = nullptr;
+    ProgramWindows::TearDown();
     unsetenv("PL_PORT_MAP");
     unsetenv("PL_OPENER");
-    TForm_Main::DataFolder().clear();
-    TForm_Main::LanguageId() = -1;
-    fs::remove_all(folder_);
   }
 
   // The windows in the program's order; the main window shown, its link up and the instrument
   // identified.
   TForm_Main* StartProgram() {
-    Form_Main = TCustomForm::Create<TForm_Main>(nullptr);
-    Form_Main->Link()->WaitHook = [this](uint32_t ms) { Run(ms); };
-    Form_FastKey = TCustomForm::Create<TForm_FastKey>(nullptr);
-    Form_Config = TCustomForm::Create<TForm_Config>(nullptr);
-    Form_About = TCustomForm::Create<TForm_About>(nullptr);
-    Form_Main->Show();
-    EXPECT_TRUE(
-        Until([] { return Form_Main->Link()->PanelEnabled() && Form_Main->iKnob_Voltage->GetEnabled(); }));
+    StartWindows();
     EXPECT_TRUE(Until([this] { return Wire(sim_, wire_).size() >= 8; })) << "polling runs";
     return Form_Main;
   }
 
-  static void Pump() { ui_pump::Pump(); }
-  void Run(uint32_t ms) { ui_pump::Run(clock_, ms); }
-  static bool Until(const std::function<bool()>& done) { return ui_pump::Until(done); }
   static const Lines& Wire(TPtySimulator& sim, Lines& wire) {
     for (std::string& l : sim.TakeReceivedLines()) wire.push_back(std::move(l));
     return wire;
@@ -122,11 +93,8 @@ class Windows : public ::testing::Test {
   }
   static bool Listed(TComboBox* combo, const char* port) { return combo->GetItems()->IndexOf(port) >= 0; }
 
-  TFakeClock clock_{1000000};
-  TClockScope clockScope_{clock_};
   TPtySimulator sim_{QuickInstrument()};
   TPtySimulator sim2_{QuickInstrument()};
-  fs::path folder_;
   Lines wire_, wire2_;
 };
 

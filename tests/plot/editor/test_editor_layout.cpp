@@ -11,6 +11,7 @@
 #include "plot/iPlotTranslation.h"
 #include "plot/iXYPlotChannel.h"
 #include "tests/plot/editor/EditorTest.h"
+#include "tests/support/LayoutCheck.h"
 #include "tests/support/TestOutput.h"
 #include "tests/support/UiPump.h"
 #include "widgets/iCheckBox.h"
@@ -18,19 +19,12 @@
 
 namespace {
 
-TSize Measured(TFont* Font, const AnsiString& Text) {
-  TBitmap scratch;
-  scratch.SetSize(1, 1);
-  scratch.GetCanvas()->SetFont(Font);
-  return scratch.GetCanvas()->TextExtent(Text);
-}
+using layout_check::MeasuredWidth;
 
-int32_t MeasuredWidth(TFont* Font, const AnsiString& Text) { return Measured(Font, Text).cx; }
-
-// The width C's caption (and items) need, 0 for a control without text of its own.
-int32_t WidthTheTextNeeds(TControl* C) {
+// The widgets' controls on the pages: where their texts go.
+TSize WidgetTextNeeds(TControl* C) {
   if (auto* check = dynamic_cast<TiCheckBox*>(C))  // the caption starts 18 pixels in
-    return MeasuredWidth(check->GetFont(), check->GetCaption()) + 18;
+    return {MeasuredWidth(check->GetFont(), check->GetCaption()) + 18, 0};
   if (auto* radio = dynamic_cast<TiRadioGroup*>(C)) {
     // Item i's text runs from 26 pixels into its column, the columns share the width less 14, and
     // the next column's mark begins 9 pixels into it: keep the text clear of it.
@@ -41,76 +35,16 @@ int32_t WidthTheTextNeeds(TControl* C) {
       const int32_t text = MeasuredWidth(radio->GetFont(), radio->GetItems()->Strings(i));
       need = std::max(need, 14 + columns * (text + 12 + 10));
     }
-    return need;
+    return {need, 0};
   }
-  if (auto* combo = dynamic_cast<TComboBox*>(C)) {  // the drop-down button takes the right end
-    int32_t need = 0;
-    for (int32_t i = 0; i < combo->GetItems()->Count(); ++i)
-      need = std::max(need, MeasuredWidth(combo->GetFont(), combo->GetItems()->Strings(i)) + 22);
-    return need;
-  }
-  if (auto* group = dynamic_cast<TCustomGroupBox*>(C))
-    return MeasuredWidth(group->GetFont(), group->GetCaption()) + 16;
-  if (auto* button = dynamic_cast<TButtonControl*>(C))
-    return MeasuredWidth(button->GetFont(), button->GetCaption()) + 6;
-  if (auto* label = dynamic_cast<TCustomLabel*>(C))
-    return MeasuredWidth(label->GetFont(), label->GetCaption());
-  return 0;
+  return {0, 0};
 }
 
-AnsiString Describe(TControl* C) {
-  return (C->GetName().empty() ? AnsiString("\"") + C->GetCaption() + "\"" : C->GetName()) + " " +
-         IntToStr(C->Left()) + "," + IntToStr(C->Top()) + " " + IntToStr(C->Width()) + "x" +
-         IntToStr(C->Height());
-}
-
-// Checks the visible children of Container, then the containers among them.
 void CheckContainer(TWinControl* Container, const AnsiString& Where) {
-  std::vector<TControl*> shown;
-  for (int32_t i = 0; i < Container->ControlCount(); ++i)
-    // Sheets are hidden until their tab is chosen.
-    if (Container->Controls(i)->GetVisible() || Is<TTabSheet>(Container->Controls(i)))
-      shown.push_back(Container->Controls(i));
-  const bool group = dynamic_cast<TCustomGroupBox*>(Container) != nullptr && !Is<TiRadioGroup>(Container);
-  const int32_t top = group ? Measured(Container->GetFont(), "0").cy : 0;  // below the caption
-  for (size_t i = 0; i < shown.size(); ++i) {
-    TControl* c = shown[i];
-    const TRect r{c->Left(), c->Top(), c->Left() + c->Width(), c->Top() + c->Height()};
-    if (!Is<TTabSheet>(c)) {
-      EXPECT_TRUE(r.Left >= 0 && r.Top >= top && r.Right <= Container->GetClientWidth() &&
-                  r.Bottom <= Container->GetClientHeight())
-          << Where << ": " << Describe(c) << " is cut by its container, " << Container->GetClientWidth()
-          << "x" << Container->GetClientHeight();
-    }
-    EXPECT_LE(WidthTheTextNeeds(c), c->Width()) << Where << ": the text of " << Describe(c) << " is cut";
-    for (size_t j = i + 1; j < shown.size(); ++j) {
-      TControl* d = shown[j];
-      const TRect s{d->Left(), d->Top(), d->Left() + d->Width(), d->Top() + d->Height()};
-      const bool apart = r.Right <= s.Left || s.Right <= r.Left || r.Bottom <= s.Top || s.Bottom <= r.Top;
-      EXPECT_TRUE(apart || (Is<TTabSheet>(c) && Is<TTabSheet>(d)))
-          << Where << ": " << Describe(c) << " overlaps " << Describe(d);
-    }
-  }
-  // Every tab of the page controls can be reached and then shows its whole caption: chosen, it
-  // is scrolled into view when the row is wider than the control.
-  if (auto* tabs = dynamic_cast<TPageControl*>(Container)) {
-    TTabSheet* active = tabs->GetActivePage();
-    for (int32_t i = 0; i < tabs->PageCount(); ++i) {
-      const int32_t tab = tabs->Pages(i)->TabIndex();
-      if (tab < 0) continue;
-      tabs->SetActivePageIndex(i);
-      const TRect r = tabs->TabRect(tab), buttons = tabs->ScrollButtonRect(false);
-      const int32_t end = buttons.IsEmpty() ? tabs->GetClientWidth() : buttons.Left;
-      EXPECT_TRUE(r.Left >= 0 && r.Right <= end && tabs->IndexOfTabAt(r.Left + 2, r.Top + 2) == tab)
-          << Where << ": tab " << tabs->Pages(i)->GetCaption();
-    }
-    tabs->SetActivePage(active);
-  }
-  for (TControl* c : shown)
-    if (auto* w = dynamic_cast<TWinControl*>(c)) {
-      if (Is<TiRadioGroup>(w) || Is<TiComponentEditorColorPicker>(w)) continue;  // their own parts
-      CheckContainer(w, Is<TTabSheet>(w) ? Where + " > " + w->GetCaption() : Where);
-    }
+  layout_check::TLayoutRules rules;
+  rules.TextNeeds = WidgetTextNeeds;
+  rules.OwnParts = [](TWinControl* W) { return Is<TiRadioGroup>(W) || Is<TiComponentEditorColorPicker>(W); };
+  layout_check::CheckContainer(Container, Where, rules);
 }
 
 // Calls Shoot for every sheet with its page controls switched to it, named by its path.
