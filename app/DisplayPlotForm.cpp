@@ -2,6 +2,7 @@
 
 #include "app/LoadSource.h"
 #include "app/MainForm.h"
+#include "platform/ui/Messages.h"
 #include "plot/iPlotAxis.h"
 #include "plot/iPlotChannel.h"
 #include "plot/iPlotToolBar.h"
@@ -38,6 +39,29 @@ const TClassInfo& TForm_DisplayPlot::ClassInfo() {
 }
 
 TForm_DisplayPlot::TForm_DisplayPlot(TComponent* AOwner) : TForm(AOwner) {}
+
+void TForm_DisplayPlot::Loaded() {
+  TForm::Loaded();
+  for (TSpeedButton* button : {sbZoomOut, sbZoomIn, sbZoomRectange, sbResume, sbTrack, sbPrint, sbSave,
+                               TeThemeSpeedButton2, TeThemeSpeedButton1}) {
+    if (!button) continue;
+    TWndMethod handler = button->WindowProc;
+    button->WindowProc = TWndMethod::Lambda([this, handler](TMessage& Message) {
+      handler(Message);
+      if (Message.Msg == CM_HINTSHOW) PlaceHintAboveButtons(*reinterpret_cast<THintInfo*>(Message.LParam));
+    });
+  }
+}
+
+void TForm_DisplayPlot::PlaceHintAboveButtons(THintInfo& Info) {
+  TBitmap scratch;
+  scratch.SetSize(1, 1);
+  scratch.GetCanvas()->SetFont(Screen->GetHintFont());
+  // The hint window's height: a line of its text and its frame.
+  const int32_t height = scratch.GetCanvas()->TextHeight("Wg") + 2;
+  const TPoint top = Info.HintControl->ClientToScreen({0, 0});
+  Info.HintPos.Y = top.Y - height - 2;
+}
 
 // Each zoom button does what its hint says: "Zoom out" widens the spans, "Zoom in" narrows them.
 void TForm_DisplayPlot::sbZoomOutClick(TObject*) { iPlotScanVoltage->GetToolBar(0)->ClickZoomOut(); }

@@ -46,6 +46,14 @@ class TForm_DisplayPlot : public TForm {
 
   // Channels 0 to 2 emptied and given Source's points of the same channels, in index order.
   void CopyPoints(TiPlot* Source);
+
+ protected:
+  void Loaded() override;
+
+ private:
+  // The buttons' hints show above their row: below it, where hints go, they would cover the
+  // plot's title.
+  void PlaceHintAboveButtons(THintInfo& Info);
 };
 
 extern TForm_DisplayPlot* Form_DisplayPlot;

@@ -2270,6 +2270,7 @@ void THintWindow::ActivateHintData(TRect Rect, const AnsiString& AHint, void*) {
 TRect THintWindow::CalcHintRect(int32_t MaxWidth, const AnsiString& AHint, void*) {
   RECT r = Rect(0, 0, MaxWidth, 0);
   GetCanvas()->SetFont(GetFont());
+  GetCanvas()->RequiredState({csHandleValid, csFontValid});
   DrawTextA(GetCanvas()->GetHandle(), AHint.c_str(), int(AHint.size()), &r,
             DT_CALCRECT | DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
   r.Right += 6;
@@ -2286,6 +2287,8 @@ void THintWindow::Paint() {
   r.Top += 1;
   c->SetFont(GetFont());
   c->GetBrush()->SetStyle(bsClear);
+  // Selected before the raw call: the hint's font, on a transparent background.
+  c->RequiredState({csHandleValid, csFontValid, csBrushValid});
   AnsiString text = GetCaption();
   DrawTextA(c->GetHandle(), text.c_str(), int(text.size()), &r, DT_LEFT | DT_NOPREFIX | DT_WORDBREAK);
   c->GetBrush()->SetStyle(bsSolid);

@@ -55,6 +55,8 @@ class TMessageForm : public TForm {
     if (IconName) DrawIcon(c->GetHandle(), 10, 10, LoadIconA(nullptr, IconName));
     c->SetFont(GetFont());
     c->GetBrush()->SetStyle(bsClear);
+    // The clear brush makes the background transparent only once it is selected.
+    c->RequiredState({csHandleValid, csFontValid, csBrushValid});
     RECT r = TextRect;
     DrawTextA(c->GetHandle(), Text.c_str(), int(Text.size()), &r, DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
     TForm::Paint();
@@ -160,6 +162,7 @@ TForm* BuildMessageForm(const AnsiString& text, const AnsiString& caption, TMsgD
     TCanvas measure;
     measure.SetHandle(Screen->ReferenceDC());
     measure.SetFont(form->GetFont());
+    measure.RequiredState({csHandleValid, csFontValid});
     int32_t maxWidth = std::max(200, Screen->Width() / 2);
     RECT tr = Rect(0, 0, maxWidth, 0);
     DrawTextA(measure.GetHandle(), text.c_str(), int(text.size()), &tr,

@@ -154,13 +154,14 @@ TEST_F(WindowLayout, EveryWindowInEnglishAndGermanNormalAndMaximisedFits) {
       Form_GoNGTable->TeThemeButton6->Click();
       EXPECT_EQ(Form_GoNGTable->DBGrid1->GetColumns()->Count(), 5) << "the table shows";
     });
+    if (language.id == 0x0409) {
+      TForm* box = CreateMessageDialog("The settings were not saved; \"Config.dat\" is left as it was.",
+                                       mtWarning, {mbOK});
+      LookAtDialog(box, "message");
+      box->Free();
+    }
     Form_DisplayPlot->CopyPoints(f->iPlotVoltage_Current);
-    LookAtDialog(Form_DisplayPlot, "plot-" + lang, [this] {
-      TPoint at = Form_DisplayPlot->sbZoomIn->ClientToScreen({20, 12});
-      InputMouseMove(at);
-      ui_pump::Run(clock_, 3000);
-      SaveScreenPng(OutputPath("app-layout-plothint.png").c_str());
-    });
+    LookAtDialog(Form_DisplayPlot, "plot-" + lang);
     TearDown();
     SetUp();
   }
@@ -200,6 +201,42 @@ TEST_F(WindowLayout, KnobScaleLabelsReadTheirTicksForEveryModel) {
     TearDown();
     SetUp();
   }
+}
+
+// ==================================================================== plot window's hints =====
+
+// The plot window's buttons sit right above the plot: their hints show above the row, so they
+// never cover the plot and its title.
+TEST_F(WindowLayout, PlotWindowHintsLeaveThePlotFree) {
+  Start("RZ4180", 0x0409);
+  if (HasFatalFailure()) return;
+  TForm_DisplayPlot* p = Form_DisplayPlot;
+  p->Show();
+  Pump();
+  RECT plot;
+  GetWindowRect(p->iPlotScanVoltage->Handle(), &plot);
+  int shown = 0;
+  for (TSpeedButton* button : {p->sbZoomOut, p->sbZoomIn, p->sbZoomRectange, p->sbResume, p->sbTrack,
+                               p->sbPrint, p->sbSave, p->TeThemeSpeedButton2, p->TeThemeSpeedButton1}) {
+    SCOPED_TRACE(button->GetName());
+    InputMouseMove(button->ClientToScreen({button->Width() / 2, button->Height() / 2}));
+    Pump();
+    Run(Application->HintPause + 50);
+    THintWindow* hint = Application->HintWindow();
+    ASSERT_TRUE(hint && IsWindowVisible(hint->Handle()));
+    EXPECT_EQ(hint->GetCaption(), button->GetHint());
+    RECT r;
+    GetWindowRect(hint->Handle(), &r);
+    EXPECT_TRUE(r.Bottom <= plot.Top || r.Top >= plot.Bottom || r.Right <= plot.Left || r.Left >= plot.Right)
+        << "the hint covers the plot";
+    EXPECT_LE(r.Bottom, button->ClientToScreen({0, 0}).Y) << "above the button";
+    if (shown++ == 0) {
+      EXPECT_TRUE(SaveScreenPng(OutputPath("app-layout-plot-hint.png").c_str()));
+    }
+    InputMouseMove(p->tbCancel->ClientToScreen({2, 2}));
+    Pump();
+  }
+  p->Hide();
 }
 
 }  // namespace

@@ -175,5 +175,35 @@ TEST_F(OtherDialogs, PageSetupMarginsInHundredthsOfAMillimetre) {
   EXPECT_EQ(psd.hDevMode, nullptr) << "a cancel hands nothing back";
 }
 
+// The message box's text is drawn on the box's own face: no band of another colour behind it.
+TEST_F(OtherDialogs, MessageBoxTextLiesOnTheBoxFace) {
+  TForm* box =
+      CreateMessageDialog("The settings were not saved; the file is left as it was.", mtWarning, {mbOK});
+  ShowForm(box);
+  TBitmap b;
+  b.SetSize(box->Width(), box->Height());
+  box->PaintTo(b.GetCanvas()->GetHandle(), 0, 0);
+  const TPoint o = box->ClientToScreen({0, 0});
+  const int32_t left = o.X - box->Left(), top = o.Y - box->Top();
+  // The text starts beside the icon and ends above the buttons.
+  const int32_t textLeft = 52, textRight = box->GetClientWidth() - 10,
+                textBottom = box->Controls(0)->Top() - 4;
+  int32_t face = 0, other = 0, ink = 0;
+  for (int32_t y = 10; y < textBottom; ++y)
+    for (int32_t x = textLeft; x < textRight; ++x) {
+      const TColor c = b.GetCanvas()->GetPixel(left + x, top + y);
+      if (c == ColorToRGB(clBtnFace))
+        ++face;
+      else if (c == ColorToRGB(clWindowText))
+        ++ink;
+      else if (GetRValue(c) > GetRValue(ColorToRGB(clBtnFace)) + 8)
+        ++other;  // lighter than the face: a band behind the text
+    }
+  EXPECT_GT(ink, 0) << "the text is drawn";
+  EXPECT_GT(face, 0);
+  EXPECT_EQ(other, 0) << "the text lies on a lighter band";
+  box->Free();
+}
+
 }  // namespace
 }  // namespace dialogs_test
