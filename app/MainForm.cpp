@@ -239,6 +239,15 @@ void TForm_Main::FormCreate(TObject*) {
     });
   }
 
+  for (TAdvStringGrid* grid : {TeThemeStringGridList, TeThemeStringGridGoNg}) {
+    // A list that grows a scroll bar, or is resized, fits its columns to its new width.
+    TWndMethod handler = grid->WindowProc;
+    grid->WindowProc = TWndMethod::Lambda([this, grid, handler](TMessage& Message) {
+      handler(Message);
+      if (Message.Msg == WM_SIZE) FitListColumns(grid);
+    });
+  }
+
   FormResizer->InitializeForm();
   InitDefaults();
   // The saved settings are read before the language: a language step that fails must not leave
@@ -296,8 +305,6 @@ void TForm_Main::FormClose(TObject*, TCloseAction&) {
 
 void TForm_Main::FormResize(TObject*) {
   if (FormResizer) FormResizer->ResizeAll();
-  if (TeThemeStringGridList) FitListColumns(TeThemeStringGridList);
-  if (TeThemeStringGridGoNg) FitListColumns(TeThemeStringGridGoNg);
   for (TSpeedButton* key : tbFastKey)
     if (key) FitHotKeyCaption(key);
 }
@@ -314,14 +321,14 @@ int32_t MainFormTextWidth(TFont* Font, const AnsiString& Text) {
 }  // namespace
 
 void TForm_Main::FitListColumns(TAdvStringGrid* Grid) {
-  constexpr int32_t kPadding = 4;  // the cell's margins around its text
+  constexpr int32_t kPadding = 6;  // the cell's frame and its margins around the text
   const int32_t count = Grid->GetColCount();
   if (count < 1) return;
   // The first column holds the row numbers.
   std::vector<int32_t> widths(size_t(count), 0);
   for (int32_t c = 0; c < count; ++c)
     widths[size_t(c)] = MainFormTextWidth(Grid->GetFixedFont(), Grid->GetCells(c, 0)) + kPadding;
-  widths[0] = std::max(widths[0], MainFormTextWidth(Grid->GetFont(), "999") + kPadding);
+  widths[0] = std::max(widths[0], MainFormTextWidth(Grid->GetFont(), "99") + kPadding);
   int32_t room = Grid->GetClientWidth() - count * Grid->GetGridLineWidth();
   for (int32_t w : widths) room -= w;
   // What is left goes to the data columns in equal shares, the odd pixels to the first ones.

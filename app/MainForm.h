@@ -163,8 +163,8 @@ class TForm_Main : public TForm {
   void FormCreate(TObject* Sender);
   void FormShow(TObject* Sender);
   void FormClose(TObject* Sender, TCloseAction& Action);
-  // Scales the layout (the form resizer), then fits what the scaling cannot: the lists'
-  // columns and the hot keys' captions.
+  // Scales the layout (the form resizer), then fits what the scaling cannot: the hot keys'
+  // captions.  The lists fit their columns whenever their size changes.
   void FormResize(TObject* Sender);
   void TeThemePageControl1Change(TObject* Sender);
   void iPlotVoltage_CurrentDblClick(TObject* Sender);

@@ -100,13 +100,13 @@ object Form_Main: TForm_Main
         object TeThemeGroupBox16: TGroupBox
           Left = 0
           Top = 48
-          Width = 520
+          Width = 500
           Height = 210
           Caption = ''
           object iPlotVoltage_Current: TiPlot
             Left = 6
             Top = 14
-            Width = 508
+            Width = 488
             Height = 190
             BackGroundColor = clSilver
             UserCanEditObjects = False
@@ -196,7 +196,7 @@ object Form_Main: TForm_Main
         object TeThemeGroupBox6: TGroupBox
           Left = 0
           Top = 258
-          Width = 260
+          Width = 250
           Height = 190
           Caption = 'Voltage'
           object iKnob_Voltage: TiKnob
@@ -255,16 +255,16 @@ object Form_Main: TForm_Main
             Left = 8
             Top = 154
             Caption = 'You can use the Mouse wheel ,Arrow or Page Up/Down key to change the setup value.'
-            Width = 244
+            Width = 234
             Height = 30
             AutoSize = False
             WordWrap = True
           end
         end
         object TeThemeGroupBox9: TGroupBox
-          Left = 260
+          Left = 250
           Top = 258
-          Width = 260
+          Width = 250
           Height = 190
           Caption = 'Current'
           object iKnob_Current: TiKnob
@@ -323,7 +323,7 @@ object Form_Main: TForm_Main
             Left = 8
             Top = 154
             Caption = 'You can use the Mouse wheel ,Arrow or Page Up/Down key to change the setup value.'
-            Width = 244
+            Width = 234
             Height = 30
             AutoSize = False
             WordWrap = True
@@ -332,7 +332,7 @@ object Form_Main: TForm_Main
         object TeThemeGroupBoxCtrl: TGroupBox
           Left = 0
           Top = 448
-          Width = 520
+          Width = 500
           Height = 78
           Caption = ''
           object TeThemeLabel6: TLabel
@@ -394,18 +394,18 @@ object Form_Main: TForm_Main
             Caption = 'TX'
           end
           object StaticText16: TStaticText
-            Left = 284
+            Left = 276
             Top = 22
-            Width = 226
+            Width = 214
             Height = 30
             AutoSize = False
             Caption = 'All control options must be on PC control mode'
           end
         end
         object TeThemePageControl1: TPageControl
-          Left = 522
+          Left = 502
           Top = 48
-          Width = 281
+          Width = 301
           Height = 402
           ActivePage = TabSheet1
           OnChange = TeThemePageControl1Change
@@ -414,13 +414,13 @@ object Form_Main: TForm_Main
             object TeThemeGroupBoxFastKey: TGroupBox
               Left = 4
               Top = 4
-              Width = 268
+              Width = 288
               Height = 78
               Caption = 'HotKey'
               object tbFastKey1: TSpeedButton
                 Left = 8
                 Top = 18
-                Width = 50
+                Width = 52
                 Height = 24
                 Caption = '0V/0A'
                 Hint = '0V/0A'
@@ -428,9 +428,9 @@ object Form_Main: TForm_Main
                 OnMouseDown = tbFastKey1MouseDown
               end
               object tbFastKey2: TSpeedButton
-                Left = 60
+                Left = 62
                 Top = 18
-                Width = 50
+                Width = 52
                 Height = 24
                 Caption = '0V/0A'
                 Hint = '0V/0A'
@@ -438,9 +438,9 @@ object Form_Main: TForm_Main
                 OnMouseDown = tbFastKey1MouseDown
               end
               object tbFastKey3: TSpeedButton
-                Left = 112
+                Left = 116
                 Top = 18
-                Width = 50
+                Width = 52
                 Height = 24
                 Caption = '0V/0A'
                 Hint = '0V/0A'
@@ -448,9 +448,9 @@ object Form_Main: TForm_Main
                 OnMouseDown = tbFastKey1MouseDown
               end
               object tbFastKey4: TSpeedButton
-                Left = 164
+                Left = 170
                 Top = 18
-                Width = 50
+                Width = 52
                 Height = 24
                 Caption = '0V/0A'
                 Hint = '0V/0A'
@@ -458,9 +458,9 @@ object Form_Main: TForm_Main
                 OnMouseDown = tbFastKey1MouseDown
               end
               object tbFastKey5: TSpeedButton
-                Left = 216
+                Left = 224
                 Top = 18
-                Width = 50
+                Width = 52
                 Height = 24
                 Caption = '0V/0A'
                 Hint = '0V/0A'
@@ -470,7 +470,7 @@ object Form_Main: TForm_Main
               object tbFastKey6: TSpeedButton
                 Left = 8
                 Top = 46
-                Width = 50
+                Width = 52
                 Height = 24
                 Caption = '0V/0A'
                 Hint = '0V/0A'
@@ -478,9 +478,9 @@ object Form_Main: TForm_Main
                 OnMouseDown = tbFastKey1MouseDown
               end
               object tbFastKey7: TSpeedButton
-                Left = 60
+                Left = 62
                 Top = 46
-                Width = 50
+                Width = 52
                 Height = 24
                 Caption = '0V/0A'
                 Hint = '0V/0A'
@@ -488,9 +488,9 @@ object Form_Main: TForm_Main
                 OnMouseDown = tbFastKey1MouseDown
               end
               object tbFastKey8: TSpeedButton
-                Left = 112
+                Left = 116
                 Top = 46
-                Width = 50
+                Width = 52
                 Height = 24
                 Caption = '0V/0A'
                 Hint = '0V/0A'
@@ -498,9 +498,9 @@ object Form_Main: TForm_Main
                 OnMouseDown = tbFastKey1MouseDown
               end
               object tbFastKey9: TSpeedButton
-                Left = 164
+                Left = 170
                 Top = 46
-                Width = 50
+                Width = 52
                 Height = 24
                 Caption = '0V/0A'
                 Hint = '0V/0A'
@@ -508,9 +508,9 @@ object Form_Main: TForm_Main
                 OnMouseDown = tbFastKey1MouseDown
               end
               object tbFastKey10: TSpeedButton
-                Left = 216
+                Left = 224
                 Top = 46
-                Width = 50
+                Width = 52
                 Height = 24
                 Caption = '0V/0A'
                 Hint = '0V/0A'
@@ -521,7 +521,7 @@ object Form_Main: TForm_Main
             object TeThemeGroupBox11: TGroupBox
               Left = 4
               Top = 84
-              Width = 268
+              Width = 288
               Height = 88
               Caption = 'VoltageScan'
               object StaticText22: TStaticText
@@ -532,33 +532,33 @@ object Form_Main: TForm_Main
               object iAnalogOutput_ScanVoltStart: TiAnalogOutput
                 Left = 8
                 Top = 32
-                Width = 80
+                Width = 86
                 Height = 21
                 Precision = 2
                 UnitsText = 'V'
               end
               object StaticText23: TStaticText
-                Left = 94
+                Left = 100
                 Top = 16
                 Caption = 'StopValue'
               end
               object iAnalogOutput_ScanVoltStop: TiAnalogOutput
-                Left = 94
+                Left = 100
                 Top = 32
-                Width = 80
+                Width = 86
                 Height = 21
                 Precision = 2
                 UnitsText = 'V'
               end
               object StaticText24: TStaticText
-                Left = 180
+                Left = 192
                 Top = 16
                 Caption = 'VoltageStep'
               end
               object iAnalogOutput_ScanVoltStep: TiAnalogOutput
-                Left = 180
+                Left = 192
                 Top = 32
-                Width = 80
+                Width = 86
                 Height = 21
                 Precision = 2
                 UnitsText = 'V'
@@ -569,9 +569,9 @@ object Form_Main: TForm_Main
                 Caption = 'Delay'
               end
               object iAnalogOutput_ScanVoltDelay: TiAnalogOutput
-                Left = 94
+                Left = 100
                 Top = 58
-                Width = 80
+                Width = 86
                 Height = 21
                 Precision = 2
                 UnitsText = 'S'
@@ -580,7 +580,7 @@ object Form_Main: TForm_Main
             object TeThemeGroupBox_SetValue: TGroupBox
               Left = 4
               Top = 174
-              Width = 268
+              Width = 288
               Height = 180
               Caption = 'SetValue'
               object iSevenSegmentAnalog_EnterValue: TiSevenSegmentAnalog
@@ -745,7 +745,7 @@ object Form_Main: TForm_Main
             object TeThemeRadioGroupRun: TRadioGroup
               Left = 4
               Top = 30
-              Width = 264
+              Width = 284
               Height = 44
               Caption = 'RunTimes'
               Columns = 3
@@ -757,7 +757,7 @@ object Form_Main: TForm_Main
               OnClick = TeThemeRadioGroupRunClick
             end
             object TeThemeSpinEdit: TEdit
-              Left = 208
+              Left = 224
               Top = 4
               Width = 60
               Height = 21
@@ -767,7 +767,7 @@ object Form_Main: TForm_Main
             object TeThemeStringGridList: TAdvStringGrid
               Left = 4
               Top = 80
-              Width = 264
+              Width = 284
               Height = 280
               ColCount = 4
               DefaultRowHeight = 23
@@ -807,7 +807,7 @@ object Form_Main: TForm_Main
             object TeThemeStringGridGoNg: TAdvStringGrid
               Left = 4
               Top = 30
-              Width = 264
+              Width = 284
               Height = 270
               ColCount = 7
               DefaultRowHeight = 21
@@ -839,14 +839,14 @@ object Form_Main: TForm_Main
           end
         end
         object Panel_ScanVoltageCommandPanel: TPanel
-          Left = 522
+          Left = 502
           Top = 452
-          Width = 281
+          Width = 301
           Height = 74
           BevelOuter = bvNone
           Visible = True
           object TeThemeButton_VoltScanRun: TSpeedButton
-            Left = 40
+            Left = 50
             Top = 20
             Width = 80
             Height = 30
@@ -854,7 +854,7 @@ object Form_Main: TForm_Main
             OnClick = TeThemeButton_VoltScanRunClick
           end
           object TeThemeButton_VoltScanStop: TSpeedButton
-            Left = 150
+            Left = 170
             Top = 20
             Width = 80
             Height = 30
@@ -864,9 +864,9 @@ object Form_Main: TForm_Main
           end
         end
         object Panel_RunProgramPanel: TPanel
-          Left = 522
+          Left = 502
           Top = 452
-          Width = 281
+          Width = 301
           Height = 74
           BevelOuter = bvNone
           Visible = False
@@ -877,7 +877,7 @@ object Form_Main: TForm_Main
             Visible = False
           end
           object TeThemeButton_RunPorgramRun: TButton
-            Left = 40
+            Left = 50
             Top = 20
             Width = 80
             Height = 30
@@ -885,7 +885,7 @@ object Form_Main: TForm_Main
             OnClick = TeThemeButton_RunPorgramRunClick
           end
           object TeThemeButton_RunProgramStop: TButton
-            Left = 150
+            Left = 170
             Top = 20
             Width = 80
             Height = 30
@@ -895,33 +895,33 @@ object Form_Main: TForm_Main
           end
         end
         object Panel_GoNGRun: TPanel
-          Left = 522
+          Left = 502
           Top = 452
-          Width = 281
+          Width = 301
           Height = 74
           BevelOuter = bvNone
           Visible = False
           object TeThemeButton_GoNGRun: TButton
             Left = 8
             Top = 20
-            Width = 70
+            Width = 74
             Height = 30
             Caption = 'Run'
             OnClick = TeThemeButton_GoNGRunClick
           end
           object TeThemeButton_GoNGStop: TButton
-            Left = 82
+            Left = 86
             Top = 20
-            Width = 70
+            Width = 74
             Height = 30
             Caption = 'Stop'
             Enabled = False
             OnClick = TeThemeButton_GoNGStopClick
           end
           object TeThemeButton_ReportOperation: TButton
-            Left = 156
+            Left = 164
             Top = 20
-            Width = 118
+            Width = 128
             Height = 30
             Caption = 'Report Operation'
             OnClick = TeThemeButton_ReportOperationClick

@@ -160,7 +160,7 @@ TEST_F(MainWindow, TheGroupsLieOnThreeNestedFlatPanelsThatFillTheWindowAndScaleW
   EXPECT_EQ(f->FlatPanel3->GetWidth(), 803 * 3 / 2);
   EXPECT_EQ(f->FlatPanel3->GetHeight(), 546 * 3 / 2);
   // The resizer scales by the window's outer size.
-  EXPECT_EQ(f->TeThemePageControl1->GetLeft(), std::lround(522.0 * f->GetWidth() / width));
+  EXPECT_EQ(f->TeThemePageControl1->GetLeft(), std::lround(502.0 * f->GetWidth() / width));
   EXPECT_EQ(f->TeThemePageControl1->GetTop(), std::lround(48.0 * f->GetHeight() / height));
 }
 

@@ -25,11 +25,12 @@ namespace {
 namespace fs = std::filesystem;
 using layout_check::MeasuredWidth;
 
-// The header texts of the lists: each fits its column.
+// The header texts of the lists: each fits its column, inside the cell's frame (a pixel) and its
+// text margins (two pixels) on either side.
 TSize ListTextNeeds(TControl* C) {
   if (auto* grid = dynamic_cast<TAdvStringGrid*>(C)) {
     for (int32_t c = 0; c < grid->GetColCount(); ++c)
-      EXPECT_LE(MeasuredWidth(grid->GetFixedFont(), grid->GetCells(c, 0)) + 4, grid->GetColWidths(c))
+      EXPECT_LE(MeasuredWidth(grid->GetFixedFont(), grid->GetCells(c, 0)) + 6, grid->GetColWidths(c))
           << grid->GetName() << ": the header of column " << c << ", \"" << grid->GetCells(c, 0)
           << "\", is cut";
   } else if (auto* grid = dynamic_cast<TCustomDBGrid*>(C)) {
@@ -124,6 +125,11 @@ TEST_F(WindowLayout, EveryWindowInEnglishAndGermanNormalAndMaximisedFits) {
     // Hot keys as users set them.
     const char* keys[] = {"12.5V/1.1A", "12.5V/0.75A", "60V/1A", "0V/0A", "30.5V/0.25A"};
     for (int i = 0; i < kHotKeyCount; ++i) f->tbFastKey[i]->SetCaption(keys[i % 5]);
+    // Lists longer than they are high: the scroll bar takes from their width.
+    for (int i = 0; i < 20; ++i) {
+      f->MenuListItemAppendClick(nullptr);
+      f->MenuItemGoNgAppendClick(nullptr);
+    }
     for (bool maximised : {false, true}) {
       const AnsiString state = maximised ? "maximised" : "normal";
       f->SetWindowState(maximised ? wsMaximized : wsNormal);
