@@ -227,7 +227,8 @@ TEST_F(WindowLayout, PlotWindowHintsLeaveThePlotFree) {
     SCOPED_TRACE(button->GetName());
     InputMouseMove(button->ClientToScreen({button->Width() / 2, button->Height() / 2}));
     Pump();
-    Run(Application->HintPause + 50);
+    clock_.Advance(Application->HintPause + 50);
+    Pump();
     THintWindow* hint = Application->HintWindow();
     ASSERT_TRUE(hint && IsWindowVisible(hint->Handle()));
     EXPECT_EQ(hint->GetCaption(), button->GetHint());
