@@ -1145,13 +1145,15 @@ void TForm_Main::SaveGoNGResults() {
   CheckResultTableName(name);
   const AnsiString folder = ResultFolder();
   ForceDirectories(folder);
-  const AnsiString path = IncludeTrailingPathDelimiter(folder) + ResultTableFileName(name);
+  const AnsiString path = ResultTablePath(ResultTableFileName(name));
   TAdvStringGrid* g = TeThemeStringGridGoNg;
   std::vector<TResultRow> rows;
   for (int32_t r = 1; r < g->GetRowCount(); ++r)
     rows.push_back(
         {g->GetCells(1, r), g->GetCells(2, r), g->GetCells(3, r), g->GetCells(4, r), g->GetCells(6, r)});
-  const bool created = !FileExists(path);
+  // A table whose creation was cut short (an empty file) is made anew; a folder or a link of the
+  // name is refused there and left alone.
+  const bool created = !ResultTableExists(path);
   if (created) CreateGoNGTable(path);
   GoNGTable->SetActive(false);
   GoNGDatabase->Close();
