@@ -652,19 +652,39 @@ void TForm_Main::EditHotKey(TControl* HotKey) {
 void TForm_Main::tbConfigClick(TObject*) {
   TForm_Config* config = Form_Config;
   if (!config) return;
-  config->ListComPorts();
+  // The link's own port is listed although the link holds it: choosing it again starts the link
+  // over on it, the way back after the adapter was unplugged and plugged in again.
+  const AnsiString current = FLinkSettings.GetPortName();
+  config->ListComPorts(current);
   config->TeThemeComboBoxRaudRate->SetItemIndex(FLinkSettings.BaudIndex);
   TStrings* ports = config->TeThemeComboBoxComm->GetItems();
-  config->TeThemeComboBoxComm->SetItemIndex(ports->IndexOf(FLinkSettings.GetPortName()));
+  config->TeThemeComboBoxComm->SetItemIndex(ports->IndexOf(current));
   std::array<TiAnalogOutput*, 6> steps = config->StepEntries();
   for (int i = 0; i < 6; ++i) steps[i]->SetValue(FLinkSettings.Steps[i]);
   if (config->ShowModal() != mrOk) return;
-  int32_t port = config->TeThemeComboBoxComm->GetItemIndex();
-  if (port < 0) return;
-  FLinkSettings.BaudIndex = config->TeThemeComboBoxRaudRate->GetItemIndex();
-  FLinkSettings.SetPortName(ports->Strings(port));
+  // The step sizes need no link: they always take effect.
   for (int i = 0; i < 6; ++i) FLinkSettings.Steps[i] = steps[i]->GetValue();
   ApplyKnobSteps();
+  // A port typed as it is listed counts as chosen.
+  int32_t port = config->TeThemeComboBoxComm->GetItemIndex();
+  if (port < 0) port = ports->IndexOf(Trim(config->TeThemeComboBoxComm->GetText()));
+  const int32_t baud = config->TeThemeComboBoxRaudRate->GetItemIndex();
+  AnsiString unused;
+  if (baud < 0 && !Trim(config->TeThemeComboBoxRaudRate->GetText()).empty())
+    unused = "The baud rate '" + config->TeThemeComboBoxRaudRate->GetText() +
+             "' is not one of those offered: the link keeps the rate it has.";
+  if (port < 0) {
+    const AnsiString typed = Trim(config->TeThemeComboBoxComm->GetText());
+    Application->MessageBox((typed.empty() ? AnsiString("No serial port is selected")
+                                           : "The port '" + typed + "' is not one of those listed") +
+                                ", so the link stays on " + current +
+                                " with its baud rate; the step sizes are applied.",
+                            Application->GetTitle(), MB_OK | MB_ICONWARNING);
+    return;
+  }
+  FLinkSettings.BaudIndex = baud;
+  FLinkSettings.SetPortName(ports->Strings(port));
+  if (!unused.empty()) Application->MessageBox(unused, Application->GetTitle(), MB_OK | MB_ICONWARNING);
   FLink->StartLink(FLinkSettings);
 }
 
