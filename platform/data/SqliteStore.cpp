@@ -6,7 +6,7 @@
 
 #include <atomic>
 #include <cerrno>
-#include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <random>
