@@ -43,11 +43,17 @@ std::array<TiAnalogOutput*, 6> TForm_Config::StepEntries() const {
           iAnalogOutputKA2, iAnalogOutputKP2, iAnalogOutputMW2};
 }
 
-void TForm_Config::ListComPorts() {
+void TForm_Config::ListComPorts(const AnsiString& Configured) {
   TeThemeComboBoxComm->Clear();
-  int32_t found = 0;
+  TStrings* ports = TeThemeComboBoxComm->GetItems();
   for (int n = 1; n <= 99; ++n) {
     AnsiString name = "COM" + IntToStr(n);
+    if (!Configured.empty() && SameText(name, Configured)) {
+      // The open below fails on the port the link holds, and a port unplugged for now is still
+      // the one the link is set to.
+      ports->Add(Configured);
+      continue;
+    }
     COMMCONFIG config;
     DWORD size = sizeof config;
     if (!GetDefaultCommConfig(name.c_str(), &config, &size)) continue;
@@ -56,11 +62,11 @@ void TForm_Config::ListComPorts() {
     HANDLE h = CreateFile(device.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                           FILE_FLAG_OVERLAPPED, nullptr);
     if (h == INVALID_HANDLE_VALUE) continue;
-    TeThemeComboBoxComm->GetItems()->Add(name);
-    ++found;
+    ports->Add(name);
     CloseHandle(h);
   }
-  TeThemeComboBoxComm->SetDropDownCount(found);
+  if (!Configured.empty() && ports->IndexOf(Configured) < 0) ports->Insert(0, Configured);
+  TeThemeComboBoxComm->SetDropDownCount(ports->Count());
 }
 
 void TForm_Config::FormShow(TObject*) {

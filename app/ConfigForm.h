@@ -1,7 +1,8 @@
 // The settings window: the baud rate and the serial port of the link and the step sizes of the
-// two knobs.  The port list holds the ports that can be opened when the window opens; a port
-// held open (the link's own included) is not listed.  Ok answers modal result 1, Cancel 2; the
-// main window reads the fields and restarts the link.
+// two knobs.  The port list holds the ports that can be opened when the window opens, and the
+// link's configured port whatever its state: the link holds it open, or it is away (unplugged),
+// and choosing it again is how the link is started over on it.  Ok answers modal result 1,
+// Cancel 2; the main window reads the fields and restarts the link.
 #pragma once
 
 #include <array>
@@ -39,8 +40,9 @@ class TForm_Config : public TForm {
   TButton* TeThemeButton1 = nullptr;
   TButton* TeThemeButton2 = nullptr;
 
-  // Fills the port list with "COM1" to "COM99", those that exist and can be opened now.
-  void ListComPorts();
+  // Fills the port list with "COM1" to "COM99", those that exist and can be opened now, and with
+  // Configured (when given) in its place among them, or first when it is no "COMn".
+  void ListComPorts(const AnsiString& Configured = AnsiString());
   // The six step entries in the order of the settings record: voltage arrow key, page key,
   // mouse wheel, then the same for the current.
   std::array<TiAnalogOutput*, 6> StepEntries() const;

@@ -65,9 +65,39 @@ std::vector<AnsiString> ListResultTableFiles(const AnsiString& Folder) {
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(FileNameToSys(Folder), ec)) {
     AnsiString name = FileNameFromSys(entry.path().filename().string());
+    std::error_code kind;
+    if (entry.symlink_status(kind).type() != std::filesystem::file_type::regular) continue;
     if (Pos(".DB", UpperCase(name)) > 0 && !IsTransientTableFile(name)) names.push_back(name);
   }
   return names;
+}
+
+AnsiString ResultTablePath(const AnsiString& FileName) {
+  namespace fs = std::filesystem;
+  const AnsiString folder = ResultFolder();
+  const AnsiString path = IncludeTrailingPathDelimiter(folder) + FileName;
+  std::error_code ec;
+  const fs::path home = fs::canonical(FileNameToSys(folder), ec);
+  if (ec) throw EDatabaseError("The result folder '" + folder + "' cannot be reached: " + ec.message());
+  // Links are followed by hand: one that leads nowhere yet still says where a write would land.
+  fs::path lead = FileNameToSys(path);
+  std::error_code none;  // nothing there: no link to follow
+  for (int hops = 0; hops < 40 && !ec && fs::is_symlink(fs::symlink_status(lead, none)); ++hops) {
+    const fs::path target = fs::read_symlink(lead, ec);
+    lead = target.is_absolute() ? target : lead.parent_path() / target;
+  }
+  const fs::path resolved = ec ? fs::path() : fs::weakly_canonical(lead, ec);
+  if (ec || FileName.find('/') != AnsiString::npos || resolved.parent_path() != home)
+    throw EDatabaseError("The result table '" + FileName + "' leads outside the result folder" +
+                         (ec ? AnsiString() : " (to '" + FileNameFromSys(resolved.string()) + "')") +
+                         "; nothing is read or written there");
+  return path;
+}
+
+bool ResultTableExists(const AnsiString& Path) {
+  TTable table(nullptr);
+  table.SetTableName(Path);
+  return table.GetExists();
 }
 
 void CreateResultTable(const AnsiString& Path) {
@@ -160,7 +190,7 @@ void TForm_GoNGTable::TeThemeButton6Click(TObject*) {
   GoNGDatabase->GetParams()->Add("PATH=" + ResultFolder());
   GoNGDatabase->Open();
   BatteryRecordTable->SetDatabaseName("GoNGRecorderTable");
-  BatteryRecordTable->SetTableName(IncludeTrailingPathDelimiter(ResultFolder()) + name);
+  BatteryRecordTable->SetTableName(ResultTablePath(name));
   BatteryRecordDataSource->SetDataSet(BatteryRecordTable);
   DBGrid1->SetDataSource(BatteryRecordDataSource);
   // A damaged file raises here with its name; the grid stays empty and "Report" off.
@@ -191,10 +221,10 @@ void TForm_GoNGTable::TeThemeButton7Click(TObject*) {
   if (name.empty()) return;
   if (MessageDlg("Delete Table " + name, mtConfirmation, mbYesNo, 0) != mrYes) return;
   BatteryRecordTable->SetActive(false);
-  const AnsiString path = IncludeTrailingPathDelimiter(ResultFolder()) + name;
-  if (FileExists(path)) {
-    // Through the table, so a journal left beside it goes too and a table another program
-    // holds is refused.
+  const AnsiString path = ResultTablePath(name);
+  if (FileExists(path) || DirectoryExists(path)) {
+    // Through the table, so a journal left beside it goes too, and a table another program
+    // holds, a folder or a link of that name is refused with the reason.
     BatteryRecordTable->SetDatabaseName(ResultFolder());
     BatteryRecordTable->SetTableName(path);
     BatteryRecordTable->DeleteTable();

@@ -34,10 +34,17 @@ AnsiString ResultTableFileName(const AnsiString& Name);
 // Whether a file of the result folder is a working file of the database (journals and the
 // like), not a table.
 bool IsTransientTableFile(const AnsiString& FileName);
-// The table files of Folder: the names that hold ".DB" in any letter case, working files left
-// out, in the order the file system gives them.
+// The table files of Folder: the plain files whose names hold ".DB" in any letter case, working
+// files, folders and links left out, in the order the file system gives them.
 std::vector<AnsiString> ListResultTableFiles(const AnsiString& Folder);
-// Creates an empty result table file at Path (the folder must exist).
+// The path of the table file FileName (a plain name) in the result folder, checked where it
+// leads: a path that, its links resolved, ends outside the folder raises EDatabaseError and
+// nothing there is touched.
+AnsiString ResultTablePath(const AnsiString& FileName);
+// Whether a result table file is at Path: nothing there, or the empty file of a creation cut
+// short, is none (a run then makes the table anew).
+bool ResultTableExists(const AnsiString& Path);
+// Creates an empty result table file at Path (the folder must exist), whole or not at all.
 void CreateResultTable(const AnsiString& Path);
 // Replaces the records of Table (named, not open) by Rows in one transaction of Database, which
 // the table is reached through: a table without the result fields is refused before anything

@@ -78,14 +78,18 @@ void TInstrumentLink::StartLink(const TLinkSettings& settings) {
     static constexpr TBaudRate kRates[] = {br4800, br9600, br19200, br38400};
     if (settings.BaudIndex >= 0 && settings.BaudIndex < 4) FPort->SetBaudRate(kRates[settings.BaudIndex]);
     FPort->SetPort("//./" + settings.GetPortName());
-    FPort->Open();
+    try {
+      FPort->Open();
+    } catch (const EComPort&) {
+      // The port is away (unplugged) or held: said once, then tried again at every time-out,
+      // starting with the start-up queries once it opens.
+      QueueStartUp();
+      FPortLost = true;
+      throw;
+    }
     WaitMs(300);
     // Whatever came in before belongs to commands of the old link.
-    FRxBuffer.clear();
-    FUnanswered = 0;
-    FCommandQueue->Clear();
-    for (const char* q : {kIdnQuery, kOutputQuery, kVoltQuery, kCurrQuery, kMeasDvmQuery})
-      FCommandQueue->Add(q);
+    QueueStartUp();
     Write(FCommandQueue->Get(0), true);
     FLinkStarted = true;
   } catch (...) {
@@ -95,6 +99,14 @@ void TInstrumentLink::StartLink(const TLinkSettings& settings) {
   }
   FStarting = false;
   if (FReplyTimer) FReplyTimer->SetEnabled(true);
+}
+
+void TInstrumentLink::QueueStartUp() {
+  FRxBuffer.clear();
+  FUnanswered = 0;
+  FCommandQueue->Clear();
+  for (const char* q : {kIdnQuery, kOutputQuery, kVoltQuery, kCurrQuery, kMeasDvmQuery})
+    FCommandQueue->Add(q);
 }
 
 void TInstrumentLink::CloseLink() {
@@ -296,6 +308,8 @@ void TInstrumentLink::Timer_OverTimeTimer(TObject*) {
       FPort->Open();
       FUnanswered = 0;
       FPortLost = false;
+      // A link whose start found no port starts now.
+      FLinkStarted = true;
     } catch (const EComPort&) {
       if (FReplyTimer) FReplyTimer->SetEnabled(true);
       return;

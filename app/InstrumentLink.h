@@ -14,8 +14,9 @@
 //    exception raised by a handler of a reply goes to the application's handler after the queue
 //    moved on, so polling never stops;
 //  - the reply timer is off while the link restarts and after it closed;
-//  - a port that can no longer be written (an unplugged adapter) is reported once and reopened at
-//    every time-out, so polling resumes when the adapter is back.
+//  - a port that can no longer be written (an unplugged adapter), or that cannot be opened when
+//    the link starts, is reported once and reopened at every time-out, so polling resumes when
+//    the adapter is back; starting the link again (the settings window) reopens it at once.
 //
 // Thread contract: the UI thread only (the port delivers OnRxChar there).
 #pragma once
@@ -55,7 +56,8 @@ class TInstrumentLink : public TComponent {
   TStringList* CommandQueue() const { return FCommandQueue; }
 
   // (Re)opens the port with settings and queues the start-up queries.  The reply timer is on at
-  // the end also when opening fails.
+  // the end also when opening fails; the port is then tried again at every time-out, and the
+  // start-up queries go out once it opens.
   void StartLink(const TLinkSettings& settings);
   // Drops the answered head and writes the next command (upper-cased; as queued after a refill).
   void SendNextCommand();
@@ -111,6 +113,8 @@ class TInstrumentLink : public TComponent {
   void ExtraReplyTimer(TObject* Sender);
   void EndWaitForExtra();
   void ArmReplyTimer();
+  // Empties the queue and the receive buffer and queues the start-up queries.
+  void QueueStartUp();
 
   TCustomComPort* FPort;
   TTimer* FReplyTimer;

@@ -733,19 +733,39 @@ void TForm_Main::EditHotKey(TControl* HotKey) {
 void TForm_Main::tbConfigClick(TObject*) {
   TForm_Config* config = Form_Config;
   if (!config) return;
-  config->ListComPorts();
+  // The link's own port is listed although the link holds it: choosing it again starts the link
+  // over on it, the way back after the adapter was unplugged and plugged in again.
+  const AnsiString current = FLinkSettings.GetPortName();
+  config->ListComPorts(current);
   config->TeThemeComboBoxRaudRate->SetItemIndex(FLinkSettings.BaudIndex);
   TStrings* ports = config->TeThemeComboBoxComm->GetItems();
-  config->TeThemeComboBoxComm->SetItemIndex(ports->IndexOf(FLinkSettings.GetPortName()));
+  config->TeThemeComboBoxComm->SetItemIndex(ports->IndexOf(current));
   std::array<TiAnalogOutput*, 6> steps = config->StepEntries();
   for (int i = 0; i < 6; ++i) steps[i]->SetValue(FLinkSettings.Steps[i]);
   if (config->ShowModal() != mrOk) return;
-  int32_t port = config->TeThemeComboBoxComm->GetItemIndex();
-  if (port < 0) return;
-  FLinkSettings.BaudIndex = config->TeThemeComboBoxRaudRate->GetItemIndex();
-  FLinkSettings.SetPortName(ports->Strings(port));
+  // The step sizes need no link: they always take effect.
   for (int i = 0; i < 6; ++i) FLinkSettings.Steps[i] = steps[i]->GetValue();
   ApplyKnobSteps();
+  // A port typed as it is listed counts as chosen.
+  int32_t port = config->TeThemeComboBoxComm->GetItemIndex();
+  if (port < 0) port = ports->IndexOf(Trim(config->TeThemeComboBoxComm->GetText()));
+  const int32_t baud = config->TeThemeComboBoxRaudRate->GetItemIndex();
+  AnsiString unused;
+  if (baud < 0 && !Trim(config->TeThemeComboBoxRaudRate->GetText()).empty())
+    unused = "The baud rate '" + config->TeThemeComboBoxRaudRate->GetText() +
+             "' is not one of those offered: the link keeps the rate it has.";
+  if (port < 0) {
+    const AnsiString typed = Trim(config->TeThemeComboBoxComm->GetText());
+    Application->MessageBox((typed.empty() ? AnsiString("No serial port is selected")
+                                           : "The port '" + typed + "' is not one of those listed") +
+                                ", so the link stays on " + current +
+                                " with its baud rate; the step sizes are applied.",
+                            Application->GetTitle(), MB_OK | MB_ICONWARNING);
+    return;
+  }
+  FLinkSettings.BaudIndex = baud;
+  FLinkSettings.SetPortName(ports->Strings(port));
+  if (!unused.empty()) Application->MessageBox(unused, Application->GetTitle(), MB_OK | MB_ICONWARNING);
   FLink->StartLink(FLinkSettings);
 }
 
@@ -1226,13 +1246,15 @@ void TForm_Main::SaveGoNGResults() {
   CheckResultTableName(name);
   const AnsiString folder = ResultFolder();
   ForceDirectories(folder);
-  const AnsiString path = IncludeTrailingPathDelimiter(folder) + ResultTableFileName(name);
+  const AnsiString path = ResultTablePath(ResultTableFileName(name));
   TAdvStringGrid* g = TeThemeStringGridGoNg;
   std::vector<TResultRow> rows;
   for (int32_t r = 1; r < g->GetRowCount(); ++r)
     rows.push_back(
         {g->GetCells(1, r), g->GetCells(2, r), g->GetCells(3, r), g->GetCells(4, r), g->GetCells(6, r)});
-  const bool created = !FileExists(path);
+  // A table whose creation was cut short (an empty file) is made anew; a folder or a link of the
+  // name is refused there and left alone.
+  const bool created = !ResultTableExists(path);
   if (created) CreateGoNGTable(path);
   GoNGTable->SetActive(false);
   GoNGDatabase->Close();

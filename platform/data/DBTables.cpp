@@ -3,6 +3,7 @@
 #include "platform/data/DBTables.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cstdio>
@@ -332,7 +333,7 @@ AnsiString TTable::TableFilePath() {
 
 bool TTable::GetExists() {
   if (GetActive()) return true;
-  return FileExists(TableFilePath());
+  return sqlstore::EntryAt(TableFilePath()) == sqlstore::EntryKind::File;
 }
 
 namespace {
@@ -379,28 +380,27 @@ void TTable::CreateTable() {
                (d.GetRequired() ? " NOT NULL" : "");
   }
   const AnsiString path = TableFilePath();
-  const bool existed = FileExists(path);
-  AnsiString inner = ChangeFileExt(ExtractFileName(path), "");
-  sqlstore::Connection conn;
-  try {
-    conn.Open(path, true);
-    ExclusiveUse use(conn);
-    // An existing table file is replaced inside the transaction: all or nothing.
-    if (existed) {
-      std::vector<AnsiString> old;
-      sqlstore::Statement st = conn.Prepare(
-          "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'");
-      while (st.Step()) old.push_back(std::get<std::string>(st.Column(0, ColumnKind::AnsiText)));
-      st = sqlstore::Statement();
-      for (const AnsiString& t : old) conn.Exec("DROP TABLE " + sqlstore::QuoteIdent(t));
-    }
-    conn.Exec("CREATE TABLE " + sqlstore::QuoteIdent(inner) + " (" + columns + ")");
-    use.Commit();
-  } catch (...) {
-    conn.Close();
-    if (!existed) std::remove(FileNameToSys(path).c_str());
-    throw;
+  const std::string create =
+      "CREATE TABLE " + sqlstore::QuoteIdent(ChangeFileExt(ExtractFileName(path), "")) + " (" + columns + ")";
+  const sqlstore::EntryKind kind = sqlstore::EntryAt(path);
+  sqlstore::RefuseNonTable(path, kind);
+  if (kind != sqlstore::EntryKind::File) {
+    // A new file (or the empty one a cut-short creation left) is made whole or not at all.
+    sqlstore::CreateFileWhole(path, create);
+    return;
   }
+  // An existing table file is replaced inside the transaction: all or nothing.
+  sqlstore::Connection conn;
+  conn.Open(path, false);
+  ExclusiveUse use(conn);
+  std::vector<AnsiString> old;
+  sqlstore::Statement st = conn.Prepare(
+      "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'");
+  while (st.Step()) old.push_back(std::get<std::string>(st.Column(0, ColumnKind::AnsiText)));
+  st = sqlstore::Statement();
+  for (const AnsiString& t : old) conn.Exec("DROP TABLE " + sqlstore::QuoteIdent(t));
+  conn.Exec(create);
+  use.Commit();
 }
 
 void TTable::EmptyTable() {
@@ -422,9 +422,12 @@ void TTable::DeleteTable() {
   // Another program's lock stops the deletion; a corrupt file may still be deleted.
   int rc = sqlite3_exec(conn.Handle(), "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
   if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) conn.Fail(rc);
-  if (std::remove(FileNameToSys(path).c_str()) != 0)
+  if (::unlink(FileNameToSys(path).c_str()) != 0)
     DatabaseError("Cannot delete table '" + path + "': " + SysErrorMessage(errno), this);
-  std::remove(FileNameToSys(path + "-journal").c_str());
+  // Its journal goes with it; whatever else bears that name (a folder, a link) stays.
+  if (sqlstore::EntryAt(path + "-journal") == sqlstore::EntryKind::File ||
+      sqlstore::EntryAt(path + "-journal") == sqlstore::EntryKind::EmptyFile)
+    ::unlink(FileNameToSys(path + "-journal").c_str());
 }
 
 void TTable::RenameTable(const AnsiString& NewTableName) {
@@ -440,7 +443,9 @@ void TTable::RenameTable(const AnsiString& NewTableName) {
     throw;
   }
   tableName_ = oldName;
-  if (FileExists(to)) DatabaseError("Table '" + to + "' already exists", this);
+  // Whatever bears the new name (a table, a folder, a link) stays.
+  if (sqlstore::EntryAt(to) != sqlstore::EntryKind::Missing)
+    DatabaseError("Table '" + to + "' already exists", this);
   sqlstore::Connection conn;
   conn.Open(from, false);
   ExclusiveUse use(conn);
@@ -810,7 +815,8 @@ void TQuery::Connect(sqlstore::Connection& conn) {
   std::error_code ec;
   int attached = 0;
   for (const auto& entry : std::filesystem::directory_iterator(FileNameToSys(folder), ec)) {
-    if (!entry.is_regular_file(ec)) continue;
+    // Links are not followed: a query reads the folder's own table files only.
+    if (entry.is_symlink(ec) || !entry.is_regular_file(ec)) continue;
     AnsiString file = FileNameFromSys(entry.path().filename().string());
     if (file.size() <= 3 || !SameText(file.substr(file.size() - 3), ".db")) continue;
     if (!names.count(UpperCase(file.substr(0, file.size() - 3)))) continue;

@@ -3,13 +3,14 @@
 // TQuery (SQL over the folder's tables) and TSession, the one session ("Default") that finds
 // databases by name.
 //
-// Storage rules: a table is one file named as the table ("Run1.db"; a name without extension
+// Storage rules: a table is one plain file named as the table ("Run1.db"; a name without extension
 // gets ".DB", or ".DBF" / ".TXT" for the dBase and ASCII table types); records keep the order
 // they were posted in; every Post, Delete and EmptyTable is one transaction synced to disk, so a
 // crash never leaves half a record, unless the database runs a transaction (StartTransaction):
 // then the tables open through it keep every change back until Commit, and Rollback (or a
 // crash, or closing) drops them all. A table file that is corrupt or locked by another program
-// raises EDatabaseError and nothing changes.
+// raises EDatabaseError and nothing changes. A symbolic link is never followed to a table file,
+// and nothing that is not a table file is replaced or removed.
 //
 // Thread contract: UI thread only.
 #pragma once
@@ -149,15 +150,21 @@ class TTable : public TDBDataSet {
   void SetTableType(TTableType value);
 
   // Creates the table from FieldDefs, replacing the records of an existing table file in one
-  // transaction (a corrupt or locked one raises and stays as it was). Refused while open.
+  // transaction (a corrupt or locked one raises and stays as it was). A new table file is made
+  // whole or not at all: a crash while it is made leaves no table, never an empty file; the
+  // empty file an older cut-short creation left is taken as no table and replaced. A folder, a
+  // symbolic link or anything else that is no plain file at the table's path raises and stays.
+  // Refused while open.
   void CreateTable();
   // Removes every record; works open or closed.
   void EmptyTable();
-  // Removes the table file; refused while open or while another program holds the table.
+  // Removes the table file and its journal; refused while open, while another program holds the
+  // table, and for anything that is no plain file (a folder or link of that name stays).
   void DeleteTable();
   // Gives the table file another name in the same way TableName names it; refused while open
   // or when the new name is taken.
   void RenameTable(const AnsiString& NewTableName);
+  // Whether a table file is there: an empty file (a creation cut short) is none.
   bool GetExists();
 
  protected:

@@ -1,6 +1,15 @@
 #include "platform/data/SqliteStore.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <random>
 
 #include "platform/runtime/Files.h"
 #include "platform/runtime/Strings.h"
@@ -12,7 +21,148 @@ namespace {
 // Another program holding the file is given this long to finish before we report it locked.
 constexpr int kBusyTimeoutMs = 100;
 
+std::string SysFolderOf(const std::string& sysPath) {
+  const size_t slash = sysPath.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : sysPath.substr(0, slash);
+}
+
+// The path with its folder resolved (links and ".." taken out), so that SQLite, which is told to
+// follow no link, meets none but one planted after this check; the path as given when the folder
+// cannot be resolved (SQLite then reports it).
+std::string ResolvedSysPath(const AnsiString& path) {
+  const std::string sys = FileNameToSys(path);
+  const size_t slash = sys.rfind('/');
+  const std::string name = slash == std::string::npos ? sys : sys.substr(slash + 1);
+  std::unique_ptr<char, decltype(&std::free)> folder(::realpath(SysFolderOf(sys).c_str(), nullptr),
+                                                     &std::free);
+  if (!folder || name.empty() || name == "." || name == "..") return sys;
+  const std::string resolved = folder.get();
+  return resolved == "/" ? "/" + name : resolved + "/" + name;
+}
+
+[[noreturn]] void FailCreate(const AnsiString& context, int error) {
+  throw EDatabaseError("Cannot create " + context + ": " + SysErrorMessage(error));
+}
+
+// A name for the file under construction that the folder's listings never take for a table or
+// for one of its working files (no ".db" in it).
+std::string TemporaryName(const std::string& folder) {
+  static std::atomic<uint32_t> counter{0};
+  static const uint32_t seed = std::random_device{}();
+  char tail[40];
+  std::snprintf(tail, sizeof tail, "/.new-table-%x-%x-%x", unsigned(::getpid()), unsigned(seed),
+                unsigned(counter.fetch_add(1)));
+  return folder + tail;
+}
+
+void WriteAll(int fd, const unsigned char* data, size_t size, const AnsiString& context) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) FailCreate(context, n < 0 ? errno : EIO);
+    data += n;
+    size -= size_t(n);
+  }
+}
+
+// Before a new table takes a name, a journal left there (by a creation cut short, or beside a
+// table removed by hand) goes: SQLite would take it for the new file's and play it back,
+// truncating the new table to the nothing it describes.
+void RemoveStaleJournal(const AnsiString& path, const AnsiString& context) {
+  const std::string journal = FileNameToSys(path) + "-journal";
+  struct stat st {};
+  if (::lstat(journal.c_str(), &st) != 0) return;
+  if (!S_ISREG(st.st_mode))
+    throw EDatabaseError("Cannot create " + context + ": '" + FileNameFromSys(journal) +
+                         "' is in the way and is not a journal file; it is left as it is");
+  if (::unlink(journal.c_str()) != 0 && errno != ENOENT) FailCreate(context, errno);
+}
+
+void SyncFolder(const std::string& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
 }  // namespace
+
+EntryKind EntryAt(const AnsiString& path) {
+  struct stat st {};
+  if (::lstat(FileNameToSys(path).c_str(), &st) != 0) return EntryKind::Missing;
+  if (S_ISLNK(st.st_mode)) return EntryKind::Link;
+  if (S_ISDIR(st.st_mode)) return EntryKind::Folder;
+  if (!S_ISREG(st.st_mode)) return EntryKind::Other;
+  return st.st_size == 0 ? EntryKind::EmptyFile : EntryKind::File;
+}
+
+void RefuseNonTable(const AnsiString& path, EntryKind kind) {
+  const AnsiString context = "Table '" + path + "'";
+  switch (kind) {
+    case EntryKind::Folder:
+      throw EDatabaseError(context + " is a folder, not a table file; it is left as it is");
+    case EntryKind::Link:
+      throw EDatabaseError(context +
+                           " is a symbolic link; a table is a plain file and links are not followed");
+    case EntryKind::Other:
+      throw EDatabaseError(context + " is not a table file; it is left as it is");
+    default:
+      return;
+  }
+}
+
+void CreateFileWhole(const AnsiString& path, const std::string& sql) {
+  const AnsiString context = "Table '" + path + "'";
+  const EntryKind before = EntryAt(path);
+  RefuseNonTable(path, before);
+  if (before == EntryKind::File) throw EDatabaseError(context + " already exists");
+
+  // The whole file is made in memory first: nothing reaches the disk until it is complete.
+  Connection memory;
+  memory.OpenMemory(context);
+  memory.Exec(sql);
+  sqlite3_int64 size = 0;
+  std::unique_ptr<unsigned char, decltype(&sqlite3_free)> image(
+      sqlite3_serialize(memory.Handle(), "main", &size, 0), &sqlite3_free);
+  if (!image) memory.Fail(SQLITE_NOMEM);
+
+  const std::string target = ResolvedSysPath(path);
+  const std::string folder = SysFolderOf(target);
+  std::string temporary;
+  int fd = -1;
+  for (int attempt = 0; fd < 0; ++attempt) {
+    temporary = TemporaryName(folder);
+    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0 && (errno != EEXIST || attempt > 100)) FailCreate(context, errno);
+  }
+  try {
+    WriteAll(fd, image.get(), size_t(size), context);
+    if (::fsync(fd) != 0) FailCreate(context, errno);
+    const int closed = ::close(fd);
+    fd = -1;
+    if (closed != 0) FailCreate(context, errno);
+    RemoveStaleJournal(path, context);
+    if (before == EntryKind::EmptyFile) {
+      // The empty file holds nothing to keep; the new table replaces it in one step.
+      if (EntryAt(path) != EntryKind::EmptyFile) throw EDatabaseError(context + " changed while it was made");
+      if (::rename(temporary.c_str(), target.c_str()) != 0) FailCreate(context, errno);
+    } else if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
+      const int error = errno;
+      if (error == EEXIST) throw EDatabaseError(context + " already exists");
+      if (error != EINVAL && error != ENOSYS) FailCreate(context, error);
+      // A file system without the no-replace rename: a link fails on a taken name just as well.
+      if (::link(temporary.c_str(), target.c_str()) != 0)
+        errno == EEXIST ? throw EDatabaseError(context + " already exists") : FailCreate(context, errno);
+      ::unlink(temporary.c_str());
+    }
+  } catch (...) {
+    if (fd >= 0) ::close(fd);
+    ::unlink(temporary.c_str());
+    throw;
+  }
+  SyncFolder(folder);
+}
 
 [[noreturn]] void Fail(sqlite3* db, int rc, const AnsiString& context) {
   const int primary = rc & 0xff;
@@ -151,13 +301,13 @@ Value Statement::ColumnAsStored(int col) const {
 void Connection::Open(const AnsiString& path, bool create, bool bare) {
   Close();
   AnsiString context = "Table '" + path + "'";
-  struct stat st {};
-  bool exists = ::stat(FileNameToSys(path).c_str(), &st) == 0;
-  if (!exists && !create) throw EDatabaseError(context + " does not exist");
-  if (exists && S_ISDIR(st.st_mode)) throw EDatabaseError(context + " is a folder, not a table file");
-  int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
+  const EntryKind kind = EntryAt(path);
+  if (kind == EntryKind::Missing && !create) throw EDatabaseError(context + " does not exist");
+  RefuseNonTable(path, kind);
+  int flags =
+      SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW | (create ? SQLITE_OPEN_CREATE : 0);
   sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(FileNameToSys(path).c_str(), &db, flags, nullptr);
+  int rc = sqlite3_open_v2(ResolvedSysPath(path).c_str(), &db, flags, nullptr);
   if (rc != SQLITE_OK) {
     sqlite3_close(db);
     sqlstore::Fail(nullptr, rc, context);

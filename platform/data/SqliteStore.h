@@ -62,8 +62,10 @@ class Connection {
   ~Connection() { Close(); }
 
   // Opens an existing file (create = false: a missing file raises "does not exist") or creates it.
-  // path is single-byte text, converted to UTF-8 for the file system. Unless bare, the journal
-  // settings are applied, which reads the file (a damaged one raises here).
+  // path is single-byte text, converted to UTF-8 for the file system. Only a plain file is a
+  // table: a folder, a symbolic link or a device at path is refused, and no link is followed on
+  // the way to the file once its folder has been resolved. Unless bare, the journal settings are
+  // applied, which reads the file (a damaged one raises here).
   void Open(const AnsiString& path, bool create, bool bare = false);
   // A private in-memory database (queries attach table files to it).
   void OpenMemory(const AnsiString& context);
@@ -84,6 +86,20 @@ class Connection {
   sqlite3* db_ = nullptr;
   AnsiString context_;
 };
+
+// What stands at a table file's path; a symbolic link there is not followed.  An empty file is
+// what a creation cut short (by a crash or a kill) leaves: it holds no records.
+enum class EntryKind { Missing, EmptyFile, File, Folder, Link, Other };
+EntryKind EntryAt(const AnsiString& path);
+// Raises the EDatabaseError that says why the entry at path is no table file (a folder, a link,
+// a device); returns for a file or nothing.
+void RefuseNonTable(const AnsiString& path, EntryKind kind);
+
+// Makes a new table file at path holding what sql creates, whole or not at all: the file is
+// built under a temporary name in the same folder and renamed into place, so a crash leaves
+// either no table or the complete one.  An empty file at path, and a journal left beside a file
+// that holds nothing, are replaced; anything else there raises and is left as it is.
+void CreateFileWhole(const AnsiString& path, const std::string& sql);
 
 // Raises EDatabaseError for SQLite result rc; db (may be null) supplies the detail text.
 [[noreturn]] void Fail(sqlite3* db, int rc, const AnsiString& context);

@@ -2,8 +2,10 @@
 // that writes one record per row in order into its result table, a stop by the user that writes
 // nothing, and the result tables' names, failures and damage that leave stored tables as they
 // were.
+#include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "platform/runtime/NumText.h"
 #include "tests/app/runs/RunsTest.h"
@@ -290,6 +292,69 @@ TEST_F(GoNG, AFailedOrRefusedWriteLeavesTheStoredTableAsItWas) {
   f->TeThemeEdit2->SetText("Fresh");
   f->SaveGoNGResults();
   EXPECT_EQ(ReadTable("Fresh.db").size(), 3u);
+}
+
+// A run into a name whose table creation was cut short (the program killed while it made the
+// table left an empty file and a journal) makes the table anew and stores the run.
+TEST_F(GoNG, ARunIntoANameWhoseCreationWasCutShortStoresItsRecords) {
+  TForm_Main* f = Form();
+  SetGoNGRows({{"1", "1", "0", "1"}, {"2", "1", "0", "1"}});
+  fs::create_directories(DbFolder());
+  {
+    // What the kill left: the journal of the first transaction beside the still empty file.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((DbFolder() / "GoNG.db").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(db, "PRAGMA journal_mode=DELETE; BEGIN EXCLUSIVE; CREATE TABLE GoNG (Setting TEXT)",
+                     nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    const std::string journal = Bytes(DbFolder() / "GoNG.db-journal");
+    ASSERT_FALSE(journal.empty());
+    sqlite3_close(db);
+    ASSERT_EQ(fs::file_size(DbFolder() / "GoNG.db"), 0u);
+    std::ofstream(DbFolder() / "GoNG.db-journal", std::ios::binary) << journal;
+  }
+  f->TeThemeEdit2->SetText("GoNG");
+  f->SaveGoNGResults();
+  EXPECT_EQ(ReadTable("GoNG.db"), (Rows{{"1", "", "1", "0", ""}, {"2", "", "1", "0", ""}}));
+  EXPECT_FALSE(fs::exists(DbFolder() / "GoNG.db-journal"));
+}
+
+// A folder or a symbolic link bearing a table's name is refused with the reason and left as it
+// is, and nothing is written where a link leads; the browser lists neither.
+TEST_F(GoNG, AFolderOrALinkNamedLikeTheTableIsRefusedAndNothingIsWrittenElsewhere) {
+  TForm_Main* f = Form();
+  SetGoNGRows({{"1", "1", "0", "1"}});
+  StoredTable("Stored.db", {{"9", "0.9", "1", "0", "Pass"}});
+  StoredTable("Elsewhere.db", {{"8", "0.8", "1", "0", "Pass"}});
+  fs::rename(DbFolder() / "Elsewhere.db", folder_ / "Elsewhere.db");
+  fs::create_directory(DbFolder() / "Dir.db");
+  fs::create_symlink(folder_ / "made.db", DbFolder() / "Away.db");
+  fs::create_symlink(folder_ / "Elsewhere.db", DbFolder() / "Twin.db");
+  fs::create_symlink("Stored.db", DbFolder() / "Alias.db");
+  using Case = std::pair<const char*, const char*>;  // table name, what the refusal says
+  for (const auto& [name, says] :
+       {Case{"Dir", "is a folder, not a table file"}, Case{"Away", "leads outside the result folder"},
+        Case{"Twin", "leads outside the result folder"}, Case{"Alias.db", "is a symbolic link"}}) {
+    SCOPED_TRACE(name);
+    f->TeThemeEdit2->SetText(name);
+    std::string refused = "(written)";
+    try {
+      f->SaveGoNGResults();
+    } catch (const EDatabaseError& e) {
+      refused = e.Message;
+    }
+    EXPECT_NE(refused.find(says), std::string::npos) << refused;
+  }
+  EXPECT_TRUE(fs::is_directory(DbFolder() / "Dir.db"));
+  EXPECT_FALSE(fs::exists(folder_ / "made.db"));
+  EXPECT_TRUE(fs::is_symlink(DbFolder() / "Away.db"));
+  fs::rename(folder_ / "Elsewhere.db", DbFolder() / "Elsewhere.db");
+  EXPECT_EQ(ReadTable("Elsewhere.db"), (Rows{{"8", "0.8", "1", "0", "Pass"}}));
+  EXPECT_EQ(ReadTable("Stored.db"), (Rows{{"9", "0.9", "1", "0", "Pass"}}));
+  std::vector<AnsiString> listed = ListResultTableFiles(DbFolder().string());
+  std::sort(listed.begin(), listed.end());
+  EXPECT_EQ(listed, (std::vector<AnsiString>{"Elsewhere.db", "Stored.db"}));
 }
 
 }  // namespace

@@ -178,9 +178,16 @@ TEST_F(Windows, SettingsListOpenablePortsAndOkRestartsTheLinkOnTheChosenPort) {
   TForm_Main* f = StartProgram();
   TForm_Config* c = Form_Config;
 
-  // The link holds COM1: not listed, so nothing is selected; OK then changes nothing.
+  // The link holds COM1: listed all the same, and shown as the port chosen.  OK with no port
+  // chosen keeps the link as it is, applies the steps and says so.
   std::vector<std::string> firstList;
   int32_t baudShown = -2, portShown = -2;
+  std::vector<std::string> said;
+  TDialogResponder before = SetDialogResponder([&](TObject* d) -> TModalResult {
+    if (auto* box = dynamic_cast<TMessageBoxDialog*>(d)) said.push_back(box->Request.Text);
+    return mrOk;
+  });
+  const size_t sent = Wire(sim_, wire_).size();
   ASSERT_TRUE(AnswerDialog(
       c,
       [&] {
@@ -188,17 +195,23 @@ TEST_F(Windows, SettingsListOpenablePortsAndOkRestartsTheLinkOnTheChosenPort) {
         baudShown = c->TeThemeComboBoxRaudRate->GetItemIndex();
         portShown = c->TeThemeComboBoxComm->GetItemIndex();
         c->iAnalogOutputKA1->SetValue(0.7);
+        c->TeThemeComboBoxComm->SetItemIndex(-1);
+        c->TeThemeComboBoxComm->SetText("");
         c->TeThemeButton2->Click();
       },
       [&] { f->tbConfig->Click(); }));
-  EXPECT_EQ(std::count(firstList.begin(), firstList.end(), "COM1"), 0) << "held by the link";
-  EXPECT_EQ(std::count(firstList.begin(), firstList.end(), "COM2"), 1);
-  EXPECT_EQ(std::count(firstList.begin(), firstList.end(), "COM3"), 0) << "no such device";
+  SetDialogResponder(before);
+  EXPECT_EQ(firstList, (std::vector<std::string>{"COM1", "COM2"})) << "COM3 names no device";
   EXPECT_EQ(baudShown, 1);
-  EXPECT_EQ(portShown, -1);
+  EXPECT_EQ(portShown, 0);
   EXPECT_EQ(f->FLinkSettings.GetPortName(), "COM1");
-  EXPECT_DOUBLE_EQ(f->FLinkSettings.Steps[0], 0.01) << "OK without a port changes nothing";
-  EXPECT_DOUBLE_EQ(f->iKnob_Voltage->GetKeyArrowStepSize(), 0.1) << "the knob's stored step stands";
+  EXPECT_EQ(said,
+            (std::vector<std::string>{"No serial port is selected, so the link stays on COM1 with its baud "
+                                      "rate; the step sizes are applied."}));
+  EXPECT_DOUBLE_EQ(f->FLinkSettings.Steps[0], 0.7);
+  EXPECT_DOUBLE_EQ(f->iKnob_Voltage->GetKeyArrowStepSize(), 0.7);
+  Run(300);
+  EXPECT_EQ(CountStarting(Wire(sim_, wire_), "*IDN?", sent), 0u) << "the link was not restarted";
 
   // Cancel with a port chosen changes nothing either.
   ASSERT_TRUE(AnswerDialog(
@@ -215,7 +228,7 @@ TEST_F(Windows, SettingsListOpenablePortsAndOkRestartsTheLinkOnTheChosenPort) {
   ASSERT_TRUE(AnswerDialog(
       c,
       [&] {
-        EXPECT_DOUBLE_EQ(c->iAnalogOutputKA1->GetValue(), 0.01) << "the entries show the settings";
+        EXPECT_DOUBLE_EQ(c->iAnalogOutputKA1->GetValue(), 0.7) << "the entries show the settings";
         c->TeThemeComboBoxComm->SetItemIndex(c->TeThemeComboBoxComm->GetItems()->IndexOf("COM2"));
         c->TeThemeComboBoxRaudRate->SetItemIndex(3);
         const double steps[6] = {0.5, 2, 0.25, 0.05, 0.2, 0.02};

@@ -1,13 +1,18 @@
 // Tables, databases and queries over table files in a scratch folder: the result-table life
 // cycle, storage across program runs, naming, damaged and locked files, and SQL queries.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -313,6 +318,110 @@ TEST_F(Tables, DamagedFilesAreReportedAndLeftAlone) {
   t.SetTableName("Bad.db");
   t.DeleteTable();
   EXPECT_FALSE(fs::exists(dir_ / "Bad.db"));
+}
+
+// A program killed while it creates a table (here: stopped by its file size limit half way
+// through writing it) leaves no table file behind, and the next creation makes it whole.
+TEST_F(Tables, ACreationCutShortLeavesNoTableFileAndTheNextIsWhole) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const rlimit noCore{0, 0}, small{1024, 1024};
+    setrlimit(RLIMIT_CORE, &noCore);
+    setrlimit(RLIMIT_FSIZE, &small);
+    signal(SIGXFSZ, SIG_DFL);
+    try {
+      CreateResultTable("GoNG.db");
+    } catch (...) {
+    }
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "killed while it wrote the table";
+  for (const std::string& name : Files())
+    EXPECT_EQ(name.find(".db"), std::string::npos) << name << ": no table file and no journal are left";
+
+  CreateResultTable("GoNG.db");
+  TTable t(nullptr);
+  t.SetDatabaseName(Dir());
+  t.SetTableName("GoNG.db");
+  t.Open();
+  AppendRows(t, {{"1", "0.5", "1", "0", "Pass"}});
+  t.Close();
+  EXPECT_EQ(ReadBack("GoNG.db"), (std::vector<std::vector<AnsiString>>{{"1", "0.5", "1", "0", "Pass"}}));
+
+  // The empty file an older, cut-short creation left (with its journal) is no table: a new one
+  // takes its place whole.
+  std::ofstream(dir_ / "Old.db", std::ios::binary);
+  std::ofstream(dir_ / "Old.db-journal", std::ios::binary) << std::string(512, '\0');
+  TTable old(nullptr);
+  old.SetDatabaseName(Dir());
+  old.SetTableName("Old.db");
+  EXPECT_FALSE(old.GetExists());
+  CreateResultTable("Old.db");
+  EXPECT_TRUE(old.GetExists());
+  EXPECT_FALSE(fs::exists(dir_ / "Old.db-journal"));
+  EXPECT_EQ(ReadBack("Old.db").size(), 0u);
+}
+
+// Only a plain file is a table: a folder, a symbolic link (leading out of the folder or not) or
+// a link in a journal's place is refused with the reason, and neither it nor what it leads to is
+// touched.
+TEST_F(Tables, WhatIsNoTableFileIsRefusedAndLeftAsItIs) {
+  const fs::path outside = dir_ / "outside";
+  fs::create_directories(outside);
+  fs::create_directories(dir_ / "in");
+  const AnsiString in = PathOf("in");
+  auto table = [&](const char* name) {
+    auto t = std::make_unique<TTable>(nullptr);
+    t->SetDatabaseName(in);
+    t->SetTableName(name);
+    for (const char* f : kResultFields) t->GetFieldDefs()->Add(f, ftString, 20);
+    return t;
+  };
+  table("Real.db")->CreateTable();
+  fs::create_directory(dir_ / "in" / "Dir.db");
+  fs::create_symlink(outside / "made.db", dir_ / "in" / "Away.db");
+  fs::create_symlink("Real.db", dir_ / "in" / "Alias.db");
+  fs::create_symlink(outside / "journal", dir_ / "in" / "New.db-journal");
+  const std::string at = "Table '" + (dir_ / "in").string() + "/";
+  const struct {
+    const char* name;
+    std::string says;
+  } cases[] = {
+      {"Dir.db", at + "Dir.db' is a folder, not a table file; it is left as it is"},
+      {"Away.db", at + "Away.db' is a symbolic link; a table is a plain file and links are not followed"},
+      {"Alias.db", at + "Alias.db' is a symbolic link; a table is a plain file and links are not followed"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto t = table(c.name);
+    EXPECT_FALSE(t->GetExists());
+    EXPECT_EQ(DatabaseErrorOf([&] { t->CreateTable(); }), c.says);
+    EXPECT_EQ(DatabaseErrorOf([&] { t->Open(); }), c.says);
+    EXPECT_EQ(DatabaseErrorOf([&] { t->EmptyTable(); }), c.says);
+    EXPECT_EQ(DatabaseErrorOf([&] { t->DeleteTable(); }), c.says);
+    EXPECT_TRUE(fs::exists(fs::symlink_status(dir_ / "in" / c.name)));
+  }
+  EXPECT_TRUE(fs::is_directory(dir_ / "in" / "Dir.db"));
+  EXPECT_TRUE(fs::is_empty(outside)) << "nothing made where a link leads";
+  EXPECT_TRUE(table("Real.db")->GetExists());
+
+  EXPECT_EQ(DatabaseErrorOf([&] { table("New.db")->CreateTable(); }),
+            "Cannot create " + at + "New.db': '" + (dir_ / "in").string() +
+                "/New.db-journal' is in the way and is not a journal file; it is left as it is");
+  EXPECT_FALSE(fs::exists(dir_ / "in" / "New.db"));
+  EXPECT_TRUE(fs::is_symlink(dir_ / "in" / "New.db-journal"));
+  EXPECT_TRUE(fs::is_empty(outside));
+
+  // A table renamed onto a folder's name, or a query naming a link, meets the same refusal.
+  auto real = table("Real.db");
+  EXPECT_EQ(DatabaseErrorOf([&] { real->RenameTable("Dir.db"); }), at + "Dir.db' already exists");
+  TQuery q(nullptr);
+  q.SetDatabaseName(in);
+  q.GetSQL()->SetText("SELECT * FROM Alias");
+  EXPECT_NE(DatabaseErrorOf([&] { q.Open(); }).find("no such table"), std::string::npos);
 }
 
 TEST_F(Tables, LockedFilesAreReportedAndNothingChanges) {
