@@ -95,6 +95,7 @@ void TDesktopDisplay::TopLevelDestroyed(HWND hwnd) {
   if (it == shown_.end()) return;
   SDL_DestroyWindow(it->second.Window);
   shown_.erase(it);
+  unsent_.erase(hwnd);
 }
 
 void TDesktopDisplay::Activated(HWND hwnd) {
@@ -138,7 +139,29 @@ void TDesktopDisplay::Present(HWND hwnd, const TSurface& surface, const TRect& d
   SDL_Rect d = r;
   SDL_BlitSurface(src, &r, dst, &d);
   SDL_FreeSurface(src);
-  SDL_UpdateWindowSurfaceRects(it->second.Window, &r, 1);
+  auto [at, added] = unsent_.emplace(hwnd, dirty);
+  if (!added) UnionRect(&at->second, &at->second, &dirty);
+  SendPresents(false);
+}
+
+namespace {
+// About the refresh of a screen.
+constexpr uint64_t kPresentIntervalMs = 16;
+}  // namespace
+
+int TDesktopDisplay::SendPresents(bool force) {
+  if (unsent_.empty()) return -1;
+  const uint64_t now = SDL_GetTicks64();
+  if (!force && now - lastSentMs_ < kPresentIntervalMs) return int(kPresentIntervalMs - (now - lastSentMs_));
+  for (auto& [hwnd, rect] : unsent_) {
+    auto it = shown_.find(hwnd);
+    if (it == shown_.end()) continue;
+    SDL_Rect r{rect.Left, rect.Top, rect.Width(), rect.Height()};
+    SDL_UpdateWindowSurfaceRects(it->second.Window, &r, 1);
+  }
+  unsent_.clear();
+  lastSentMs_ = now;
+  return -1;
 }
 
 // ============================================================================ cursor ===========
@@ -414,6 +437,7 @@ void TDesktopDisplay::ConnectionLost() {
   // Nothing of SDL is touched again: every call would meet the dead connection.
   started_ = false;
   shown_.clear();
+  unsent_.clear();
   cursors_.clear();
   InputCloseAllWindows();
 }
@@ -444,6 +468,7 @@ bool TDesktopDisplay::PumpEvents() {
   woken_ = false;
   if (SDL_GetTicks64() - lastPumpMs_ >= kBusyPumpMs) PumpConnection();
   HandleQueued();
+  SendPresents(false);
   if (lost_) {
     ConnectionLost();
     return false;
@@ -459,6 +484,8 @@ bool TDesktopDisplay::WaitEvents(int timeoutMs) {
   if (!started_) return false;
   if (connectionFd_ < 0 && !shown_.empty())
     connectionFd_ = DesktopConnectionDescriptor(shown_.begin()->second.Window);
+  // Pixels due go out; the sleep ends when the others are due.
+  if (int due = SendPresents(false); due >= 0 && (timeoutMs < 0 || due < timeoutMs)) timeoutMs = due;
   // Everything the server sent (also what came in with the replies of earlier calls) is taken in
   // before sleeping, and what we asked of it goes out.
   PumpConnection();

@@ -58,6 +58,13 @@ class TDesktopDisplay : public TDisplayDriver {
   void PumpConnection();
   // Hands on what SDL has queued already (no system call); says whether there was anything.
   bool HandleQueued();
+  // Presenting: new pixels go into the system window's surface at once, and to the server (an
+  // upload and a round trip) at most every kPresentIntervalMs and before the main thread sleeps
+  // past that time, so a window repainted many times a second is sent at the screen's pace.
+  // Due: sends what waits; the milliseconds until it is due else (-1: nothing waits).
+  int SendPresents(bool force);
+  std::map<HWND, TRect> unsent_;
+  uint64_t lastSentMs_ = 0;
   enum : int { kAwake, kPolling, kInSdlWait };
   std::atomic<int> sleeping_{kAwake};
   std::atomic<bool> woken_{false};
