@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <pthread.h>
 #include <sys/eventfd.h>
+#include <sys/prctl.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -121,6 +122,9 @@ void TPtySimulator::HangUp() {
 }
 
 void TPtySimulator::Run() {
+  // Waits end when asked, not up to the system's default slack (50 us) later: a late last byte
+  // of a reply is time the line did not have.
+  prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
   const int master = pty_.Master();
   std::vector<char> buffer(4096);
   while (!stop_) {
