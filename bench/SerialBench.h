@@ -1,15 +1,17 @@
-// What the serial benchmarks share: the simulated instrument on a pseudo-terminal, and the bare
+// What the serial benchmarks share: the simulated instrument on a pseudo-terminal, the bare
 // write/poll/read round trip that is every serial benchmark's reference, on a line of its own so
-// that it can be timed interleaved with the target (bench/Ratio.h).
+// that it can be timed interleaved with the target (bench/Ratio.h), and the warm-up of both.
 #pragma once
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "bench/Ratio.h"
 #include "platform/os/comm/PtyPair.h"
@@ -33,6 +35,13 @@ inline TPtySimulator& Simulator(int64_t baud = 0, int line = 0) {
   return *sim;
 }
 
+// One untimed batch of every side before the timed ones, so that none of them meets cold caches,
+// a line not yet settled or a thread not yet started in its first timed batch.
+inline void WarmUp(bench_ratio::Batch& target, std::vector<bench_ratio::Reference>& references) {
+  target.Run();
+  for (bench_ratio::Reference& r : references) r.batch.Run();
+}
+
 // The bare round trip of kCommand, on the reference's own simulator at `baud`.
 class TBareLine {
  public:
@@ -53,5 +62,14 @@ class TBareLine {
   int fd_;
   std::string reply_;
 };
+
+// Times trip against the bare round trip, both warmed up, interleaved: "vs_bare" is trip's time
+// over the bare one's.
+inline void CompareWithBare(benchmark::State& state, std::function<void()> trip, TBareLine& bare) {
+  bench_ratio::Batch target{std::move(trip)};
+  std::vector<bench_ratio::Reference> references{{"vs_bare", [&] { bare.Trip(state); }}};
+  WarmUp(target, references);
+  bench_ratio::Compare(state, target, references);
+}
 
 }  // namespace serial_bench

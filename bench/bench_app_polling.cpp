@@ -1,20 +1,21 @@
-// The instrument link's polling against the simulated instrument at 38400 baud, answering at
-// once and sending its replies at the line's rate: polling cycles ("Meas:Volt?", "MEAS:CURR?",
-// "MEAS:DVM?" and their three reply lines) per second, through the port component and the link
-// as the program runs them.
+// The instrument link's polling against the simulated instrument at 38400 baud: polling cycles
+// ("Meas:Volt?", "MEAS:CURR?", "MEAS:DVM?" and their three reply lines) per second, through the
+// port component and the link as the program runs them.
 //
 // The yardstick is the wire's own limit: the time the cycle's reply bytes take on the line at
-// 38400 baud (ten bit times a byte; the simulator paces only what it sends).  Counters, all from
-// the same run, the batches timed interleaved (bench/Ratio.h):
-//  - "pct_of_wire_limit": that time over the time a cycle took on the paced line, in percent.
-//    The simulator's pacer keeps its schedule across gaps shorter than its slack (10 ms, to make
-//    up for coarse wake-ups), so the program's turnaround hides in it and this reads about 100;
-//  - "pct_of_wire_limit_strict": the same against a line that gives no such credit: the wire
-//    time over (wire time + the time a cycle takes with the replies sent at once), which puts
-//    every cost of the program, the port and the pseudo-terminals on top of the bytes' own time;
-//  - "turnaround_us": that unpaced cycle's time;
-//  - "vs_bare": the paced cycle's time over that of the same three queries written and read back
-//    by a bare program on a line of its own at the same rate.
+// 38400 baud (ten bit times a byte; the simulator paces only what it sends).  The headline,
+// "pct_of_wire_limit", is that time over the time a cycle takes against an exactly paced
+// instrument: each byte arrives at the end of its time on the line, and a reply starts no earlier
+// than its command arrived, so every cost of the program, the port and the pseudo-terminals adds
+// to the bytes' own time.  Further counters, all from the same run (one untimed batch of each
+// side first, then the batches timed interleaved, bench/Ratio.h):
+//  - "vs_bare": the exactly paced cycle's time over that of the same three queries written and
+//    read back by a bare program on an exactly paced line of its own at the same rate;
+//  - "pct_of_wire_limit_slack": the same as the headline against the simulator's default pacer,
+//    which keeps its schedule across gaps shorter than its slack (10 ms, to make up for coarse
+//    wake-ups), so that the program's turnaround hides in it: it reads about 100 whatever the
+//    program costs, and is kept only to show that;
+//  - "turnaround_us": the time of a cycle with the replies sent at once.
 #include <stdlib.h>
 
 #include <chrono>
@@ -48,6 +49,9 @@ size_t PollingReplyBytes() {
   return bytes;
 }
 
+// How the simulator sends a batch's replies.
+enum TPacing { kExact, kSlack, kUnpaced };
+
 void BM_AppPolling(benchmark::State& state) {
   if (!GetDisplayDriver()) StartDisplay(TDisplayKind::Headless);
   TPtySimulator& sim = Simulator(kPollingBaud);
@@ -80,22 +84,27 @@ void BM_AppPolling(benchmark::State& state) {
     return;
   }
 
-  const int bare = OpenRawTerminal(Simulator(kPollingBaud, 1).DevicePath());
+  TPtySimulator& bareSim = Simulator(kPollingBaud, 1);
+  bareSim.SetExactPacing(true);
+  const int bare = OpenRawTerminal(bareSim.DevicePath());
   if (bare < 0) {
     state.SkipWithError("cannot open the pseudo-terminal");
     return;
   }
-  // The link's batches: the simulator set to a rate, one cycle to take it up, then the timed ones.
-  double seconds[2] = {0, 0};
-  auto linkBatch = [&](int side, uint32_t baud) {
-    return [&, side, baud] {
-      sim.SetBaud(baud, false);
+  // The link's batches: the simulator set to a pacing, one cycle to take it up, then the timed
+  // ones.
+  double seconds[3] = {0, 0, 0};
+  bool counting = false;
+  auto linkBatch = [&](TPacing pacing) {
+    return [&, pacing] {
+      sim.SetBaud(pacing == kUnpaced ? 0 : uint32_t(kPollingBaud), false);
+      sim.SetExactPacing(pacing == kExact);
       if (!runUntil(cycles + 1)) state.SkipWithError("the replies stopped");
       bench_ratio::Stopwatch watch;
       watch.Start();
       if (!runUntil(cycles + kCyclesPerBatch)) state.SkipWithError("the replies stopped");
       const double s = watch.Stop();
-      seconds[side] += s;
+      if (counting) seconds[pacing] += s;
       return s;
     };
   };
@@ -105,21 +114,29 @@ void BM_AppPolling(benchmark::State& state) {
       for (const char* q : {kMeasVoltQuery, kMeasCurrQuery, kMeasDvmQuery})
         if (!BareRoundTrip(bare, q, reply, 1000)) state.SkipWithError("no reply on the bare line");
   };
-  bench_ratio::Compare(
-      state, {linkBatch(0, kPollingBaud), kCyclesPerBatch},
-      {{"vs_bare", {bareBatch, kCyclesPerBatch}}, {"vs_unpaced", {linkBatch(1, 0), kCyclesPerBatch}}});
+  bench_ratio::Batch target{linkBatch(kExact), kCyclesPerBatch};
+  std::vector<bench_ratio::Reference> references{{"vs_bare", {bareBatch, kCyclesPerBatch}},
+                                                 {"vs_slack", {linkBatch(kSlack), kCyclesPerBatch}},
+                                                 {"vs_unpaced", {linkBatch(kUnpaced), kCyclesPerBatch}}};
+  WarmUp(target, references);
+  counting = true;
+  bench_ratio::Compare(state, target, references);
   close(bare);
   link.CloseLink();
   sim.SetBaud(kPollingBaud, false);
+  sim.SetExactPacing(false);
 
   const double batches = double(state.iterations()) * kCyclesPerBatch;
-  const double paced = seconds[0] / batches, unpaced = seconds[1] / batches;
+  const double exact = seconds[kExact] / batches, slack = seconds[kSlack] / batches;
   const double wire = 10.0 * double(PollingReplyBytes()) / double(kPollingBaud);
-  state.counters["cycles_per_s"] = 1.0 / paced;
+  state.counters["cycles_per_s"] = 1.0 / exact;
   state.counters["wire_limit_per_s"] = 1.0 / wire;
-  state.counters["pct_of_wire_limit"] = 100.0 * wire / paced;
-  state.counters["pct_of_wire_limit_strict"] = 100.0 * wire / (wire + unpaced);
-  state.counters["turnaround_us"] = 1e6 * unpaced;
+  state.counters["pct_of_wire_limit"] = 100.0 * wire / exact;
+  state.counters["pct_of_wire_limit_slack"] = 100.0 * wire / slack;
+  state.counters["turnaround_us"] = 1e6 * seconds[kUnpaced] / batches;
+  // Only the bare reference is a yardstick; the other two sides are figures of their own.
+  state.counters.erase("vs_slack");
+  state.counters.erase("vs_unpaced");
 }
 BENCHMARK(BM_AppPolling)->UseManualTime()->Unit(benchmark::kMillisecond);
 

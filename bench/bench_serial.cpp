@@ -1,8 +1,8 @@
 // The port component's round trip against the bare one, with the simulated instrument on
 // pseudo-terminals: a command written, then its reply line delivered to OnRxChar on the UI
 // thread (smThreadSync and all ten events, as the application keeps its port), against
-// write/poll/read of the same command and reply on a line of its own. The two are timed
-// interleaved; "vs_bare" is the component's time per trip over the bare one's, per repetition.
+// write/poll/read of the same command and reply on a line of its own. The two are warmed
+// up, then timed interleaved; "vs_bare" is the component's time per trip over the bare one's, per repetition.
 //
 // The argument is the simulator's line rate: 0 answers at once (the component's cost laid bare),
 // 9600 paces the reply as the application's line does.
@@ -61,7 +61,7 @@ void BM_PortRoundTrip(benchmark::State& state) {
       }
     }
   };
-  bench_ratio::Compare(state, portTrip, {{"vs_bare", [&] { bare.Trip(state); }}});
+  CompareWithBare(state, portTrip, bare);
   port.Close();
 }
 BENCHMARK(BM_PortRoundTrip)->UseManualTime()->Arg(0)->Arg(9600);

@@ -1,6 +1,6 @@
 // One command and its reply over a pseudo-terminal against the simulated instrument, through the
 // serial layer's overlapped calls, against the bare write/poll/read round trip (the reference
-// the port component's benchmark compares with too), the two timed interleaved: "vs_bare" is
+// the port component's benchmark compares with too), the two warmed up, then timed interleaved: "vs_bare" is
 // the layer's time per trip over the bare one's, per repetition.
 #include "bench/SerialBench.h"
 #include "platform/os/comm/Comm.h"
@@ -42,7 +42,7 @@ void BM_LayerRoundTrip(benchmark::State& state) {
       if (ReadFile(port, buffer, sizeof buffer, &count, &read)) reply.append(buffer, count);
     }
   };
-  bench_ratio::Compare(state, layerTrip, {{"vs_bare", [&] { bare.Trip(state); }}});
+  CompareWithBare(state, layerTrip, bare);
   for (OVERLAPPED* o : {&write, &wait, &read}) CloseHandle(o->hEvent);
   CloseHandle(port);
 }

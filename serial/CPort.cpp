@@ -844,26 +844,37 @@ void TComThread::Execute() {
   HANDLE device = FComPort->FHandle;
   OVERLAPPED overlapped{};
   overlapped.hEvent = CreateEventA(nullptr, TRUE, TRUE, nullptr);
-  HANDLE handles[2] = {FStopEvent, overlapped.hEvent};
   DWORD mask = 0;  // written when a pending wait completes, so it lives as long as the loop
   // Once the device has failed the thread waits only for the stop event: a failed wait would
   // otherwise complete again at once, for ever.
   bool failed = false;
+  HANDLE handles[2] = {FStopEvent, overlapped.hEvent};
   for (;;) {
     if (!failed && !WaitCommEvent(device, &mask, &overlapped) && GetLastError() != ERROR_IO_PENDING) {
+      FinishDelivery();
       Report(std::make_exception_ptr(EComPort(21, int32_t(GetLastError()))));
       failed = true;
     }
     if (WaitForMultipleObjects(failed ? 1 : 2, handles, FALSE, INFINITE) != WAIT_OBJECT_0 + 1) break;
     DWORD unused;
     if (GetOverlappedResult(device, &overlapped, &unused, FALSE)) {
-      FEvents = MaskToEvents(mask);
-      DeliverEvents();
+      if (FComPort->FSyncMethod != smThreadSync) {
+        FEvents = MaskToEvents(mask);
+        DeliverEvents();
+      } else {
+        FPendingMask.fetch_or(mask);
+        // A batch the UI thread has taken runs now or ran: the new bits wait for its end.
+        if (FDelivery && FTaken.load()) FinishDelivery();
+        if (!FDelivery && FPendingMask.load() != 0) DeliverEvents();
+      }
     } else if (GetLastError() == ERROR_DEVICE_NOT_CONNECTED) {
+      FinishDelivery();
       Report(std::make_exception_ptr(EComPort(21, int32_t(ERROR_DEVICE_NOT_CONNECTED))));
       failed = true;
     }
   }
+  // A batch already queued runs before the thread ends (Close serves it meanwhile).
+  FinishDelivery();
   SetCommMask(device, 0);
   PurgeComm(device, PURGE_TXCLEAR | PURGE_RXCLEAR);
   CloseHandle(overlapped.hEvent);
@@ -872,7 +883,12 @@ void TComThread::Execute() {
 void TComThread::DeliverEvents() {
   switch (FComPort->FSyncMethod) {
     case smThreadSync:
-      Synchronize([this] { DoEvents(); });
+      FTaken = false;
+      FDelivery.emplace([this] {
+        FTaken = true;
+        FEvents = MaskToEvents(FPendingMask.exchange(0));
+        DoEvents();
+      });
       break;
     case smWindowSync:
       for (const TEventBit& b : kDispatchOrder)
@@ -882,6 +898,17 @@ void TComThread::DeliverEvents() {
       DoEvents();
       break;
   }
+}
+
+void TComThread::FinishDelivery() {
+  if (!FDelivery) return;
+  try {
+    FDelivery->Wait();
+  } catch (...) {
+    FDelivery.reset();
+    throw;
+  }
+  FDelivery.reset();
 }
 
 void TComThread::DoEvents() {

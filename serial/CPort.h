@@ -28,6 +28,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <optional>
 
 #include "platform/os/kernel/Kernel.h"
 #include "platform/os/user/UserTypes.h"
@@ -471,7 +472,11 @@ class TComPort : public TCustomComPort {
 // ============================================================================================
 
 // Waits on the device for the events of the port's Events and delivers each batch by the port's
-// SyncMethod.  Created and started by Open, stopped and freed by Close.
+// SyncMethod.  Created and started by Open, stopped and freed by Close.  Under smThreadSync the
+// thread goes on watching the device while a batch waits for the UI thread: what arrives before
+// the UI thread takes it joins that batch (dispatched in the fixed order), so a busy UI thread
+// gets one delivery for a run of bytes rather than one per byte; what arrives later goes out once
+// the batch has run.  Batches never overlap.
 class TComThread : public TThread {
   PL_CLASS(TComThread)
  public:
@@ -487,13 +492,23 @@ class TComThread : public TThread {
   void Execute() override;
 
  private:
+  // Starts the delivery of a batch (smThreadSync: queues it for the UI thread).
   void DeliverEvents();
+  // Waits until the queued batch has run.
+  void FinishDelivery();
   void DoEvents();
   void Report(std::exception_ptr E);
 
   TCustomComPort* FComPort;
   HANDLE FStopEvent;
   TComEvents FEvents;
+  // smThreadSync: the system's event bits not yet taken by the UI thread, and whether it has
+  // taken the queued batch (it sets the flag before it takes the bits, so bits added while the
+  // flag reads false are in that batch).
+  std::atomic<uint32_t> FPendingMask{0};
+  std::atomic<bool> FTaken{false};
+  // The batch queued for the UI thread and not finished yet (smThreadSync).
+  std::optional<TPendingSynchronize> FDelivery;
   std::atomic<bool> FInHandler{false};
 };
 

@@ -4,6 +4,9 @@
 #include "platform/display/Desktop.h"
 
 #include <SDL.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include "platform/display/DesktopConnection.h"
 #include "platform/os/shell/ShellAPI.h"
@@ -18,6 +21,7 @@ TDesktopDisplay::~TDesktopDisplay() {
   for (auto& [id, cursor] : cursors_) SDL_FreeCursor(cursor);
   SDL_StopTextInput();
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  if (wakeFd_ >= 0) close(wakeFd_);
 }
 
 bool TDesktopDisplay::Start() {
@@ -31,6 +35,7 @@ bool TDesktopDisplay::Start() {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
   started_ = true;
   wakeEvent_ = SDL_RegisterEvents(1);
+  wakeFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
   SDL_StartTextInput();
   return true;
 }
@@ -90,6 +95,7 @@ void TDesktopDisplay::TopLevelDestroyed(HWND hwnd) {
   if (it == shown_.end()) return;
   SDL_DestroyWindow(it->second.Window);
   shown_.erase(it);
+  unsent_.erase(hwnd);
 }
 
 void TDesktopDisplay::Activated(HWND hwnd) {
@@ -133,7 +139,29 @@ void TDesktopDisplay::Present(HWND hwnd, const TSurface& surface, const TRect& d
   SDL_Rect d = r;
   SDL_BlitSurface(src, &r, dst, &d);
   SDL_FreeSurface(src);
-  SDL_UpdateWindowSurfaceRects(it->second.Window, &r, 1);
+  auto [at, added] = unsent_.emplace(hwnd, dirty);
+  if (!added) UnionRect(&at->second, &at->second, &dirty);
+  SendPresents(false);
+}
+
+namespace {
+// About the refresh of a screen.
+constexpr uint64_t kPresentIntervalMs = 16;
+}  // namespace
+
+int TDesktopDisplay::SendPresents(bool force) {
+  if (unsent_.empty()) return -1;
+  const uint64_t now = SDL_GetTicks64();
+  if (!force && now - lastSentMs_ < kPresentIntervalMs) return int(kPresentIntervalMs - (now - lastSentMs_));
+  for (auto& [hwnd, rect] : unsent_) {
+    auto it = shown_.find(hwnd);
+    if (it == shown_.end()) continue;
+    SDL_Rect r{rect.Left, rect.Top, rect.Width(), rect.Height()};
+    SDL_UpdateWindowSurfaceRects(it->second.Window, &r, 1);
+  }
+  unsent_.clear();
+  lastSentMs_ = now;
+  return -1;
 }
 
 // ============================================================================ cursor ===========
@@ -409,14 +437,38 @@ void TDesktopDisplay::ConnectionLost() {
   // Nothing of SDL is touched again: every call would meet the dead connection.
   started_ = false;
   shown_.clear();
+  unsent_.clear();
   cursors_.clear();
   InputCloseAllWindows();
 }
 
+namespace {
+// How often a main thread that does not wait takes in the server's events.
+constexpr uint64_t kBusyPumpMs = 5;
+}  // namespace
+
+void TDesktopDisplay::PumpConnection() {
+  SDL_PumpEvents();
+  lastPumpMs_ = SDL_GetTicks64();
+}
+
+bool TDesktopDisplay::HandleQueued() {
+  SDL_Event ev;
+  bool any = false;
+  while (!lost_ && SDL_PeepEvents(&ev, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+    any = true;
+    Handle(ev);
+  }
+  return any;
+}
+
 bool TDesktopDisplay::PumpEvents() {
   if (!started_) return false;
-  SDL_Event ev;
-  while (!lost_ && SDL_PollEvent(&ev)) Handle(ev);
+  // The caller looks at its queue next: what woke us is seen there.
+  woken_ = false;
+  if (SDL_GetTicks64() - lastPumpMs_ >= kBusyPumpMs) PumpConnection();
+  HandleQueued();
+  SendPresents(false);
   if (lost_) {
     ConnectionLost();
     return false;
@@ -430,9 +482,40 @@ bool TDesktopDisplay::PumpEvents() {
 
 bool TDesktopDisplay::WaitEvents(int timeoutMs) {
   if (!started_) return false;
-  SDL_Event ev;
-  if (timeoutMs < 0 ? SDL_WaitEvent(&ev) : SDL_WaitEventTimeout(&ev, timeoutMs)) {
-    if (!lost_) Handle(ev);
+  if (connectionFd_ < 0 && !shown_.empty())
+    connectionFd_ = DesktopConnectionDescriptor(shown_.begin()->second.Window);
+  // Pixels due go out; the sleep ends when the others are due.
+  if (int due = SendPresents(false); due >= 0 && (timeoutMs < 0 || due < timeoutMs)) timeoutMs = due;
+  // Everything the server sent (also what came in with the replies of earlier calls) is taken in
+  // before sleeping, and what we asked of it goes out.
+  PumpConnection();
+  bool any = HandleQueued();
+  // Whoever sets woken_ then reads sleeping_, and we the other way round: either we see the Wake
+  // or it sees us asleep.
+  if (!lost_ && !any && !woken_.exchange(false)) {
+    if (connectionFd_ >= 0 && wakeFd_ >= 0) {
+      pollfd fds[2] = {{connectionFd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
+      sleeping_ = kPolling;
+      if (!woken_.load()) poll(fds, 2, timeoutMs);
+      sleeping_ = kAwake;
+      if (fds[1].revents & POLLIN) {
+        uint64_t count;
+        (void)!read(wakeFd_, &count, sizeof count);
+      }
+      if (fds[0].revents) {
+        PumpConnection();
+        HandleQueued();
+      }
+    } else {
+      // No connection to watch (no window yet, or not X11): SDL waits, and Wake pushes an event.
+      SDL_Event ev;
+      sleeping_ = kInSdlWait;
+      if (!woken_.load() && (timeoutMs < 0 ? SDL_WaitEvent(&ev) : SDL_WaitEventTimeout(&ev, timeoutMs)) &&
+          !lost_)
+        Handle(ev);
+      sleeping_ = kAwake;
+    }
+    woken_ = false;
   }
   if (lost_) {
     ConnectionLost();
@@ -443,10 +526,23 @@ bool TDesktopDisplay::WaitEvents(int timeoutMs) {
 
 void TDesktopDisplay::Wake() {
   if (!started_) return;
-  SDL_Event ev;
-  SDL_zero(ev);
-  ev.type = wakeEvent_;
-  SDL_PushEvent(&ev);
+  woken_ = true;
+  switch (sleeping_.load()) {
+    case kPolling: {
+      uint64_t one = 1;
+      (void)!write(wakeFd_, &one, sizeof one);
+      break;
+    }
+    case kInSdlWait: {
+      SDL_Event ev;
+      SDL_zero(ev);
+      ev.type = wakeEvent_;
+      SDL_PushEvent(&ev);
+      break;
+    }
+    default:
+      break;
+  }
 }
 
 // ============================================================================ clipboard ========

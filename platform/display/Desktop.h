@@ -51,6 +51,27 @@ class TDesktopDisplay : public TDisplayDriver {
   // own closing, and the driver does nothing more.
   void ConnectionLost();
 
+  // Waiting.  Taking in the server's events costs a read on the connection, so a busy main thread
+  // does it now and then, and a waiting one before it sleeps and when the connection has data.
+  // It sleeps in poll on the connection and wakeFd_, which Wake writes only while it sleeps:
+  // a Wake that finds the main thread awake costs no system call and no round trip to the server.
+  void PumpConnection();
+  // Hands on what SDL has queued already (no system call); says whether there was anything.
+  bool HandleQueued();
+  // Presenting: new pixels go into the system window's surface at once, and to the server (an
+  // upload and a round trip) at most every kPresentIntervalMs and before the main thread sleeps
+  // past that time, so a window repainted many times a second is sent at the screen's pace.
+  // Due: sends what waits; the milliseconds until it is due else (-1: nothing waits).
+  int SendPresents(bool force);
+  std::map<HWND, TRect> unsent_;
+  uint64_t lastSentMs_ = 0;
+  enum : int { kAwake, kPolling, kInSdlWait };
+  std::atomic<int> sleeping_{kAwake};
+  std::atomic<bool> woken_{false};
+  int wakeFd_ = -1;
+  int connectionFd_ = -1;
+  uint64_t lastPumpMs_ = 0;
+
   bool started_ = false;
   bool watching_ = false;
   std::atomic<bool> lost_{false};

@@ -32,3 +32,11 @@ bool WatchDesktopConnection(SDL_Window* window, std::atomic<bool>& lost) {
   XSetIOErrorExitHandler(info.info.x11.display, DesktopOnIoExit, nullptr);
   return true;
 }
+
+int DesktopConnectionDescriptor(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11 || !info.info.x11.display)
+    return -1;
+  return ConnectionNumber(info.info.x11.display);
+}

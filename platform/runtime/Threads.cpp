@@ -2,7 +2,6 @@
 #include "platform/runtime/Threads.h"
 
 #include <linux/futex.h>
-#include <sched.h>
 #include <sys/syscall.h>
 #include <time.h>
 #include <unistd.h>
@@ -39,19 +38,19 @@ void FutexWakeAll(std::atomic<uint32_t>& word) {
   syscall(SYS_futex, reinterpret_cast<uint32_t*>(&word), FUTEX_WAKE_PRIVATE, INT_MAX, nullptr, nullptr, 0);
 }
 
-constexpr int kYields = 4;
+}  // namespace
 
-struct SyncCall {
+// One call queued for the main thread.
+struct TSyncCallRecord {
   enum : uint32_t { kRunning, kDone, kCallerAsleep };
   std::function<void()> method;
   bool waited = false;  // a Synchronize call, whose caller blocks until done
   std::atomic<uint32_t> state{kRunning};
   std::exception_ptr error;  // written before the state becomes kDone
 
+  // The caller sleeps at once: it gives the main thread its core, and the main thread's wake-up
+  // of a sleeper costs no more than giving way in a loop would.
   void WaitDone() {
-    // The main thread often runs on this core and answers at once: giving way a few times
-    // first saves the sleep and the wake-up.
-    for (int i = 0; i < kYields && state.load() == kRunning; ++i) sched_yield();
     for (;;) {
       uint32_t s = kRunning;
       if (state.compare_exchange_strong(s, kCallerAsleep) || s == kCallerAsleep)
@@ -65,9 +64,11 @@ struct SyncCall {
   }
 };
 
+namespace {
+
 struct SyncQueue {
   std::mutex lock;
-  std::deque<std::shared_ptr<SyncCall>> pending;
+  std::deque<std::shared_ptr<TSyncCallRecord>> pending;
   // Moves on with every call queued and every thread end; the main thread sleeps on it.
   std::atomic<uint32_t> signal{0};
   std::atomic<bool> mainAsleep{false};
@@ -110,7 +111,7 @@ void Signal(SyncQueue& q, const std::shared_ptr<const std::function<void()>>& wa
 }
 
 // Adds a call and tells the main thread; returns with the call queued.
-void Post(const std::shared_ptr<SyncCall>& call) {
+void Post(const std::shared_ptr<TSyncCallRecord>& call) {
   SyncQueue& q = queue();
   std::shared_ptr<const std::function<void()>> wakeup;
   {
@@ -153,21 +154,13 @@ void AwaitSignal(SyncQueue& q, int32_t timeoutMs) {
   q.mainAsleep.store(false);
 }
 
-void RunOnMainThread(std::function<void()> method, bool wait) {
-  if (!method) return;
-  if (IsMainThread()) {
-    method();
-    return;
-  }
-  auto call = std::make_shared<SyncCall>();
+// Queues method and tells the main thread; a waited call is waited for by its caller.
+std::shared_ptr<TSyncCallRecord> QueueCall(std::function<void()> method, bool wait) {
+  auto call = std::make_shared<TSyncCallRecord>();
   call->method = std::move(method);
   call->waited = wait;
   Post(call);
-  if (!wait) return;
-  call->WaitDone();
-  // Taken over here, so that the exception lives and dies on this thread alone.
-  std::exception_ptr error = std::move(call->error);
-  if (error) std::rethrow_exception(error);
+  return call;
 }
 
 }  // namespace
@@ -210,7 +203,7 @@ bool CheckSynchronize(int32_t timeoutMs) {
   }
   bool ran = false;
   for (; count > 0; --count) {
-    std::shared_ptr<SyncCall> call;
+    std::shared_ptr<TSyncCallRecord> call;
     {
       std::lock_guard<std::mutex> g(q.lock);
       if (q.pending.empty()) break;
@@ -317,11 +310,41 @@ int32_t TThread::WaitFor() {
 }
 
 void TThread::Synchronize(TThread*, const TThreadMethod& method) {
-  if (method) RunOnMainThread([method] { method(); }, true);
+  if (method) TPendingSynchronize([method] { method(); }).Wait();
 }
 
 void TThread::Synchronize(TThread*, std::function<void()> method) {
-  RunOnMainThread(std::move(method), true);
+  TPendingSynchronize(std::move(method)).Wait();
 }
 
-void TThread::Queue(TThread*, std::function<void()> method) { RunOnMainThread(std::move(method), false); }
+void TThread::Queue(TThread*, std::function<void()> method) {
+  if (!method) return;
+  if (IsMainThread())
+    method();
+  else
+    QueueCall(std::move(method), false);
+}
+
+// ============================================================ TPendingSynchronize
+
+TPendingSynchronize::TPendingSynchronize(std::function<void()> method) {
+  if (!method) return;
+  if (IsMainThread()) {
+    method();
+    return;
+  }
+  call_ = QueueCall(std::move(method), true);
+}
+
+TPendingSynchronize::~TPendingSynchronize() {
+  if (call_) call_->WaitDone();
+}
+
+void TPendingSynchronize::Wait() {
+  if (!call_) return;
+  std::shared_ptr<TSyncCallRecord> call = std::move(call_);
+  call->WaitDone();
+  // Taken over here, so that the exception lives and dies on this thread alone.
+  std::exception_ptr error = std::move(call->error);
+  if (error) std::rethrow_exception(error);
+}

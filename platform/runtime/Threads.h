@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -105,6 +106,25 @@ bool IsMainThread();
 // Runs the calls queued for the main thread; waits up to timeoutMs for one when none is waiting.
 // Says whether any ran.  Only the main thread may call it (others get EThread).
 bool CheckSynchronize(int32_t timeoutMs = 0);
+
+// Synchronize in two steps, for a worker that watches other things until the main thread has
+// taken the call: the constructor queues method as Synchronize does (on the main thread it runs
+// at once), Wait blocks until it has run and raises again what it raised.  The call counts as
+// one its worker waits for from the start (DeferWhileWorkerWaits), and it must not outlive what
+// it uses: the destructor waits for it too (dropping its exception) when Wait was not called.
+struct TSyncCallRecord;
+
+class TPendingSynchronize {
+ public:
+  explicit TPendingSynchronize(std::function<void()> method);
+  ~TPendingSynchronize();
+  TPendingSynchronize(const TPendingSynchronize&) = delete;
+  TPendingSynchronize& operator=(const TPendingSynchronize&) = delete;
+  void Wait();
+
+ private:
+  std::shared_ptr<TSyncCallRecord> call_;
+};
 
 // While the main thread runs a call that a worker waits for (Synchronize), keeps f, to run on the
 // main thread as soon as no such call runs any more (the outermost one returned and its worker

@@ -146,6 +146,52 @@ TEST(SynchronizeTest, AnErrorReportedInAWaitedCallIsMadeOnceTheWorkerWentOn) {
   EXPECT_EQ(reports, std::vector<std::string>{"now"});
 }
 
+TEST(SynchronizeTest, APendingCallLetsItsWorkerGoOnUntilItWaitsForIt) {
+  std::atomic<bool> wentOn{false}, finished{false};
+  bool ranOnMain = false, counted = false, ranBeforeScopeEnd = false;
+  AnsiString caught;
+  TTestThread worker([&](TTestThread&) {
+    {
+      TPendingSynchronize call([&] {
+        ranOnMain = IsMainThread();
+        // A call its worker waits for: error reports in it wait for its end.
+        std::function<void()> report = [] {};
+        counted = DeferWhileWorkerWaits(report);
+        throw EConvertError("'x' is not a valid integer value");
+      });
+      wentOn = true;
+      try {
+        call.Wait();
+      } catch (const EConvertError& e) {
+        caught = e.Message;
+      }
+    }
+    {
+      // Left without Wait: the scope's end still waits, since the call uses what the scope holds.
+      bool ran = false;
+      {
+        TPendingSynchronize call([&] {
+          std::this_thread::sleep_for(std::chrono::milliseconds(20));
+          ran = true;
+        });
+      }
+      ranBeforeScopeEnd = ran;
+    }
+    finished = true;
+  });
+  worker.Resume();
+  // Nothing is served until the worker went on past the queuing.
+  auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!wentOn && std::chrono::steady_clock::now() < limit)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(wentOn);
+  Pump([&] { return finished.load(); });
+  EXPECT_TRUE(ranOnMain);
+  EXPECT_TRUE(counted);
+  EXPECT_EQ(caught, "'x' is not a valid integer value");
+  EXPECT_TRUE(ranBeforeScopeEnd);
+}
+
 TEST(ThreadTest, WaitForServesSynchronizeAndOnTerminateRunsOnTheMainThread) {
   bool terminateOnMain = false;
   TTestThread worker([](TTestThread& self) {

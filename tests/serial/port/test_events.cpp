@@ -173,6 +173,53 @@ TEST_F(Events, CloseRunsADeliveryThatIsWaitingAndThenEnds) {
             (std::vector<std::string>{"CTS:0", "DSR:0", "RLSD:0", "BeforeClose", "RxChar:7", "AfterClose"}));
 }
 
+// A busy UI thread: what arrives while a batch waits for it joins that batch, so the thread is
+// called once, and the batch runs its steps in the fixed order.
+TEST_F(Events, EventsArrivingWhileABatchWaitsJoinIt) {
+  std::atomic<int> queued{0};
+  SetMainThreadWakeup([&] { ++queued; });
+  TEventLog log(port);
+  port.Open();
+  log.Take();
+  fake->PushInput("ab");
+  bool waiting = PumpUntil([&] { return queued > 0; }, 3000, [] { Sleep(1); });
+  fake->AddLineEvents({.Frame = 1});
+  fake->PushInput("cd");
+  // The event thread has taken in the bytes (and with them the error) before the UI thread looks.
+  bool drained = PumpUntil([&] { return fake->InputQueued() == 0; }, 3000, [] { Sleep(1); });
+  Sleep(50);
+  ASSERT_TRUE(PumpUntil([&] { return log.Received() == 4; }));
+  PumpUntil([] { return false; }, 100);
+  SetMainThreadWakeup(nullptr);
+  ASSERT_TRUE(waiting);
+  ASSERT_TRUE(drained);
+  EXPECT_EQ(queued, 1);
+  EXPECT_EQ(log.Take(), (std::vector<std::string>{"Error:1", "RxChar:4"}));
+  port.Close();
+}
+
+// What arrives once the UI thread has taken a batch goes out in the next one, without waiting for
+// more to arrive.
+TEST_F(Events, EventsArrivingWhileABatchRunsGoOutNext) {
+  std::vector<std::string> received;
+  port.SetEvents({evRxChar});
+  port.OnRxChar = TRxCharEvent::Lambda([&](TObject*, int32_t count) {
+    AnsiString s;
+    port.ReadStr(s, count);
+    received.push_back(s);
+    if (received.size() == 1) {
+      fake->PushInput("next");
+      // The event thread sees it while this handler still runs.
+      PumpUntil([&] { return fake->InputQueued() == 0; }, 3000, [] { Sleep(1); });
+    }
+  });
+  port.Open();
+  fake->PushInput("first");
+  ASSERT_TRUE(PumpUntil([&] { return received.size() >= 2; }));
+  port.Close();
+  EXPECT_EQ(received, (std::vector<std::string>{"first", "next"}));
+}
+
 // Process time spent over a stretch of pumping.
 double CpuMs() {
   timespec t;

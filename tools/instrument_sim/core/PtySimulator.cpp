@@ -1,7 +1,10 @@
 #include "tools/instrument_sim/core/PtySimulator.h"
 
 #include <poll.h>
+#include <pthread.h>
 #include <sys/eventfd.h>
+#include <sys/prctl.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,7 +29,17 @@ TLinePacer::Clock::duration TLinePacer::ByteTime() const {
 constexpr std::chrono::milliseconds kPacerSlack(10);
 
 size_t TLinePacer::Allowance(Clock::time_point now, size_t waiting, Clock::time_point& next) {
+  if (exact_ && waiting == 0) frameStart_.reset();
   if (baud_ == 0 || waiting == 0) return waiting;
+  if (exact_) {
+    if (!frameStart_) frameStart_ = std::max(now, lineFree_);
+    const Clock::time_point due = *frameStart_ + ByteTime();
+    if (now < due) {
+      next = due;
+      return 0;
+    }
+    return std::min(waiting, size_t(1 + (now - due) / ByteTime()));
+  }
   if (now < lineFree_) {
     next = lineFree_;
     return 0;
@@ -37,6 +50,12 @@ size_t TLinePacer::Allowance(Clock::time_point now, size_t waiting, Clock::time_
 
 void TLinePacer::Sent(Clock::time_point now, size_t count) {
   if (baud_ == 0) return;
+  if (exact_) {
+    // Back to back while bytes wait (Allowance with none waiting ends the run).
+    lineFree_ = frameStart_.value_or(now) + ByteTime() * int64_t(count);
+    frameStart_ = lineFree_;
+    return;
+  }
   const Clock::time_point start = now - lineFree_ > kPacerSlack ? now : lineFree_;
   lineFree_ = start + ByteTime() * int64_t(count);
 }
@@ -67,6 +86,20 @@ void TPtySimulator::SetBaud(uint32_t baud, bool followLine) {
   followLine_ = followLine;
 }
 
+void TPtySimulator::SetExactPacing(bool exact) {
+  std::lock_guard<std::mutex> g(lock_);
+  pacer_.SetExact(exact);
+}
+
+double TPtySimulator::CpuSeconds() {
+  clockid_t clock;
+  timespec t{};
+  if (!thread_.joinable() || pthread_getcpuclockid(thread_.native_handle(), &clock) != 0 ||
+      clock_gettime(clock, &t) != 0)
+    return 0;
+  return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
 void TPtySimulator::SendRaw(std::string_view bytes) {
   std::lock_guard<std::mutex> g(lock_);
   out_.append(bytes);
@@ -89,6 +122,9 @@ void TPtySimulator::HangUp() {
 }
 
 void TPtySimulator::Run() {
+  // Waits end when asked, not up to the system's default slack (50 us) later: a late last byte
+  // of a reply is time the line did not have.
+  prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
   const int master = pty_.Master();
   std::vector<char> buffer(4096);
   while (!stop_) {

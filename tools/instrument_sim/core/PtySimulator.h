@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -19,12 +20,21 @@
 // When bytes may go out on a line of a given rate: ten bit times a byte (start, eight data bits,
 // stop), each byte when its time on the line has come, against a schedule that coarse or late
 // wake-ups do not stretch.
+//
+// By default a byte goes at the start of its time on the line, and a run of bytes that starts
+// shortly (10 ms) after the line fell idle keeps the old schedule, to make up for coarse
+// wake-ups.  Exact pacing gives no such credit: a run starts when its bytes wait and the line is
+// free, and each byte goes at the end of its time on the line, as a receiver would have it.
 class TLinePacer {
  public:
   using Clock = std::chrono::steady_clock;
   // 0: no pacing.
   void SetBaud(uint32_t baud) { baud_ = baud; }
   uint32_t Baud() const { return baud_; }
+  void SetExact(bool exact) {
+    exact_ = exact;
+    frameStart_.reset();
+  }
   // How many of waiting bytes may go at now; when fewer than all, next tells when to ask again.
   size_t Allowance(Clock::time_point now, size_t waiting, Clock::time_point& next);
   // Books count bytes sent at now.
@@ -34,6 +44,9 @@ class TLinePacer {
   Clock::duration ByteTime() const;
   uint32_t baud_ = 0;
   Clock::time_point lineFree_{};
+  bool exact_ = false;
+  // Exact pacing: when the time on the line of the next waiting byte began (none between runs).
+  std::optional<Clock::time_point> frameStart_;
 };
 
 class TPtySimulator {
@@ -54,6 +67,10 @@ class TPtySimulator {
     return f(instrument_);
   }
   void SetBaud(uint32_t baud, bool followLine);
+  // See TLinePacer (benchmarks: no credit for the program's turnaround).
+  void SetExactPacing(bool exact);
+  // The processor time the simulator's thread has used (0 once it has hung up).
+  double CpuSeconds();
   // Sends bytes on the line now, ahead of nothing (unsolicited noise).
   void SendRaw(std::string_view bytes);
   // Closes the line: the program sees a hang-up; the simulator answers no more.
