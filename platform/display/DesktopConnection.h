@@ -1,5 +1,5 @@
-// Watching the desktop driver's connection to its display server, so that losing it ends the
-// program through its own closing instead of the display library ending the process.
+// The desktop driver's few calls on the display server itself, where the display library hides
+// what the driver needs: watching the connection, and the keyboard focus without a window manager.
 #pragma once
 
 #include <atomic>
@@ -9,3 +9,12 @@ struct SDL_Window;
 // Sets lost when the connection behind window breaks; from then on the library's calls on it
 // return without effect.  False when the connection cannot be watched (not X11).
 bool WatchDesktopConnection(SDL_Window* window, std::atomic<bool>& lost);
+
+// A window manager runs on the window's display (it, not the program, hands out the keyboard and
+// sizes the windows).  Asked each time: one may start or stop while the program runs.  True when
+// the display cannot be asked (not X11), where the desktop always has one.
+bool DesktopHasWindowManager(SDL_Window* window);
+
+// Gives a shown window the keyboard.  Should the window go away, the keyboard falls to the
+// window under the pointer, never into nowhere.
+void GiveDesktopKeyboard(SDL_Window* window);
