@@ -190,29 +190,38 @@ INSTANTIATE_TEST_SUITE_P(DesktopForms, KeyboardAfterClosing,
                                            TClosingCase{"PopupMenu", MenuTakesKeysAndCloses}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
-// An outside resize (xdotool here; a window manager's frame, a kiosk's script elsewhere).
+// An outside resize (xdotool here; a window manager's frame, a kiosk's script elsewhere), after
+// the program itself resized the form or not.
 struct TResizeCase {
   const char* Name;
   TFormBorderStyle Border;
-  bool Follows;  // else the window keeps its size
+  TSize Own;      // the program's own resize first (0 x 0: none)
+  TSize Outside;  // then the desktop's
+  TSize Expected;
   friend void PrintTo(const TResizeCase& c, std::ostream* os) { *os << c.Name; }
 };
 
 class OutsideResize : public DesktopForms, public ::testing::WithParamInterface<TResizeCase> {};
 
 TEST_P(OutsideResize, LeavesNothingUndrawnOnTheScreen) {
-  form->SetBorderStyle(GetParam().Border);
+  const TResizeCase& c = GetParam();
+  form->SetBorderStyle(c.Border);
   auto* panel = new TPanel(form);
   panel->SetAlign(alClient);
   panel->SetColor(clTeal);
   panel->SetParent(form);
   form->Show();
   PumpFor(FormsTurn, 500);
+  if (c.Own.cx) {
+    form->SetBounds(form->Left(), form->Top(), c.Own.cx, c.Own.cy);
+    PumpFor(FormsTurn, 300);
+  }
   std::string id = WindowId();
   ASSERT_FALSE(id.empty());
-  ASSERT_TRUE(Shell("xdotool windowsize " + id + " 480 320"));
+  ASSERT_TRUE(Shell("xdotool windowsize " + id + " " + std::to_string(c.Outside.cx) + " " +
+                    std::to_string(c.Outside.cy)));
 
-  TSize want = GetParam().Follows ? TSize{480, 320} : TSize{360, 240};
+  TSize want = c.Expected;
   EXPECT_TRUE(PumpUntil(FormsTurn, [&] { return form->Width() == want.cx && form->Height() == want.cy; }))
       << "the form is " << form->Width() << " x " << form->Height();
   std::string geometry = "Geometry: " + std::to_string(want.cx) + "x" + std::to_string(want.cy);
@@ -232,9 +241,12 @@ TEST_P(OutsideResize, LeavesNothingUndrawnOnTheScreen) {
   SaveWindowPng(form->Handle(), OutputPath((shot + ".png").c_str()));
 }
 
-INSTANTIATE_TEST_SUITE_P(DesktopForms, OutsideResize,
-                         ::testing::Values(TResizeCase{"Sizable", bsSizeable, true},
-                                           TResizeCase{"Dialog", bsDialog, false}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    DesktopForms, OutsideResize,
+    ::testing::Values(TResizeCase{"Sizable", bsSizeable, {0, 0}, {480, 320}, {480, 320}},
+                      TResizeCase{
+                          "SizableBackToItsFormerSize", bsSizeable, {420, 300}, {360, 240}, {360, 240}},
+                      TResizeCase{"Dialog", bsDialog, {0, 0}, {480, 320}, {360, 240}}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace
