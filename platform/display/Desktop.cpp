@@ -135,11 +135,15 @@ void TDesktopDisplay::ResizedFromOutside(HWND hwnd, int width, int height) {
     SetWindowPos(hwnd, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   it = shown_.find(hwnd);
   if (it == shown_.end()) return;
+  // A window that settled at another size has asked for it already (TopLevelChanged); one that
+  // kept its size is put back here.
+  TShown& now = it->second;
   RECT r;
   GetWindowRect(hwnd, &r);
-  if ((r.Width() != width || r.Height() != height) && !DesktopHasWindowManager(it->second.Window)) {
-    it->second.State.Bounds = r;
-    AskSize(it->second, r.Width(), r.Height());
+  if ((r.Width() != now.State.Bounds.Width() || r.Height() != now.State.Bounds.Height()) &&
+      !DesktopHasWindowManager(now.Window)) {
+    now.State.Bounds = r;
+    AskSize(now, r.Width(), r.Height());
   }
   // The library made a new surface at the new size: all of it is drawn again.
   InputExpose(hwnd);
