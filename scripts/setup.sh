@@ -13,7 +13,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libfreetype-dev libfontconfig-dev fonts-liberation2 fonts-dejavu-core
   libpixman-1-dev libpng-dev libjpeg-dev zlib1g-dev libsqlite3-dev libcups2-dev libcairo2-dev poppler-utils cups
-  gettext xvfb xauth x11-utils xdotool
+  gettext xvfb xauth x11-utils xdotool openbox
   clang libclang-rt-14-dev lld
 )
 

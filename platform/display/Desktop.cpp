@@ -8,6 +8,8 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "platform/display/DesktopConnection.h"
 #include "platform/os/shell/ShellAPI.h"
 #include "platform/os/user/User.h"
@@ -61,21 +63,24 @@ void TDesktopDisplay::TopLevelChanged(const TTopLevelState& st) {
   if (it == shown_.end()) {
     if (!wanted) return;
     Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN;
+    if (st.Sizable) flags |= SDL_WINDOW_RESIZABLE;
     if (st.Popup) flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR;
     if (st.Topmost) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
     SDL_Window* win = SDL_CreateWindow(AnsiToUtf8(st.Title).c_str(), st.Bounds.Left, st.Bounds.Top,
                                        st.Bounds.Width(), st.Bounds.Height(), flags);
     if (!win) return;
     if (!watching_) watching_ = WatchDesktopConnection(win, lost_);
-    it = shown_.emplace(st.Wnd, TShown{win, TTopLevelState()}).first;
+    it = shown_.emplace(st.Wnd, TShown{win, TTopLevelState(), {}}).first;
   }
   TShown& s = it->second;
   TTopLevelState old = s.State;
   s.State = st;
   if (old.Title != st.Title) SDL_SetWindowTitle(s.Window, AnsiToUtf8(st.Title).c_str());
+  // Only a sizable window may be resized by a window manager (the others keep their size hints).
+  if (old.Sizable != st.Sizable) SDL_SetWindowResizable(s.Window, st.Sizable ? SDL_TRUE : SDL_FALSE);
   if (st.Bounds.Width() > 0 && st.Bounds.Height() > 0 &&
       (old.Bounds.Width() != st.Bounds.Width() || old.Bounds.Height() != st.Bounds.Height()))
-    SDL_SetWindowSize(s.Window, st.Bounds.Width(), st.Bounds.Height());
+    AskSize(s, st.Bounds.Width(), st.Bounds.Height());
   if (old.Bounds.Left != st.Bounds.Left || old.Bounds.Top != st.Bounds.Top)
     SDL_SetWindowPosition(s.Window, st.Bounds.Left, st.Bounds.Top);
   if (wanted && !old.Visible) {
@@ -100,7 +105,60 @@ void TDesktopDisplay::TopLevelDestroyed(HWND hwnd) {
 
 void TDesktopDisplay::Activated(HWND hwnd) {
   auto it = shown_.find(hwnd);
-  if (it != shown_.end() && !it->second.State.Popup) SDL_RaiseWindow(it->second.Window);
+  if (it == shown_.end() || it->second.State.Popup) return;
+  SDL_RaiseWindow(it->second.Window);
+  // A window manager gives the raised window the keyboard; without one, nobody does, and after a
+  // dialog or a menu closed the keys would go nowhere.
+  if (!DesktopHasWindowManager(it->second.Window)) GiveDesktopKeyboard(it->second.Window);
+}
+
+// Menus, drop-downs and hints never hold the keyboard, yet the display library gives it to every
+// window it shows when no window manager runs: hand it back to the active window, which would
+// otherwise lose its activation and close the list it just dropped down.
+void TDesktopDisplay::PopupTookKeyboard() {
+  auto it = shown_.find(GetActiveWindow());
+  if (it != shown_.end() && !it->second.State.Popup) GiveDesktopKeyboard(it->second.Window);
+}
+
+// The desktop resized a system window: a window manager, or without one any program (xdotool,
+// a kiosk's script).  A sizable window takes the size; any other, or a size the window refuses,
+// puts the system window back to the window's own, so the screen never shows pixels nobody drew.
+// A window manager has the last word on sizes: the window is not fought over with one.
+void TDesktopDisplay::ResizedFromOutside(HWND hwnd, int width, int height) {
+  auto it = shown_.find(hwnd);
+  if (it == shown_.end()) return;
+  TShown& s = it->second;
+  auto echo = std::find(s.Asked.begin(), s.Asked.end(), std::pair{width, height});
+  if (echo != s.Asked.end()) {
+    // One of our own resizes arriving (later ones may follow).
+    s.Asked.erase(s.Asked.begin(), echo + 1);
+    return;
+  }
+  s.Asked.clear();
+  s.State.Bounds.Right = s.State.Bounds.Left + width;
+  s.State.Bounds.Bottom = s.State.Bounds.Top + height;
+  if (s.State.Sizable && !IsIconic(hwnd) && !IsZoomed(hwnd))
+    SetWindowPos(hwnd, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  it = shown_.find(hwnd);
+  if (it == shown_.end()) return;
+  // A window that settled at another size has asked for it already (TopLevelChanged); one that
+  // kept its size is put back here.
+  TShown& now = it->second;
+  RECT r;
+  GetWindowRect(hwnd, &r);
+  if ((r.Width() != now.State.Bounds.Width() || r.Height() != now.State.Bounds.Height()) &&
+      !DesktopHasWindowManager(now.Window)) {
+    now.State.Bounds = r;
+    AskSize(now, r.Width(), r.Height());
+  }
+  // The library made a new surface at the new size: all of it is drawn again.
+  InputExpose(hwnd);
+}
+
+void TDesktopDisplay::AskSize(TShown& shown, int width, int height) {
+  SDL_SetWindowSize(shown.Window, width, height);
+  if (shown.Asked.size() >= 16) shown.Asked.erase(shown.Asked.begin());
+  shown.Asked.emplace_back(width, height);
 }
 
 SDL_Window* TDesktopDisplay::SystemWindow(HWND hwnd) const {
@@ -398,8 +456,16 @@ void TDesktopDisplay::Handle(const SDL_Event& ev) {
         case SDL_WINDOWEVENT_EXPOSED:
           InputExpose(hwnd);
           break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-          InputActivateWindow(hwnd);
+        case SDL_WINDOWEVENT_FOCUS_GAINED: {
+          auto it = shown_.find(hwnd);
+          if (it != shown_.end() && it->second.State.Popup)
+            PopupTookKeyboard();
+          else
+            InputActivateWindow(hwnd);
+          break;
+        }
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          ResizedFromOutside(hwnd, ev.window.data1, ev.window.data2);
           break;
         case SDL_WINDOWEVENT_CLOSE:
           InputCloseRequest(hwnd);

@@ -6,6 +6,8 @@
 #include <atomic>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/os/user/DisplayDriver.h"
 
@@ -41,11 +43,17 @@ class TDesktopDisplay : public TDisplayDriver {
  private:
   struct TShown {
     SDL_Window* Window = nullptr;
+    // What the system window shows, as far as we know.
     TTopLevelState State;
+    // Sizes asked of the system window that it has not reported back yet.
+    std::vector<std::pair<int, int>> Asked;
   };
   void Handle(const SDL_Event& ev);
   HWND WindowOf(uint32_t sdlWindowId) const;
   TPoint ToScreen(uint32_t sdlWindowId, int x, int y) const;
+  void PopupTookKeyboard();
+  void ResizedFromOutside(HWND hwnd, int width, int height);
+  void AskSize(TShown& shown, int width, int height);
 
   // The display server went away: the system windows are gone, the windows close through their
   // own closing, and the driver does nothing more.

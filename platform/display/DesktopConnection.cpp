@@ -20,23 +20,58 @@ void DesktopOnIoExit(Display*, void*) {
   if (desktopLost) desktopLost->store(true);
 }
 
+// The X11 connection and window behind an SDL window; false on other display servers.
+bool X11Window(SDL_Window* window, Display*& display, Window& xwindow) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11 ||
+      !info.info.x11.display)
+    return false;
+  display = info.info.x11.display;
+  xwindow = info.info.x11.window;
+  return true;
+}
+
 }  // namespace
 
 bool WatchDesktopConnection(SDL_Window* window, std::atomic<bool>& lost) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11 || !info.info.x11.display)
-    return false;
+  Display* display = nullptr;
+  Window xwindow = 0;
+  if (!X11Window(window, display, xwindow)) return false;
   desktopLost = &lost;
   XSetIOErrorHandler(DesktopOnIoError);
-  XSetIOErrorExitHandler(info.info.x11.display, DesktopOnIoExit, nullptr);
+  XSetIOErrorExitHandler(display, DesktopOnIoExit, nullptr);
   return true;
 }
 
 int DesktopConnectionDescriptor(SDL_Window* window) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11 || !info.info.x11.display)
-    return -1;
-  return ConnectionNumber(info.info.x11.display);
+  Display* display = nullptr;
+  Window xwindow = 0;
+  if (!X11Window(window, display, xwindow)) return -1;
+  return ConnectionNumber(display);
+}
+
+bool DesktopHasWindowManager(SDL_Window* window) {
+  Display* display = nullptr;
+  Window xwindow = 0;
+  if (!X11Window(window, display, xwindow)) return true;
+  // A window manager is the one client that redirects the root window's children to itself.
+  XWindowAttributes root;
+  if (!XGetWindowAttributes(display, DefaultRootWindow(display), &root)) return true;
+  return (root.all_event_masks & SubstructureRedirectMask) != 0;
+}
+
+void GiveDesktopKeyboard(SDL_Window* window) {
+  Display* display = nullptr;
+  Window xwindow = 0;
+  if (!X11Window(window, display, xwindow)) {
+    SDL_SetWindowInputFocus(window);
+    return;
+  }
+  // The server refuses the focus to a window that is not viewable, with an error that ends the
+  // process.
+  XWindowAttributes attrs;
+  if (!XGetWindowAttributes(display, xwindow, &attrs) || attrs.map_state != IsViewable) return;
+  XSetInputFocus(display, xwindow, RevertToPointerRoot, CurrentTime);
+  XFlush(display);
 }

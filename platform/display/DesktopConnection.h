@@ -1,5 +1,5 @@
-// Watching the desktop driver's connection to its display server, so that losing it ends the
-// program through its own closing instead of the display library ending the process.
+// The desktop driver's few calls on the display server itself, where the display library hides
+// what the driver needs: watching the connection, and the keyboard focus without a window manager.
 #pragma once
 
 #include <atomic>
@@ -13,3 +13,12 @@ bool WatchDesktopConnection(SDL_Window* window, std::atomic<bool>& lost);
 // The descriptor of the connection behind window, which turns readable when the display server
 // has sent something; -1 when there is none to watch (not X11).
 int DesktopConnectionDescriptor(SDL_Window* window);
+
+// A window manager runs on the window's display (it, not the program, hands out the keyboard and
+// sizes the windows).  Asked each time: one may start or stop while the program runs.  True when
+// the display cannot be asked (not X11), where the desktop always has one.
+bool DesktopHasWindowManager(SDL_Window* window);
+
+// Gives a shown window the keyboard.  Should the window go away, the keyboard falls to the
+// window under the pointer, never into nowhere.
+void GiveDesktopKeyboard(SDL_Window* window);

@@ -2,12 +2,18 @@
 // injected with xdotool, pixels read back from the server.
 #pragma once
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/os/user/DisplayDriver.h"
@@ -16,14 +22,62 @@
 // Reads screen pixels (0x00RRGGBB) from the X server; tests/support/XGrab.cpp, which stays out
 // of unity batches because Xlib's names clash with ours.
 bool GrabScreen(int x, int y, int width, int height, std::vector<uint32_t>& pixels);
+// A window manager runs on the X server (XGrab.cpp).
+bool WindowManagerRunning();
 
 inline bool Shell(const std::string& command) { return std::system(command.c_str()) == 0; }
 
-// Skips the calling test when there is no X server or no xdotool.
+// What a command printed, without the last line break.
+inline std::string ShellOutput(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[256];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+    pclose(pipe);
+  }
+  while (!out.empty() && out.back() == '\n') out.pop_back();
+  return out;
+}
+
+// The tests run on a bare X server, or, when PL_TEST_WINDOW_MANAGER names one, under that window
+// manager, started once for the whole test program.  An empty answer when the server is as
+// asked, else why the test cannot run.
+inline std::string StartTestWindowManager() {
+  const char* wm = std::getenv("PL_TEST_WINDOW_MANAGER");
+  if (!wm || !*wm) return {};
+  static std::string failed;
+  static bool tried = false;
+  if (tried) return failed;
+  tried = true;
+  if (!Shell(std::string("command -v ") + wm + " > /dev/null"))
+    return failed =
+               std::string("the window manager ") + wm + " is not installed (scripts/setup.sh installs it)";
+  if (!WindowManagerRunning()) {
+    static pid_t pid = 0;
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    char* argv[] = {const_cast<char*>(wm), nullptr};
+    int rc = posix_spawnp(&pid, wm, &quiet, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&quiet);
+    if (rc != 0) return failed = std::string("the window manager ") + wm + " could not be started";
+    std::atexit([] { kill(pid, SIGTERM); });
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!WindowManagerRunning() && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (!WindowManagerRunning()) return failed = std::string("the window manager ") + wm + " did not start";
+  }
+  return {};
+}
+
+// Skips the calling test when there is no X server, no xdotool, or not the window manager asked.
 #define PL_REQUIRE_DESKTOP()                                                                  \
   do {                                                                                        \
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server";                               \
     if (!Shell("command -v xdotool > /dev/null")) GTEST_SKIP() << "xdotool is not installed"; \
+    std::string pl_why_not = StartTestWindowManager();                                        \
+    if (!pl_why_not.empty()) GTEST_SKIP() << pl_why_not;                                      \
   } while (0)
 
 // Runs turn() (one pass of the caller's message loop) until done() or a few seconds passed.

@@ -1,4 +1,5 @@
-// Reads screen pixels from the X server (kept apart: Xlib's names clash with ours).
+// Reads screen pixels from the X server and asks it whether a window manager runs (kept apart:
+// Xlib's names clash with ours).
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -19,4 +20,15 @@ bool GrabScreen(int x, int y, int width, int height, std::vector<uint32_t>& pixe
   }
   XCloseDisplay(display);
   return img != nullptr;
+}
+
+bool WindowManagerRunning() {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return false;
+  // The window manager is the client that redirects the root window's children to itself.
+  XWindowAttributes root;
+  bool running = XGetWindowAttributes(display, DefaultRootWindow(display), &root) &&
+                 (root.all_event_masks & SubstructureRedirectMask) != 0;
+  XCloseDisplay(display);
+  return running;
 }

@@ -20,6 +20,8 @@ struct TTopLevelState {
   // Menus, drop-downs and hints: no taskbar entry, no decoration, no activation by the desktop.
   bool Popup = false;
   bool Topmost = false;
+  // It has a sizing border: the desktop may resize it too.
+  bool Sizable = false;
   AnsiString Title;
 };
 

@@ -106,6 +106,7 @@ void NotifyDriver(TWindow* top) {
   st.Minimized = (top->Style & WS_MINIMIZE) != 0;
   st.Popup = (top->Style & WS_POPUP) && (top->Style & WS_CAPTION) != WS_CAPTION;
   st.Topmost = Topmost(top);
+  st.Sizable = (top->Style & WS_THICKFRAME) != 0;
   st.Title = top->Text;
   s.Driver->TopLevelChanged(st);
 }
