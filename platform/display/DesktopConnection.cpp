@@ -20,6 +20,12 @@ void DesktopOnIoExit(Display*, void*) {
   if (desktopLost) desktopLost->store(true);
 }
 
+// Xlib's own handler ends the process on any protocol error.  Those that reach a program like
+// ours come from requests about a window that went away before the server read them (a reply sent
+// to a popup just closed, the keyboard given to a window just unmapped): the request is void and
+// the program carries on.
+int DesktopOnProtocolError(Display*, XErrorEvent*) { return 0; }
+
 // The X11 connection and window behind an SDL window; false on other display servers.
 bool X11Window(SDL_Window* window, Display*& display, Window& xwindow) {
   SDL_SysWMinfo info;
@@ -39,6 +45,7 @@ bool WatchDesktopConnection(SDL_Window* window, std::atomic<bool>& lost) {
   Window xwindow = 0;
   if (!X11Window(window, display, xwindow)) return false;
   desktopLost = &lost;
+  XSetErrorHandler(DesktopOnProtocolError);
   XSetIOErrorHandler(DesktopOnIoError);
   XSetIOErrorExitHandler(display, DesktopOnIoExit, nullptr);
   return true;

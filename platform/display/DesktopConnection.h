@@ -7,7 +7,8 @@
 struct SDL_Window;
 
 // Sets lost when the connection behind window breaks; from then on the library's calls on it
-// return without effect.  False when the connection cannot be watched (not X11).
+// return without effect; a request the server refuses (about a window already gone) is dropped
+// instead of ending the process.  False when the connection cannot be watched (not X11).
 bool WatchDesktopConnection(SDL_Window* window, std::atomic<bool>& lost);
 
 // The descriptor of the connection behind window, which turns readable when the display server

@@ -24,6 +24,10 @@
 bool GrabScreen(int x, int y, int width, int height, std::vector<uint32_t>& pixels);
 // A window manager runs on the X server (XGrab.cpp).
 bool WindowManagerRunning();
+// Sends an event, on window's own connection, to a window that no longer exists: the server
+// answers with an error (XGrab.cpp).  False when window is not on X11.
+struct SDL_Window;
+bool SendToVanishedWindow(SDL_Window* window);
 
 inline bool Shell(const std::string& command) { return std::system(command.c_str()) == 0; }
 

@@ -1,5 +1,7 @@
-// Reads screen pixels from the X server and asks it whether a window manager runs (kept apart:
-// Xlib's names clash with ours).
+// Reads screen pixels from the X server, asks it whether a window manager runs, and sends it a
+// request it refuses (kept apart: Xlib's names clash with ours).
+#include <SDL.h>
+#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -31,4 +33,21 @@ bool WindowManagerRunning() {
                  (root.all_event_masks & SubstructureRedirectMask) != 0;
   XCloseDisplay(display);
   return running;
+}
+
+bool SendToVanishedWindow(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  Display* display = info.info.x11.display;
+  // A window made and destroyed at once: its id is certain to name nothing when the event is sent.
+  Window gone = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+  XDestroyWindow(display, gone);
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = gone;
+  event.xclient.format = 32;
+  XSendEvent(display, gone, False, NoEventMask, &event);
+  XSync(display, False);
+  return true;
 }

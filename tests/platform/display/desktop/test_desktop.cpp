@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/display/Desktop.h"
 #include "platform/display/Display.h"
 #include "platform/os/user/User.h"
 #include "tests/support/DesktopTest.h"
@@ -89,6 +90,36 @@ TEST(DesktopDisplay, RealWindowTakesInputAndShowsWhatWasDrawn) {
   EXPECT_EQ(differing, 0) << "the screen shows what the window manager drew";
   const char* dir = std::getenv("PL_TEST_OUTPUT");
   SaveWindowPng(w, AnsiString(dir ? dir : ".") + "/desktop-window.png");
+  DestroyWindow(w);
+  StopDisplay();
+}
+
+// Xlib's default is to end the process on any error the server reports; a request about a window
+// that has just gone (a popup closed while a reply to it was on its way) must not take the program
+// down.
+TEST(DesktopDisplay, ARequestAboutAVanishedWindowIsDropped) {
+  PL_REQUIRE_DESKTOP();
+  ASSERT_EQ(StartDisplay(TDisplayKind::Desktop), TDisplayKind::Desktop);
+  WNDCLASS wc;
+  wc.lpfnWndProc = Proc;
+  wc.lpszClassName = "DesktopErrorTest";
+  RegisterClass(&wc);
+  HWND w = CreateWindowEx(0, "DesktopErrorTest", "Desktop", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 240,
+                          160, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(w, nullptr);
+  PumpFor(Turn, 300);
+  auto* desktop = static_cast<TDesktopDisplay*>(GetDisplayDriver());
+  ASSERT_TRUE(SendToVanishedWindow(desktop->SystemWindow(w)));
+  PumpFor(Turn, 200);
+
+  g_char = 0;
+  g_click = {-1, -1};
+  POINT at{40, 30};
+  ClientToScreen(w, &at);
+  ASSERT_TRUE(Shell("xdotool mousemove " + std::to_string(at.X) + " " + std::to_string(at.Y) + " click 1"));
+  EXPECT_TRUE(PumpUntil(Turn, [] { return g_click.X >= 0; })) << "the window still takes input";
+  ASSERT_TRUE(Shell("xdotool key b"));
+  EXPECT_TRUE(PumpUntil(Turn, [] { return g_char != 0; }));
   DestroyWindow(w);
   StopDisplay();
 }
