@@ -6,6 +6,7 @@
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Lists.h"
 #include "platform/runtime/NumText.h"
+#include "platform/runtime/Strings.h"
 #include "platform/runtime/TypInfo.h"
 
 namespace fuzz {
