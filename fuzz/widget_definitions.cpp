@@ -62,6 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
 
+  // The first form stays for the comparison, under another name: the second takes the written one.
+  form->SetName("WidgetFormRead");
   TForm* again = WidgetDefsForm();
   AnsiString rewritten;
   try {
