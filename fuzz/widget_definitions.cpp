@@ -1,10 +1,11 @@
 // Window definitions holding the instrument widgets (their stored OPC item lists, defined
 // properties and every property kind) and plots (their object collections, each channel's stored
 // class): read into real widgets, each painted, written back as text; what was written must read
-// back and write the same text again.
+// back into widgets holding the values first read, and write the same text again.
 #include <algorithm>
 
 #include "fuzz/support/FuzzSupport.h"
+#include "fuzz/support/SameValues.h"
 #include "platform/runtime/FormText.h"
 #include "platform/ui/Forms.h"
 #include "plot/iPlot.h"
@@ -60,18 +61,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     WidgetDefsFree(form);
     return 0;
   }
-  WidgetDefsFree(form);
 
+  // The first form stays for the comparison, under another name: the second takes the written one.
+  form->SetName("WidgetFormRead");
   TForm* again = WidgetDefsForm();
   AnsiString rewritten;
   try {
     ReadComponentText(written, again, "written");
+    fuzz::PumpUi();
     rewritten = WriteComponentText(again);
   } catch (const Exception& e) {
     WidgetDefsFree(again);
+    WidgetDefsFree(form);
     fuzz::Fail("the written definition does not read back: " + e.Message + "\n" + written);
   }
+  // Each component read back holds the values first read, not merely values written alike.
+  std::string differs;
+  for (int32_t i = 0; i < form->ComponentCount() && differs.empty(); ++i) {
+    TComponent* first = form->Components(i);
+    TComponent* second = first->GetName().empty()
+                             ? (i < again->ComponentCount() ? again->Components(i) : nullptr)
+                             : again->FindComponent(first->GetName());
+    differs = second ? fuzz::DifferentValue(first, second, true) : "missing";
+    if (!differs.empty()) differs = first->GetName() + "." + differs;
+  }
   WidgetDefsFree(again);
+  WidgetDefsFree(form);
+  if (!differs.empty()) fuzz::Fail("a value does not read back as it was: " + differs + "\n" + written);
   if (rewritten != written)
     fuzz::Fail("the written definition reads back as another:\n" + written + "\n----\n" + rewritten);
   return 0;

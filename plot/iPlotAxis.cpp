@@ -580,14 +580,6 @@ void TiPlotAxis::DefineProperties(TFiler* Filer) {
   });
   Filer->DefineProperty("Span", readSpan, TWriterProc(), false);
   Filer->DefineProperty("Span_2", readSpan, TWriterProc(), false);
-  // A float property of 0 is left out by the writer: these two carry their 0 themselves.
-  Filer->DefineProperty(
-      "LabelSeparation",
-      TReaderProc::Lambda([this](TReader* r) { FLabelSeparation = double(r->ReadFloat()); }),
-      TWriterProc::Lambda([this](TWriter* w) { w->WriteFloat(FLabelSeparation); }), FLabelSeparation == 0);
-  Filer->DefineProperty(
-      "TitleMargin", TReaderProc::Lambda([this](TReader* r) { FTitleMargin = double(r->ReadFloat()); }),
-      TWriterProc::Lambda([this](TWriter* w) { w->WriteFloat(FTitleMargin); }), FTitleMargin == 0);
 }
 
 TiPlotAxisHost* TiPlotAxis::AxisHost() const { return dynamic_cast<TiPlotAxisHost*>(GetOwnerHost()); }

@@ -1,5 +1,6 @@
 #include "widgets/iGPFunctions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -644,10 +645,87 @@ AnsiString iGPPath(const AnsiString& prefix, const AnsiString& name) {
 
 bool iGPWritable(TObject* object, const TPropInfo* p) { return p->HasSetter() && IsStoredProp(object, p); }
 
-AnsiString iGPOneLine(AnsiString s) {
-  for (char& c : s)
-    if (c == '\r' || c == '\n') c = ' ';
-  return s;
+// A string the reader's trimming or the file's line breaks would change is written as a quoted
+// literal: runs in single quotes (a quote doubled), control characters as #nn ('  a'#9'b  ').  A
+// string starting with a quote is written so too, so that it reads back as itself.  Anything else
+// is written as it stands, as files have always held it.
+bool iGPNeedsQuotes(const AnsiString& s) {
+  if (s.empty()) return false;
+  if (s.front() == '\'' || uint8_t(s.front()) <= ' ' || uint8_t(s.back()) <= ' ') return true;
+  return std::any_of(s.begin(), s.end(), [](char c) { return uint8_t(c) < ' '; });
+}
+
+AnsiString iGPQuoted(const AnsiString& s) {
+  AnsiString out = "'";
+  bool open = true;
+  for (char c : s) {
+    if (uint8_t(c) < ' ') {
+      if (open) out += '\'';
+      open = false;
+      out += "#" + IntToStr(uint8_t(c));
+      continue;
+    }
+    if (!open) out += '\'';
+    open = true;
+    out += c;
+    if (c == '\'') out += c;
+  }
+  if (open) out += '\'';
+  return out;
+}
+
+// The text of a quoted literal filling all of Value; false when Value is none (it is then read as
+// it stands).
+bool iGPUnquoted(const AnsiString& Value, AnsiString& Text) {
+  if (Value.empty() || Value[0] != '\'') return false;
+  Text.clear();
+  size_t i = 0;
+  while (i < Value.size()) {
+    if (Value[i] == '\'') {
+      for (++i;; ++i) {
+        if (i >= Value.size()) return false;
+        if (Value[i] == '\'') {
+          if (i + 1 < Value.size() && Value[i + 1] == '\'') {
+            Text += '\'';
+            ++i;
+            continue;
+          }
+          ++i;
+          break;
+        }
+        Text += Value[i];
+      }
+    } else if (Value[i] == '#') {
+      const size_t start = ++i;
+      int32_t code = 0;
+      while (i < Value.size() && Value[i] >= '0' && Value[i] <= '9' && code <= 255) code = code * 10 + (Value[i++] - '0');
+      if (i == start || code > 255) return false;
+      Text += char(uint8_t(code));
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Up to 15 significant digits as files have them, more where 15 would not read back as the same
+// value of the property's type.
+AnsiString iGPFloatText(long double v, const TPropInfo* p) {
+  auto same = [&](const AnsiString& text) {
+    long double back;
+    if (!TryStrToFloat(text, back)) return true;  // NAN and INF: no more digits would help
+    switch (p->PropType->FloatType) {
+      case ftSingle:
+        return float(back) == float(v);
+      case ftDouble:
+        return double(back) == double(v);
+      default:
+        return back == v;
+    }
+  };
+  AnsiString text = FloatToStr(v);
+  for (int32_t digits = 16; digits <= 18 && !same(text); ++digits) text = FloatToStrF(v, ffGeneral, digits, 0);
+  return text;
 }
 
 bool iGPListHolds(TStrings* list, const AnsiString& path) {
@@ -675,12 +753,14 @@ void iGPWrite(TObject* object, const AnsiString& prefix, TStrings* list, TString
         list->Add(path + " = " + IntToStr(GetOrdProp(object, p)));
         break;
       case tkFloat:
-        list->Add(path + " = " + FloatToStr(GetFloatProp(object, p)));
+        list->Add(path + " = " + iGPFloatText(GetFloatProp(object, p), p));
         break;
       case tkString:
-      case tkLString:
-        list->Add(path + " = " + iGPOneLine(GetStrProp(object, p)));
+      case tkLString: {
+        const AnsiString v = GetStrProp(object, p);
+        list->Add(path + " = " + (iGPNeedsQuotes(v) ? iGPQuoted(v) : v));
         break;
+      }
       case tkClass:
         if (auto* sub = dynamic_cast<TPersistent*>(GetObjectProp(object, p)))
           iGPWrite(sub, path, list, exclude, depth + 1);
@@ -744,9 +824,11 @@ void iGPRead(TObject* object, const AnsiString& prefix, TStrings* list, int32_t 
           SetFloatProp(object, p, StrToFloat(iGPLocalDecimal(value)));
           break;
         case tkString:
-        case tkLString:
-          SetStrProp(object, p, value);
+        case tkLString: {
+          AnsiString text;
+          SetStrProp(object, p, iGPUnquoted(value, text) ? text : value);
           break;
+        }
         default:
           break;
       }

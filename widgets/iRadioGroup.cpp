@@ -94,6 +94,9 @@ void TiRadioGroup::FontChanged(TObject*) {
 }
 
 void TiRadioGroup::SetItemIndex(int32_t Value) {
+  // The value held is left alone before clamping: a group that never had items holds its
+  // constructor's 0, is written so and must read back so, not as -1.
+  if (Value == itemIndex_) return;
   Value = std::min(std::max(Value, -1), items_->Count() - 1);
   if (Value == itemIndex_) return;
   itemIndex_ = Value;

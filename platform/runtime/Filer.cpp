@@ -995,7 +995,7 @@ void TWriter::WriteProperty(TPersistent* Instance, const TPropInfo* Prop) {
     }
     case tkFloat: {
       long double v = GetFloatProp(Instance, Prop);
-      if (ancestor ? v == GetFloatProp(ancestor, Prop) : v == 0) return;
+      if (ancestor ? v == GetFloatProp(ancestor, Prop) : Prop->HasDefault && v == Prop->FloatDefault) return;
       WritePropName(Prop->Name);
       type.FloatType == ftSingle ? WriteSingle(float(v)) : WriteFloat(v);
       break;

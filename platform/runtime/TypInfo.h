@@ -11,6 +11,7 @@
 //     static const TClassInfo info = TClassInfo::Of<TKnob, TCustomKnob>("TKnob")
 //         .Prop("Position", &TKnob::GetPosition, &TKnob::SetPosition)      // always stored
 //         .Prop("Kind", &TKnob::GetKind, &TKnob::SetKind).Default(kkRound)  // stored when != kkRound
+//         .Prop("Step", &TKnob::GetStep, &TKnob::SetStep).Default(1.0)      // stored when != 1.0
 //         .Prop("Caption", &TKnob::FCaption)                                // a field, read/write
 //         .Prop("Count", &TKnob::GetCount)                                  // read-only: never stored
 //         .Prop("Extra", &TKnob::GetExtra, &TKnob::SetExtra).Stored(&TKnob::IsExtraStored)
@@ -351,7 +352,10 @@ struct TPropInfo {
   AnsiString Name;
   const TTypeInfo* PropType = nullptr;
   mutable const TClassInfo* Owner = nullptr;  // the class that publishes it (set on first lookup)
-  int64_t Default = 0;                        // meaningful when HasDefault (ordinal kinds only)
+  // The declared default, meaningful when HasDefault: Default for ordinal kinds, FloatDefault for
+  // floats.
+  int64_t Default = 0;
+  long double FloatDefault = 0;
   bool HasDefault = false;
   bool StoredConst = true;  // used when there is no stored predicate
 
@@ -653,11 +657,16 @@ class TPropBuilder : public TClassBuilder<T> {
  public:
   explicit TPropBuilder(TClassBuilder<T>&& b) : TClassBuilder<T>(std::move(b)) {}
 
-  // The value that is not written to stored definitions (ordinal kinds only).
+  // The value that is not written to stored definitions (ordinal and float kinds).  A float
+  // without one is always written: 0 is no safe guess for a value the constructor may set.
   TPropBuilder&& Default(V value) && {
-    static_assert(std::is_same_v<typename TPropTraits<V>::Canon, int64_t>,
-                  "declared defaults are for integer, character, enumeration and set properties");
-    this->Last().Default = TPropTraits<V>::ToCanon(value);
+    using Canon = typename TPropTraits<V>::Canon;
+    static_assert(std::is_same_v<Canon, int64_t> || std::is_same_v<Canon, long double>,
+                  "declared defaults are for integer, character, enumeration, set and float properties");
+    if constexpr (std::is_same_v<Canon, long double>)
+      this->Last().FloatDefault = TPropTraits<V>::ToCanon(value);
+    else
+      this->Last().Default = TPropTraits<V>::ToCanon(value);
     this->Last().HasDefault = true;
     return std::move(*this);
   }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <tuple>
 
 #include "platform/os/gdi/Gdi.h"
@@ -935,17 +936,25 @@ uint32_t TCustomRichEdit::Intern(const TRichCharFormat& F) {
 }
 
 void TCustomRichEdit::Sync() {
-  if (SyncFormats()) FormatChanged();
+  if (SyncFormats()) Relayout();
 }
 
 bool TCustomRichEdit::SyncFormats() {
   const AnsiString& now = EditBuffer();
   if (now.size() == shadow_.size() && now == shadow_) return false;
   const size_t oldN = shadow_.size(), newN = now.size(), most = std::min(oldN, newN);
+  // Compared a block at a time first: a keystroke in a long text leaves nearly all of it alike.
+  constexpr size_t kBlock = 64;
   size_t pre = 0;
+  while (pre + kBlock <= most && std::memcmp(now.data() + pre, shadow_.data() + pre, kBlock) == 0) pre += kBlock;
   while (pre < most && now[pre] == shadow_[pre]) ++pre;
   size_t suf = 0;
+  while (suf + kBlock <= most - pre &&
+         std::memcmp(now.data() + newN - suf - kBlock, shadow_.data() + oldN - suf - kBlock, kBlock) == 0)
+    suf += kBlock;
   while (suf < most - pre && now[newN - 1 - suf] == shadow_[oldN - 1 - suf]) ++suf;
+  changedFrom_ = std::min(changedFrom_, int32_t(pre));
+  unchangedTail_ = std::min(unchangedTail_, int32_t(suf));
   uint32_t fill;
   if (insertAt_ >= 0 && size_t(insertAt_) == pre)
     fill = Intern(insertFormat_);
@@ -1003,6 +1012,11 @@ void TCustomRichEdit::ChangeDefFormat(const TRichCharFormat& F) {
 }
 
 void TCustomRichEdit::FormatChanged() {
+  relayAll_ = true;
+  Relayout();
+}
+
+void TCustomRichEdit::Relayout() {
   textFollowed_ = false;
   CompactFormats();
   InvalidateLayout();
@@ -1031,7 +1045,8 @@ void TCustomRichEdit::CompactFormats() {
 
 TCustomRichEdit::TLayoutResult TCustomRichEdit::Layout(TRichMeasure& M, TRect Area, int32_t From, int32_t To,
                                                        bool Wrap, bool Partial,
-                                                       const std::function<void(const TRichLine&)>& Each) {
+                                                       const std::function<void(const TRichLine&)>& Each,
+                                                       const std::function<bool(int32_t, int32_t)>& StopAt) {
   const AnsiString& text = EditBuffer();
   TLayoutResult result{From, 0};
   const int32_t areaW = Area.Width();
@@ -1062,7 +1077,6 @@ TCustomRichEdit::TLayoutResult TCustomRichEdit::Layout(TRichMeasure& M, TRect Ar
     y += h;
     return true;
   };
-  auto widthOf = [&M](int32_t S, int32_t E) { return M.Width(S, E); };
   int32_t ls = From;
   for (;;) {
     int32_t le = ls;
@@ -1070,7 +1084,25 @@ TCustomRichEdit::TLayoutResult TCustomRichEdit::Layout(TRichMeasure& M, TRect Ar
     int32_t pos = ls;
     do {
       int32_t e = le;
-      if (Wrap && areaW > 0 && M.Width(pos, le) > areaW) e = WrapPoint(text, pos, le, areaW, widthOf);
+      if (Wrap && areaW > 0) {
+        // Measured only as far as the line can reach: spans from pos doubling until one is too
+        // wide (beyond it every span is), so a long paragraph costs about its length, not its
+        // length for each of its lines.
+        int32_t over = le + 1;
+        for (int64_t span = 1;; span *= 2) {
+          const int32_t probe = span >= le - pos ? le : pos + int32_t(span);
+          if (M.Width(pos, probe) > areaW) {
+            over = probe;
+            break;
+          }
+          if (probe == le) break;
+        }
+        if (over <= le) {
+          e = WrapPoint(text, pos, le, areaW, [&M, over, areaW](int32_t S, int32_t E) {
+            return E >= over ? areaW + 1 : M.Width(S, E);
+          });
+        }
+      }
       if (!line(pos, e)) {
         stopped = true;
         break;
@@ -1085,6 +1117,8 @@ TCustomRichEdit::TLayoutResult TCustomRichEdit::Layout(TRichMeasure& M, TRect Ar
     }
     ls = le + (text[size_t(le)] == '\r' && le + 1 < To && text[size_t(le + 1)] == '\n' ? 2 : 1);
     result.Next = ls;
+    // The caller has the lines from here on already.
+    if (StopAt && ls < To && StopAt(ls, y)) break;
     // A break at the very end starts one more, empty line.
     if (ls >= To) {
       if (ls == int32_t(text.size()) && line(ls, ls)) result.Next = To;
@@ -1164,12 +1198,56 @@ void TCustomRichEdit::BreakLines(std::vector<TLine>& Out, int32_t Width, bool Wr
   if (SyncFormats()) textFollowed_ = true;
   TRichMeasure m(MeasureDC(), EditBuffer(), formats_, charFormat_, Intern(defaultFormat_));
   constexpr int32_t kFar = 1 << 28;
-  std::vector<TRichLine> lines;
-  Layout(m, TRect{0, 0, Width, kFar}, 0, int32_t(EditBuffer().size()), Wrap, false, [&](const TRichLine& L) {
+  const AnsiString& text = EditBuffer();
+  const int32_t len = int32_t(text.size()), oldLen = laidOutLength_, delta = len - oldLen;
+  const TLayoutKey key{Width, Wrap, HandleAllocated() ? EditStyle() & DWORD(ES_RIGHT | ES_CENTER) : DWORD(0)};
+  // After a change of the text alone, the lines before the paragraph holding its first changed
+  // character stay as they were, and so do those from the first paragraph start past the change
+  // whose text is unchanged (moved along and down); only the lines between are laid out again.
+  size_t keepHead = 0, keepTail = layout_.size();
+  int32_t from = 0, top = 0, down = 0;
+  if (!relayAll_ && key == layoutKey_ && !layout_.empty()) {
+    auto isBreak = [&](int32_t i) { return text[size_t(i)] == '\r' || text[size_t(i)] == '\n'; };
+    // Back over the breaks just before the change (a CR may have gained its LF), then to the
+    // start of that paragraph: a paragraph start in the old text as in the new.
+    int32_t b = std::min(changedFrom_, len);
+    while (b > 0 && isBreak(b - 1)) --b;
+    while (b > 0 && !isBreak(b - 1)) --b;
+    const size_t i = LineHolding(layout_, b);
+    if (layout_[i].Start == b) {
+      keepHead = i;
+      from = b;
+      top = layout_[i].Top;
+    }
+  }
+  const int32_t tail = std::min({unchangedTail_, len, oldLen});
+  auto stopAt = [&](int32_t P, int32_t Y) {
+    // A paragraph start whose preceding character (its break, whose format an empty line takes)
+    // and all that follows are unchanged.
+    if (relayAll_ || !(key == layoutKey_) || P - 1 < len - tail) return false;
+    const size_t j = LineHolding(layout_, P - delta);
+    if (j >= layout_.size() || layout_[j].Start != P - delta || j < keepHead) return false;
+    keepTail = j;
+    down = Y - layout_[j].Top;
+    return true;
+  };
+  std::vector<TRichLine> lines(layout_.begin(), layout_.begin() + std::ptrdiff_t(keepHead));
+  Layout(m, TRect{0, top, Width, kFar}, from, len, Wrap, false, [&](const TRichLine& L) { lines.push_back(L); },
+         stopAt);
+  for (size_t j = keepTail; j < layout_.size(); ++j) {
+    TRichLine L = layout_[j];
+    L.Start += delta;
+    L.End += delta;
+    L.Top += down;
     lines.push_back(L);
-    Out.push_back({L.Start, L.End - L.Start});
-  });
+  }
+  Out.reserve(lines.size());
+  for (const TRichLine& L : lines) Out.push_back({L.Start, L.End - L.Start});
   layout_ = std::move(lines);
+  layoutKey_ = key;
+  laidOutLength_ = len;
+  relayAll_ = false;
+  changedFrom_ = unchangedTail_ = std::numeric_limits<int32_t>::max();
 }
 
 int32_t TCustomRichEdit::PageLines(int32_t First, bool Down) {

@@ -153,7 +153,10 @@ class TCustomRichEdit : public TCustomMemo {
   template <class F>
   void ChangeSelFormat(F&& Edit);
   void ChangeDefFormat(const TRichCharFormat& F);
+  // The formats changed: every line is laid out again.
   void FormatChanged();
+  // The text changed (or the formats did, after FormatChanged): layout, painting, caret and size.
+  void Relayout();
   // Drops formats no character uses any more once the table has grown large.
   void CompactFormats();
   // One laid-out line: characters [Start, End) without the line break, its box and the
@@ -171,9 +174,11 @@ class TCustomRichEdit : public TCustomMemo {
   // Lays [From, To) out in Area (pixels of M's device), whole lines only unless Partial (a line
   // cut by the bottom still counts), handing each line to Each; gives the first character that
   // did not fit and the height used.  The one place lines, their heights, widths and positions
-  // are decided, for drawing, measuring and hit-testing alike.
+  // are decided, for drawing, measuring and hit-testing alike.  StopAt(start, top), asked at each
+  // paragraph start after the first, ends the layout there when it answers true.
   TLayoutResult Layout(TRichMeasure& M, TRect Area, int32_t From, int32_t To, bool Wrap, bool Partial,
-                       const std::function<void(const TRichLine&)>& Each);
+                       const std::function<void(const TRichLine&)>& Each,
+                       const std::function<bool(int32_t, int32_t)>& StopAt = {});
   void DrawLine(TRichMeasure& M, const TRichLine& L, bool ShowSel);
   // The kept lines, laid out again first when the text, the formats or the width changed.
   const std::vector<TRichLine>& LaidOut();
@@ -196,8 +201,21 @@ class TCustomRichEdit : public TCustomMemo {
   AnsiString shadow_;
   // The text changed while being laid out; the change is told once the message is handled.
   bool textFollowed_ = false;
-  // The lines as last laid out, from the text's top-left corner at (0, 0).
+  // The lines as last laid out, from the text's top-left corner at (0, 0), and what they were
+  // laid out for.
   std::vector<TRichLine> layout_;
+  struct TLayoutKey {
+    int32_t Width = -1;
+    bool Wrap = false;
+    DWORD Align = 0;
+    bool operator==(const TLayoutKey& O) const { return Width == O.Width && Wrap == O.Wrap && Align == O.Align; }
+  };
+  TLayoutKey layoutKey_;
+  int32_t laidOutLength_ = 0;
+  // Since the layout: every line must be laid out again (formats changed), or the text changed
+  // from changedFrom_ on with its last unchangedTail_ characters as they were.
+  bool relayAll_ = true;
+  int32_t changedFrom_ = INT32_MAX, unchangedTail_ = INT32_MAX;
   // The format text typed at the caret takes, set while nothing is selected.
   TRichCharFormat insertFormat_;
   int32_t insertAt_ = -1;

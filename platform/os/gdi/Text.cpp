@@ -298,8 +298,11 @@ BOOL ExtentEx(HDC hdc, const std::u16string& text, int maxExtent, INT* fit, INT*
   RealFont& font = FontOf(dc, m.identity ? 1.0 : m.sy);
   std::u32string cps = CodePoints(text);
   std::vector<int> adv = Advances(dc, font, cps, m);
-  auto logical = [&](int v) { return m.identity ? v : int(std::lround(v / std::fabs(m.sx))); };
-  int total = 0, fitted = 0;
+  // Millions of wide characters add up past 32 bits: summed in 64, reported within the
+  // coordinate range.
+  auto logical = [&](int64_t v) { return ClampCoord(m.identity ? v : int64_t(std::llround(v / std::fabs(m.sx)))); };
+  int64_t total = 0;
+  int fitted = 0;
   size_t unit = 0;
   for (size_t i = 0; i < cps.size(); ++i) {
     total += adv[i];
@@ -450,22 +453,22 @@ class Layout {
     int tabChars = (fmt & DT_TABSTOP) ? int((fmt >> 8) & 0xFF) : 8;
     if (params && params->iTabLength > 0) tabChars = params->iTabLength;
     if (tabChars <= 0) tabChars = 8;
-    tab_ = tabChars * font_->aveCharWidth;
+    tab_ = std::max(1, ClampCoord(int64_t(tabChars) * font_->aveCharWidth));
   }
 
-  // Device width of text[from, to).
+  // Device width of text[from, to), within the coordinate range.
   int Width(const std::u32string& s, size_t from, size_t to) const {
-    int x = 0;
-    for (size_t i = from; i < to; ++i) {
-      if (s[i] == U'\t' && (fmt_ & DT_EXPANDTABS)) {
-        x = (x / tab_ + 1) * tab_;
-      } else {
-        x += font_->Advance(s[i]) + (s[i] >= 0x20 ? extra_ : 0);
-      }
-    }
-    return x;
+    int64_t x = 0;
+    for (size_t i = from; i < to; ++i) x = Step(x, s[i]);
+    return ClampCoord(x);
   }
-  int Logical(int device) const { return m_.identity ? device : int(std::lround(device / std::fabs(m_.sx))); }
+  // The pen position after character c drawn at x.  Kept in 64 bits: a long line of tabs or wide
+  // characters in a large font passes 32 bits.
+  int64_t Step(int64_t x, char32_t c) const {
+    if (c == U'\t' && (fmt_ & DT_EXPANDTABS)) return (x / tab_ + 1) * tab_;
+    return x + font_->Advance(c) + (c >= 0x20 ? extra_ : 0);
+  }
+  int Logical(int device) const { return m_.identity ? device : ClampCoord(device / std::fabs(m_.sx)); }
   int LineHeight() const {
     int h = font_->height + ((fmt_ & DT_EXTERNALLEADING) ? font_->externalLeading : 0);
     return m_.identity ? h : int(std::lround(h / std::fabs(m_.sy)));
@@ -543,17 +546,17 @@ class Layout {
     if (fmt_ & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS | DT_WORD_ELLIPSIS))
       for (TextLine& l : lines) Ellipsis(l, maxDev);
     int lineH = LineHeight();
-    int total = lineH * int(lines.size());
+    int total = ClampCoord(int64_t(lineH) * int64_t(lines.size()));
     int widest = 0;
     for (const TextLine& l : lines) widest = std::max(widest, Logical(l.width));
     bool single = fmt_ & DT_SINGLELINE;
     int y = rc->Top;
     if (single && (fmt_ & DT_VCENTER)) y = rc->Top + (rc->Height() - lineH) / 2;
     if (single && (fmt_ & DT_BOTTOM)) y = rc->Bottom - lineH;
-    int result = (single && (fmt_ & (DT_VCENTER | DT_BOTTOM))) ? y - rc->Top + total : total;
+    int result = (single && (fmt_ & (DT_VCENTER | DT_BOTTOM))) ? AddCoord(y - rc->Top, total) : total;
     if (fmt_ & DT_CALCRECT) {
-      rc->Right = rc->Left + widest;
-      rc->Bottom = rc->Top + total;
+      rc->Right = AddCoord(rc->Left, widest);
+      rc->Bottom = AddCoord(rc->Top, total);
       return result;
     }
     RECT clip = *rc;
@@ -569,7 +572,7 @@ class Layout {
       if (!underlineOnly) DrawLine(l, x, y, options, clip);
       for (size_t u : l.underline) {
         if (u >= l.text.size()) continue;
-        int ux = x + Logical(Width(l.text, 0, u));
+        int ux = AddCoord(x, Logical(Width(l.text, 0, u)));
         int uw = Logical(font_->Advance(l.text[u]));
         RECT ur{ux, y + Ascent() + 1, ux + uw, y + Ascent() + 2};
         if (options) IntersectRect(&ur, &ur, &clip);
@@ -577,7 +580,7 @@ class Layout {
         FillRect(hdc_, &ur, b);
         DeleteObject(b);
       }
-      y += lineH;
+      y = AddCoord(y, lineH);
     }
     return result;
   }
@@ -586,7 +589,8 @@ class Layout {
   void DrawLine(const TextLine& l, int x, int y, UINT options, const RECT& clip) {
     // Tabs become spacing; the line goes out as runs between tabs.
     std::u16string run;
-    int runX = x, pos = 0;
+    int runX = x;
+    int64_t pos = 0;
     auto flush = [&] {
       if (!run.empty()) ExtTextOutW(hdc_, runX, y, options, &clip, run.data(), UINT(run.size()), nullptr);
       run.clear();
@@ -596,8 +600,8 @@ class Layout {
       char32_t c = l.text[i];
       if (c == U'\t' && (fmt_ & DT_EXPANDTABS)) {
         flush();
-        pos = (pos / tab_ + 1) * tab_;
-        runX = x + Logical(pos);
+        pos = Step(pos, c);
+        runX = AddCoord(x, Logical(ClampCoord(pos)));
         continue;
       }
       if (c < 0x20) continue;
@@ -607,7 +611,7 @@ class Layout {
       } else {
         run.push_back(char16_t(c));
       }
-      pos += font_->Advance(c) + extra_;
+      pos = Step(pos, c);
     }
     flush();
     SetTextAlign(hdc_, oldAlign);
@@ -631,9 +635,12 @@ class Layout {
     }
     while (start < s.size()) {
       size_t i = start, lastBreak = std::u32string::npos;
+      // The line's width so far, carried along rather than measured again for each character.
+      int64_t w = 0;
       while (i < s.size()) {
         if (s[i] == U' ' || s[i] == U'\t') lastBreak = i;
-        if (Width(s, start, i + 1) > maxWidth && i > start && s[i] != U' ') {
+        w = Step(w, s[i]);
+        if (w > maxWidth && i > start && s[i] != U' ') {
           if (lastBreak != std::u32string::npos && lastBreak > start) break;
           if (fmt_ & DT_EDITCONTROL) {
             lastBreak = i;  // an over-long word is cut between characters

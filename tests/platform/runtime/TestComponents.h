@@ -89,7 +89,7 @@ class TTestGadget : public TComponent {
   double Ratio = 0;  // stored unless 1.5
   bool IsRatioStored() const { return Ratio != 1.5; }
   long double Precise = 0;
-  float Small = 0;
+  float Small = 0;  // no declared default: always written
   TShape Shape = shSquare;  // declared default shCircle: a stored shCircle reads back as shSquare
   bool Visible = true;
   TStyles Styles;

@@ -206,25 +206,34 @@ TEST(ComponentStreams, WhatIsWrittenFollowsStoredAndDefaults) {
   TTestGadget g(nullptr);
   g.SetName("G");
   AnsiString fresh = WriteComponentText(&g);
-  // Declared defaults, zero floats, empty strings, unassigned events and stored(false) stay out;
-  // Shape's constructor value differs from its declared default, so it is written, and so is
-  // the font's name, a string without a declared default.
+  // Declared defaults (the floats Ratio and Precise among them), empty strings, unassigned events
+  // and stored(false) stay out; Shape's constructor value differs from its declared default, so
+  // it is written, and so are the font's name, a string without a declared default, and Small, a
+  // float without one.
   EXPECT_EQ(fresh,
-            "object G: TTestGadget\r\n  Shape = shSquare\r\n  Font.Name = 'Sans'\r\n  Items = <>\r\nend\r\n");
+            "object G: TTestGadget\r\n  Small = 0.0s\r\n  Shape = shSquare\r\n  Font.Name = 'Sans'\r\n  Items = "
+            "<>\r\nend\r\n");
   g.Shape = shCircle;  // the declared default: not written, reads back as the constructor's shSquare
   g.Ratio = 1.5;       // its stored predicate says no
+  g.Precise = 2.5L;
   g.Secret = 1;
   g.Count = 3;
   g.GetFont()->SetSize(9);
   AnsiString text = WriteComponentText(&g);
   EXPECT_EQ(text,
-            "object G: TTestGadget\r\n  Count = 3\r\n  Font.Name = 'Sans'\r\n  Font.Size = 9\r\n  Items = "
-            "<>\r\nend\r\n");
+            "object G: TTestGadget\r\n  Count = 3\r\n  Precise = 2.5\r\n  Small = 0.0s\r\n  Font.Name = 'Sans'\r\n"
+            "  Font.Size = 9\r\n  Items = <>\r\nend\r\n");
+  // A float at 0 that its constructor sets otherwise must come back 0, not the constructor's
+  // value: with no declared default it is written whatever it holds.
   TTestGadget back(nullptr);
+  back.Small = 4;
+  back.Precise = 7;
   ReadComponentText(text, &back);
   EXPECT_EQ(back.Shape, shSquare);
   EXPECT_EQ(back.Secret, 7);
   EXPECT_EQ(back.Count, 3);
+  EXPECT_EQ(back.Small, 0);
+  EXPECT_EQ(back.Precise, 2.5L);
 }
 
 TEST(ComponentStreams, AncestorLeavesOutWhatItAlreadyHas) {

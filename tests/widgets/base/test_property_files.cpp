@@ -115,12 +115,64 @@ TEST_F(PropertyFiles, RoundTripKeepsLongTextsAndNeverSplitsALine) {
   q->SetParentFont(false);  // reading uses the writer's filter: only a stored font is read
   q->LoadPropertyFile(path);
   EXPECT_EQ(q->GetCaption(), longCaption) << "no cut at 255 characters";
-  EXPECT_EQ(q->GetHint(), "one  Width = 999") << "line breaks written as blanks";
+  EXPECT_EQ(q->GetHint(), "one\r\nWidth = 999") << "line breaks written as character codes";
   EXPECT_EQ(q->Width(), 100) << "the hint did not become a Width line";
   EXPECT_EQ(q->GetBorderStyle(), ibsLowered);
   EXPECT_EQ(q->GetStepSize(), 0.125);
   EXPECT_EQ(q->GetFont()->GetColor(), clNavy);
   EXPECT_FALSE(q->UpdateLocked());
+  std::remove(path.c_str());
+}
+
+// What is saved loads back as it was: texts the line split would trim or break, texts that look
+// quoted, and floats that 15 digits do not hold.  Values in files as they stand read as they
+// always did; only a value quoted from end to end is taken as quoted.
+TEST_F(PropertyFiles, SavedValuesLoadBackExactlyAndOlderFilesStillRead) {
+  TForm* f = NewForm();
+  auto* p = ui_test::Make<TFileProbe>(f, f, "Probe", Rect(5, 5, 105, 65));
+  auto* q = ui_test::Make<TFileProbe>(f, f, "Copy", Rect(5, 70, 55, 90));
+  const std::string path = OutputPath("widgets-exact.txt");
+  const struct {
+    AnsiString caption;
+    double step;
+  } cases[] = {
+      {"  padded  ", 0.1 + 0.2},
+      {"\ttabbed\t", 1.0 / 3},
+      {"ctl\x01"
+       "and\x1f",
+       123456789.12345678},
+      {"'quoted'", 1e-300},
+      {"'", -0.0},
+      {"it's #13 here", 5e-324},
+      {"", 0.01},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.caption);
+    p->SetCaption(k.caption);
+    p->SetStepSize(k.step);
+    p->SavePropertyFile(path);
+    q->SetCaption("something else");
+    q->SetStepSize(7);
+    q->LoadPropertyFile(path);
+    EXPECT_EQ(q->GetCaption(), k.caption);
+    EXPECT_EQ(q->GetStepSize(), k.step);
+  }
+  const struct {
+    const char* line;
+    AnsiString caption;
+  } older[] = {
+      {"Caption =   plain words  ", "plain words"},
+      {"Caption = 'not closed", "'not closed"},
+      {"Caption = 'a' b", "'a' b"},
+      {"Caption = #13", "#13"},
+      {"Caption = 'it''s'", "it's"},
+  };
+  for (const auto& k : older) {
+    SCOPED_TRACE(k.line);
+    WriteFile(path, std::string("File Type = TFileProbe\r\n") + k.line + "\r\n");
+    q->LoadPropertyFile(path);
+    EXPECT_EQ(q->GetCaption(), k.caption);
+  }
   std::remove(path.c_str());
 }
 

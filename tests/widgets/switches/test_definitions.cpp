@@ -1,6 +1,9 @@
 // Stored definitions: reading one raises no change event of any widget here, and the declared
 // defaults decide what is written.
+#include <cstdio>
+
 #include "platform/runtime/FormText.h"
+#include "tests/support/TestOutput.h"
 #include "tests/widgets/WidgetTestUtil.h"
 #include "widgets/iAnalogOutput.h"
 #include "widgets/iCheckBox.h"
@@ -74,6 +77,30 @@ TEST(Definitions, WrittenPropertiesFollowTheDeclaredDefaults) {
   EXPECT_NE(a.find("Value = 1.5"), AnsiString::npos) << a;
   EXPECT_NE(a.find("Precision = 3"), AnsiString::npos) << a;
   EXPECT_EQ(a.find("Alignment"), AnsiString::npos) << "taCenter is the declared default\n" << a;
+}
+
+// A group that never had items holds ItemIndex 0 and writes it; both readers give 0 back.
+TEST(Definitions, AnEmptyRadioGroupReadsBackItsItemIndex) {
+  TiRadioGroup rg(nullptr);
+  rg.SetName("R");
+  ASSERT_EQ(rg.GetItemIndex(), 0);
+  TiRadioGroup back(nullptr);
+  ReadComponentText(WriteComponentText(&rg), &back);
+  EXPECT_EQ(back.GetItemIndex(), 0);
+  const std::string path = OutputPath("widgets-empty-radio.txt");
+  rg.SavePropertyFile(path);
+  TiRadioGroup loaded(nullptr);
+  loaded.LoadPropertyFile(path);
+  EXPECT_EQ(loaded.GetItemIndex(), 0);
+  std::remove(path.c_str());
+  // Once items come, they are selectable as in any group; a value out of range still clamps.
+  back.GetItems()->Add("a");
+  EXPECT_EQ(back.GetItemIndex(), 0);
+  back.SetItemIndex(4);
+  EXPECT_EQ(back.GetItemIndex(), 0);
+  TiRadioGroup none(nullptr);
+  none.SetItemIndex(3);
+  EXPECT_EQ(none.GetItemIndex(), -1);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Text: face mapping, metrics and measuring, text output, and DrawText's layout rules.
 #include <cstring>
+#include <string>
 
 #include "GdiTestUtil.h"
 #include "platform/os/gdi/Font.h"
@@ -175,6 +176,38 @@ TEST(Text, DrawTextMeasures) {
             (50 - tm.tmHeight) / 2 + tm.tmHeight);
   box = {0, 0, 100, 50};
   EXPECT_EQ(DrawText(c.dc, "x", 1, &box, DT_VCENTER | DT_CALCRECT), tm.tmHeight);
+}
+
+// A cell's markup may ask for a 400-point font and hold hundreds of thousands of tabs or millions
+// of wide letters: the widths pass 32 bits and must come out as large positive widths, not wrap.
+TEST(Text, WidthsBeyondThirtyTwoBitsStayLargeAndPositive) {
+  Canvas32 c(8, 8);
+  Selected f(c.dc, MakeFont("Arial", -533));
+  TEXTMETRIC tm;
+  GetTextMetrics(c.dc, &tm);
+  struct Case {
+    std::string text;
+    UINT flags;
+    int64_t exact;  // the width in 64 bits
+  } cases[] = {
+      {std::string(870'000, '\t'), DT_EXPANDTABS, int64_t(870'000) * 8 * tm.tmAveCharWidth},
+      {std::string(5'000'000, 'W'), 0, int64_t(5'000'000) * Extent(c.dc, "W").cx},
+  };
+  for (const Case& k : cases) {
+    ASSERT_GT(k.exact, int64_t(INT32_MAX));
+    RECT r{0, 0, 0, 0};
+    DrawText(c.dc, k.text.data(), int(k.text.size()), &r, k.flags | DT_SINGLELINE | DT_NOPREFIX | DT_CALCRECT);
+    EXPECT_GT(r.Right, 100'000'000) << k.exact;
+    SIZE sz{};
+    GetTextExtentPoint32(c.dc, k.text.data(), int(k.text.size()), &sz);
+    if (k.flags == 0) {
+      EXPECT_EQ(sz.cx, r.Right);
+    }
+  }
+  // Drawn, the pen walks the same far positions (the sanitizer build checks the arithmetic).
+  std::string tabs = std::string(870'000, '\t') + "x";
+  RECT box{0, 0, 8, 8};
+  DrawText(c.dc, tabs.data(), int(tabs.size()), &box, DT_EXPANDTABS | DT_SINGLELINE | DT_NOPREFIX);
 }
 
 TEST(Text, DrawTextPlacesAndUnderlines) {

@@ -1,5 +1,8 @@
 // The rich edit (runs, rich text in and out, drawing ranges, size requests, scrolling over
 // formatted lines) and the edits' margins and wheel.
+#include <array>
+#include <vector>
+
 #include "platform/os/gdi/Gdi.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/MathUtils.h"
@@ -617,4 +620,81 @@ TEST_F(EditTest, RichEditUnwrappedLineScrollsSideways) {
     EXPECT_GE(gone.first, gone.second);
     r->Free();
   }
+}
+
+namespace {
+
+// Each line as laid out: start, length, and its place relative to the first character's.
+std::vector<std::array<int32_t, 4>> LaidOutLines(TCustomEdit* e) {
+  std::vector<std::array<int32_t, 4>> out;
+  const TPoint origin = PosOf(e, 0);
+  const int32_t count = int32_t(e->Perform(EM_GETLINECOUNT, 0, 0));
+  for (int32_t i = 0; i < count; ++i) {
+    const int32_t start = int32_t(e->Perform(EM_LINEINDEX, WPARAM(i), 0));
+    const TPoint p = PosOf(e, start);
+    out.push_back({start, int32_t(e->Perform(EM_LINELENGTH, WPARAM(start), 0)), p.X - origin.X, p.Y - origin.Y});
+  }
+  return out;
+}
+
+}  // namespace
+
+// Typing lays out again only from the changed paragraph on; whatever the edit, the lines must be
+// those of the same document laid out afresh.
+TEST_F(EditTest, RichEditLinesAfterAnEditAreThoseOfAFreshLayout) {
+  const AnsiString doc =
+      "{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1 Times New Roman;}}\\f0\\fs20 first line\\par"
+      "{\\b\\fs28 a bold paragraph long enough to wrap over several lines of this narrow edit}\\par\\par"
+      "{\\i\\f1\\fs16 small italic words} and plain ones\\par last}";
+  const struct {
+    const char* what;
+    int32_t at, remove;
+    const char* insert;
+  } edits[] = {
+      {"typing at the end", -1, 0, "xyz"},
+      {"a word inside the wrapping paragraph", 20, 0, "inserted words "},
+      {"a line break removed (two paragraphs become one)", 10, 2, ""},
+      {"a paragraph split", 30, 0, "\r\n"},
+      {"an empty paragraph removed", -3, 2, ""},
+      {"a CR that an LF joins", 5, 0, "\r"},
+      {"... and the LF", 6, 0, "\n"},
+      {"a lone LF before the end", -2, 0, "\n"},
+      {"typing at the start", 0, 0, "A"},
+      {"everything removed", 0, -1, ""},
+      {"text again", 0, 0, "one\r\ntwo"},
+  };
+  TRichEdit* r = NewEdit<TRichEdit>("R", Bounds(10, 10, 160, 280));
+  TRichEdit* fresh = NewEdit<TRichEdit>("Fresh", Bounds(180, 10, 160, 280));
+  r->SetRichText(doc);
+  ASSERT_GT(r->Perform(EM_GETLINECOUNT, 0, 0), 8) << "the bold paragraph wraps";
+  for (const auto& e : edits) {
+    SCOPED_TRACE(e.what);
+    const int32_t len = int32_t(r->GetText().size());
+    const int32_t at = e.at < 0 ? len + e.at + 1 : e.at;
+    r->SetSelStart(std::min(at, len));
+    r->SetSelLength(e.remove < 0 ? len : e.remove);
+    r->SetSelText(e.insert);
+    Pump();
+    fresh->SetDocument(r->GetDocument());
+    Pump();
+    EXPECT_EQ(LaidOutLines(r), LaidOutLines(fresh)) << r->GetText();
+  }
+}
+
+// A word far wider than the edit breaks between letters; each break used to measure the rest of
+// the paragraph again and again, which at this length took minutes.
+TEST_F(EditTest, RichEditWrapsAVeryLongWordAtANarrowWidth) {
+  TRichEdit* r = NewEdit<TRichEdit>("R", Bounds(10, 10, 60, 100));
+  const int32_t n = 40000;
+  r->SetText(AnsiString(size_t(n), 'm'));
+  const int32_t perLine = int32_t(r->Perform(EM_LINELENGTH, 0, 0));
+  ASSERT_GE(perLine, 1);
+  ASSERT_LT(perLine, 20);
+  const int32_t lines = int32_t(r->Perform(EM_GETLINECOUNT, 0, 0));
+  EXPECT_EQ(lines, (n + perLine - 1) / perLine);
+  for (int32_t i = 0; i < lines; ++i) ASSERT_EQ(r->Perform(EM_LINEINDEX, WPARAM(i), 0), i * perLine) << i;
+  // The same word, short, breaks at the same places.
+  TRichEdit* small = NewEdit<TRichEdit>("Small", Bounds(10, 120, 60, 100));
+  small->SetText(AnsiString(size_t(3 * perLine), 'm'));
+  EXPECT_EQ(small->Perform(EM_GETLINECOUNT, 0, 0), 3);
 }

@@ -1,0 +1,21 @@
+// Whether what a reader read back from a writer's output is what the writer was given: the
+// published values of two objects compared one by one.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/runtime/Types.h"
+
+class TObject;
+
+namespace fuzz {
+
+// The first published, stored and settable value in which Read differs from Original, as
+// "path: original / read"; empty when none does.  Nested objects, collection items and string
+// lists (with Lists) are compared too, components by name; events and variants are not.  Paths
+// for which Skip answers true are left out.
+std::string DifferentValue(TObject* Original, TObject* Read, bool Lists,
+                           const std::function<bool(const AnsiString& Path)>& Skip = {});
+
+}  // namespace fuzz
