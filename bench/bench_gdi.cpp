@@ -92,7 +92,7 @@ void BM_FillRectVsPixmanFill(benchmark::State& state) {
   auto* bits = static_cast<uint32_t*>(bm.bmBits);
   HBRUSH b = CreateSolidBrush(RGB(10, 20, 30));
   const int side = int(state.range(0));
-  const int fills = std::max(1, 100000 / (side * side));
+  const int fills = std::max(1, 1000000 / (side * side));
   RECT r{(kW - side) / 2, (kH - side) / 2, (kW + side) / 2, (kH + side) / 2};
   bench_ratio::Compare(state,
                        {[&] {
