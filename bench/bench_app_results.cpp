@@ -29,24 +29,32 @@ std::vector<TResultRow> ResultRows() {
   return rows;
 }
 
+// Every call is checked: a reference that silently did nothing would judge the writer unfairly.
+void RawCheck(sqlite3* db, int rc, int expected = SQLITE_OK) {
+  if (rc != expected) throw std::runtime_error(std::string("raw SQLite: ") + sqlite3_errmsg(db));
+}
+
 void RawWrite(const std::string& file, const std::vector<TResultRow>& rows) {
   sqlite3* db = nullptr;
-  sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-  sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; BEGIN IMMEDIATE; DELETE FROM Raw",
-               nullptr, nullptr, nullptr);
+  RawCheck(db, sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr));
+  RawCheck(db,
+           sqlite3_exec(
+               db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; BEGIN IMMEDIATE; DELETE FROM Raw",
+               nullptr, nullptr, nullptr));
   sqlite3_stmt* st = nullptr;
-  sqlite3_prepare_v2(db, "INSERT INTO Raw (Setting, Real, Max, Min, Pass) VALUES (?, ?, ?, ?, ?)", -1, &st,
-                     nullptr);
+  RawCheck(
+      db, sqlite3_prepare_v2(db, "INSERT INTO Raw (Setting, Real, Max, Min, Pass) VALUES (?, ?, ?, ?, ?)", -1,
+                             &st, nullptr));
   for (const TResultRow& r : rows) {
     const AnsiString* texts[] = {&r.Setting, &r.Real, &r.Max, &r.Min, &r.Pass};
     for (int c = 0; c < 5; ++c)
-      sqlite3_bind_text(st, c + 1, texts[c]->data(), int(texts[c]->size()), SQLITE_TRANSIENT);
-    sqlite3_step(st);
-    sqlite3_reset(st);
+      RawCheck(db, sqlite3_bind_text(st, c + 1, texts[c]->data(), int(texts[c]->size()), SQLITE_TRANSIENT));
+    RawCheck(db, sqlite3_step(st), SQLITE_DONE);
+    RawCheck(db, sqlite3_reset(st));
   }
-  sqlite3_finalize(st);
-  sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-  sqlite3_close(db);
+  RawCheck(db, sqlite3_finalize(st));
+  RawCheck(db, sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr));
+  RawCheck(db, sqlite3_close(db));
 }
 
 void BM_ResultTableWriter(benchmark::State& state) {

@@ -1,11 +1,15 @@
-// Drawing speed: a full-screen blit against memcpy of the same bytes (measured in the same run),
-// fills (also against pixman's fill of the same rectangle, as a ratio timed interleaved), lines, DrawText,
-// shapes far larger than the surface, and a full repaint with 10,000 short text runs.
+// Drawing speed.  Every reference runs in the same program, warm and interleaved with the code
+// it judges (bench/Ratio.h), and reports as a ratio (our time over the reference's):
+// - BitBlt of a full screen against memcpy of the same bytes ("x_memcpy"),
+// - FillRect against pixman_fill of the same rectangle ("x_pixman"),
+// - 10,000 short text runs against cairo drawing the same strings in the same face and size on
+//   the same kind of surface ("x_cairo").
+// Lines, DrawText and shapes far larger than the surface report plain times.
 #include <benchmark/benchmark.h>
+#include <cairo.h>
 #include <pixman.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -39,47 +43,27 @@ struct Mem {
   }
 };
 
-// Seconds per memcpy of one full-screen surface, best of several rounds.
-double MemcpySeconds() {
-  static double best = [] {
-    std::vector<uint32_t> a(size_t(kW) * kH, 1), b(size_t(kW) * kH);
-    double t = 1e9;
-    for (int round = 0; round < 30; ++round) {
-      auto t0 = std::chrono::steady_clock::now();
-      std::memcpy(b.data(), a.data(), a.size() * 4);
-      benchmark::DoNotOptimize(b.data());
-      auto t1 = std::chrono::steady_clock::now();
-      t = std::min(t, std::chrono::duration<double>(t1 - t0).count());
-    }
-    return t;
-  }();
-  return best;
-}
-
-void BM_Memcpy1080p(benchmark::State& state) {
-  std::vector<uint32_t> a(size_t(kW) * kH, 1), b(size_t(kW) * kH);
-  for (auto _ : state) {
-    std::memcpy(b.data(), a.data(), a.size() * 4);
-    benchmark::DoNotOptimize(b.data());
-  }
-  state.SetBytesProcessed(int64_t(state.iterations()) * kW * kH * 4);
-}
-BENCHMARK(BM_Memcpy1080p);
-
+// BitBlt of a whole screen between two DIB sections against memcpy of the same bytes between two
+// buffers of the same size ("x_memcpy": BitBlt's time over memcpy's, 1 = as fast).
 void BM_BitBltSrcCopy1080p(benchmark::State& state) {
   Mem src(kW, kH), dst(kW, kH);
-  double best = 1e9;
-  for (auto _ : state) {
-    auto t0 = std::chrono::steady_clock::now();
-    BitBlt(dst.dc, 0, 0, kW, kH, src.dc, 0, 0, SRCCOPY);
-    auto t1 = std::chrono::steady_clock::now();
-    best = std::min(best, std::chrono::duration<double>(t1 - t0).count());
-  }
+  std::vector<uint32_t> a(size_t(kW) * kH, 1), b(size_t(kW) * kH);
+  bench_ratio::Compare(state,
+                       {[&] {
+                          BitBlt(dst.dc, 0, 0, kW, kH, src.dc, 0, 0, SRCCOPY);
+                          benchmark::ClobberMemory();
+                        },
+                        1},
+                       {{"x_memcpy",
+                         {[&] {
+                            std::memcpy(b.data(), a.data(), a.size() * 4);
+                            benchmark::DoNotOptimize(b.data());
+                            benchmark::ClobberMemory();
+                          },
+                          1}}});
   state.SetBytesProcessed(int64_t(state.iterations()) * kW * kH * 4);
-  // Speed relative to memcpy of the same bytes (1.0 = as fast; the target is at least 0.5).
-  state.counters["speed_vs_memcpy"] = MemcpySeconds() / best;
 }
-BENCHMARK(BM_BitBltSrcCopy1080p);
+BENCHMARK(BM_BitBltSrcCopy1080p)->UseManualTime();
 
 void BM_FillRect(benchmark::State& state) {
   Mem m(kW, kH);
@@ -108,21 +92,21 @@ void BM_FillRectVsPixmanFill(benchmark::State& state) {
   auto* bits = static_cast<uint32_t*>(bm.bmBits);
   HBRUSH b = CreateSolidBrush(RGB(10, 20, 30));
   const int side = int(state.range(0));
-  const int fills = std::max(1, 100000 / (side * side));
+  const int fills = std::max(1, 1000000 / (side * side));
   RECT r{(kW - side) / 2, (kH - side) / 2, (kW + side) / 2, (kH + side) / 2};
-  bench_ratio::Compare(
-      state,
-      {[&] {
-         for (int i = 0; i < fills; ++i) FillRect(m.dc, &r, b);
-         benchmark::ClobberMemory();
-       },
-       double(fills)},
-      {{"x_pixman",
-        {[&] {
-           for (int i = 0; i < fills; ++i) pixman_fill(bits, kW, 32, r.Left, r.Top, side, side, 0x000A141E);
-           benchmark::ClobberMemory();
-         },
-         double(fills)}}});
+  bench_ratio::Compare(state,
+                       {[&] {
+                          for (int i = 0; i < fills; ++i) FillRect(m.dc, &r, b);
+                          benchmark::ClobberMemory();
+                        },
+                        double(fills)},
+                       {{"x_pixman",
+                         {[&] {
+                            for (int i = 0; i < fills; ++i)
+                              pixman_fill(bits, kW, 32, r.Left, r.Top, side, side, 0x000A141E);
+                            benchmark::ClobberMemory();
+                          },
+                          double(fills)}}});
   DeleteObject(b);
 }
 BENCHMARK(BM_FillRectVsPixmanFill)->Arg(16)->Arg(200)->Arg(1080)->UseManualTime();
@@ -193,8 +177,11 @@ void BM_DrawText(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawText);
 
-// A whole screen repainted: background, then 10,000 short text runs.
-void BM_Repaint1080pWith10kTextRuns(benchmark::State& state) {
+// 10,000 short text runs over a whole screen, against cairo drawing the same strings at the same
+// places in the same face and pixel size, grey antialiasing, onto a 32-bit image surface
+// ("x_cairo").  Each batch first clears its surface, untimed, so both draw onto the same
+// background.
+void BM_TextRuns10kVsCairo(benchmark::State& state) {
   Mem m(kW, kH);
   HFONT f = UiFont();
   SelectObject(m.dc, f);
@@ -202,17 +189,52 @@ void BM_Repaint1080pWith10kTextRuns(benchmark::State& state) {
   HBRUSH bg = GetSysColorBrush(COLOR_BTNFACE);
   std::vector<std::string> runs;
   for (int i = 0; i < 10000; ++i) runs.push_back(std::to_string(i * 7919 % 100000) + " mV");
-  for (auto _ : state) {
-    RECT all{0, 0, kW, kH};
-    FillRect(m.dc, &all, bg);
-    for (int i = 0; i < 10000; ++i) {
-      const std::string& s = runs[size_t(i)];
-      TextOut(m.dc, (i % 100) * 19, (i / 100) * 10, s.c_str(), int(s.size()));
-    }
-  }
+
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kW, kH);
+  cairo_t* cr = cairo_create(surface);
+  cairo_select_font_face(cr, "Liberation Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(cr, 11);
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+  cairo_set_font_options(cr, options);
+  cairo_font_extents_t extents;
+  cairo_font_extents(cr, &extents);
+
+  bench_ratio::Compare(state,
+                       {[&] {
+                          RECT all{0, 0, kW, kH};
+                          FillRect(m.dc, &all, bg);
+                          bench_ratio::Stopwatch watch;
+                          watch.Start();
+                          for (int i = 0; i < 10000; ++i) {
+                            const std::string& s = runs[size_t(i)];
+                            TextOut(m.dc, (i % 100) * 19, (i / 100) * 10, s.c_str(), int(s.size()));
+                          }
+                          return watch.Stop();
+                        },
+                        10000},
+                       {{"x_cairo",
+                         {[&] {
+                            cairo_set_source_rgb(cr, 0.94, 0.94, 0.94);
+                            cairo_paint(cr);
+                            cairo_set_source_rgb(cr, 0, 0, 0);
+                            bench_ratio::Stopwatch watch;
+                            watch.Start();
+                            for (int i = 0; i < 10000; ++i) {
+                              // TextOut places the top of the cell; cairo the baseline.
+                              cairo_move_to(cr, (i % 100) * 19, (i / 100) * 10 + extents.ascent);
+                              cairo_show_text(cr, runs[size_t(i)].c_str());
+                            }
+                            cairo_surface_flush(surface);
+                            return watch.Stop();
+                          },
+                          10000}}});
+  cairo_font_options_destroy(options);
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
   SelectObject(m.dc, GetStockObject(SYSTEM_FONT));
   DeleteObject(f);
 }
-BENCHMARK(BM_Repaint1080pWith10kTextRuns)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextRuns10kVsCairo)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,7 +1,11 @@
 // Memory and speed of the plot's point lists.
-// - bytes_per_point: the element buffer (capacity x element size) over the points held, after a
-//   growable list took N points (growth by a quarter leaves up to a quarter unused) and for a ring
-//   sized to N (no slack).  The compact lists must stay at or below 12 bytes a point.
+// - bytes_per_point: what the points really take (StoredBytes: the element buffer and the Y
+//   summary) over the points held, after a growable list took N points (growth by a quarter
+//   leaves up to a quarter unused) and for a ring sized to N (no slack).
+// - BM_MainWindowChannelBytes: the same figure for a channel set up as the main window's (the
+//   Standard list, a ring of 180,000 points) fed as the main window feeds it: X the seconds of the
+//   performance counter since the channel was made, Y a reading as the instrument's text gives
+//   it.  The goal is at most 12 bytes a point.
 // - ratio: appending N points to the list against appending the same (X, Y) pairs to a
 //   std::vector<double> pair buffer, timed interleaved.
 #include <benchmark/benchmark.h>
@@ -10,6 +14,9 @@
 #include <vector>
 
 #include "bench/Ratio.h"
+#include "platform/runtime/NumText.h"
+#include "plot/iPlot.h"
+#include "plot/iPlotChannel.h"
 #include "plot/iPlotDataCompactIntervalList.h"
 #include "plot/iPlotDataCompactList.h"
 #include "plot/iPlotDataFullList.h"
@@ -31,7 +38,7 @@ void PointListBytes(benchmark::State& state) {
     auto list = std::make_unique<L>();
     if (ring) list->SetRingBufferSize(int32_t(n));
     FillList(*list, n);
-    bytes = double(list->MemoryUsed()) / double(list->GetCount());
+    bytes = double(list->StoredBytes()) / double(list->GetCount());
     benchmark::DoNotOptimize(list->GetY(0));
   }
   state.counters["bytes_per_point"] = bytes;
@@ -59,6 +66,24 @@ void PointListAppend(benchmark::State& state) {
                                            },
                                            kPoints)}});
 }
+
+void BM_MainWindowChannelBytes(benchmark::State& state) {
+  constexpr int32_t kRing = 180000;
+  double bytes = 0;
+  for (auto _ : state) {
+    TiPlot plot(nullptr);
+    while (plot.ChannelCount() < 1) plot.AddChannel();
+    TiPlotChannel* channel = plot.GetChannel(0);
+    channel->SetRingBufferSize(kRing);
+    // A full ring and then some, so that it has wrapped; readings of a few digits as the
+    // instrument sends them, through the same text conversion.
+    for (int32_t i = 0; i < kRing + kRing / 3; ++i)
+      channel->AddPointAtElapsedSeconds(StrToFloat(FloatToStrF(12.0 + (i % 997) * 0.001, ffFixed, 15, 3)));
+    bytes = double(channel->DataList()->StoredBytes()) / double(channel->GetCount());
+  }
+  state.counters["bytes_per_point"] = bytes;
+}
+BENCHMARK(BM_MainWindowChannelBytes)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // N points growable (0) and in a ring of N (1); 1,000,000 and 4,320,000 (a day at 20 ms).
 #define PL_POINT_LIST_BENCH(L)                    \

@@ -3,11 +3,13 @@
 // scrolls smoothly, a Y axis scaled to the data, a ring of 100 s of points per channel, so the
 // view holds a million points a channel).
 // - pct_of_core: the CPU time one second of data costs (its 30,000 points added and its 60
-//   repaints), as a share of one core; the goal is at most 10.
+//   repaints), as a share of one core, read from the thread's CPU clock so that other load on
+//   the machine does not count; the goal is at most 5.
 // - x_fill: the same second against 60 bare FillRects of the plot's area, timed interleaved.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <ctime>
 #include <memory>
 
 #include "bench/Ratio.h"
@@ -71,6 +73,13 @@ class TStreamFixture {
   int32_t n_ = 0;
 };
 
+// Seconds of CPU time this thread has used.
+double ThreadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 void BM_PlotStreamSecond(benchmark::State& state) {
   TStreamFixture fixture;
   double spent = 0;
@@ -78,10 +87,11 @@ void BM_PlotStreamSecond(benchmark::State& state) {
   bench_ratio::Compare(state,
                        {[&] {
                           bench_ratio::Stopwatch watch;
+                          const double cpu = ThreadCpuSeconds();
                           watch.Start();
                           fixture.Second(true);
                           const double t = watch.Stop();
-                          spent += t;
+                          spent += ThreadCpuSeconds() - cpu;
                           ++seconds;
                           return t;
                         },

@@ -148,6 +148,9 @@ class TiPlotDataCustomList : public TObject {
   virtual int32_t PlainRunY(int32_t First, int32_t Last, double XLimit, double& Min, double& Max) = 0;
   // The summary's own memory, kept apart from MemoryUsed (the element buffer).
   int64_t SummaryMemoryUsed() const { return int64_t(FSummary.capacity() * sizeof(TSummaryBlock)); }
+  // The bytes the points really take, the summary included (MemoryUsed is the element size the
+  // list reports times its capacity).
+  virtual int64_t StoredBytes() const { return int64_t(MemoryUsed()) + SummaryMemoryUsed(); }
   static constexpr int32_t kSummaryBlock = 64;
 
   void GrowCapacity();
@@ -423,13 +426,33 @@ class TiPlotDataBufferList : public TiPlotDataCustomList {
         if (p >= end) break;
       }
       const int32_t stop = std::min(blockEnd, end);
+      int32_t plainEnd = p;  // the points from p up to here need no check
       if (passes()) {
-        for (; p < stop; ++p) {
+        plainEnd = stop;
+      } else if constexpr (Traits::kHasX) {
+        // A plain block where X ascends ends the run at its first X above the limit: found by
+        // bisection rather than by checking every point (the block where a pixel column ends).
+        if (!(b->State & kSummaryNotPlain) && FXFalls == 0) {
+          int32_t above = stop;
+          for (int32_t low = p; low < above;) {
+            const int32_t mid = low + (above - low) / 2;
+            if (Traits::X(FData[mid]) <= XLimit)
+              low = mid + 1;
+            else
+              above = mid;
+          }
+          plainEnd = above;
+        }
+      }
+      if (plainEnd > p) {
+        for (; p < plainEnd; ++p) {
           const double y = Traits::Y(FData[p]);
           lo = std::min(lo, y);
           hi = std::max(hi, y);
         }
-        continue;
+        if (p == stop) continue;
+        taken = p - P;
+        break;
       }
       for (; p < stop; ++p) {
         const TElement& e = FData[p];

@@ -1,8 +1,10 @@
 // Sections: rounding / integer arithmetic / floating point / random numbers.
 #include "platform/runtime/MathUtils.h"
 
+#include <cfloat>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 
 // ============================================================ rounding
 
@@ -22,6 +24,19 @@ int64_t ToInt64(long double integral) {
 }  // namespace
 
 int64_t Round(long double x) {
+#if (defined(__x86_64__) || defined(__i386__)) && LDBL_MANT_DIG == 64
+  // Below 2^62, adding 2^63 leaves one unit as the last place of the 64-bit significand: the
+  // addition itself rounds to a whole number, to nearest even as the rounding mode stays, and
+  // the significand is then 2^63 plus that number.  Many times cheaper than nearbyint.
+  const long double a = std::fabs(x);
+  if (a < 4611686018427387904.0L) {
+    const long double biased = a + 9223372036854775808.0L;
+    uint64_t significand;
+    std::memcpy(&significand, &biased, sizeof significand);
+    const int64_t r = int64_t(significand - (uint64_t(1) << 63));
+    return x < 0 ? -r : r;
+  }
+#endif
   // nearbyint follows the rounding mode, which this program never changes from to-nearest-even.
   return ToInt64(std::nearbyint(x));
 }

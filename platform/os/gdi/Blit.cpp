@@ -144,7 +144,14 @@ void Run(Target& t, const Source& src, int dx, int dy, int dw, int dh, int sx, i
       if (srcX0 < 0) l -= srcX0, srcX0 = 0;
       if (srcX0 + (r - l) > src.s->Width) r = l + (src.s->Width - srcX0);
       if (l >= r) continue;
-      for (int i = 0; i < b.Bottom - b.Top; ++i) {
+      const int h = b.Bottom - b.Top;
+      if (l == 0 && r == ds->Width && srcX0 == 0 && src.s->Width == ds->Width && srcY0 >= 0 &&
+          srcY0 + h <= src.s->Height) {
+        // Whole rows of surfaces of one width lie back to back: one block, at memmove's speed.
+        std::memmove(ds->Row(b.Top), src.s->Row(srcY0), size_t(h) * size_t(ds->Width) * 4);
+        continue;
+      }
+      for (int i = 0; i < h; ++i) {
         int row = bottomUp ? b.Bottom - 1 - i : b.Top + i;
         int srcY = srcY0 + (row - b.Top);
         if (srcY < 0 || srcY >= src.s->Height) continue;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -24,6 +25,14 @@ constexpr uint32_t kAlphaBits = 0xFF000000u;
 void RasterKeepAlphaScalar(uint32_t* p, int n, uint32_t c, uint32_t x) {
   for (int i = 0; i < n; ++i) p[i] = ((p[i] & kAlphaBits) | c) ^ (p[i] & x);
 }
+
+// The kernels proper take a box of h rows of n pixels, rows stride pixels apart: one call for a
+// whole rectangle, as small fills are dominated by the calls.
+#if !defined(__x86_64__)
+void RasterKeepAlphaScalarBox(uint32_t* p, size_t stride, int n, int h, uint32_t c, uint32_t x) {
+  for (int r = 0; r < h; ++r, p += stride) RasterKeepAlphaScalar(p, n, c, x);
+}
+#endif
 
 #if defined(__x86_64__)
 // p[i] = (p[i] & keep | c) ^ (p[i] & flip): with flip 0 a fill, with keep all ones an XOR.
@@ -64,38 +73,50 @@ __attribute__((target("avx2"))) void RasterKeepAlphaAvx2(uint32_t* p, int n, uin
   }
 }
 
+void RasterKeepAlphaSse2Box(uint32_t* p, size_t stride, int n, int h, uint32_t c, uint32_t x) {
+  for (int r = 0; r < h; ++r, p += stride) RasterKeepAlphaSse2(p, n, c, x);
+}
+
+__attribute__((target("avx2"))) void RasterKeepAlphaAvx2Box(uint32_t* p, size_t stride, int n, int h,
+                                                            uint32_t c, uint32_t x) {
+  for (int r = 0; r < h; ++r, p += stride) RasterKeepAlphaAvx2(p, n, c, x);
+}
+
 // With byte-masked stores a fill writes the three colour bytes of each pixel and never reads:
 // the alpha bytes are simply not stored.  XOR still needs the old pixels.
-__attribute__((target("avx512f,avx512bw"))) void RasterKeepAlphaAvx512(uint32_t* p, int n, uint32_t c,
-                                                                       uint32_t x) {
+__attribute__((target("avx512f,avx512bw"))) void RasterKeepAlphaAvx512(uint32_t* p, size_t stride, int n,
+                                                                       int h, uint32_t c, uint32_t x) {
   if (x) {
-    RasterKeepAlphaAvx2(p, n, c, x);
+    RasterKeepAlphaAvx2Box(p, stride, n, h, c, x);
     return;
   }
   const __m512i cc = _mm512_set1_epi32(int(c));
   const __mmask64 colourBytes = 0x7777777777777777ull;
-  int i = 0;
-  for (; i + 32 <= n; i += 32) {
-    _mm512_mask_storeu_epi8(p + i, colourBytes, cc);
-    _mm512_mask_storeu_epi8(p + i + 16, colourBytes, cc);
-  }
-  for (; i < n; i += 16) {
-    int left = n - i;
-    __mmask64 lanes = left >= 16 ? ~0ull : (1ull << (4 * left)) - 1;
-    _mm512_mask_storeu_epi8(p + i, colourBytes & lanes, cc);
+  // The mask of the last 1 to 16 pixels of a row, the same for every row.
+  const int tail = n % 16 == 0 ? 16 : n % 16;
+  const __mmask64 last = colourBytes & (tail == 16 ? ~0ull : (1ull << (4 * tail)) - 1);
+  const int body = n - tail;
+  for (int r = 0; r < h; ++r, p += stride) {
+    int i = 0;
+    for (; i + 32 <= body; i += 32) {
+      _mm512_mask_storeu_epi8(p + i, colourBytes, cc);
+      _mm512_mask_storeu_epi8(p + i + 16, colourBytes, cc);
+    }
+    for (; i < body; i += 16) _mm512_mask_storeu_epi8(p + i, colourBytes, cc);
+    _mm512_mask_storeu_epi8(p + body, last, cc);
   }
 }
 #endif
 
-using KeepAlphaKernel = void (*)(uint32_t*, int, uint32_t, uint32_t);
+using KeepAlphaKernel = void (*)(uint32_t*, size_t, int, int, uint32_t, uint32_t);
 
 KeepAlphaKernel ChooseKeepAlphaKernel() {
 #if defined(__x86_64__)
   __builtin_cpu_init();
   if (__builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512f")) return RasterKeepAlphaAvx512;
-  return __builtin_cpu_supports("avx2") ? RasterKeepAlphaAvx2 : RasterKeepAlphaSse2;
+  return __builtin_cpu_supports("avx2") ? RasterKeepAlphaAvx2Box : RasterKeepAlphaSse2Box;
 #else
-  return RasterKeepAlphaScalar;
+  return RasterKeepAlphaScalarBox;
 #endif
 }
 
@@ -108,11 +129,90 @@ const KeepAlphaKernel keepAlphaKernel = ChooseKeepAlphaKernel();
 void SolidKeepAlpha(uint32_t* p, int n, uint32_t color, bool xorMode) {
   uint32_t c = color & 0xFFFFFF, x = xorMode ? 0x00FFFFFFu : 0u;
   if (n >= 8)
-    keepAlphaKernel(p, n, c, x);
+    keepAlphaKernel(p, 0, n, 1, c, x);
   else if (!x)
     for (int i = 0; i < n; ++i) PutColour(p + i, c);  // short spans: cheaper than the call
   else
     RasterKeepAlphaScalar(p, n, c, x);
+}
+
+void SolidKeepAlphaBox(uint32_t* p, size_t stride, int w, int h, uint32_t color) {
+  const uint32_t c = color & 0xFFFFFF;
+  if (w >= 8) {
+    keepAlphaKernel(p, stride, w, h, c, 0);
+    return;
+  }
+  // Narrow boxes such as one-pixel columns: cheaper inline than the call.
+  for (int r = 0; r < h; ++r, p += stride)
+    for (int i = 0; i < w; ++i) PutColour(p + i, c);
+}
+
+// ============================================================================ coverage blend ==
+
+namespace {
+
+inline uint32_t BlendCoverageScalar(uint32_t d, uint32_t a, uint32_t color) {
+  const uint32_t na = 255 - a;
+  uint32_t out = d & kAlphaBits;
+  for (int shift = 0; shift < 24; shift += 8) {
+    const uint32_t t = ((color >> shift) & 0xFF) * a + ((d >> shift) & 0xFF) * na + 127;
+    out |= ((t * 32897u) >> 23) << shift;  // t / 255 for t below 65536
+  }
+  return out;
+}
+
+#if defined(__x86_64__)
+// Four pixels: both products and the rounding fit 16 bits (at most 255 * 255 + 127), and
+// (t * 32897) >> 23 is t / 255 over that range, so the result is the scalar one exactly.
+inline __m128i BlendCoverage4(__m128i d, uint32_t cov4, __m128i colour16) {
+  const __m128i zero = _mm_setzero_si128(), c255 = _mm_set1_epi16(255), round = _mm_set1_epi16(127),
+                magic = _mm_set1_epi16(int16_t(32897));
+  __m128i a = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(cov4)), zero);  // a0 a1 a2 a3 as words
+  a = _mm_unpacklo_epi16(a, a);                                       // a0 a0 a1 a1 a2 a2 a3 a3
+  const __m128i aLo = _mm_unpacklo_epi32(a, a), aHi = _mm_unpackhi_epi32(a, a);
+  auto half = [&](__m128i px, __m128i aw) {
+    __m128i t = _mm_add_epi16(_mm_mullo_epi16(colour16, aw), _mm_mullo_epi16(px, _mm_sub_epi16(c255, aw)));
+    return _mm_srli_epi16(_mm_mulhi_epu16(_mm_add_epi16(t, round), magic), 7);
+  };
+  const __m128i lo = half(_mm_unpacklo_epi8(d, zero), aLo), hi = half(_mm_unpackhi_epi8(d, zero), aHi);
+  const __m128i keep = _mm_set1_epi32(int(kAlphaBits));
+  return _mm_or_si128(_mm_and_si128(d, keep), _mm_andnot_si128(keep, _mm_packus_epi16(lo, hi)));
+}
+
+inline uint32_t Coverage4(const uint8_t* c) {
+  uint32_t v;
+  std::memcpy(&v, c, 4);
+  return v;
+}
+#endif
+
+}  // namespace
+
+void BlendCoverage(uint32_t* p, size_t stride, const uint8_t* coverage, size_t coverageStride, int w, int h,
+                   uint32_t color) {
+#if defined(__x86_64__)
+  if (w >= 4) {
+    const __m128i colour16 = _mm_unpacklo_epi8(_mm_set1_epi32(int(color & 0xFFFFFF)), _mm_setzero_si128());
+    for (int y = 0; y < h; ++y, p += stride, coverage += coverageStride) {
+      // The last four pixels are read before anything is written, so that the chunks may overlap
+      // there: both write the same values, blended from the old pixels.
+      auto* lastAt = reinterpret_cast<__m128i*>(p + w - 4);
+      const uint32_t lastCov = Coverage4(coverage + w - 4);
+      const __m128i last = _mm_loadu_si128(lastAt);
+      for (int i = 0; i + 4 < w; i += 4) {
+        const uint32_t cov4 = Coverage4(coverage + i);
+        if (!cov4) continue;  // glyph margins: nothing to write
+        auto* q = reinterpret_cast<__m128i*>(p + i);
+        _mm_storeu_si128(q, BlendCoverage4(_mm_loadu_si128(q), cov4, colour16));
+      }
+      if (lastCov) _mm_storeu_si128(lastAt, BlendCoverage4(last, lastCov, colour16));
+    }
+    return;
+  }
+#endif
+  for (int y = 0; y < h; ++y, p += stride, coverage += coverageStride)
+    for (int i = 0; i < w; ++i)
+      if (coverage[i]) p[i] = BlendCoverageScalar(p[i], coverage[i], color);
 }
 
 // ============================================================================ pixel operations
@@ -274,19 +374,10 @@ void Target::FillRegion(const Region& devRegion, const Paint& p) {
 
 void Target::FillRect(const RECT& rc, const Paint& p) {
   if (p.type == Paint::Solid && p.rop2 == R2_COPYPEN) {
-    // The common case (backgrounds, frames, straight lines) straight to the row kernel; narrow
-    // boxes such as one-pixel columns stay inline.
-    const uint32_t c = p.color & 0xFFFFFF;
+    // The common case (backgrounds, frames, straight lines): each clip box in one kernel call.
     ForEachBox(rc, [&](const RECT& sb) {
-      int n = sb.Right - sb.Left;
-      uint32_t* row = s_->Row(sb.Top) + sb.Left;
-      for (int y = sb.Top; y < sb.Bottom; ++y, row += s_->Width) {
-        if (n >= 8) {
-          SolidKeepAlpha(row, n, c, false);
-        } else {
-          for (int i = 0; i < n; ++i) PutColour(row + i, c);
-        }
-      }
+      SolidKeepAlphaBox(s_->Row(sb.Top) + sb.Left, size_t(s_->Width), sb.Right - sb.Left, sb.Bottom - sb.Top,
+                        p.color);
     });
     return;
   }

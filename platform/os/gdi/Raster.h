@@ -27,6 +27,8 @@ struct Paint {
 uint32_t ApplyRop2(int rop2, uint32_t dst, uint32_t pen);
 // n pixels from p get colour (0x00RRGGBB) as their colour bits, or XORed into them; alpha kept.
 void SolidKeepAlpha(uint32_t* p, int n, uint32_t color, bool xorMode);
+// The same fill (not XOR) over a box of h rows of w pixels, rows stride pixels apart.
+void SolidKeepAlphaBox(uint32_t* p, size_t stride, int w, int h, uint32_t color);
 // One pixel's colour bytes (blue, green, red) stored without reading it: lone pixels of lines
 // and narrow columns touch a new row each, where a read would wait for memory.
 inline void PutColour(uint32_t* p, uint32_t color) {
@@ -35,6 +37,11 @@ inline void PutColour(uint32_t* p, uint32_t color) {
   b[0] = uint8_t(color), b[1] = uint8_t(color >> 8), b[2] = uint8_t(color >> 16);
 }
 bool HatchBit(int hatch, int x, int y);
+// A w x h box of pixels from p (rows stride pixels apart) blended towards colour (0x00RRGGBB) by
+// 8-bit coverage (rows coverageStride bytes apart), alpha kept: each colour byte becomes
+// (colour * a + pixel * (255 - a) + 127) / 255, so 0 keeps the pixel and 255 puts the colour.
+void BlendCoverage(uint32_t* p, size_t stride, const uint8_t* coverage, size_t coverageStride, int w, int h,
+                   uint32_t color);
 
 // The surface and clip of one DC for one drawing call, in device coordinates.
 class Target {

@@ -75,27 +75,11 @@ void BlendGlyph(Target& t, const Glyph& g, int penX, int penY, uint32_t color, c
     if (box.IsEmpty()) return;
   }
   TSurface* s = t.Surface();
-  int ox = t.OffsetX(), oy = t.OffsetY();
-  uint32_t cr = (color >> 16) & 0xFF, cg = (color >> 8) & 0xFF, cb = color & 0xFF;
+  const int gx = t.OffsetX() + penX + g.left, gy = t.OffsetY() + penY + g.top;  // glyph origin on the surface
   t.ForEachBox(box, [&](const RECT& b) {
-    for (int y = b.Top; y < b.Bottom; ++y) {
-      const uint8_t* cov = g.coverage.data() + size_t(y - oy - penY - g.top) * size_t(g.width);
-      uint32_t* row = s->Row(y);
-      for (int x = b.Left; x < b.Right; ++x) {
-        uint32_t a = cov[x - ox - penX - g.left];
-        if (!a) continue;
-        uint32_t d = row[x];
-        if (a == 255) {
-          row[x] = (d & 0xFF000000u) | color;
-          continue;
-        }
-        uint32_t na = 255 - a;
-        uint32_t dr = (cr * a + ((d >> 16) & 0xFF) * na + 127) / 255;
-        uint32_t dg = (cg * a + ((d >> 8) & 0xFF) * na + 127) / 255;
-        uint32_t db = (cb * a + (d & 0xFF) * na + 127) / 255;
-        row[x] = (d & 0xFF000000u) | (dr << 16) | (dg << 8) | db;
-      }
-    }
+    const uint8_t* cov = g.coverage.data() + size_t(b.Top - gy) * size_t(g.width) + size_t(b.Left - gx);
+    BlendCoverage(s->Row(b.Top) + b.Left, size_t(s->Width), cov, size_t(g.width), b.Right - b.Left,
+                  b.Bottom - b.Top, color);
   });
 }
 

@@ -6,6 +6,7 @@
 #include <limits>
 #include <numbers>
 #include <set>
+#include <vector>
 
 #include "platform/runtime/MathUtils.h"
 
@@ -47,6 +48,32 @@ TEST(MathUtils, RoundingTable) {
   EXPECT_EQ(Int(-2.75), -2.0);
   EXPECT_EQ(Frac(-2.25), -0.25);
   EXPECT_EQ(Frac(2.25L), 0.25L);
+}
+
+// Round takes a shortcut below 2^62: it must agree with round-to-nearest-even on both sides of
+// that limit, on halves, and on values that only the 64-bit significand tells apart from a half.
+TEST(MathUtils, RoundAgreesWithNearestEvenAcrossItsShortcut) {
+  std::vector<long double> xs;
+  const long double limit = 4611686018427387904.0L;  // 2^62
+  for (long double base : {0.0L, 1.0L, 2.0L, 1e6L, 2147483647.0L, 4503599627370496.0L, limit / 2, limit}) {
+    for (long double d : {-1.0L, -0.5L, -0.25L, 0.0L, 0.25L, 0.5L, 0.75L, 1.0L, 1.5L}) {
+      xs.push_back(base + d);
+      xs.push_back(-(base + d));
+    }
+    xs.push_back(std::nextafter(base + 0.5L, base));
+    xs.push_back(std::nextafter(base + 0.5L, base + 1));
+  }
+  xs.push_back(limit * 1.5L);
+  xs.push_back(-limit * 1.9L);
+  uint64_t seed = 12345;
+  for (int i = 0; i < 2000; ++i) {
+    seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+    xs.push_back((static_cast<long double>(seed >> 11) - 4503599627370496.0L) / (1 << (i % 24)));
+  }
+  for (long double x : xs) {
+    SCOPED_TRACE(static_cast<double>(x));
+    EXPECT_EQ(Round(x), static_cast<int64_t>(std::nearbyintl(x)));
+  }
 }
 
 TEST(MathUtils, CheckedIntegerDivision) {

@@ -20,6 +20,32 @@ TEST(Blits, CopyKeepsAllFourBytesAndHandlesOverlap) {
   }
 }
 
+// Copies of whole rows between surfaces of one width go as one block: the block must still keep
+// to the clip's boxes and to the rows the source has.
+TEST(Blits, WholeRowCopiesKeepToTheClipAndTheSource) {
+  Canvas32 src(6, 6), dst(6, 6);
+  for (int i = 0; i < 36; ++i) src.bits[i] = 0x40000000u | uint32_t(i);
+  dst.Fill(0xFF00FF);
+  // A clip of two bands: rows 0-1 and rows 4-5.
+  HRGN band = CreateRectRgn(0, 0, 6, 2);
+  HRGN lower = CreateRectRgn(0, 4, 6, 6);
+  CombineRgn(band, band, lower, RGN_OR);
+  SelectClipRgn(dst.dc, band);
+  BitBlt(dst.dc, 0, 0, 6, 6, src.dc, 0, 0, SRCCOPY);
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 6; ++x)
+      EXPECT_EQ(dst.at(x, y), y < 2 || y >= 4 ? src.at(x, y) : 0xFF00FFu) << x << ", " << y;
+  SelectClipRgn(dst.dc, nullptr);
+  DeleteObject(band);
+  DeleteObject(lower);
+  // Source rows from 3 on: the three past the source's last row stay as they were.
+  dst.Fill(0xFF00FF);
+  BitBlt(dst.dc, 0, 0, 6, 6, src.dc, 0, 3, SRCCOPY);
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 6; ++x)
+      EXPECT_EQ(dst.at(x, y), y < 3 ? src.at(x, y + 3) : 0xFF00FFu) << x << ", " << y;
+}
+
 TEST(Blits, RasterOperations) {
   const uint32_t s = 0x00F0F0, d = 0x0F0FF0, p = 0xCC3333;  // surface pixels (p: the brush below)
   struct Case {
