@@ -815,10 +815,11 @@ char DetectSeparator(const AnsiString& Line1, const AnsiString& Line2) {
   return found;
 }
 
-AnsiString CsvField(const AnsiString& S) {
-  AnsiString f = CollapseRuns('"', S);
-  LFToCRLF(f);
-  return f;
+AnsiString CsvField(AnsiString S) {
+  // Most fields hold no quote: they are taken as they are.
+  if (S.find('"') != AnsiString::npos) S = CollapseRuns('"', S);
+  LFToCRLF(S);
+  return S;
 }
 
 // The fields of one line, appended to Fields in order.  Each step works from a position in the
@@ -864,7 +865,7 @@ void CsvFields(const AnsiString& line, char separator, std::vector<AnsiString>& 
     } else {
       field.assign(line, at, sep - at);
     }
-    Fields.push_back(CsvField(field));
+    Fields.push_back(CsvField(std::move(field)));
     at = sep == AnsiString::npos ? line.size() : sep + 1;
     sep = line.find(separator, at);
   }
