@@ -197,7 +197,8 @@ TEST(MarkupPicture, BodyBackgroundDrawsTheTilesInViewOnly) {
     for (int32_t y = 0; y < 20; ++y)
       for (int32_t x = 0; x < 40; ++x) {
         const bool inside = x >= c.rect.Left && x < c.rect.Right && y >= c.rect.Top && y < c.rect.Bottom;
-        const uint32_t argb = tile[size_t((int64_t(y) - c.rect.Top) % 2 * 3 + (int64_t(x) - c.rect.Left) % 3)];
+        const uint32_t argb =
+            inside ? tile[size_t((int64_t(y) - c.rect.Top) % 2 * 3 + (int64_t(x) - c.rect.Left) % 3)] : 0;
         const TColor want = inside ? TColor((argb >> 16 & 0xFF) | (argb & 0xFF00) | (argb & 0xFF) << 16) : clWhite;
         wrong += p.Pixel(x, y) != want;
       }
