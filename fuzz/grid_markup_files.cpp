@@ -40,10 +40,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string& path = Place(which);
   if (which == 0) fuzz::WriteTempFile(path, data + 1, size - 1);
 
-  THTMLPicture direct;
-  direct.LoadFromFile(path);
-  if (int64_t(direct.Bytes().size()) > kMaxPictureBytes) fuzz::Fail("read beyond the picture bound");
-  if (which != 0 && !direct.Empty()) fuzz::Fail("a file that is no picture file loaded");
+  // The places that are no picture files load nothing (the input's own file is decoded once, below:
+  // a large picture takes seconds to decode under the sanitizers).
+  if (which != 0) {
+    THTMLPicture direct;
+    direct.LoadFromFile(path);
+    if (!direct.Empty() || !direct.Bytes().empty()) fuzz::Fail("a file that is no picture file loaded");
+  }
 
   TBitmap paper;
   paper.SetPixelFormat(pf32bit);
