@@ -26,6 +26,32 @@ const std::string& Place(uint8_t Which) {
   return places[Which % places.size()];
 }
 
+// Whether the bytes declare a picture of more than 4 million pixels anywhere a decoder would read
+// a size (GIF screen and image descriptors, BMP, JPEG frame, PNG header).  The decoders accept far
+// more, and filling such a picture takes seconds under the sanitizers: those inputs are left out
+// so that each input stays within its time, as this harness is about files, not decoders.
+bool DeclaresLargePicture(const uint8_t* d, size_t n) {
+  constexpr uint64_t kLimit = uint64_t(1) << 22;
+  auto le16 = [&](size_t i) { return uint64_t(d[i] | d[i + 1] << 8); };
+  auto be16 = [&](size_t i) { return uint64_t(d[i] << 8 | d[i + 1]); };
+  auto le32 = [&](size_t i) { return uint64_t(uint32_t(d[i] | d[i + 1] << 8 | d[i + 2] << 16 | uint32_t(d[i + 3]) << 24)); };
+  auto be32 = [&](size_t i) { return uint64_t(uint32_t(uint32_t(d[i]) << 24 | d[i + 1] << 16 | d[i + 2] << 8 | d[i + 3])); };
+  auto abs32 = [](uint64_t v) { return v & 0x80000000u ? (~v + 1) & 0xFFFFFFFFu : v; };
+  for (size_t i = 0; i < n; ++i) {
+    if (i + 9 < n && (d[i] == 0x2C || (i + 3 < n && d[i] == 'G' && d[i + 1] == 'I' && d[i + 2] == 'F')) &&
+        le16(i + (d[i] == 0x2C ? 5 : 6)) * le16(i + (d[i] == 0x2C ? 7 : 8)) > kLimit)
+      return true;
+    if (i + 26 < n && d[i] == 'B' && d[i + 1] == 'M' && abs32(le32(i + 18)) * abs32(le32(i + 22)) > kLimit)
+      return true;
+    if (i + 9 < n && d[i] == 0xFF && d[i + 1] >= 0xC0 && d[i + 1] <= 0xCF && be16(i + 5) * be16(i + 7) > kLimit)
+      return true;
+    if (i + 12 < n && d[i] == 'I' && d[i + 1] == 'H' && d[i + 2] == 'D' && d[i + 3] == 'R' &&
+        be32(i + 4) * be32(i + 8) > kLimit)
+      return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -36,7 +62,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0 || size > 65536) return 0;
   // Most inputs are picture bytes; a few name one of the other places.
-  const uint8_t which = data[0] < 0xF0 ? 0 : uint8_t(data[0] - 0xEF);
+  const uint8_t which = data[0] < 0xF0 ? 0 : uint8_t(1 + (data[0] - 0xF0) % 5);
+  if (which == 0 && DeclaresLargePicture(data + 1, size - 1)) return 0;
   const std::string& path = Place(which);
   if (which == 0) fuzz::WriteTempFile(path, data + 1, size - 1);
 
