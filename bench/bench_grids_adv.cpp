@@ -6,9 +6,13 @@
 //   ThumbThrough: 100 thumb releases spread over all the rows (the view jumps to the end).
 // "x_string_grid" is the advanced grid's time per step over the plain grid's: what its own
 // painting (colours, alignments, hooks, lines, merged-cell geometry) costs.
+// FillCells: writing 100,000 rows of 5 texts into an emptied advanced grid (no window) against
+// appending the same texts to a vector of strings; "x_vector" is the grid's time over the
+// vector's: what the grid's cell access and cell store cost.
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 #include "bench/Ratio.h"
 
@@ -88,5 +92,40 @@ BENCHMARK(PageDown)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void ThumbThrough(benchmark::State& state) { CompareGrids(state, ThumbJumps); }
 BENCHMARK(ThumbThrough)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+constexpr int kFillRows = 100000, kFillCols = 5;
+
+void FillCells(benchmark::State& state) {
+  StartDisplay(TDisplayKind::Headless);
+  std::vector<AnsiString> texts;
+  for (int r = 1; r <= kFillRows; ++r)
+    for (int c = 0; c < kFillCols; ++c) texts.push_back(CellText(c % kCols, r));
+  TAdvStringGrid grid(nullptr);
+  grid.SetColCount(kFillCols);
+  std::vector<AnsiString> vec;
+  bench_ratio::Stopwatch gridWatch, vecWatch;
+  const double cells = double(texts.size());
+  bench_ratio::Compare(state,
+                       {[&] {
+                          grid.SetRowCount(1);
+                          grid.SetRowCount(kFillRows + 1);
+                          gridWatch.Start();
+                          size_t i = 0;
+                          for (int r = 1; r <= kFillRows; ++r)
+                            for (int c = 0; c < kFillCols; ++c) grid.SetCells(c, r, texts[i++]);
+                          benchmark::ClobberMemory();
+                          return gridWatch.Stop();
+                        },
+                        cells},
+                       {{"x_vector", {[&] {
+                                        std::vector<AnsiString>().swap(vec);
+                                        vecWatch.Start();
+                                        for (const AnsiString& t : texts) vec.push_back(t);
+                                        benchmark::ClobberMemory();
+                                        return vecWatch.Stop();
+                                      },
+                                      cells}}});
+}
+BENCHMARK(FillCells)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Cell markup: the renderer measures, draws and hit-tests the input on an offscreen bitmap, with
-// and without word wrap; the text routines turn it into plain text and rewrite its controls.
+// and without word wrap; the text routines turn it into plain text and rewrite its controls; the
+// input's text before a NUL, written as a control's value, reads back as it was.
 #include "fuzz/support/FuzzSupport.h"
 #include "grid/AsgHTMLE.h"
 #include "grid/PictureContainer.h"
@@ -45,6 +46,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz::Fail("the renderer left the canvas font changed");
     }
   MarkupToText(text);
+  // Any value written into a control reads back as it was, and leaves the control's type, ID and
+  // width as they were; the markup after the tag stays.
+  AnsiString markup, value;
+  fuzz::SplitAtNul(data, size, value, markup);
+  AnsiString withControl = "<CONTROL TYPE=\"EDIT\" ID=\"f\" VALUE=\"v\" WIDTH=\"40\">" + markup;
+  if (!SetControlValue(withControl, "f", value)) fuzz::Fail("the control was not found by its ID");
+  const size_t gt = withControl.find('>');
+  AnsiString type, id, width, back;
+  ParseControlTag(withControl.substr(0, gt + 1), type, id, width, back);
+  if (back != value) fuzz::Fail("a control value reads back differently");
+  if (type != "EDIT" || id != "f" || width != "40") fuzz::Fail("a control value changed the control");
+  if (withControl.substr(gt + 1) != markup) fuzz::Fail("a control value changed the markup after it");
   AnsiString rewritten = text;
   if (SetControlValue(rewritten, "a", "<v>") && rewritten.find("&lt;v&gt;") == AnsiString::npos)
     fuzz::Fail("a rewritten control lost its escaped value");

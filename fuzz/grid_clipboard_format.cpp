@@ -5,6 +5,8 @@
 #include "grid/AdvGrid.h"
 #include "platform/runtime/Streams.h"
 
+#include <vector>
+
 namespace {
 TAdvStringGrid* grid = nullptr;
 TAdvStringGrid* copy = nullptr;
@@ -41,5 +43,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int32_t c = 0; c < grid->GetColCount(); ++c)
       if (grid->GetRawCells(c, r) != copy->GetRawCells(c, r))
         fuzz::Fail("a copied cell reads back differently");
+  // The input's NUL-separated pieces, as cells, copy out and read back as they were.
+  std::vector<AnsiString> texts(1);
+  for (size_t i = 0; i < size && texts.size() < 36; ++i)
+    if (data[i] == 0)
+      texts.emplace_back();
+    else
+      texts.back() += char(data[i]);
+  grid->ClearAllCells();
+  grid->SetColCount(6);
+  grid->SetRowCount(6);
+  for (size_t k = 0; k < texts.size(); ++k) grid->SetRawCells(int32_t(k % 6), int32_t(k / 6), texts[k]);
+  copy->ClearAllCells();
+  copy->SetColCount(6);
+  copy->SetRowCount(6);
+  TMemoryStream cells;
+  grid->WriteCellsToStream(TGridRect{0, 0, 5, 5}, &cells);
+  cells.SetPosition(0);
+  copy->ReadCellsFromStream(TPoint{0, 0}, &cells);
+  for (size_t k = 0; k < texts.size(); ++k)
+    if (copy->GetRawCells(int32_t(k % 6), int32_t(k / 6)) != texts[k]) fuzz::Fail("a cell reads back differently");
   return 0;
 }

@@ -1945,6 +1945,17 @@ class TAdvStringGrid : public TBaseGrid {
   template <class F>
   void SortFrame(F Sort, bool Track);
   int32_t SortCompare(int32_t ACol, int32_t Row1, int32_t Row2, int32_t Depth);
+  struct TSortCell;
+  struct TSortColumn;
+  class TSortKeys;
+  TSortColumn SortColumnFormat(int32_t ACol);
+  int32_t CompareSortCells(const TSortColumn& F, TSortCell& A, TSortCell& B);
+  // Through the keys while a keyed sort runs (rows are then positions in the row order), else
+  // CompareCells.
+  int32_t CompareRowCells(int32_t ACol, int32_t Row1, int32_t Row2);
+  int32_t SortPivot(int32_t From);
+  void SortExchange(int32_t ARow1, int32_t ARow2);
+  void ApplyRowOrder(int32_t Rows);
   // Every column's vertical merges split, the listed columns merged again, the grid repainted.
   void MergedColumnsChanged();
   std::unique_ptr<TSortSettings> sortSettings_ = std::make_unique<TSortSettings>(this);
@@ -1953,6 +1964,8 @@ class TAdvStringGrid : public TBaseGrid {
   // The data position each row had when the sort began: ties keep that order.
   std::vector<int32_t> rowOrder_;
   int32_t trackedRow_ = -1, swapCount_ = 0, sortSign_ = 1;
+  // The cells of a keyed sort while it runs.
+  TSortKeys* sortKeys_ = nullptr;
   // --- filter and footer ---
   friend class TFloatingFooter;
   friend class TFooterPanel;

@@ -815,44 +815,66 @@ char DetectSeparator(const AnsiString& Line1, const AnsiString& Line2) {
   return found;
 }
 
-AnsiString CsvField(const AnsiString& S) {
-  AnsiString f = CollapseRuns('"', S);
-  LFToCRLF(f);
-  return f;
+AnsiString CsvField(AnsiString S) {
+  // Most fields hold no quote: they are taken as they are.
+  if (S.find('"') != AnsiString::npos) S = CollapseRuns('"', S);
+  LFToCRLF(S);
+  return S;
 }
 
-// The fields of one line, in order.
-std::vector<AnsiString> CsvFields(const AnsiString& line, char separator) {
+// The fields of one line, appended to Fields in order.  Each step works from a position in the
+// line and never copies the rest of it, so a line costs time in proportion to its length.
+void CsvFields(const AnsiString& line, char separator, std::vector<AnsiString>& Fields) {
   // A line of more fields than a grid takes is refused before its fields are made.
   if (separator && CountChar(separator, line) >= kMaxTransferCols) throw EAdvGridError(STooManyCells);
-  std::vector<AnsiString> fields;
+  // Once a search found no odd run of quotes from some place on, every run after it is even: a later
+  // search need only look at the run it starts in.
+  size_t evenFrom = AnsiString::npos;
+  // The first run of quotes of odd length from From on: its start and length; false when none.
+  auto oddRun = [&](size_t From, size_t& Start, size_t& Length) {
+    for (size_t i = From; i < line.size();) {
+      if (line[i] != '"') {
+        if (i >= evenFrom) return false;
+        ++i;
+        continue;
+      }
+      size_t end = line.find_first_not_of('"', i);
+      if (end == AnsiString::npos) end = line.size();
+      if ((end - i) % 2 == 1) {
+        Start = i, Length = end - i;
+        return true;
+      }
+      if (i >= evenFrom) return false;
+      i = end;
+    }
+    evenFrom = std::min(evenFrom, From);
+    return false;
+  };
   size_t at = 0;  // the rest of the line starts here
   size_t sep = separator ? line.find(separator, at) : AnsiString::npos;
   while (sep != AnsiString::npos) {
     AnsiString field;
     if (line[at] == '"') {
       ++at;
-      int32_t run = 0;
-      const int32_t pos = FindOddRun('"', line.substr(at), run);
-      if (pos > 0) {
-        field = line.substr(at, size_t(pos - 1));
-        at += size_t(pos - 1 + run);
+      size_t start = 0, run = 0;
+      if (oddRun(at, start, run)) {
+        field.assign(line, at, start - at);
+        at = start + run;
         sep = line.find(separator, at);
       }
     } else {
-      field = line.substr(at, sep - at);
+      field.assign(line, at, sep - at);
     }
-    fields.push_back(CsvField(field));
+    Fields.push_back(CsvField(std::move(field)));
     at = sep == AnsiString::npos ? line.size() : sep + 1;
     sep = line.find(separator, at);
   }
   if (at < line.size()) {
-    AnsiString last = line.substr(at);
-    if (!last.empty() && last.front() == '"') last.erase(0, 1);
-    if (!last.empty() && last.back() == '"') last.pop_back();
-    fields.push_back(CsvField(last));
+    size_t first = at, last = line.size();
+    if (line[first] == '"') ++first;
+    if (last > first && line[last - 1] == '"') --last;
+    Fields.push_back(CsvField(line.substr(first, last - first)));
   }
-  return fields;
 }
 }  // namespace
 
@@ -865,51 +887,55 @@ void TAdvStringGrid::ImportCSVFile(const AnsiString& FileName) {
     throw EAdvGridError("Cannot open file " + FileName);
   }
   AnsiString line1, line2;
-  if (!Eof(file)) ReadLn(file, line1);
-  if (!Eof(file)) ReadLn(file, line2);
+  int32_t first = 0;  // lines read for the separator
+  if (!Eof(file)) ReadLn(file, line1), ++first;
+  if (!Eof(file)) ReadLn(file, line2), ++first;
   // Wide text (UTF-16) is full of zero bytes, which single-byte text never holds.
   if (line1.find('\0') != AnsiString::npos || line2.find('\0') != AnsiString::npos)
     throw EAdvGridError("File " + FileName + " is not single-byte text");
   const char separator = DetectSeparator(line1, line2);
-  AnsiString line;
-  auto readLine = [&] {
-    ReadLn(file, line);
-    if (OemConvert && !line.empty()) OemToCharBuffA(line.c_str(), line.data(), DWORD(line.size()));
-  };
 
-  // The file is measured whole before the grid changes: one beyond the bound is refused with the
-  // grid as it was.
-  Reset(file);
-  int32_t total = 0;
+  // The file is split once, whole, before the grid changes: a file beyond the bound is refused
+  // with the grid as it was.  Each line's fields are followed by where the next line's start.
+  std::vector<AnsiString> fields;
+  std::vector<size_t> lineEnds;
+  size_t widest = 0;
   int64_t cells = 0;
-  while (!Eof(file)) {
-    readLine();
-    cells += std::max<int64_t>(int64_t(CsvFields(line, separator).size()), 1);  // an empty line is a row
+  AnsiString line;
+  auto split = [&](AnsiString& Line) {
+    if (OemConvert && !Line.empty()) OemToCharBuffA(Line.c_str(), Line.data(), DWORD(Line.size()));
+    const size_t before = fields.size();
+    CsvFields(Line, separator, fields);
+    const size_t n = fields.size() - before;
+    widest = std::max(widest, n);
+    cells += std::max<int64_t>(int64_t(n), 1);  // an empty line is a row
     if (cells > kMaxTransferCells) throw EAdvGridError(STooManyCells);
-    ++total;
+    lineEnds.push_back(fields.size());
+  };
+  if (first > 0) split(line1);
+  if (first > 1) split(line2);
+  while (!Eof(file)) {
+    ReadLn(file, line);
+    split(line);
   }
-  Reset(file);
-  if (OnFileProgress) SetRowCount(total + fixedFooters_);
+  CloseFile(file);
 
+  const auto total = int32_t(lineEnds.size());
   int32_t r = 0;
   int16_t reported = -1;
-  // Also when a read error stops the import: the rows read so far are what the grid holds,
-  // without the growth's empty rows.
+  // Also when storing a cell raises: the rows stored so far are what the grid holds.
   auto finish = [&] {
     SetRowCount(r + fixedFooters_);
     CellsChanged(TRect{0, 0, GetColCount(), GetRowCount()});
     UpdateFooterAll();
   };
   try {
-    while (!Eof(file)) {
-      readLine();
-      if (r >= GetRowCount() - fixedFooters_) SetRowCount(r + 1000);
-      const std::vector<AnsiString> fields = CsvFields(line, separator);
-      if (GetColCount() < int32_t(fields.size())) SetColCount(int32_t(fields.size()));
-      for (size_t col = 0; col < fields.size(); ++col) SetCellForImport(int32_t(col), r, fields[col]);
-      ++r;
-      if (OnFileProgress && total > 0) {
-        const auto percent = int16_t(Round(double(r) * 100 / total));
+    SetRowCount(total + fixedFooters_);
+    if (GetColCount() < int32_t(widest)) SetColCount(int32_t(widest));
+    for (size_t f = 0; r < total; ++r) {
+      for (int32_t col = 0; f < lineEnds[size_t(r)]; ++f, ++col) SetCellForImport(col, r, fields[f]);
+      if (OnFileProgress) {
+        const auto percent = int16_t(Round(double(r + 1) * 100 / total));
         if (percent != reported) OnFileProgress(this, reported = percent);
       }
     }
@@ -917,7 +943,6 @@ void TAdvStringGrid::ImportCSVFile(const AnsiString& FileName) {
     finish();
     throw;
   }
-  CloseFile(file);
   finish();
 }
 

@@ -5,6 +5,8 @@
 // Sections: sort settings / comparison / quicksort / drivers.
 #include <algorithm>
 #include <numeric>
+#include <memory>
+#include <optional>
 
 #include "grid/AdvGrid.h"
 #include "grid/AdvUtil.h"
@@ -158,13 +160,64 @@ int32_t CompareWideNoCase(const WideString& a, const WideString& b) {
 }
 }  // namespace
 
+// One cell as the sort compares it: its text, and what the comparisons derive from it, each worked
+// out on first use and then kept, so that a sort reads and classifies a cell once however often it
+// is compared.
+struct TAdvStringGrid::TSortCell {
+  // What fewer styles need, apart so that the cells a sort keeps stay small.
+  struct TDerived {
+    std::optional<std::pair<bool, long double>> Number;
+    std::optional<TDateTime> Date, DateEU, DateUS;
+    std::optional<AnsiString> Upper, Plain;
+    std::optional<WideString> Wide;
+    std::optional<int32_t> GraphicKey;
+    std::optional<bool> Checked;
+  };
+  TSortCell() = default;
+  TSortCell(TAdvStringGrid* G, int32_t C, int32_t R) : Col(C), Row(R), Built(true), Text(G->GetCells(C, R)) {}
+  TDerived& More() {
+    if (!Derived) Derived = std::make_shared<TDerived>();
+    return *Derived;
+  }
+  int32_t Col = 0, Row = 0;  // where the grid holds the cell while it is compared
+  bool Built = false;
+  std::optional<TSortStyle> Style;
+  AnsiString Text;
+  // Shared by the copy a sort keeps of its pivot: both are the same cell.
+  std::shared_ptr<TDerived> Derived;
+};
+
+// How a column sorts: the style before detection, the number prefix and suffix.
+struct TAdvStringGrid::TSortColumn {
+  TSortStyle Style = ssAutomatic;
+  AnsiString Prefix, Suffix;
+};
+
+TAdvStringGrid::TSortColumn TAdvStringGrid::SortColumnFormat(int32_t ACol) {
+  TSortColumn f;
+  f.Style = sortSettings_->AutoFormat ? ssAutomatic : ssAlphabetic;
+  GetColumnFormat(ACol, f.Style, f.Prefix, f.Suffix);
+  return f;
+}
+
 int32_t TAdvStringGrid::CompareCells(int32_t ACol, int32_t Row1, int32_t Row2) {
+  const TSortColumn f = SortColumnFormat(ACol);
+  TSortCell a(this, ACol, Row1), b(this, ACol, Row2);
+  return CompareSortCells(f, a, b);
+}
+
+int32_t TAdvStringGrid::CompareSortCells(const TSortColumn& F, TSortCell& A, TSortCell& B) {
   const TSortSettings* ss = sortSettings_.get();
-  TSortStyle style = ss->AutoFormat ? ssAutomatic : ssAlphabetic;
-  AnsiString prefix, suffix;
-  GetColumnFormat(ACol, style, prefix, suffix);
-  const AnsiString s1 = GetCells(ACol, Row1), s2 = GetCells(ACol, Row2);
-  if (style == ssAutomatic) style = DetectSortStyle(this, ACol, Row1, s1);
+  const AnsiString &s1 = A.Text, &s2 = B.Text;
+  TSortStyle style = F.Style;
+  if (style == ssAutomatic) {
+    if (!A.Style) A.Style = DetectSortStyle(this, A.Col, A.Row, s1);
+    style = *A.Style;
+  }
+  auto once = [](auto& Slot, auto Make) -> const auto& {
+    if (!Slot) Slot = Make();
+    return *Slot;
+  };
 
   int32_t res = 1;
   switch (style) {
@@ -173,28 +226,42 @@ int32_t TAdvStringGrid::CompareCells(int32_t ACol, int32_t Row1, int32_t Row2) {
       res = CompareSign(s1.compare(s2));
       break;
     case ssAlphaNoCase:
-      res = CompareSign(UpperCase(s1).compare(UpperCase(s2)));
+      res = CompareSign(once(A.More().Upper, [&] { return UpperCase(s1); }).compare(once(B.More().Upper, [&] {
+        return UpperCase(s2);
+      })));
       break;
     case ssNumeric:
     case ssFinancial: {
-      long double a, b;
-      const bool okA = SortNumber(s1, prefix, suffix, style == ssFinancial, a);
-      const bool okB = SortNumber(s2, prefix, suffix, style == ssFinancial, b);
+      auto number = [&](TSortCell& C) {
+        return once(C.More().Number, [&] {
+          long double v;
+          const bool ok = SortNumber(C.Text, F.Prefix, F.Suffix, style == ssFinancial, v);
+          return std::pair<bool, long double>(ok, v);
+        });
+      };
+      const auto [okA, a] = number(A);
+      const auto [okB, b] = number(B);
       res = !okA && !okB ? 0 : CompareSign(a, b);
       break;
     }
     case ssDate: {
-      TDateTime a = 0, b = 0;
-      if (s1.empty() || !TryStrToDateTime(s1, a)) a = 0;
-      if (s2.empty() || !TryStrToDateTime(s2, b)) b = 0;
-      res = CompareSign(a, b);
+      auto date = [&](TSortCell& C) {
+        return once(C.More().Date, [&] {
+          TDateTime d = 0;
+          if (C.Text.empty() || !TryStrToDateTime(C.Text, d)) d = 0;
+          return d;
+        });
+      };
+      res = CompareSign(date(A), date(B));
       break;
     }
     case ssShortDateEU:
-      res = CompareSign(ParseDateEU(s1), ParseDateEU(s2));
+      res = CompareSign(once(A.More().DateEU, [&] { return ParseDateEU(s1); }),
+                        once(B.More().DateEU, [&] { return ParseDateEU(s2); }));
       break;
     case ssShortDateUS:
-      res = CompareSign(ParseDateUS(s1), ParseDateUS(s2));
+      res = CompareSign(once(A.More().DateUS, [&] { return ParseDateUS(s1); }),
+                        once(B.More().DateUS, [&] { return ParseDateUS(s2); }));
       break;
     case ssCustom:
       res = 0;
@@ -209,26 +276,35 @@ int32_t TAdvStringGrid::CompareCells(int32_t ACol, int32_t Row1, int32_t Row2) {
       break;
     case ssRaw:
       res = 0;
-      OnRawCompare(this, ACol, Row1, Row2, res);
+      OnRawCompare(this, A.Col, A.Row, B.Row, res);
       res = CompareSign(res);
       break;
     case ssHTML:
-      res = CompareSign(MarkupToText(s1).compare(MarkupToText(s2)));
+      res = CompareSign(once(A.More().Plain, [&] { return MarkupToText(s1); }).compare(once(B.More().Plain, [&] {
+        return MarkupToText(s2);
+      })));
       break;
     case ssImages: {
-      const int32_t a = GraphicSortKey(ACol, Row1), b = GraphicSortKey(ACol, Row2);
+      const int32_t a = once(A.More().GraphicKey, [&] { return GraphicSortKey(A.Col, A.Row); }),
+                    b = once(B.More().GraphicKey, [&] { return GraphicSortKey(B.Col, B.Row); });
       res = a > b ? 1 : a == b ? 0 : -1;
       break;
     }
     case ssCheckBox: {
-      bool a = false, b = false;
-      GetCheckBoxState(ACol, Row1, a);
-      GetCheckBoxState(ACol, Row2, b);
+      auto checked = [&](TSortCell& C) {
+        return once(C.More().Checked, [&] {
+          bool state = false;
+          GetCheckBoxState(C.Col, C.Row, state);
+          return state;
+        });
+      };
+      const bool a = checked(A), b = checked(B);
       res = a && !b ? 1 : a == b ? 0 : -1;
       break;
     }
     case ssUnicode:
-      res = CompareWideNoCase(GetWideCell(ACol, Row1), GetWideCell(ACol, Row2));
+      res = CompareWideNoCase(once(A.More().Wide, [&] { return GetWideCell(A.Col, A.Row); }),
+                              once(B.More().Wide, [&] { return GetWideCell(B.Col, B.Row); }));
       break;
     default:
       break;
@@ -242,16 +318,80 @@ int32_t TAdvStringGrid::CompareCells(int32_t ACol, int32_t Row1, int32_t Row2) {
   return res;
 }
 
+namespace {
+// A keyed sort met what only the sort over the grid's rows can honour (a handler that compares,
+// a cell merged across rows): it starts again that way, the grid still untouched.
+struct TKeyedSortUnfit {};
+}  // namespace
+
+// The cells of the rows being sorted, by column and by position, read from the grid as it was
+// when the sort began: a keyed sort moves them and the row order in step, as a sort over the
+// grid's rows moves the rows, and the rows themselves once at the end.
+class TAdvStringGrid::TSortKeys {
+ public:
+  TSortKeys(TAdvStringGrid* G, int32_t Slots) : grid_(G), slots_(Slots), columns_(size_t(G->GetColCount())) {}
+
+  int32_t Compare(int32_t ACol, int32_t Pos1, int32_t Pos2) {
+    TColumn& column = Column(ACol);
+    return grid_->CompareSortCells(column.Format, Cell(column, ACol, Pos1), Cell(column, ACol, Pos2));
+  }
+  void Exchange(int32_t Pos1, int32_t Pos2) {
+    for (TColumn& c : columns_)
+      if (c.Ready) std::swap(c.Cells[size_t(Pos1)], c.Cells[size_t(Pos2)]);
+  }
+  void Copy(int32_t From, int32_t To) {
+    for (TColumn& c : columns_)
+      if (c.Ready) c.Cells[size_t(To)] = c.Cells[size_t(From)];
+  }
+
+ private:
+  struct TColumn {
+    bool Ready = false;
+    TSortColumn Format;
+    std::vector<TSortCell> Cells;
+  };
+  TColumn& Column(int32_t ACol) {
+    TColumn& c = columns_[size_t(ACol)];
+    if (!c.Ready) {
+      c.Format = grid_->SortColumnFormat(ACol);
+      // Handlers are told grid rows, and compare what those rows hold at the time.
+      if (c.Format.Style == ssRaw || c.Format.Style == ssCustom) throw TKeyedSortUnfit{};
+      c.Cells.resize(size_t(slots_));
+      c.Ready = true;
+    }
+    return c;
+  }
+  TSortCell& Cell(TColumn& Column, int32_t ACol, int32_t Pos) {
+    TSortCell& cell = Column.Cells[size_t(Pos)];
+    if (!cell.Built) {
+      // The grid's rows have not moved: the cell is where its row was when the sort began.
+      const int32_t row = grid_->rowOrder_[size_t(Pos)];
+      // A cell that shows another row's text would change with the rows around it.
+      if (grid_->BaseCell(ACol, row).Y != row) throw TKeyedSortUnfit{};
+      cell = TSortCell(grid_, ACol, row);
+    }
+    return cell;
+  }
+  TAdvStringGrid* grid_;
+  int32_t slots_;
+  std::vector<TColumn> columns_;
+};
+
+int32_t TAdvStringGrid::CompareRowCells(int32_t ACol, int32_t Row1, int32_t Row2) {
+  if (!sortKeys_) return CompareCells(ACol, Row1, Row2);
+  return sortKeys_->Compare(ACol, Row1, Row2);
+}
+
 int32_t TAdvStringGrid::CompareRowsFull(int32_t ACol, int32_t Row1, int32_t Row2) {
-  int32_t res = CompareCells(ACol, Row1, Row2);
-  while (res == 0 && sortSettings_->Full && ACol <= GetColCount() - 2) res = CompareCells(++ACol, Row1, Row2);
+  int32_t res = CompareRowCells(ACol, Row1, Row2);
+  while (res == 0 && sortSettings_->Full && ACol <= GetColCount() - 2) res = CompareRowCells(++ACol, Row1, Row2);
   return res;
 }
 
 int32_t TAdvStringGrid::CompareRowsIndexed(int32_t Depth, int32_t Row1, int32_t Row2) {
   for (; Depth < sortIndexes_->Count(); ++Depth) {
     const int32_t e = sortIndexes_->GetItem(Depth);
-    const int32_t r = CompareCells(TSortIndexList::ColumnOf(e), Row1, Row2);
+    const int32_t r = CompareRowCells(TSortIndexList::ColumnOf(e), Row1, Row2);
     if (r != 0 || !sortSettings_->Full) return TSortIndexList::IsDescending(e) ? -r : r;
   }
   return 0;
@@ -274,9 +414,10 @@ int32_t TAdvStringGrid::SortCompare(int32_t ACol, int32_t Row1, int32_t Row2, in
 namespace {
 // Hoare's partition around a pivot held in a scratch row.  Want is the comparison result that
 // means "in order"; the smaller part is sorted by recursion and the larger in the loop, so the
-// depth stays logarithmic.
+// depth stays logarithmic.  Exchange is offered every pair that meets, and exchanges those that
+// differ.
 template <class Cmp, class Pivot, class Swap>
-void HoareSortRows(int32_t First, int32_t Last, int32_t Want, Cmp Compare, Pivot CopyPivot, Swap Exchange) {
+[[gnu::flatten]] void HoareSortRows(int32_t First, int32_t Last, int32_t Want, Cmp Compare, Pivot CopyPivot, Swap Exchange) {
   while (First < Last) {
     const int32_t pivot = CopyPivot((First + Last) / 2);
     int32_t i = First, j = Last;
@@ -284,7 +425,7 @@ void HoareSortRows(int32_t First, int32_t Last, int32_t Want, Cmp Compare, Pivot
       while (Compare(pivot, i) == Want && i < Last) ++i;
       while (Compare(j, pivot) == Want && First < j) --j;
       if (i <= j) {
-        if (i != j && Compare(i, j) != 0) Exchange(i, j);
+        if (i != j) Exchange(i, j);
         ++i;
         --j;
       }
@@ -325,15 +466,74 @@ void TAdvStringGrid::QuickSortRows(int32_t ACol, int32_t First, int32_t Last) {
   sortSign_ = d;
   HoareSortRows(
       First, Last, d, [&](int32_t a, int32_t b) { return SortCompare(ACol, a, b, -1); },
-      [&](int32_t p) { return CopyPivotRow(this, p, rowOrder_); },
-      [&](int32_t a, int32_t b) { ExchangeRows(a, b); });
+      [&](int32_t p) { return SortPivot(p); },
+      [&](int32_t a, int32_t b) {
+        if (sortKeys_ || SortCompare(ACol, a, b, -1) != 0) SortExchange(a, b);
+      });
 }
 
 void TAdvStringGrid::QuickSortRowsIndexed(int32_t Depth, int32_t First, int32_t Last) {
   HoareSortRows(
       First, Last, 1, [&](int32_t a, int32_t b) { return SortCompare(0, a, b, Depth); },
-      [&](int32_t p) { return CopyPivotRow(this, p, rowOrder_); },
-      [&](int32_t a, int32_t b) { ExchangeRows(a, b); });
+      [&](int32_t p) { return SortPivot(p); },
+      [&](int32_t a, int32_t b) {
+        if (sortKeys_ || SortCompare(0, a, b, Depth) != 0) SortExchange(a, b);
+      });
+}
+
+// A keyed sort keeps its pivot and its exchanges in the row order and the keys alone.  Two of its
+// rows never compare equal (equal cells fall back on the rows' first order), so the sort over the
+// grid's rows alone asks before it exchanges.
+int32_t TAdvStringGrid::SortPivot(int32_t From) {
+  if (!sortKeys_) return CopyPivotRow(this, From, rowOrder_);
+  const int32_t scratch = GetRowCount() - 2;
+  rowOrder_.at(size_t(scratch)) = rowOrder_.at(size_t(From));
+  sortKeys_->Copy(From, scratch);
+  return scratch;
+}
+
+void TAdvStringGrid::SortExchange(int32_t ARow1, int32_t ARow2) {
+  if (!sortKeys_) return ExchangeRows(ARow1, ARow2);
+  ++swapCount_;
+  std::swap(rowOrder_[size_t(ARow1)], rowOrder_[size_t(ARow2)]);
+  sortKeys_->Exchange(ARow1, ARow2);
+  if (trackedRow_ == ARow1)
+    trackedRow_ = ARow2;
+  else if (trackedRow_ == ARow2)
+    trackedRow_ = ARow1;
+}
+
+// Puts each of the first Rows rows where the keyed sort's row order says, with its cells, object
+// references, height and selection flag, as the exchanges of a sort over the grid would have.
+void TAdvStringGrid::ApplyRowOrder(int32_t Rows) {
+  std::vector<int32_t> moved;
+  for (int32_t r = 0; r < Rows; ++r)
+    if (rowOrder_[size_t(r)] != r) moved.push_back(r);
+  if (moved.empty()) return;
+  std::vector<int32_t> heights;
+  for (int32_t r : moved) heights.push_back(GetRowHeights(rowOrder_[size_t(r)]));
+  const bool flags = mouseActions_->DisjunctRowSelect && navigation_->MoveRowOnSort;
+  std::vector<uint8_t> selected;
+  if (flags) {
+    EnsureFlags(rowSelect_, moved.back() + 1);
+    for (int32_t r : moved) selected.push_back(rowSelect_[size_t(rowOrder_[size_t(r)])]);
+  }
+  // Row r takes what row rowOrder_[r] held: each cycle of the order is walked with exchanges.
+  std::vector<uint8_t> placed(size_t(Rows), 0);
+  for (int32_t start : moved) {
+    if (placed[size_t(start)]) continue;
+    for (int32_t at = start;;) {
+      placed[size_t(at)] = 1;
+      const int32_t from = rowOrder_[size_t(at)];
+      if (from == start) break;
+      ExchangeRowCells(at, from);
+      at = from;
+    }
+  }
+  for (size_t k = 0; k < moved.size(); ++k) {
+    if (GetRowHeights(moved[k]) != heights[k]) SetRowHeights(moved[k], heights[k]);
+    if (flags) rowSelect_[size_t(moved[k])] = selected[k];
+  }
 }
 
 void TAdvStringGrid::ExchangeRows(int32_t ARow1, int32_t ARow2) {
@@ -351,7 +551,7 @@ void TAdvStringGrid::ExchangeRows(int32_t ARow1, int32_t ARow2) {
   if (sortSettings_->SingleColumn) {
     swapCell(sortSettings_->Column);
   } else {
-    for (int32_t c = 0; c < GetColCount(); ++c) swapCell(c);
+    ExchangeRowCells(ARow1, ARow2);
     const int32_t h1 = GetRowHeights(ARow1), h2 = GetRowHeights(ARow2);
     if (h1 != h2) {
       SetRowHeights(ARow1, h2);
@@ -409,7 +609,28 @@ void TAdvStringGrid::SortFrame(F Sort, bool Track) {
     std::iota(rowOrder_.begin(), rowOrder_.end(), 0);
     trackedRow_ = oldRow;
     if (navigation_->MoveRowOnSort) SetRow(realRows);
-    Sort();
+    // Sorted by keys unless a handler shows each row's text, or the exchanges move one column.
+    bool keyed = !OnGetDisplText && !sortSettings_->SingleColumn;
+    if (keyed) {
+      TSortKeys keys(this, realRows + 3);
+      const int32_t swaps = swapCount_, tracked = trackedRow_;
+      sortKeys_ = &keys;
+      struct TKeysInUse {
+        TSortKeys*& slot;
+        ~TKeysInUse() { slot = nullptr; }
+      } inUse{sortKeys_};
+      try {
+        Sort();
+      } catch (const TKeyedSortUnfit&) {
+        keyed = false;
+        std::iota(rowOrder_.begin(), rowOrder_.end(), 0);
+        swapCount_ = swaps, trackedRow_ = tracked;
+      }
+    }
+    if (keyed)
+      ApplyRowOrder(realRows);
+    else
+      Sort();
     done = true;
   } catch (...) {
     finish();

@@ -4,6 +4,7 @@
 #include "grid/AsgHTMLE.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <map>
 #include <vector>
@@ -139,23 +140,81 @@ AnsiString MarkupToText(const AnsiString& Text) {
   return out;
 }
 
+namespace {
+// Where the attribute Name (upper case, "=" included) starts in the upper-cased tag: the first
+// place outside a quoted value that does not continue a longer word; npos when none.  Quoted
+// values are skipped so that a value holding "TYPE=" or "WIDTH=" is never taken for the attribute.
+size_t FindControlAttr(const AnsiString& Upper, const char* Name) {
+  const size_t n = std::strlen(Name);
+  bool quoted = false;
+  for (size_t i = 0; i < Upper.size(); ++i) {
+    const char c = Upper[i];
+    if (c == '"') {
+      quoted = !quoted;
+    } else if (!quoted && Upper.compare(i, n, Name) == 0 &&
+               (i == 0 || !(std::isalnum(uint8_t(Upper[i - 1])) || Upper[i - 1] == '_'))) {
+      return i;
+    }
+  }
+  return AnsiString::npos;
+}
+
+// Control values are written with "&", "<", ">" and the double quote as entities, so that any
+// text reads back as it was; reading also takes the angle escapes in any case, as older markup has.
+constexpr std::pair<char, const char*> kValueEntities[] = {{'&', "&amp;"}, {'<', "&lt;"}, {'>', "&gt;"}, {'"', "&quot;"}};
+
+AnsiString EscapeControlValue(const AnsiString& Text) {
+  AnsiString out;
+  out.reserve(Text.size());
+  for (char c : Text) {
+    const auto* e = std::find_if(std::begin(kValueEntities), std::end(kValueEntities),
+                                 [c](const auto& v) { return v.first == c; });
+    if (e != std::end(kValueEntities))
+      out += e->second;
+    else
+      out += c;
+  }
+  return out;
+}
+
+AnsiString UnescapeControlValue(const AnsiString& Text) {
+  AnsiString out;
+  out.reserve(Text.size());
+  for (size_t i = 0; i < Text.size();) {
+    const auto* e = Text[i] != '&' ? std::end(kValueEntities)
+                                   : std::find_if(std::begin(kValueEntities), std::end(kValueEntities),
+                                                  [&](const auto& v) {
+                                                    const size_t n = std::strlen(v.second);
+                                                    return SameText(Text.substr(i, n), v.second);
+                                                  });
+    if (e != std::end(kValueEntities)) {
+      out += e->first;
+      i += std::strlen(e->second);
+    } else {
+      out += Text[i++];
+    }
+  }
+  return out;
+}
+}  // namespace
+
 void ParseControlTag(const AnsiString& Tag, AnsiString& Type, AnsiString& ID, AnsiString& Width,
                      AnsiString& Value) {
   const AnsiString upper = UpperCase(Tag);
   auto attr = [&](const char* Name) {
     AnsiString v;
-    const size_t at = upper.find(Name);
+    const size_t at = FindControlAttr(upper, Name);
     if (at != AnsiString::npos) QuotedAfter(Tag, at, v);
     return v;
   };
   Type = UpperCase(attr("TYPE="));
   Width = attr("WIDTH=");
   ID = attr("ID=");
-  Value = UnescapeAngles(attr("VALUE="));
+  Value = UnescapeControlValue(attr("VALUE="));
 }
 
 bool SetControlValue(AnsiString& Text, const AnsiString& ID, const AnsiString& NewValue) {
-  const AnsiString value = EscapeAngles(NewValue), upper = UpperCase(Text);
+  const AnsiString value = EscapeControlValue(NewValue), upper = UpperCase(Text);
   for (size_t at = 0; (at = upper.find("<CONTROL ", at)) != AnsiString::npos; ++at) {
     const size_t gt = Text.find('>', at);
     const size_t end = gt == AnsiString::npos ? Text.size() : gt + 1;
@@ -268,6 +327,20 @@ bool CheckXPVersion() {
 namespace {
 
 enum TMarkupAlign : uint8_t { maLeft, maRight, maCenter };
+
+// Tiles Picture over Area from its top-left corner, drawing only the tiles that meet Clip: the
+// tiles wholly clipped away would cost a draw each (a 1 x 1 picture over a large rectangle).
+void TileClip(TCanvas* C, THTMLPicture* Picture, const TRect& Area, const TRect& Clip, int32_t W, int32_t H) {
+  const int64_t left = std::max<int64_t>(Area.Left, Clip.Left), top = std::max<int64_t>(Area.Top, Clip.Top);
+  const int64_t right = std::min<int64_t>(Area.Right, Clip.Right),
+                bottom = std::min<int64_t>(Area.Bottom, Clip.Bottom);
+  if (left >= right || top >= bottom) return;
+  const int64_t x0 = Area.Left + (left - Area.Left) / W * W, y0 = Area.Top + (top - Area.Top) / H * H;
+  for (int64_t y = y0; y < bottom; y += H)
+    for (int64_t x = x0; x < right; x += W)
+      Picture->Draw(C, TRect{int32_t(x), int32_t(y), int32_t(std::min<int64_t>(x + W, INT32_MAX)),
+                             int32_t(std::min<int64_t>(y + H, INT32_MAX))});
+}
 
 // Point sizes beyond this are clamped: a hostile size must not make the font layer build giant
 // glyphs.
@@ -562,8 +635,10 @@ bool TMarkupRenderer::Tag(const AnsiString& T, size_t Lt, size_t Gt, TMarkupLine
               HDC dc = C->GetHandle();
               const int saved = SaveDC(dc);
               IntersectClipRect(dc, Rect.Left, Rect.Top, Rect.Right, Rect.Bottom);
-              for (int32_t y = Rect.Top; y < Rect.Bottom; y += ph)
-                for (int32_t x = Rect.Left; x < Rect.Right; x += pw) p->Draw(C, TRect{x, y, x + pw, y + ph});
+              TRect clip{};
+              const int kind = GetClipBox(dc, &clip);
+              if (kind == ERROR) clip = Rect;
+              if (kind != NULLREGION) TileClip(C, p, Rect, clip, pw, ph);
               RestoreDC(dc, saved);
             }
           }

@@ -26,10 +26,12 @@ TColor HexToColor(const AnsiString& Text);
 int32_t HexPairToInt(const AnsiString& Text);
 // The text without tags; "<BR>" and "<HR>" (any case) become line breaks.
 AnsiString MarkupToText(const AnsiString& Text);
-// The TYPE (upper-cased), ID, WIDTH and VALUE (angle escapes decoded) of a "<CONTROL " tag.
+// The TYPE (upper-cased), ID, WIDTH and VALUE (entities decoded) of a "<CONTROL " tag; attribute
+// names inside quoted values do not count.
 void ParseControlTag(const AnsiString& Tag, AnsiString& Type, AnsiString& ID, AnsiString& Width,
                      AnsiString& Value);
-// Rewrites the first control with this ID to hold NewValue; false (text unchanged) when none has.
+// Rewrites the first control with this ID to hold NewValue, written so that ParseControlTag reads
+// it back exactly ("&", "<", ">" and double quotes as entities); false (text unchanged) when none has.
 bool SetControlValue(AnsiString& Text, const AnsiString& ID, const AnsiString& NewValue);
 AnsiString EscapeAngles(const AnsiString& Text);
 AnsiString UnescapeAngles(const AnsiString& Text);

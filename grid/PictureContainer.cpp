@@ -7,7 +7,6 @@
 #include <filesystem>
 
 #include "platform/os/gdi/Gdi.h"
-#include "platform/os/gdi/ImageFiles.h"
 #include "platform/os/kernel/Kernel.h"
 #include "platform/runtime/MathUtils.h"
 #include "platform/runtime/Resources.h"
@@ -150,8 +149,11 @@ void THTMLPicture::Draw(TCanvas* ACanvas, const TRect& Rect) {
 }
 
 namespace {
+// The rest of Stream, refused before anything is allocated when it is larger than a picture may be.
 std::vector<uint8_t> RestOf(TStream* Stream) {
-  std::vector<uint8_t> bytes(size_t(std::max<int64_t>(Stream->Size() - Stream->GetPosition(), 0)));
+  const int64_t left = std::max<int64_t>(Stream->Size() - Stream->GetPosition(), 0);
+  if (left > kMaxPictureBytes) throw EInvalidGraphic("Picture data too large");
+  std::vector<uint8_t> bytes(size_t(left), 0);
   if (!bytes.empty()) bytes.resize(size_t(Stream->Read(bytes.data(), int32_t(bytes.size()))));
   return bytes;
 }
@@ -182,12 +184,18 @@ void THTMLPicture::SaveToStream(TStream* Stream) {
 
 void THTMLPicture::LoadFromFile(const AnsiString& FileName) {
   try {
-    std::vector<uint8_t> bytes = ReadFileBytes(FileName);
+    // Regular files only: a folder or a device names no picture, and sizes itself absurdly.
+    TFileStream file(FileName, fmOpenRead | fmShareDenyWrite);
+    std::vector<uint8_t> bytes = RestOf(&file);
     Reset();
     bytes_ = std::move(bytes);
     Build();
     Changed(this);
   } catch (const Exception&) {
+    Reset();
+    bytes_.clear();
+  } catch (const std::exception&) {
+    // Markup reaches here while a grid paints: nothing but an empty picture may come of a file.
     Reset();
     bytes_.clear();
   }

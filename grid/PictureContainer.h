@@ -17,6 +17,9 @@ using TDownLoadErrorEvent = TEvent<TObject*, AnsiString>;
 using TDownLoadCancelEvent = TEvent<TObject*, bool&>;
 using TDownLoadProgressEvent = TEvent<TObject*, uint32_t, uint32_t>;
 
+// Picture bytes beyond this are refused (the picture stays empty) before any is read.
+constexpr int64_t kMaxPictureBytes = int64_t(64) << 20;
+
 class THTMLPicture : public TGraphic {
   PL_CLASS(THTMLPicture)
  public:
@@ -31,7 +34,7 @@ class THTMLPicture : public TGraphic {
   int32_t GetHeight() override;
   void SetHeight(int32_t) override {}
 
-  // Any failure leaves the picture empty.
+  // Regular files only; any failure leaves the picture empty.
   void LoadFromFile(const AnsiString& FileName) override;
   void LoadFromStream(TStream* Stream) override;
   void SaveToStream(TStream* Stream) override;

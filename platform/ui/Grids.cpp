@@ -1759,8 +1759,17 @@ TStringGrid::TCell& TStringGrid::Ensure(int32_t ACol, int32_t ARow) {
     throw EInvalidGridOperation(SGridIndexOutOfRange);
   auto& slot = rows_[size_t(ARow)];
   if (!slot) slot = std::make_unique<TRowCells>();
-  if (slot->size() <= size_t(ACol)) slot->resize(size_t(ACol) + 1);
+  // A row is mostly filled from left to right: it takes all its columns at once.
+  if (slot->size() <= size_t(ACol)) slot->resize(size_t(GetColCount()));
   return (*slot)[size_t(ACol)];
+}
+
+void TStringGrid::ExchangeRowCells(int32_t ARow1, int32_t ARow2) {
+  if (ARow1 < 0 || ARow2 < 0 || ARow1 >= GetRowCount() || ARow2 >= GetRowCount())
+    throw EInvalidGridOperation(SGridIndexOutOfRange);
+  std::swap(rows_[size_t(ARow1)], rows_[size_t(ARow2)]);
+  InvalidateRow(ARow1);
+  InvalidateRow(ARow2);
 }
 
 AnsiString TStringGrid::GetCells(int32_t ACol, int32_t ARow) const {

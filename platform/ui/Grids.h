@@ -469,6 +469,8 @@ class TStringGrid : public TDrawGrid {
   void SetCells(int32_t ACol, int32_t ARow, const AnsiString& Value);
   TObject* GetObjects(int32_t ACol, int32_t ARow) const;
   void SetObjects(int32_t ACol, int32_t ARow, TObject* Value);
+  // Swaps the texts and object references of two rows, nothing else of them.
+  void ExchangeRowCells(int32_t ARow1, int32_t ARow2);
   // The lists stay valid while the grid lives.
   TStrings* GetCols(int32_t Index);
   void SetCols(int32_t Index, TStrings* Value) { GetCols(Index)->Assign(Value); }

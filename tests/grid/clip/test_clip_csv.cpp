@@ -110,6 +110,26 @@ TEST_F(Csv, RowCountGrowsByAThousandAndEndsExact) {
   EXPECT_EQ(progress.back(), 100);
 }
 
+TEST_F(Csv, OneLongLineOfQuotedFieldsImportsInTimeWithItsLength) {
+  // 75,000 quoted fields on one 300 KB line; each field once copied the rest of the line.
+  std::string line;
+  for (int i = 0; i < 74999; ++i) line += "\"a\",";
+  line += "\"z\"\r\n";
+  // Fields opened by a quote that no odd run of quotes closes (empty cells) on a second line.
+  std::string open = "\"a";
+  for (int i = 0; i < 50000; ++i) open += ",\"\"b";
+  auto* g = NewGrid<TAdvStringGrid>(1, 1);
+  g->ImportCSVFile(File("long-line.csv", line + open + "\r\n"));
+  ASSERT_EQ(g->GetRowCount(), 2);
+  EXPECT_EQ(g->GetColCount(), 75000);
+  EXPECT_EQ(g->GetCells(0, 0), "a");
+  EXPECT_EQ(g->GetCells(74998, 0), "a");
+  EXPECT_EQ(g->GetCells(74999, 0), "z");
+  EXPECT_EQ(g->GetCells(0, 1), "");
+  EXPECT_EQ(g->GetCells(49999, 1), "");
+  EXPECT_EQ(g->GetCells(50000, 1), "\"b") << "the last field loses one leading quote only";
+}
+
 TEST_F(Csv, AFileBeyondFourMillionCellsIsRefusedWithTheGridAsItWas) {
   // 2,000 lines of 2,000 cells are the bound exactly; one line more passes it.
   std::string line;

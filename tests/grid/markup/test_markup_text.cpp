@@ -102,6 +102,35 @@ TEST(MarkupText, ControlTagsAreReadAndRewrittenByID) {
   EXPECT_EQ(text, before);
 }
 
+TEST(MarkupText, ControlValuesReadBackAsTheyWereWritten) {
+  // Values that once ended the quoted value early, were taken for another attribute, or lost an
+  // escape on the way back.
+  const char* const values[] = {"a\"b",          "\"",          "TYPE=\"BUTTON\"", "x width=\"5\" y", "&lt;",
+                                "&amp;lt;",       "<>&\"'",       "ID=\"other\"",   "VALUE=\"z\"",     "&quot;",
+                                "",               "plain text",   "a > b < c",      "&",               "&#60;"};
+  for (const char* v : values) {
+    AnsiString text = "x <CONTROL TYPE=\"EDIT\" ID=\"e\" VALUE=\"old\" WIDTH=\"80\"> y";
+    ASSERT_TRUE(SetControlValue(text, "e", v)) << v;
+    const size_t at = text.find("<CONTROL"), gt = text.find('>', at);
+    ASSERT_NE(gt, AnsiString::npos) << text;
+    EXPECT_EQ(text.substr(gt + 1), " y") << "the tag ends where it did: " << text;
+    AnsiString type, id, width, value;
+    ParseControlTag(text.substr(at, gt - at + 1), type, id, width, value);
+    EXPECT_EQ(value, v) << text;
+    EXPECT_EQ(type, "EDIT") << text;
+    EXPECT_EQ(id, "e") << text;
+    EXPECT_EQ(width, "80") << text;
+    // Written again over itself, the control is still found by its ID.
+    EXPECT_TRUE(SetControlValue(text, "e", v)) << text;
+  }
+  // Markup written before values were escaped this way reads as it did.
+  AnsiString type, id, width, value;
+  ParseControlTag("<CONTROL TYPE=\"COMBO\" ID=\"k\" VALUE=\"fish & chips &LT;2&gt;\" WIDTH=\"60\">", type, id,
+                  width, value);
+  EXPECT_EQ(value, "fish & chips <2>");
+  EXPECT_EQ(type, "COMBO");
+}
+
 TEST(MarkupText, EscapesBreaksAndSearches) {
   EXPECT_EQ(EscapeAngles("<a>b<"), "&lt;a&gt;b&lt;");
   EXPECT_EQ(UnescapeAngles("&LT;a&gt;b&lt;"), "<a>b<");

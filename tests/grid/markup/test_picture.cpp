@@ -2,6 +2,9 @@
 // and the cache's look-ups, and pictures that cannot be loaded.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <memory>
 
@@ -117,6 +120,90 @@ TEST(MarkupPicture, LoadFailuresLeaveTheFileEmptyAndRaiseFromStreams) {
   THTMLPicture q;
   Load(q, gif);
   EXPECT_EQ(q.FrameCount(), 3);
+}
+
+// A stream that claims far more bytes than memory holds, as a folder does when sized by seeking.
+class TBottomlessStream : public TStream {
+ public:
+  int32_t Read(void*, int32_t) override { return 0; }
+  int32_t Write(const void*, int32_t) override { return 0; }
+  int64_t Seek(int64_t Offset, TSeekOrigin Origin) override {
+    if (Origin == soEnd) return pos_ = INT64_MAX;
+    return pos_ = Origin == soCurrent ? pos_ + Offset : Offset;
+  }
+
+ private:
+  int64_t pos_ = 0;
+};
+
+TEST(MarkupPicture, OnlyRegularFilesOfAPictureSizeAreRead) {
+  // A folder sizes itself as 2^63 - 1; a sparse file of a terabyte costs no disk.  Neither may
+  // reach an allocation, nor may a device or a pipe be opened (a pipe would wait for a writer).
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "markup-not-pictures";
+  std::filesystem::create_directories(dir);
+  const std::string huge = (dir / "huge.gif").string(), over = (dir / "over.gif").string(),
+                    fifo = (dir / "pipe.gif").string();
+  WriteFileBytes(huge, {'G', 'I', 'F', '8', '9', 'a'});
+  ASSERT_EQ(::truncate(huge.c_str(), int64_t(1) << 40), 0);
+  WriteFileBytes(over, LogoBytes());
+  ASSERT_EQ(::truncate(over.c_str(), kMaxPictureBytes + 1), 0);
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {std::string("/"), dir.string(), huge, over, fifo, std::string("/dev/zero")}) {
+    THTMLPicture p;
+    EXPECT_NO_THROW(p.LoadFromFile(path)) << path;
+    EXPECT_TRUE(p.Empty()) << path;
+    EXPECT_TRUE(p.Bytes().empty()) << path;
+  }
+  // The same files named by markup, as a cell's picture drawn while the grid paints.
+  TPaper paper;
+  THTMLPictureCache cache;
+  for (const std::string& path : {std::string("/"), huge, fifo}) {
+    TMarkupCall m;
+    m.Cache = &cache;
+    EXPECT_NO_THROW(m.Run(paper.C(), "<IMG src=\"file://" + path + "\">x", TRect{0, 0, 400, 200})) << path;
+  }
+  std::filesystem::remove_all(dir);
+
+  TBottomlessStream bottomless;
+  THTMLPicture q;
+  EXPECT_THROW(q.LoadFromStream(&bottomless), EInvalidGraphic);
+  EXPECT_TRUE(q.Empty());
+}
+
+// A body background is tiled from the rectangle's corner, but drawn only where the canvas shows:
+// over a rectangle of millions of tiles, only the few on the bitmap are drawn.
+TEST(MarkupPicture, BodyBackgroundDrawsTheTilesInViewOnly) {
+  // 3 x 2 pixels, each of its own colour (0xAARRGGBB).
+  const std::vector<uint32_t> tile = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu,
+                                      0xFF808000u, 0xFF008080u, 0xFF800080u};
+  TPictureContainer box(nullptr);
+  TPictureItem* item = box.GetItems()->Add();
+  item->SetName("Tile");
+  Load(*item->GetPicture(), WriteBmp(tile.data(), 3, 2, 24));
+  struct Case {
+    TRect rect;
+  } cases[] = {
+      {TRect{0, 0, 40, 20}},
+      {TRect{-1000001, -7, 40, 20}},                      // tiles start far off the bitmap
+      {TRect{-1000001, -1000000, 2000000000, 2000000000}},  // millions of tiles each way
+      {TRect{5, 3, 30, 17}},                              // the rectangle clips too
+  };
+  for (const Case& c : cases) {
+    TPaper p(40, 20);
+    TMarkupCall m;
+    m.Container = &box;
+    m.Run(p.C(), "<BODY background=\"tile\"></BODY>", c.rect);
+    int32_t wrong = 0;
+    for (int32_t y = 0; y < 20; ++y)
+      for (int32_t x = 0; x < 40; ++x) {
+        const bool inside = x >= c.rect.Left && x < c.rect.Right && y >= c.rect.Top && y < c.rect.Bottom;
+        const uint32_t argb =
+            inside ? tile[size_t((int64_t(y) - c.rect.Top) % 2 * 3 + (int64_t(x) - c.rect.Left) % 3)] : 0;
+        const TColor want = inside ? TColor((argb >> 16 & 0xFF) | (argb & 0xFF00) | (argb & 0xFF) << 16) : clWhite;
+        wrong += p.Pixel(x, y) != want;
+      }
+    EXPECT_EQ(wrong, 0) << c.rect.Left << "," << c.rect.Top;
+  }
 }
 
 TEST(MarkupPicture, LocationsAndLookUps) {

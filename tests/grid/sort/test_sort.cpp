@@ -74,6 +74,71 @@ TEST_F(Sort, EachStyleOrdersByItsOwnReading) {
   for (const Case& c : cases) EXPECT_EQ(Sorted(c.in, c.style, c.prefix, c.suffix), c.out) << c.name;
 }
 
+// A sort reads each cell once and moves the rows at the end; a display-text hook makes it compare
+// and exchange the grid's rows one by one as it always did.  Both must leave the same grid, also
+// where the comparison is not consistent (the style comes from the first cell of each pair).
+TEST_F(Sort, SortingByKeysLeavesWhatExchangingRowsLeaves) {
+  const char* const pool[] = {"", "10", "2", "2.5", "-3", "abc", "ABC", "b", "1/2/03", "12/25/02",
+                              "x/y", "$5", "5 kg", "a", "2"};
+  struct Config {
+    const char* name;
+    TSortDirection direction;
+    bool ignoreBlanks, full, autoFormat, indexed, handlerSecond;
+  } configs[] = {
+      {"ascending", sdAscending, false, true, true, false, false},
+      {"descending with blanks last", sdDescending, true, true, true, false, false},
+      {"one column, no detection", sdAscending, false, false, false, false, false},
+      {"indexed with a descending bit", sdAscending, true, true, true, true, false},
+      // The second column is compared by a handler: the sort by keys gives up at the first tie,
+      // rows already reordered, and starts again over the grid's rows.
+      {"a handler for the second column", sdDescending, false, true, true, false, true},
+  };
+  for (const Config& cfg : configs) {
+    uint32_t seed = 7;
+    auto next = [&] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    std::vector<Texts> columns(3);
+    for (Texts& column : columns)
+      for (int i = 0; i < 120; ++i) column.push_back(pool[next() % std::size(pool)]);
+    auto sorted = [&](bool byRows) {
+      auto* g = Grid(3, columns);
+      for (int32_t r = 1; r < g->GetRowCount(); r += 7) g->SetRowHeights(r, 10 + r % 5);
+      if (byRows) g->OnGetDisplText = TGetDisplTextEvent::Lambda([](TObject*, int32_t, int32_t, AnsiString&) {});
+      if (cfg.handlerSecond) {
+        g->OnGetFormat = TGridFormatEvent::Lambda([](TObject*, int32_t Col, TSortStyle& Style, AnsiString&,
+                                                     AnsiString&) {
+          if (Col == 1) Style = ssCustom;
+        });
+        g->OnCustomCompare = TCustomCompareEvent::Lambda(
+            [](TObject*, AnsiString A, AnsiString B, int32_t& Res) { Res = A.compare(B); });
+      }
+      TSortSettings* ss = g->GetSortSettings();
+      ss->Direction = cfg.direction, ss->IgnoreBlanks = cfg.ignoreBlanks, ss->BlankPos = blLast;
+      ss->Full = cfg.full, ss->AutoFormat = cfg.autoFormat;
+      g->GetNavigation()->MoveRowOnSort = true;
+      g->SetRow(33);
+      if (cfg.indexed) {
+        g->GetSortIndexes()->AddIndex(2, true);
+        g->GetSortIndexes()->AddIndex(0, false);
+        g->SortByIndex();
+      } else {
+        g->SortByColumn();
+      }
+      std::vector<Texts> out;
+      for (int32_t c = 0; c < 3; ++c) out.push_back(Column(g, c));
+      Texts heights;
+      for (int32_t r = 0; r < g->GetRowCount(); ++r) heights.push_back(std::to_string(g->GetRowHeights(r)));
+      out.push_back(heights);
+      out.push_back({std::to_string(g->SwapCount()), std::to_string(g->GetRow())});
+      form_->Free();
+      form_ = nullptr;
+      return out;
+    };
+    const std::vector<Texts> byKeys = sorted(false), byRows = sorted(true);
+    EXPECT_EQ(byKeys, byRows) << cfg.name;
+    EXPECT_NE(byKeys[0], columns[0]) << cfg.name << ": the rows moved";
+  }
+}
+
 TEST_F(Sort, CheckBoxesImagesAndRawCompareReadTheCellsNotTheirTexts) {
   auto* g = Grid(2, {{"", "", ""}, {"x", "y", "z"}});
   g->CreateCellGraphic(0, 1)->CellType = ctCheckBox;
@@ -219,9 +284,20 @@ TEST_F(Sort, CurrentRowStaysOrFollowsItsDataAndFixedColumnZeroStays) {
 TEST_F(Sort, ScratchRowsGoAwayAndNothingIsFreedTwiceWhenAHandlerRaises) {
   auto* g = Grid(2, {{"c", "a", "b"}, {"", "", ""}});
   for (int32_t r = 1; r <= 3; ++r) g->CellProperties(1, r)->SetBrushColor(TColor(r));
+  // The column's format is asked once per sort, before anything moved; a comparing handler fails
+  // in the middle of the sort, once rows have moved and the pivot's scratch row shares their
+  // properties.
   int32_t calls = 0;
   g->OnGetFormat = TGridFormatEvent::Lambda([&](TObject*, int32_t, TSortStyle&, AnsiString&, AnsiString&) {
-    if (++calls == 3) throw std::runtime_error("handler failed");
+    throw std::runtime_error("format handler failed");
+  });
+  EXPECT_THROW(g->SortByColumn(), std::runtime_error);
+  EXPECT_EQ(Column(g, 0), (Texts{"c", "a", "b"})) << "nothing moved";
+  g->OnGetFormat = TGridFormatEvent::Lambda(
+      [&](TObject*, int32_t, TSortStyle& Style, AnsiString&, AnsiString&) { Style = ssCustom; });
+  g->OnCustomCompare = TCustomCompareEvent::Lambda([&](TObject*, AnsiString A, AnsiString B, int32_t& Res) {
+    if (++calls == 5) throw std::runtime_error("compare handler failed");
+    Res = A.compare(B);
   });
   EXPECT_THROW(g->SortByColumn(), std::runtime_error);
   EXPECT_EQ(g->GetRowCount(), 4);
@@ -229,6 +305,7 @@ TEST_F(Sort, ScratchRowsGoAwayAndNothingIsFreedTwiceWhenAHandlerRaises) {
   for (int32_t r = 4; r < 7; ++r) EXPECT_EQ(g->GetCellObject(1, r), nullptr);
 
   g->OnGetFormat = nullptr;
+  g->OnCustomCompare = nullptr;
   g->SortByColumn();
   EXPECT_EQ(g->GetRowCount(), 4);
   EXPECT_EQ(Column(g, 0), (Texts{"a", "b", "c"}));
