@@ -591,19 +591,15 @@ void TiPlotChannelCustom::ReserveLoad(int64_t Added) {
 void TiPlotChannelCustom::LoadDataFromFile(const AnsiString& FileName, bool Clear) {
   if (FLoggingActive) DeactivateLog();
   const AnsiString text = PlotReadFileText(FileName, kChannelMaxDataFile);
-  // Lines end in CR LF, LF or CR; Body gets each line's X and Y texts, trimmed.
   const char separator = text.substr(0, text.find_first_of("\r\n")).find('\t') != AnsiString::npos ? '\t' : ',';
+  // Body gets the X and Y texts of each line that has an X, trimmed.
   auto forEachLine = [&](auto&& Body) {
-    for (size_t at = 0; at < text.size();) {
-      size_t end = text.find_first_of("\r\n", at);
-      if (end == AnsiString::npos) end = text.size();
-      const std::string_view line = std::string_view(text).substr(at, end - at);
-      at = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
-      const size_t cut = line.find(separator);
-      const std::string_view xText = PlotTrimmed(line.substr(0, cut));
+    PlotForEachLine(text, [&](std::string_view Line, size_t) {
+      const size_t cut = Line.find(separator);
+      const std::string_view xText = PlotTrimmed(Line.substr(0, cut));
       if (!xText.empty())
-        Body(xText, cut == std::string_view::npos ? std::string_view() : PlotTrimmed(line.substr(cut + 1)));
-    }
+        Body(xText, cut == std::string_view::npos ? std::string_view() : PlotTrimmed(Line.substr(cut + 1)));
+    });
   };
   // Every line with an X may add a point: what they would take is weighed before any is added.
   int64_t lines = 0;

@@ -72,6 +72,19 @@ double PlotFileTextToFloat(const AnsiString& Text);
 AnsiString PlotReadFileText(const AnsiString& FileName, int64_t Limit);
 // Cell without the blanks and control characters at its ends, as Trim drops them.
 std::string_view PlotTrimmed(std::string_view Cell);
+// Body (line, its index from 0) for each line of Text, lines ended by CR, LF or CR LF.  Lines
+// are visited where they lie: a file of line ends costs no memory per line.
+template <class F>
+void PlotForEachLine(std::string_view Text, F&& Body) {
+  const size_t n = Text.size();
+  size_t index = 0;
+  for (size_t at = 0; at < n; ++index) {
+    size_t end = at;
+    while (end < n && Text[end] != '\r' && Text[end] != '\n') ++end;
+    Body(Text.substr(at, end - at), index);
+    at = end + (end + 1 < n && Text[end] == '\r' && Text[end + 1] == '\n' ? 2 : 1);
+  }
+}
 // What loading a data file may cost in memory: its text and the room its points take.  A file
 // that needs more is refused before anything is allocated for its points.
 constexpr int64_t kPlotMaxLoadMemory = int64_t(1) << 30;

@@ -99,17 +99,12 @@ void PlotSplitCells(std::string_view Line, char Separator, std::vector<std::stri
   }
 }
 
-// Body (line, its index) for each line after the first of a text, lines ended by CR, LF or CR LF.
-// Lines are visited where they lie: a file of line ends costs no memory per line.
+// Body (line, its index) for each line after the first, the header.
 template <class F>
 void PlotForEachDataLine(std::string_view Text, F&& Body) {
-  size_t index = 0;
-  for (size_t at = 0; at < Text.size(); ++index) {
-    size_t end = Text.find_first_of("\r\n", at);
-    if (end == std::string_view::npos) end = Text.size();
-    if (index > 0) Body(Text.substr(at, end - at), index);
-    at = end + (Text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
-  }
+  PlotForEachLine(Text, [&](std::string_view Line, size_t Index) {
+    if (Index > 0) Body(Line, Index);
+  });
 }
 
 // What a cell holds for a point: a value, or the "Null" or "Empty" flag.
@@ -382,6 +377,47 @@ std::unique_ptr<TStringList> PlotLoadLines(const AnsiString& FileName) {
   return lines;
 }
 
+// The lines of a "Plot Config" file shared out: each object's ("Channel3.Color = ...") under its
+// kind and index, the rest for the plot itself.  Every property read looks its line up in a list,
+// so an object that reads only its own lines keeps loading linear in the file and the objects.
+class TPlotConfigLines {
+ public:
+  TPlotConfigLines(TStrings* Lines, const int32_t* Counts) {
+    for (size_t k = 0; k < std::size(kPlotConfigKinds); ++k) FObjects[k].resize(size_t(std::max(Counts[k], 0)));
+    for (int32_t i = 0; i < Lines->Count(); ++i) {
+      const AnsiString line = Lines->Strings(i);
+      Owner(line).Add(line);
+    }
+  }
+  TStringList* Plot() { return &FPlot; }
+  TStringList* Object(size_t Kind, int32_t Index) {
+    std::unique_ptr<TStringList>& list = FObjects[Kind][size_t(Index)];
+    if (!list) list = std::make_unique<TStringList>();
+    return list.get();
+  }
+
+ private:
+  // The list of the object whose path the line's name starts with: a kind's prefix, the index as
+  // the writer writes it, a ".".
+  TStringList& Owner(const AnsiString& Line) {
+    const std::string_view name = PlotTrimmed(std::string_view(Line).substr(0, Line.find('=')));
+    const size_t dot = name.find('.');
+    if (Line.find('=') == AnsiString::npos || dot == std::string_view::npos) return FPlot;
+    for (size_t k = 0; k < std::size(kPlotConfigKinds); ++k) {
+      const std::string_view prefix = kPlotConfigKinds[k].Prefix;
+      if (dot <= prefix.size() || !SameText(AnsiString(name.substr(0, prefix.size())), AnsiString(prefix))) continue;
+      const AnsiString digits(name.substr(prefix.size(), dot - prefix.size()));
+      int32_t index = 0;
+      if (TryStrToInt(digits, index) && index >= 0 && size_t(index) < FObjects[k].size() && IntToStr(index) == digits)
+        return *Object(k, index);
+    }
+    return FPlot;
+  }
+
+  TStringList FPlot;
+  std::vector<std::unique_ptr<TStringList>> FObjects[std::size(kPlotConfigKinds)];
+};
+
 }  // namespace
 
 void TiPlotComponent::SavePropertyFile(const AnsiString& FileName) {
@@ -420,17 +456,19 @@ void TiPlotComponent::LoadPropertyFile(const AnsiString& FileName) {
     int32_t counts[std::size(kPlotConfigKinds)];
     for (size_t k = 0; k < std::size(kPlotConfigKinds); ++k)
       counts[k] = PlotTakeCount(AnsiString(kPlotConfigKinds[k].Prefix) + "Count", lines.get());
-    // So are the channels' classes.
-    std::vector<const TiPlotObjectClass*> channelClasses;
-    for (int32_t i = 0; i < counts[kPlotConfigChannelKind]; ++i) {
-      AnsiString className;
-      ExtractNameValue(PlotConfigClassKey(i), className, lines.get());
-      channelClasses.push_back(FMaster->GetChannelManager()->StoredClass(className));
-    }
     AnsiString zHorz, zVert;
     const bool hasZHorz = ExtractNameValue("DataViewZHorz", zHorz, lines.get());
     const bool hasZVert = ExtractNameValue("DataViewZVert", zVert, lines.get());
     const int32_t zHorzValue = hasZHorz ? StrToInt(zHorz) : 0, zVertValue = hasZVert ? StrToInt(zVert) : 0;
+    TPlotConfigLines shared(lines.get(), counts);
+    lines.reset();
+    // So are the channels' classes.
+    std::vector<const TiPlotObjectClass*> channelClasses;
+    for (int32_t i = 0; i < counts[kPlotConfigChannelKind]; ++i) {
+      AnsiString className;
+      ExtractNameValue(PlotConfigClassKey(i), className, shared.Object(kPlotConfigChannelKind, i));
+      channelClasses.push_back(FMaster->GetChannelManager()->StoredClass(className));
+    }
 
     DisableLayout();
     BeginUpdate();
@@ -451,14 +489,14 @@ void TiPlotComponent::LoadPropertyFile(const AnsiString& FileName) {
       // A value one object refuses is reported once every object is there, so that a refused
       // setting never leaves the plot without its objects.
       std::optional<AnsiString> refused;
-      auto read = [&](TObject* Object, const AnsiString& Prefix) {
+      auto read = [&](TObject* Object, const AnsiString& Prefix, TStringList* Lines) {
         try {
-          ReadPropertiesFromList(Object, Prefix, lines.get());
+          ReadPropertiesFromList(Object, Prefix, Lines);
         } catch (const Exception& e) {
           if (!refused) refused = e.Message;
         }
       };
-      read(this, "");
+      read(this, "", shared.Plot());
       for (const int k : kPlotConfigLoadOrder) {
         const TPlotConfigKind& kind = kPlotConfigKinds[k];
         const bool labels = kind.Count == &PCF::LabelCount;
@@ -468,7 +506,7 @@ void TiPlotComponent::LoadPropertyFile(const AnsiString& FileName) {
                                 : k == kPlotConfigChannelKind
                                     ? FMaster->AddChannelOf(channelClasses[size_t(i)])
                                     : (this->*kind.Add)();
-          read(kind.Item(*this, index), kind.Prefix + IntToStr(i));
+          read(kind.Item(*this, index), kind.Prefix + IntToStr(i), shared.Object(size_t(k), i));
         }
       }
       if (refused) throw Exception(*refused);
