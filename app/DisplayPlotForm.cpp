@@ -77,13 +77,17 @@ void TForm_DisplayPlot::sbTrackClick(TObject*) { iPlotScanVoltage->GetToolBar(0)
 void TForm_DisplayPlot::sbPrintClick(TObject*) { iPlotScanVoltage->GetToolBar(0)->ClickPrint(); }
 void TForm_DisplayPlot::sbSaveClick(TObject*) { iPlotScanVoltage->GetToolBar(0)->ClickSave(); }
 
+// Both dialogs complete a name typed without an extension to a plot file: the open dialog lists
+// only "*.plt", so a file saved under another name could not be loaded again.
 void TForm_DisplayPlot::TeThemeSpeedButton2Click(TObject*) {
   OpenDialog1->SetInitialDir(Form_Main->DataFile(""));
+  OpenDialog1->SetDefaultExt("plt");
   if (OpenDialog1->Execute()) iPlotScanVoltage->LoadDataFromFile(OpenDialog1->GetFileName());
 }
 
 void TForm_DisplayPlot::TeThemeSpeedButton1Click(TObject*) {
   SaveDialog1->SetInitialDir(Form_Main->DataFile(""));
+  SaveDialog1->SetDefaultExt("plt");
   if (SaveDialog1->Execute()) iPlotScanVoltage->SaveDataToFile(SaveDialog1->GetFileName());
 }
 

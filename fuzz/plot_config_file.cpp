@@ -1,8 +1,17 @@
 // A plot's "Plot Config" property file and its annotation file: any file either loads or ends in
-// the reader's own error, and what the plot then saves loads back.  The first input byte picks the
-// reader (bit 0: annotations); the rest is the file.
+// the reader's own error, and what the plot then saves loads back to the objects it held before
+// saving, value for value.  The first input byte picks the reader (bit 0: annotations); the rest
+// is the file.
 #include "fuzz/support/FuzzSupport.h"
+#include "fuzz/support/PlotConfig.h"
 #include "plot/iPlot.h"
+
+namespace {
+// A plot of thousands of objects loads in a fraction of a second, but under the sanitizers it
+// and its round trip take more than an input's time (the unit tests and bench_plot_files load
+// every count at its limit).
+constexpr int64_t kPlotFuzzObjects = 500;
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0 || size > 1 << 14) return 0;
@@ -14,6 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Expect([&] { plot.LoadAnnotationsFromFile(in); });
     plot.SaveAnnotationsToFile(out);
   } else {
+    if (fuzz::PlotConfigObjects(fuzz::Bytes(data + 1, size - 1)) > kPlotFuzzObjects) return 0;
     fuzz::Expect([&] { plot.LoadPropertyFile(in); });
     plot.SavePropertyFile(out);
   }
@@ -33,5 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (back.TiPlotComponent::GetChannel(i)->ClassType().Name() !=
         plot.TiPlotComponent::GetChannel(i)->ClassType().Name())
       fuzz::Fail("a saved file loads back a channel of another class");
+  const std::string changed = fuzz::PlotConfigDifference(plot, back);
+  if (!changed.empty()) fuzz::Fail("a saved file loads back another " + changed);
   return 0;
 }

@@ -1,8 +1,10 @@
 // A plot's ".plt" data file, text or compact binary: any file either loads or is refused whole
-// (the plot keeps exactly the points it had), and what the plot then saves loads back.  The first
-// input byte picks the channel count (0 to 3), the point-list style and the column separator the
-// plot saves with; the rest is the file.
+// (the plot keeps exactly the points it had), and what the plot then saves as text loads back to
+// the points it held before saving, bit for bit.  The first input byte picks the channel count
+// (0 to 3), the point-list style and the column separator the plot saves with; the rest is the
+// file.
 #include <cmath>
+#include <vector>
 
 #include "fuzz/support/FuzzSupport.h"
 #include "plot/iPlot.h"
@@ -18,6 +20,25 @@ std::vector<int32_t> PlotFuzzCounts(TiPlot& plot) {
   for (int32_t c = 0; c < plot.ChannelCount(); ++c) counts.push_back(plot.GetChannel(c)->GetCount());
   return counts;
 }
+
+struct TPlotFuzzPoint {
+  double X, Y;
+  char Kind;  // 'v' value, 'n' Null, 'e' Empty
+};
+
+std::vector<std::vector<TPlotFuzzPoint>> PlotFuzzPoints(TiPlot& plot) {
+  std::vector<std::vector<TPlotFuzzPoint>> points(size_t(plot.ChannelCount()));
+  for (int32_t c = 0; c < plot.ChannelCount(); ++c)
+    for (int32_t i = 0; i < plot.GetChannel(c)->GetCount(); ++i) {
+      double x, y;
+      bool null, empty;
+      plot.GetChannel(c)->GetPoint(i, x, null, empty, y);
+      points[size_t(c)].push_back({x, y, null ? 'n' : empty ? 'e' : 'v'});
+    }
+  return points;
+}
+
+bool PlotFuzzSame(double A, double B) { return std::isnan(A) ? std::isnan(B) : A == B; }
 
 void PlotFuzzSetUp(TiPlot& plot, uint8_t mode) {
   plot.RemoveAllChannels();
@@ -43,13 +64,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     loaded = true;
   });
   if (!loaded && PlotFuzzCounts(plot) != before) fuzz::Fail("a refused file changed the points");
-  for (int32_t c = 0; c < plot.ChannelCount(); ++c)
-    for (int32_t i = 0; i < plot.GetChannel(c)->GetCount(); ++i)
-      if (!std::isfinite(plot.GetChannel(c)->GetPointX(i)) ||
-          !std::isfinite(plot.GetChannel(c)->GetPointY(i)))
-        fuzz::Fail("a loaded point is not finite");
-
-  // Saved as text, the points read back and save again to the same text.
+  // Saved as text, the points come back as they were before saving, bit for bit (Null and Empty
+  // points with their flag, Null winning), and save again to the same text.
+  const std::vector<std::vector<TPlotFuzzPoint>> kept = PlotFuzzPoints(plot);
+  const bool interval = TiPlotDataStyle((mode >> 2) & 3) == ipdsCompactInterval;
   const std::string out = fuzz::TempPath("plot-saved.plt"), again = fuzz::TempPath("plot-again.plt");
   plot.SetDataFileFormat(ipdffText);
   plot.SaveDataToFile(out);
@@ -60,10 +78,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const Exception& e) {
     fuzz::Fail("a saved text file does not load back: " + e.Message);
   }
-  if (PlotFuzzCounts(back) != PlotFuzzCounts(plot)) fuzz::Fail("a saved text file loads back other counts");
+  const std::vector<std::vector<TPlotFuzzPoint>> reloaded = PlotFuzzPoints(back);
+  for (size_t c = 0; c < kept.size(); ++c) {
+    if (reloaded[c].size() != kept[c].size()) fuzz::Fail("a saved text file loads back other counts");
+    for (size_t i = 0; i < kept[c].size(); ++i) {
+      const TPlotFuzzPoint &was = kept[c][i], &is = reloaded[c][i];
+      // The interval style keeps no X of its own: it computes each from the first two, in single
+      // precision, so its X is not what it was given.
+      if (!interval && !PlotFuzzSame(was.X, is.X))
+        fuzz::Fail("an X changed on its way through the text file");
+      if (was.Kind != is.Kind) fuzz::Fail("a Null or Empty point changed on its way through the text file");
+      if (was.Kind == 'v' && !PlotFuzzSame(was.Y, is.Y)) fuzz::Fail("a Y changed on its way through the text file");
+    }
+  }
   back.SaveDataToFile(again);
-  if ((mode >> 2 & 3) != ipdsCompactInterval && PlotFuzzFile(again) != PlotFuzzFile(out))
-    fuzz::Fail("a saved text file changed on reloading");
+  if (!interval && PlotFuzzFile(again) != PlotFuzzFile(out)) fuzz::Fail("a saved text file changed on reloading");
 
   // The binary form either refuses a value it cannot carry or reads back as many points (Null and
   // Empty points keep their stored Y there).

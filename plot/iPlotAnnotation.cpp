@@ -188,7 +188,8 @@ void TiPlotAnnotation::NotifyObjectRemoved(TiPlotObject* Obj) {
 
 void TiPlotAnnotation::NotifyObjectRenamed(TiPlotObject* Obj) {
   TiPlotComponent* plot = Plot();
-  if (Obj && plot && PlotReferenceRenamed(Obj, FChannel, FChannelName, plot->FindChannel(Obj->GetName())))
+  if (Obj && plot && PlotReferenceRenamed(Obj, FChannel, FChannelName,
+                                          [&](const AnsiString& N) { return plot->FindChannel(N); }))
     FChannelName = Obj->GetName();
 }
 

@@ -62,13 +62,21 @@ const TFormatSettings& PlotFileFormat() {
   return fs;
 }
 
-double PlotFileTextToFloat(const AnsiString& Text, bool AllowNonFinite) {
-  if (AllowNonFinite) {
-    const AnsiString upper = UpperCase(Text);
-    if (upper == "INF") return std::numeric_limits<double>::infinity();
-    if (upper == "-INF") return -std::numeric_limits<double>::infinity();
-    if (upper == "NAN") return std::numeric_limits<double>::quiet_NaN();
+AnsiString PlotFileNumberText(double Value) {
+  // 15 digits keep the texts of most values as they always were; the rest need 16 or 17.
+  for (int32_t digits = 15; digits < 17; ++digits) {
+    const AnsiString text = FloatToStrF(Value, ffGeneral, digits, 0, PlotFileFormat());
+    double back;
+    if (!std::isfinite(Value) || (TryStrToFloat(text, back, PlotFileFormat()) && back == Value)) return text;
   }
+  return FloatToStrF(Value, ffGeneral, 17, 0, PlotFileFormat());
+}
+
+double PlotFileTextToFloat(const AnsiString& Text) {
+  const AnsiString upper = UpperCase(Text);
+  if (upper == "INF") return std::numeric_limits<double>::infinity();
+  if (upper == "-INF") return -std::numeric_limits<double>::infinity();
+  if (upper == "NAN") return std::numeric_limits<double>::quiet_NaN();
   double value;
   if (TryStrToFloat(Text, value, PlotFileFormat())) return value;
   TFormatSettings comma = PlotFileFormat();
@@ -85,6 +93,18 @@ AnsiString PlotReadFileText(const AnsiString& FileName, int64_t Limit) {
   AnsiString text(size_t(size), '\0');
   if (size > 0) file.ReadBuffer(text.data(), int32_t(size));
   return text;
+}
+
+std::string_view PlotTrimmed(std::string_view Cell) {
+  while (!Cell.empty() && uint8_t(Cell.front()) <= ' ') Cell.remove_prefix(1);
+  while (!Cell.empty() && uint8_t(Cell.back()) <= ' ') Cell.remove_suffix(1);
+  return Cell;
+}
+
+void PlotCheckLoadMemory(int64_t Bytes) {
+  if (Bytes > kPlotMaxLoadMemory)
+    throw Exception("The file needs " + IntToStr((Bytes + (1 << 20) - 1) >> 20) + " MB of memory, more than the " +
+                    IntToStr(kPlotMaxLoadMemory >> 20) + " MB a file may take");
 }
 
 const TClassInfo& TiPlotChannelCustom::ClassInfo() {
@@ -534,8 +554,7 @@ void TiPlotChannelCustom::FlushLog() {
   const AnsiString separator(1, ColumnSeparator());
   AnsiString rows;
   for (int32_t i = GetCount() - pending; i < GetCount(); ++i)
-    rows += FloatToStr(GetPointX(i), PlotFileFormat()) + separator +
-            FloatToStr(GetPointY(i), PlotFileFormat()) + "\r\n";
+    rows += PlotFileNumberText(GetPointX(i)) + separator + PlotFileNumberText(GetPointY(i)) + "\r\n";
   TFileStream file(FLogFileName, fmOpenReadWrite);
   file.Seek(0, soEnd);
   if (!rows.empty()) file.WriteBuffer(rows.data(), int32_t(rows.size()));
@@ -549,8 +568,7 @@ void TiPlotChannelCustom::SaveDataToFile(const AnsiString& FileName) {
     bool null, empty;
     FList->GetPoint(i, x, null, empty, y);
     if (empty) continue;
-    text += FloatToStr(x, PlotFileFormat()) + separator +
-            (null ? "Null" : FloatToStr(y, PlotFileFormat())) + "\r\n";
+    text += PlotFileNumberText(x) + separator + (null ? "Null" : PlotFileNumberText(y)) + "\r\n";
   }
   TFileStream file(FileName, fmCreate);
   // Written in pieces: a stream write takes at most 2 GiB at once.
@@ -558,35 +576,48 @@ void TiPlotChannelCustom::SaveDataToFile(const AnsiString& FileName) {
     file.WriteBuffer(text.data() + at, int32_t(std::min(text.size() - at, size_t(1) << 30)));
 }
 
+int64_t TiPlotChannelCustom::LoadGrowth(int64_t Kept, int64_t Added) const {
+  if (FList->GetRingMode()) return 0;
+  const int64_t count = Kept + Added;
+  if (count > FList->GetMaxCount()) throw Exception("Exceed Maximum List Size");
+  return std::max<int64_t>(count - FList->GetCapacity(), 0) * FList->GetElementSize();
+}
+
+void TiPlotChannelCustom::ReserveLoad(int64_t Added) {
+  const int64_t count = GetCount() + Added;
+  if (!FList->GetRingMode() && count > FList->GetCapacity()) FList->SetCapacity(int32_t(count));
+}
+
 void TiPlotChannelCustom::LoadDataFromFile(const AnsiString& FileName, bool Clear) {
   if (FLoggingActive) DeactivateLog();
   const AnsiString text = PlotReadFileText(FileName, kChannelMaxDataFile);
+  const char separator = text.substr(0, text.find_first_of("\r\n")).find('\t') != AnsiString::npos ? '\t' : ',';
+  // Body gets the X and Y texts of each line that has an X, trimmed.
+  auto forEachLine = [&](auto&& Body) {
+    PlotForEachLine(text, [&](std::string_view Line, size_t) {
+      const size_t cut = Line.find(separator);
+      const std::string_view xText = PlotTrimmed(Line.substr(0, cut));
+      if (!xText.empty())
+        Body(xText, cut == std::string_view::npos ? std::string_view() : PlotTrimmed(Line.substr(cut + 1)));
+    });
+  };
+  // Every line with an X may add a point: what they would take is weighed before any is added.
+  int64_t lines = 0;
+  forEachLine([&](std::string_view, std::string_view) { ++lines; });
+  PlotCheckLoadMemory(int64_t(text.size()) + LoadGrowth(Clear ? 0 : GetCount(), lines));
   if (Clear) this->Clear();
   if (text.empty()) return;
-  // Lines end in CR LF, LF or CR.
-  size_t firstEnd = text.find_first_of("\r\n");
-  const char separator = text.substr(0, firstEnd).find('\t') != AnsiString::npos ? '\t' : ',';
   FLoadedSeparator = separator;
-  size_t at = 0;
-  while (at < text.size()) {
-    size_t end = text.find_first_of("\r\n", at);
-    if (end == AnsiString::npos) end = text.size();
-    const AnsiString line = text.substr(at, end - at);
-    at = end;
-    if (at < text.size() && text[at] == '\r') ++at;
-    if (at < text.size() && text[at] == '\n') ++at;
-    const size_t cut = line.find(separator);
-    const AnsiString xText = Trim(line.substr(0, cut));
-    const AnsiString yText = cut == AnsiString::npos ? AnsiString() : Trim(line.substr(cut + 1));
-    if (xText.empty()) continue;
-    const double x = PlotFileTextToFloat(xText, true);
-    if (UpperCase(yText) == "NULL") {
+  ReserveLoad(lines);
+  forEachLine([&](std::string_view xText, std::string_view yText) {
+    const double x = PlotFileTextToFloat(AnsiString(xText));
+    if (UpperCase(AnsiString(yText)) == "NULL") {
       AddPointXY(x, 0);
       SetPointNull(GetCount() - 1, true);
     } else {
-      AddPointXY(x, PlotFileTextToFloat(yText, true));
+      AddPointXY(x, PlotFileTextToFloat(AnsiString(yText)));
     }
-  }
+  });
 }
 
 void TiPlotChannelCustom::SavePropertiesToFile(const AnsiString& FileName) {

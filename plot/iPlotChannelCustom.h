@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string_view>
 
 #include "platform/runtime/FormatSettings.h"
 #include "platform/runtime/Variants.h"
@@ -59,13 +60,36 @@ class TiPlotChannelHost {
 
 // Numbers in the plot's files always use "." so that a "," column separator cannot split them.
 const TFormatSettings& PlotFileFormat();
-// Reads a number written with "." or "," as decimal separator; with AllowNonFinite also the
-// texts the writer gives infinities and not-a-number ("INF", "-INF", "NAN").  Anything else
-// raises the conversion error.
-double PlotFileTextToFloat(const AnsiString& Text, bool AllowNonFinite);
+// A point's number as the data and log files write it: the fewest significant digits, from 15
+// on, that read back as the same double ("0.1", but "0.30000000000000004"); "NAN", "INF" and
+// "-INF" for the values that are no finite number.
+AnsiString PlotFileNumberText(double Value);
+// Reads a number written with "." or "," as decimal separator, and the texts PlotFileNumberText
+// gives infinities and not-a-number.  Anything else raises the conversion error.
+double PlotFileTextToFloat(const AnsiString& Text);
 // The whole file, opened for reading while others may only read; a file larger than Limit bytes
 // raises EReadError unread.
 AnsiString PlotReadFileText(const AnsiString& FileName, int64_t Limit);
+// Cell without the blanks and control characters at its ends, as Trim drops them.
+std::string_view PlotTrimmed(std::string_view Cell);
+// Body (line, its index from 0) for each line of Text, lines ended by CR, LF or CR LF.  Lines
+// are visited where they lie: a file of line ends costs no memory per line.
+template <class F>
+void PlotForEachLine(std::string_view Text, F&& Body) {
+  const size_t n = Text.size();
+  size_t index = 0;
+  for (size_t at = 0; at < n; ++index) {
+    size_t end = at;
+    while (end < n && Text[end] != '\r' && Text[end] != '\n') ++end;
+    Body(Text.substr(at, end - at), index);
+    at = end + (end + 1 < n && Text[end] == '\r' && Text[end + 1] == '\n' ? 2 : 1);
+  }
+}
+// What loading a data file may cost in memory: its text and the room its points take.  A file
+// that needs more is refused before anything is allocated for its points.
+constexpr int64_t kPlotMaxLoadMemory = int64_t(1) << 30;
+// Raises unless Bytes is within kPlotMaxLoadMemory.
+void PlotCheckLoadMemory(int64_t Bytes);
 
 // ============================================================================================
 // the channel
@@ -181,6 +205,11 @@ class TiPlotChannelCustom : public TiPlotManagerObject {
   // Appends the points of a data file (after clearing the channel when Clear).  A damaged file
   // raises EConvertError or EReadError at the first bad line; the points read before it stay.
   void LoadDataFromFile(const AnsiString& FileName, bool Clear);
+  // The bytes the point list grows by to hold Kept of its points and Added more (nothing for a
+  // ring, which keeps its size); raises "Exceed Maximum List Size" when they do not fit.
+  int64_t LoadGrowth(int64_t Kept, int64_t Added) const;
+  // Makes room for Added more points at once, so that adding them cannot fail part-way.
+  void ReserveLoad(int64_t Added);
   void SavePropertiesToFile(const AnsiString& FileName);
   void LoadPropertiesFromFile(const AnsiString& FileName);
   // The separator the last data-file load found.

@@ -1001,15 +1001,26 @@ void TiPlotComponent::PaintObject(TCanvas* Canvas, TiPlotObject* Obj, const TRec
     Obj->Draw(Canvas, GetBackGroundColor());
     return;
   }
+  // The clip is taken back by restoring the saved DC, not by selecting no region: played from a
+  // metafile into another one (a printed page), only the restore reaches the page, and without it
+  // each object's clip would narrow the next one's, leaving axes, labels and legends unprinted.
+  // The canvas lets go of its pen, brush and font on both sides, so that the restore swaps none
+  // of them under it.
   HDC dc = Canvas->GetHandle();
+  Canvas->Refresh();
+  const int saved = SaveDC(dc);
   IntersectClipRect(dc, Clip->Left, Clip->Top, Clip->Right, Clip->Bottom);
+  auto restore = [&] {
+    Canvas->Refresh();
+    RestoreDC(dc, saved);
+  };
   try {
     Obj->Draw(Canvas, GetBackGroundColor());
   } catch (...) {
-    SelectClipRgn(dc, nullptr);
+    restore();
     throw;
   }
-  SelectClipRgn(dc, nullptr);
+  restore();
 }
 
 void TiPlotComponent::PaintToCanvas(TCanvas* Canvas) {

@@ -30,8 +30,8 @@
 
 namespace {
 
-// A data file is read whole and its points are kept twice while it loads: a quarter of a
-// gigabyte is far beyond any recording the plot can show, and refused unread.
+// A data file is read whole: a quarter of a gigabyte is far beyond any recording the plot can
+// show, and refused unread.
 constexpr int64_t kPlotMaxDataFile = int64_t(256) << 20;
 constexpr int64_t kPlotMaxPropertyFile = int64_t(16) << 20;
 // A count above this in a property file is damage, not a plot anyone draws.
@@ -83,76 +83,56 @@ float PlotCompactSingle(double Value, int32_t Channel, int32_t Index) {
   return f;
 }
 
-AnsiString PlotNumberText(double Value) { return FloatToStr(Value, PlotFileFormat()); }
-
-// The cells of a line: cut at every separator; a separator at the end gives no empty cell.
-std::vector<std::string_view> PlotSplitCells(std::string_view Line, char Separator) {
-  std::vector<std::string_view> cells;
+// The cells of a line into Cells: cut at every separator; a separator at the end gives no empty
+// cell.
+void PlotSplitCells(std::string_view Line, char Separator, std::vector<std::string_view>& Cells) {
+  Cells.clear();
   size_t at = 0;
   while (at < Line.size()) {
     const size_t cut = Line.find(Separator, at);
     if (cut == std::string_view::npos) {
-      cells.push_back(Line.substr(at));
+      Cells.push_back(Line.substr(at));
       break;
     }
-    cells.push_back(Line.substr(at, cut - at));
+    Cells.push_back(Line.substr(at, cut - at));
     at = cut + 1;
   }
-  return cells;
 }
 
-// The lines of a text, ended by CR, LF or CR LF.
-std::vector<std::string_view> PlotSplitLines(std::string_view Text) {
-  std::vector<std::string_view> lines;
-  size_t at = 0;
-  while (at < Text.size()) {
-    size_t end = Text.find_first_of("\r\n", at);
-    if (end == std::string_view::npos) end = Text.size();
-    lines.push_back(Text.substr(at, end - at));
-    at = end + (Text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
-  }
-  return lines;
+// Body (line, its index) for each line after the first, the header.
+template <class F>
+void PlotForEachDataLine(std::string_view Text, F&& Body) {
+  PlotForEachLine(Text, [&](std::string_view Line, size_t Index) {
+    if (Index > 0) Body(Line, Index);
+  });
 }
 
-// The points a data file gives each channel, collected before any is added.
-struct TPlotLoadedChannel {
-  enum : uint8_t { Value, Null, Empty };
-  std::vector<double> X, Y;
-  std::vector<uint8_t> Kind;
-  void Add(double AX, double AY, uint8_t AKind) {
-    X.push_back(AX);
-    Y.push_back(AY);
-    Kind.push_back(AKind);
-  }
-};
+// What a cell holds for a point: a value, or the "Null" or "Empty" flag.
+enum TPlotCellKind : uint8_t { pckValue, pckNull, pckEmpty };
 
-// A cell's number; a text that is no finite number raises the conversion error with its line.
+// A cell's number; a text that is no number raises the conversion error with its line.
 double PlotCellValue(std::string_view Cell, size_t Line) {
-  const AnsiString text = Trim(AnsiString(Cell));
-  double value = 0;
   try {
-    value = PlotFileTextToFloat(text, false);
+    return PlotFileTextToFloat(AnsiString(PlotTrimmed(Cell)));
   } catch (const EConvertError& e) {
     throw EConvertError(e.Message + " in line " + IntToStr(int32_t(Line + 1)));
   }
-  return value;
 }
 
-bool PlotCellBlank(std::string_view Cell) { return Trim(AnsiString(Cell)).empty(); }
+bool PlotCellBlank(std::string_view Cell) { return PlotTrimmed(Cell).empty(); }
 
 // "Null" or "Empty" in any case: the point's kind; else a value.
-uint8_t PlotCellKind(std::string_view Cell) {
-  const AnsiString upper = UpperCase(Trim(AnsiString(Cell)));
-  if (upper == "NULL") return TPlotLoadedChannel::Null;
-  if (upper == "EMPTY") return TPlotLoadedChannel::Empty;
-  return TPlotLoadedChannel::Value;
+TPlotCellKind PlotCellKind(std::string_view Cell) {
+  const AnsiString upper = UpperCase(AnsiString(PlotTrimmed(Cell)));
+  return upper == "NULL" ? pckNull : upper == "EMPTY" ? pckEmpty : pckValue;
 }
 
 // A log's header: "(X)" then one title + "(Y)" per channel.  A data file whose channel 0 has no
 // title also starts with "(X)", but its next cell is "(Y)" and the one after ends in "(X)".
 bool PlotIsSharedXHeader(std::string_view Header, char Separator) {
   if (Header.size() < 3 || UpperCase(AnsiString(Header.substr(0, 3))) != "(X)") return false;
-  const std::vector<std::string_view> cells = PlotSplitCells(Header, Separator);
+  std::vector<std::string_view> cells;
+  PlotSplitCells(Header, Separator, cells);
   for (size_t i = 1; i < cells.size(); ++i) {
     const AnsiString cell = UpperCase(AnsiString(cells[i]));
     if (cell.size() < 3 || cell.compare(cell.size() - 3, 3, "(Y)") != 0) return false;
@@ -160,39 +140,44 @@ bool PlotIsSharedXHeader(std::string_view Header, char Separator) {
   return true;
 }
 
-void PlotReadPaired(const std::vector<std::string_view>& Lines, char Separator,
-                    std::vector<TPlotLoadedChannel>& Out) {
-  for (size_t l = 1; l < Lines.size(); ++l) {
-    const std::vector<std::string_view> cells = PlotSplitCells(Lines[l], Separator);
-    const size_t pairs = std::min(cells.size() / 2, Out.size());
+// The readers hand each point to Sink (channel index, X, Y, kind) in file order; a point of a
+// column beyond Channels is dropped.
+template <class TSink>
+void PlotReadPaired(std::string_view Text, char Separator, size_t Channels, TSink&& Sink) {
+  std::vector<std::string_view> cells;
+  PlotForEachDataLine(Text, [&](std::string_view Line, size_t l) {
+    PlotSplitCells(Line, Separator, cells);
+    const size_t pairs = std::min(cells.size() / 2, Channels);
     for (size_t i = 0; i < pairs; ++i) {
       const std::string_view xCell = cells[2 * i], yCell = cells[2 * i + 1];
       if (PlotCellBlank(xCell)) continue;
       const double x = PlotCellValue(xCell, l);
       if (PlotCellBlank(yCell)) continue;
-      const uint8_t kind = PlotCellKind(yCell);
-      Out[i].Add(x, kind == TPlotLoadedChannel::Value ? PlotCellValue(yCell, l) : 0, kind);
+      const TPlotCellKind kind = PlotCellKind(yCell);
+      Sink(i, x, kind == pckValue ? PlotCellValue(yCell, l) : 0, kind);
     }
-  }
+  });
 }
 
-void PlotReadSharedX(const std::vector<std::string_view>& Lines, char Separator,
-                     std::vector<TPlotLoadedChannel>& Out) {
-  for (size_t l = 1; l < Lines.size(); ++l) {
-    const std::vector<std::string_view> cells = PlotSplitCells(Lines[l], Separator);
-    if (cells.size() < 2 || PlotCellBlank(cells[0])) continue;
+template <class TSink>
+void PlotReadSharedX(std::string_view Text, char Separator, size_t Channels, TSink&& Sink) {
+  std::vector<std::string_view> cells;
+  PlotForEachDataLine(Text, [&](std::string_view Line, size_t l) {
+    PlotSplitCells(Line, Separator, cells);
+    if (cells.size() < 2 || PlotCellBlank(cells[0])) return;
     const double x = PlotCellValue(cells[0], l);
-    for (size_t i = 0; i + 1 < cells.size() && i < Out.size(); ++i) {
+    for (size_t i = 0; i + 1 < cells.size() && i < Channels; ++i) {
       const std::string_view cell = cells[i + 1];
       if (PlotCellBlank(cell)) continue;
-      const uint8_t kind = PlotCellKind(cell);
-      Out[i].Add(x, kind == TPlotLoadedChannel::Value ? PlotCellValue(cell, l) : 0, kind);
+      const TPlotCellKind kind = PlotCellKind(cell);
+      Sink(i, x, kind == pckValue ? PlotCellValue(cell, l) : 0, kind);
     }
-  }
+  });
 }
 
 // The compact binary form: two header lines, then rows of little-endian singles.
-void PlotReadCompact(std::string_view Bytes, std::vector<TPlotLoadedChannel>& Out) {
+template <class TSink>
+void PlotReadCompact(std::string_view Bytes, size_t Channels, TSink&& Sink) {
   size_t at = 0;
   auto readLine = [&] {
     AnsiString line;
@@ -224,8 +209,7 @@ void PlotReadCompact(std::string_view Bytes, std::vector<TPlotLoadedChannel>& Ou
       if (x > kPlotStopAbove) return;
       const float y = readSingle();
       if (y > kPlotStopAbove) return;
-      if (x < kPlotSkipAbove && y < kPlotSkipAbove && size_t(j) < Out.size())
-        Out[size_t(j)].Add(x, y, TPlotLoadedChannel::Value);
+      if (x < kPlotSkipAbove && y < kPlotSkipAbove && size_t(j) < Channels) Sink(size_t(j), x, y, pckValue);
     }
   }
 }
@@ -261,10 +245,10 @@ void TiPlotComponent::SaveDataToFile(const AnsiString& FileName) {
           double x, y;
           bool null, empty;
           channel->GetPoint(r, x, null, empty, y);
-          out += PlotNumberText(x) + separator +
+          out += PlotFileNumberText(x) + separator +
                  (null    ? AnsiString("Null")
                   : empty ? "Empty"
-                          : PlotNumberText(y));
+                          : PlotFileNumberText(y));
         }
         out += "\r\n";
       }
@@ -290,30 +274,33 @@ void TiPlotComponent::LoadDataFromFile(const AnsiString& FileName) {
     PlotFileGuard("Error Loading Data - ", [&] {
       const AnsiString text = PlotReadFileText(FileName, kPlotMaxDataFile);
       const std::string_view bytes(text);
-      std::vector<TPlotLoadedChannel> loaded(static_cast<size_t>(ChannelCount()));
+      const size_t channels = size_t(ChannelCount());
       const std::string_view first = bytes.substr(0, std::min(bytes.find_first_of("\r\n"), bytes.size()));
-      if (SameText(AnsiString(first), kPlotCompactHeader)) {
-        PlotReadCompact(bytes, loaded);
-      } else {
-        const std::vector<std::string_view> lines = PlotSplitLines(bytes);
-        const char separator = first.find('\t') != std::string_view::npos ? '\t' : ',';
-        if (PlotIsSharedXHeader(first, separator))
-          PlotReadSharedX(lines, separator, loaded);
+      const char separator = first.find('\t') != std::string_view::npos ? '\t' : ',';
+      auto read = [&](auto&& Sink) {
+        if (SameText(AnsiString(first), kPlotCompactHeader))
+          PlotReadCompact(bytes, channels, Sink);
+        else if (PlotIsSharedXHeader(first, separator))
+          PlotReadSharedX(bytes, separator, channels, Sink);
         else
-          PlotReadPaired(lines, separator, loaded);
-      }
-      // Only a file read to its end adds points.
-      for (size_t c = 0; c < loaded.size(); ++c) {
-        TiPlotChannelCustom* channel = GetChannel(int32_t(c));
-        const TPlotLoadedChannel& points = loaded[c];
-        for (size_t i = 0; i < points.X.size(); ++i) {
-          channel->AddPointXY(points.X[i], points.Y[i]);
-          if (points.Kind[i] == TPlotLoadedChannel::Null)
-            channel->SetPointNull(channel->GetCount() - 1, true);
-          if (points.Kind[i] == TPlotLoadedChannel::Empty)
-            channel->SetPointEmpty(channel->GetCount() - 1, true);
-        }
-      }
+          PlotReadPaired(bytes, separator, channels, Sink);
+      };
+      // The file is read twice: once to check every value and count the points, which must fit
+      // the channels and the memory a load may take, and once to add them, with room made for
+      // them first.  A file refused anywhere leaves the plot as it was.
+      std::vector<int64_t> counts(channels);
+      read([&](size_t Channel, double, double, TPlotCellKind) { ++counts[Channel]; });
+      int64_t memory = int64_t(text.size());
+      for (size_t c = 0; c < channels; ++c)
+        memory += GetChannel(int32_t(c))->LoadGrowth(GetChannel(int32_t(c))->GetCount(), counts[c]);
+      PlotCheckLoadMemory(memory);
+      for (size_t c = 0; c < channels; ++c) GetChannel(int32_t(c))->ReserveLoad(counts[c]);
+      read([&](size_t Channel, double X, double Y, TPlotCellKind Kind) {
+        TiPlotChannelCustom* channel = GetChannel(int32_t(Channel));
+        channel->AddPointXY(X, Y);
+        if (Kind == pckNull) channel->SetPointNull(channel->GetCount() - 1, true);
+        if (Kind == pckEmpty) channel->SetPointEmpty(channel->GetCount() - 1, true);
+      });
     });
   } catch (...) {
     EndUpdate();
@@ -390,6 +377,47 @@ std::unique_ptr<TStringList> PlotLoadLines(const AnsiString& FileName) {
   return lines;
 }
 
+// The lines of a "Plot Config" file shared out: each object's ("Channel3.Color = ...") under its
+// kind and index, the rest for the plot itself.  Every property read looks its line up in a list,
+// so an object that reads only its own lines keeps loading linear in the file and the objects.
+class TPlotConfigLines {
+ public:
+  TPlotConfigLines(TStrings* Lines, const int32_t* Counts) {
+    for (size_t k = 0; k < std::size(kPlotConfigKinds); ++k) FObjects[k].resize(size_t(std::max(Counts[k], 0)));
+    for (int32_t i = 0; i < Lines->Count(); ++i) {
+      const AnsiString line = Lines->Strings(i);
+      Owner(line).Add(line);
+    }
+  }
+  TStringList* Plot() { return &FPlot; }
+  TStringList* Object(size_t Kind, int32_t Index) {
+    std::unique_ptr<TStringList>& list = FObjects[Kind][size_t(Index)];
+    if (!list) list = std::make_unique<TStringList>();
+    return list.get();
+  }
+
+ private:
+  // The list of the object whose path the line's name starts with: a kind's prefix, the index as
+  // the writer writes it, a ".".
+  TStringList& Owner(const AnsiString& Line) {
+    const std::string_view name = PlotTrimmed(std::string_view(Line).substr(0, Line.find('=')));
+    const size_t dot = name.find('.');
+    if (Line.find('=') == AnsiString::npos || dot == std::string_view::npos) return FPlot;
+    for (size_t k = 0; k < std::size(kPlotConfigKinds); ++k) {
+      const std::string_view prefix = kPlotConfigKinds[k].Prefix;
+      if (dot <= prefix.size() || !SameText(AnsiString(name.substr(0, prefix.size())), AnsiString(prefix))) continue;
+      const AnsiString digits(name.substr(prefix.size(), dot - prefix.size()));
+      int32_t index = 0;
+      if (TryStrToInt(digits, index) && index >= 0 && size_t(index) < FObjects[k].size() && IntToStr(index) == digits)
+        return *Object(k, index);
+    }
+    return FPlot;
+  }
+
+  TStringList FPlot;
+  std::vector<std::unique_ptr<TStringList>> FObjects[std::size(kPlotConfigKinds)];
+};
+
 }  // namespace
 
 void TiPlotComponent::SavePropertyFile(const AnsiString& FileName) {
@@ -428,17 +456,19 @@ void TiPlotComponent::LoadPropertyFile(const AnsiString& FileName) {
     int32_t counts[std::size(kPlotConfigKinds)];
     for (size_t k = 0; k < std::size(kPlotConfigKinds); ++k)
       counts[k] = PlotTakeCount(AnsiString(kPlotConfigKinds[k].Prefix) + "Count", lines.get());
-    // So are the channels' classes.
-    std::vector<const TiPlotObjectClass*> channelClasses;
-    for (int32_t i = 0; i < counts[kPlotConfigChannelKind]; ++i) {
-      AnsiString className;
-      ExtractNameValue(PlotConfigClassKey(i), className, lines.get());
-      channelClasses.push_back(FMaster->GetChannelManager()->StoredClass(className));
-    }
     AnsiString zHorz, zVert;
     const bool hasZHorz = ExtractNameValue("DataViewZHorz", zHorz, lines.get());
     const bool hasZVert = ExtractNameValue("DataViewZVert", zVert, lines.get());
     const int32_t zHorzValue = hasZHorz ? StrToInt(zHorz) : 0, zVertValue = hasZVert ? StrToInt(zVert) : 0;
+    TPlotConfigLines shared(lines.get(), counts);
+    lines.reset();
+    // So are the channels' classes.
+    std::vector<const TiPlotObjectClass*> channelClasses;
+    for (int32_t i = 0; i < counts[kPlotConfigChannelKind]; ++i) {
+      AnsiString className;
+      ExtractNameValue(PlotConfigClassKey(i), className, shared.Object(kPlotConfigChannelKind, i));
+      channelClasses.push_back(FMaster->GetChannelManager()->StoredClass(className));
+    }
 
     DisableLayout();
     BeginUpdate();
@@ -459,14 +489,14 @@ void TiPlotComponent::LoadPropertyFile(const AnsiString& FileName) {
       // A value one object refuses is reported once every object is there, so that a refused
       // setting never leaves the plot without its objects.
       std::optional<AnsiString> refused;
-      auto read = [&](TObject* Object, const AnsiString& Prefix) {
+      auto read = [&](TObject* Object, const AnsiString& Prefix, TStringList* Lines) {
         try {
-          ReadPropertiesFromList(Object, Prefix, lines.get());
+          ReadPropertiesFromList(Object, Prefix, Lines);
         } catch (const Exception& e) {
           if (!refused) refused = e.Message;
         }
       };
-      read(this, "");
+      read(this, "", shared.Plot());
       for (const int k : kPlotConfigLoadOrder) {
         const TPlotConfigKind& kind = kPlotConfigKinds[k];
         const bool labels = kind.Count == &PCF::LabelCount;
@@ -476,7 +506,7 @@ void TiPlotComponent::LoadPropertyFile(const AnsiString& FileName) {
                                 : k == kPlotConfigChannelKind
                                     ? FMaster->AddChannelOf(channelClasses[size_t(i)])
                                     : (this->*kind.Add)();
-          read(kind.Item(*this, index), kind.Prefix + IntToStr(i));
+          read(kind.Item(*this, index), kind.Prefix + IntToStr(i), shared.Object(size_t(k), i));
         }
       }
       if (refused) throw Exception(*refused);
@@ -609,7 +639,7 @@ void TiPlotComponent::WriteLogRows(int64_t Upto) {
     const int32_t p0 = pointOf(0, k);
     if (p0 < 0) continue;
     if (FDataFileFormat == ipdffText) {
-      out += PlotNumberText(GetChannel(0)->GetPointX(p0));
+      out += PlotFileNumberText(GetChannel(0)->GetPointX(p0));
       for (int32_t c = 0; c < channels; ++c) {
         out += separator;
         TiPlotChannelCustom* channel = GetChannel(c);
@@ -617,7 +647,7 @@ void TiPlotComponent::WriteLogRows(int64_t Upto) {
         if (p < 0) continue;
         out += channel->GetPointNull(p)    ? AnsiString("Null")
                : channel->GetPointEmpty(p) ? AnsiString("Empty")
-                                           : PlotNumberText(channel->GetPointY(p));
+                                           : PlotFileNumberText(channel->GetPointY(p));
       }
       out += "\r\n";
     } else {

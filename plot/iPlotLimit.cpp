@@ -97,9 +97,9 @@ void TiPlotLimit::NotifyObjectRemoved(TiPlotObject* Obj) {
 void TiPlotLimit::NotifyObjectRenamed(TiPlotObject* Obj) {
   TiPlotComponent* plot = Plot();
   if (!Obj || !plot) return;
-  if (PlotReferenceRenamed(Obj, FXAxis, FXAxisName, plot->FindXAxis(Obj->GetName())))
+  if (PlotReferenceRenamed(Obj, FXAxis, FXAxisName, [&](const AnsiString& N) { return plot->FindXAxis(N); }))
     FXAxisName = Obj->GetName();
-  if (PlotReferenceRenamed(Obj, FYAxis, FYAxisName, plot->FindYAxis(Obj->GetName())))
+  if (PlotReferenceRenamed(Obj, FYAxis, FYAxisName, [&](const AnsiString& N) { return plot->FindYAxis(N); }))
     FYAxisName = Obj->GetName();
 }
 

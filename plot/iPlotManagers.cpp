@@ -34,7 +34,10 @@ TiPlotObjectHost* PlotManagersCheckedOwner(TiPlotObjectHost* AOwner, const TNoti
 
 // The name's number after the base name, when the rest converts as an integer.
 bool PlotManagersNameNumber(const AnsiString& Name, const AnsiString& UpperBase, int64_t& Number) {
-  if (Name.size() < UpperBase.size() || UpperCase(Name.substr(0, UpperBase.size())) != UpperBase)
+  // Compared in place: a manager of a thousand objects compares a name for each of them per add.
+  if (Name.size() < UpperBase.size() ||
+      !std::equal(UpperBase.begin(), UpperBase.end(), Name.begin(),
+                  [](char U, char C) { return U == (C >= 'a' && C <= 'z' ? char(C - 'a' + 'A') : C); }))
     return false;
   int32_t n = 0;
   if (!TryStrToInt(Name.substr(UpperBase.size()), n)) return false;
@@ -109,9 +112,8 @@ int32_t TiPlotObjectManagerCustom::IndexOf(const TiPlotObject* Obj) const {
 }
 
 TiPlotObject* TiPlotObjectManagerCustom::FindByName(const AnsiString& Name) const {
-  const AnsiString upper = UpperCase(Name);
   for (TiPlotObject* o : FList)
-    if (UpperCase(o->GetName()) == upper) return o;
+    if (SameText(o->GetName(), Name)) return o;
   return nullptr;
 }
 

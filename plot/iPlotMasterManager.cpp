@@ -212,7 +212,15 @@ void TiPlotMasterManager::RemoveHandler(TObject* Sender) {
 void TiPlotMasterManager::RenameHandler(TObject* Sender) {
   auto* obj = dynamic_cast<TiPlotObject*>(Sender);
   if (!obj) return;
-  for (TiPlotObjectManagerCustom* m : NotifyManagers())
+  // Objects follow only axes (axes, channels, data views and limits do) and channels (data
+  // cursors and annotations do) by name, so a rename goes to those kinds' managers alone, to each
+  // object once: a pass over every object for every rename made loading a large plot cubic.
+  std::vector<TiPlotObjectManagerCustom*> followers;
+  if (dynamic_cast<TiPlotAxis*>(obj))
+    followers = {FXAxisManager, FYAxisManager, FChannelManager, FDataViewManager, FLimitManager};
+  else if (dynamic_cast<TiPlotChannelCustom*>(obj))
+    followers = {FDataCursorManager, FAnnotationManager};
+  for (TiPlotObjectManagerCustom* m : followers)
     if (m) m->NotifyRenamed(obj);
   EditorObjectRenamed(obj);
 }

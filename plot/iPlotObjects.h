@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "platform/runtime/Persistent.h"
+#include "platform/runtime/Strings.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/Menus.h"
@@ -127,6 +128,8 @@ class TiPlotObject : public TPersistent {
   virtual void DoLayoutChange();
   // Obj is about to leave the managers: drop references to it.
   virtual void NotifyObjectRemoved(TiPlotObject* Obj);
+  // Obj took a new name; only axes and channels are announced, to the kinds that follow them
+  // (TiPlotMasterManager::RenameHandler).
   virtual void NotifyObjectRenamed(TiPlotObject* Obj);
   // Obj became selected: a selected object other than Obj deselects itself unless its kind
   // allows joint selection.
@@ -252,10 +255,16 @@ class TiPlotObject : public TPersistent {
 };
 
 // Whether Renamed is the object that a reference by Name means: the object the reference had
-// looked up (Cached), or, before any look-up, Found (the object now under the new name) when it
-// carried Name before; such references then take the new name.
+// looked up (Cached), or, before any look-up, the object Find (new name) gives when it carried
+// Name before; such references then take the new name.  Find runs only for a rename from Name: a
+// look-up is linear, and every rename reaches every object.
+template <class TFind>
 bool PlotReferenceRenamed(const TiPlotObject* Renamed, const TiPlotObject* Cached, const AnsiString& Name,
-                          const TiPlotObject* Found);
+                          TFind&& Find) {
+  if (!Renamed) return false;
+  if (Cached) return Renamed == Cached;
+  return SameText(Renamed->GetPreviousName(), Name) && Find(Renamed->GetName()) == Renamed;
+}
 
 // ============================================================================================
 // TiPlotManagerObject

@@ -151,6 +151,23 @@ TEST_F(DisplayPlot, SavesAndLoadsPlotDataFilesThroughItsButtons) {
   }
 }
 
+// A name typed without an extension becomes a plot file, which the open dialog's filter lists
+// and the same typed name loads again.
+TEST_F(DisplayPlot, ANameWithoutAnExtensionIsAPlotFile) {
+  Started();
+  Readings(3);
+  WhileShown([&] {
+    const int32_t count = Shown()->GetChannel(0)->GetCount();
+    answer_ = (folder_ / "readings").string();
+    Form_DisplayPlot->TeThemeSpeedButton1->Click();
+    EXPECT_TRUE(fs::exists(folder_ / "readings.plt"));
+    EXPECT_FALSE(fs::exists(folder_ / "readings"));
+    Shown()->ClearAllData();
+    Form_DisplayPlot->TeThemeSpeedButton2->Click();
+    EXPECT_EQ(Shown()->GetChannel(0)->GetCount(), count);
+  });
+}
+
 // A minute of readings, then zoomed by the buttons; the picture is for people to look at.
 TEST_F(DisplayPlot, AMinuteOfReadingsZoomed) {
   TForm_Main* f = Started();

@@ -186,6 +186,43 @@ TEST_F(ChannelCustomTest, DataFileReadsBackWhatItWrites) {
   EXPECT_EQ(Ch().GetPointY(1), -std::numeric_limits<double>::infinity());
 }
 
+// The data file and the log give back every double bit for bit.
+TEST_F(ChannelCustomTest, DataAndLogFilesGiveBackEveryDouble) {
+  const std::vector<double>& values = ChannelHardDoubles();
+  const std::string data = Temp.Path("hard.txt"), log = Temp.Path("hard.log");
+  Ch().SetLogFileName(log);
+  Ch().ActivateLog(false);
+  for (size_t i = 0; i < values.size(); ++i) Ch().AddPointXY(values[i], values[values.size() - 1 - i]);
+  Ch().DeactivateLog();
+  Ch().SaveDataToFile(data);
+  for (const std::string& file : {data, log}) {
+    TiPlotChannel back(Host.get(), Counts.OnRename, Counts.OnRemove, Counts.OnInsert, Counts.OnChange);
+    back.LoadDataFromFile(file, true);
+    ASSERT_EQ(back.GetCount(), int32_t(values.size())) << file;
+    for (int32_t i = 0; i < back.GetCount(); ++i) {
+      EXPECT_TRUE(ChannelSameDouble(back.GetPointX(i), Ch().GetPointX(i))) << file << " X of " << i;
+      EXPECT_TRUE(ChannelSameDouble(back.GetPointY(i), Ch().GetPointY(i))) << file << " Y of " << i;
+    }
+  }
+}
+
+// What a file's points would take is weighed before the channel changes: a file beyond the memory
+// a load may take is refused, also when loading was to clear the channel first.
+TEST_F(ChannelCustomTest, DataFileBeyondTheMemoryALoadMayTakeIsRefused) {
+  const std::string file = Temp.Path("many.txt");
+  std::string text;
+  for (int i = 0; i < 8000000; ++i) text += "0\t0\n";
+  TChannelTempDir::Write(file, text);
+  Ch().SetDataStyle(ipdsFullFeature);
+  Ch().AddPointXY(7, 8);
+  for (const bool clear : {false, true}) {
+    EXPECT_EQ(ChannelMessageOf([&] { Ch().LoadDataFromFile(file, clear); }),
+              "The file needs 1069 MB of memory, more than the 1024 MB a file may take");
+    ASSERT_EQ(Ch().GetCount(), 1);
+    EXPECT_EQ(Ch().GetPointY(0), 8);
+  }
+}
+
 TEST_F(ChannelCustomTest, DataFileReading) {
   const std::string file = Temp.Path("in.txt");
   // The first line decides the separator; later commas are part of the Y text.

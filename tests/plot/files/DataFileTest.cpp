@@ -50,7 +50,8 @@ TEST_F(PlotDataFileTest, TextFileLayoutAndReadBack) {
   }
 }
 
-// The two forms carry every value exactly: the text with 15 digits, the binary form as singles,
+// The two forms carry every value exactly: the text with as many digits as it takes, the binary
+// form as singles,
 // X only in its first two rows (the interval channels compute the rest).
 TEST_F(PlotDataFileTest, BothFormsReadBackValueByValue) {
   TFilesChannel a, b;
@@ -68,6 +69,90 @@ TEST_F(PlotDataFileTest, BothFormsReadBackValueByValue) {
     EXPECT_EQ(FilesPointsOf(back.GetChannel(0)), a) << "format " << int(format);
     EXPECT_EQ(FilesPointsOf(back.GetChannel(1)), b) << "format " << int(format);
   }
+}
+
+// What the writer writes the reader reads, bit for bit: the data file with either separator and
+// the text log, each number in the fewest digits, from 15 on, that read back as the same double.
+TEST_F(PlotDataFileTest, TextFilesGiveBackEveryDouble) {
+  const std::vector<double>& values = ChannelHardDoubles();
+  TFilesChannel points;
+  for (size_t i = 0; i < values.size(); ++i) points.push_back({values[i], values[values.size() - 1 - i]});
+  auto expectSame = [&](const std::string& File) {
+    TiPlot back(nullptr);
+    FilesFillPlot(back, {{}});
+    back.LoadDataFromFile(File);
+    TiPlotChannelCustom* channel = back.GetChannel(0);
+    ASSERT_EQ(channel->GetCount(), int32_t(points.size())) << File;
+    for (int32_t i = 0; i < channel->GetCount(); ++i) {
+      EXPECT_TRUE(ChannelSameDouble(channel->GetPointX(i), points[size_t(i)].X)) << File << " X of " << i;
+      EXPECT_TRUE(ChannelSameDouble(channel->GetPointY(i), points[size_t(i)].Y)) << File << " Y of " << i;
+    }
+  };
+  for (const TiPlotDataFileColumnSeparator separator : {ipdfcsTab, ipdfcsComma}) {
+    FilesFillPlot(Plot, {points});
+    Plot.SetDataFileColumnSeparator(separator);
+    Plot.SaveDataToFile(Path("hard.plt"));
+    expectSame(Path("hard.plt"));
+  }
+  FilesFillPlot(Plot, {{}});
+  Plot.SetLogFileName(Path("hard.log"));
+  Plot.StartLogging(false);
+  for (const TFilesPoint& p : points) Plot.GetChannel(0)->AddPointXY(p.X, p.Y);
+  Plot.StopLogging();
+  expectSame(Path("hard.log"));
+
+  const struct {
+    double Value;
+    const char* Text;
+  } texts[] = {{0.30000000000000004, "0.30000000000000004"}, {0.1, "0.1"},       {1.0 / 3, "0.3333333333333333"},
+               {-3e-7, "-3E-7"},         {1e22, "1E22"},         {DBL_MAX, "1.7976931348623157E308"},
+               {std::nan(""), "NAN"},    {-HUGE_VAL, "-INF"}};
+  for (const auto& t : texts) EXPECT_EQ(PlotFileNumberText(t.Value), t.Text);
+}
+
+// A file's points must fit their channels, and the memory a load may take, before the first is
+// added: a refused file leaves every point and every list as it was.
+TEST_F(PlotDataFileTest, PointsBeyondWhatTheChannelsTakeAreRefusedBeforeAnyIsAdded) {
+  // A compact file of one channel: after the first two rows, 4 bytes a point.
+  auto compactFile = [&](int64_t Points) {
+    std::string bytes = "Compact Interval\r\n1\r\n";
+    bytes.resize(bytes.size() + size_t(Points + 2) * 4, '\0');
+    TChannelTempDir::Write(Path("many.plt"), bytes);
+    return int64_t(bytes.size());
+  };
+  const int64_t fullMax = 2147483647 / 136;  // the points a full-feature list holds at most
+  struct Case {
+    TiPlotDataStyle Style;
+    int64_t Points;
+    const char* Message;  // nullptr: loads
+  };
+  const Case cases[] = {
+      {ipdsFullFeature, fullMax, "Error Loading Data - Exceed Maximum List Size"},
+      {ipdsFullFeature, 8000000, "Error Loading Data - The file needs 1069 MB of memory, more than the 1024 MB "
+                                 "a file may take"},
+      {ipdsCompact, 8000000, nullptr},
+  };
+  for (const Case& c : cases) {
+    FilesFillPlot(Plot, {{{7, 8}}}, c.Style);
+    const int32_t memory = Plot.GetChannel(0)->GetMemoryUsed();
+    compactFile(c.Points);
+    const std::string message = MessageOf([&] { Plot.LoadDataFromFile(Path("many.plt")); });
+    if (c.Message) {
+      EXPECT_EQ(message, c.Message) << c.Points;
+      EXPECT_EQ(FilesPointsOf(Plot.GetChannel(0)), (TFilesChannel{{7, 8}})) << c.Points;
+      EXPECT_EQ(Plot.GetChannel(0)->GetMemoryUsed(), memory) << c.Points;
+    } else {
+      EXPECT_EQ(message, "(nothing raised)");
+      EXPECT_EQ(Plot.GetChannel(0)->GetCount(), c.Points + 1);
+    }
+  }
+  Plot.ClearAllData();
+
+  // Lines are read where they lie: a text of nothing but line ends costs its own bytes, no record
+  // per line (bench_plot_files measures the memory).
+  TChannelTempDir::Write(Path("ends.plt"), std::string(size_t(64) << 20, '\n'));
+  Plot.LoadDataFromFile(Path("ends.plt"));
+  EXPECT_EQ(Plot.GetChannel(0)->GetCount(), 0);
 }
 
 // The bytes are built here by hand, not by the writer.
@@ -159,7 +244,6 @@ TEST_F(PlotDataFileTest, DamagedOrHostileFilesAreRefusedWhole) {
        "Invalid Data: a value at byte 25 is not a number"},
       {"text not a number", "A(X)\tA(Y)\r\n1\t2\r\n2\tabc\r\n",
        "'abc' is not a valid floating point value in line 3"},
-      {"text NAN", "A(X)\tA(Y)\r\n1\t2\r\n2\tNAN\r\n", "'NAN' is not a valid floating point value in line 3"},
       {"text out of range", "(X)\tA(Y)\r\n1e999\t1\r\n",
        "'1e999' is not a valid floating point value in line 2"},
   };

@@ -3,6 +3,7 @@
 #include "platform/runtime/Lists.h"
 #include "platform/runtime/Strings.h"
 #include "plot/iPlotAnnotation.h"
+#include "plot/iPlotDataCursor.h"
 #include "plot/iPlotLabel.h"
 #include "plot/iPlotLimit.h"
 #include "plot/iPlotTable.h"
@@ -119,6 +120,36 @@ TEST_F(PlotPropertyFileTest, ForeignOrImpossibleFilesChangeNothing) {
     EXPECT_EQ(plot.LimitCount(), 1);
     EXPECT_EQ(plot.AnnotationCount(), 1);
   }
+}
+
+// A file of nothing but counts at their limit: ten thousand objects, each named on its way in.
+// This took minutes while every rename went to every object and each limit then looked its axes
+// up by name; references by name still follow renames.
+TEST_F(PlotPropertyFileTest, EveryCountAtTheLimitLoads) {
+  std::string text = "File Type = Plot Config\r\n";
+  for (const char* kind : {"Channel", "XAxis", "YAxis", "ToolBar", "Legend", "Table", "Label", "DataView",
+                           "DataCursor", "Limit"})
+    text += std::string(kind) + "Count = 1000\r\n";
+  TChannelTempDir::Write(Path("many.cfg"), text);
+  TiPlot plot(nullptr);
+  plot.LoadPropertyFile(Path("many.cfg"));
+  for (const int32_t count : {plot.ChannelCount(), plot.XAxisCount(), plot.YAxisCount(), plot.ToolBarCount(),
+                              plot.LegendCount(), plot.TableCount(), plot.LabelCount(), plot.DataViewCount(),
+                              plot.DataCursorCount(), plot.LimitCount()})
+    EXPECT_EQ(count, 1000);
+  EXPECT_EQ(plot.GetChannel(999)->GetName(), "Channel 1000");
+
+  const AnsiString firstX = plot.GetXAxis(0)->GetName();
+  ASSERT_EQ(plot.GetLimit(999)->GetXAxisName(), firstX);
+  ASSERT_EQ(plot.GetChannel(999)->GetXAxis(), plot.GetXAxis(0));  // a channel follows the axis it found
+  plot.GetXAxis(0)->SetName("Volts");
+  EXPECT_EQ(plot.GetLimit(999)->GetXAxisName(), "Volts");
+  EXPECT_EQ(plot.GetChannel(999)->GetXAxisName(), "Volts");
+  const AnsiString cursorChannel = plot.GetDataCursor(0)->GetChannelName();
+  TiPlotChannelCustom* followed = plot.FindChannel(cursorChannel);
+  ASSERT_NE(followed, nullptr);
+  followed->SetName("Amps");
+  EXPECT_EQ(plot.GetDataCursor(0)->GetChannelName(), "Amps");
 }
 
 // A value an object refuses is reported, after every object of the file is in place.

@@ -284,6 +284,41 @@ TEST_F(PlotOutput, PrintsOnePageScaledIntoTheMarginsOfTheNamedPrinter) {
                              fs::copy_options::overwrite_existing);
 }
 
+// The page carries every object, not only the grid and the traces: the plot's picture is played
+// into the page's own recording, where each object's clip must end with the object.  The title,
+// the axis numbers and the legend are white on the plot's green; before, the page held no white
+// inside the picture at all.
+TEST_F(PlotOutput, PrintedPageCarriesTitleAxisNumbersAndLegend) {
+  if (std::system("pdftoppm -v >/dev/null 2>&1") != 0) GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+  plot->SetTitleText("Volts and amps");
+  plot->SetPrinterName("PDF file");
+  plot->SetPrintShowDialog(false);
+  Printer()->OutputFileName = (folder / "titled.pdf").string();
+  plot->Print();
+  const std::string cmd = "pdftoppm -r 50 '" + Printer()->OutputFileName + "' '" + (folder / "titled").string() + "'";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  TPpm page;
+  ASSERT_TRUE(ReadPpm(folder / "titled-1.ppm", page));
+  // The picture spans x 50 .. 534 and y 50 .. 244 (1 in margins, A4 landscape at 50 dpi): count
+  // the white pixels in its top band (the title), left band (the Y axis numbers), bottom band
+  // (the X axis numbers) and right band (the legend).
+  const auto whites = [&](int X0, int Y0, int X1, int Y1) {
+    int n = 0;
+    for (int y = Y0; y < Y1; ++y)
+      for (int x = X0; x < X1; ++x) {
+        const uint32_t c = page.At(x, y);
+        n += ((c >> 16) & 0xFF) > 200 && ((c >> 8) & 0xFF) > 200 && (c & 0xFF) > 200;
+      }
+    return n;
+  };
+  EXPECT_GT(whites(150, 52, 430, 70), 20) << "title";
+  EXPECT_GT(whites(52, 70, 95, 220), 10) << "Y axis numbers";
+  EXPECT_GT(whites(95, 222, 500, 242), 10) << "X axis numbers";
+  EXPECT_GT(whites(460, 70, 532, 120), 10) << "legend";
+  std::filesystem::copy_file(folder / "titled-1.ppm", OutputPath("plot_printed_titled_page.ppm"),
+                             fs::copy_options::overwrite_existing);
+}
+
 TEST_F(PlotOutput, PrintFailuresAreNamedAndUndoTheirChanges) {
   plot->SetPrintShowDialog(false);
   Printer()->OutputFileName = (folder / "failed.pdf").string();
