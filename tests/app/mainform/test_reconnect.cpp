@@ -59,13 +59,16 @@ class Reconnect : public MainWindow {
     for (std::string& l : back_->TakeReceivedLines()) backWire_.push_back(std::move(l));
     return backWire_;
   }
-  // Fake time in tenths of a second until the plugged-in device heard count lines.
-  bool BackHears(size_t count, uint32_t atMostMs = 30000) {
+  // Fake time in tenths of a second until the plugged-in device's wire holds what Heard asks.
+  bool BackHearsWhen(const std::function<bool(const Lines&)>& Heard, uint32_t atMostMs = 30000) {
     for (uint32_t t = 0; t < atMostMs; t += 100) {
-      if (BackWire().size() >= count) return true;
+      if (Heard(BackWire())) return true;
       Run(100);
     }
-    return BackWire().size() >= count;
+    return Heard(BackWire());
+  }
+  bool BackHears(size_t count) {
+    return BackHearsWhen([count](const Lines& wire) { return wire.size() >= count; });
   }
 
   struct TShown {
@@ -155,10 +158,13 @@ TEST_F(Reconnect, AfterAReconnectTheLinksPortIsOfferedAndOkStartsTheLinkOverOnIt
   EXPECT_DOUBLE_EQ(f->iKnob_Current->GetMouseWheelStepSize(), 0.02);
   EXPECT_EQ(f->FLinkSettings.BaudIndex, 2);
   EXPECT_EQ(f->PowerComPort->GetBaudRate(), br19200);
-  // (Polls written before the restart may still arrive first.)
-  ASSERT_TRUE(BackHears(before + kStartUp.size() + 2));
+  // (Polls written before the restart may still arrive first, as many as the load lets through.)
+  const auto startUp = [before](const Lines& wire) {
+    return std::find(wire.begin() + long(before), wire.end(), "*IDN?");
+  };
+  ASSERT_TRUE(BackHearsWhen([&](const Lines& wire) { return wire.end() - startUp(wire) >= long(kStartUp.size()); }));
   const Lines wire = BackWire();
-  const auto start = std::find(wire.begin() + long(before), wire.end(), "*IDN?");
+  const auto start = startUp(wire);
   ASSERT_LE(start + long(kStartUp.size()), wire.end());
   EXPECT_EQ(Lines(start, start + long(kStartUp.size())), kStartUp);
 }
