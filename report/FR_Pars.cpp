@@ -1,7 +1,6 @@
 // Sections: token readers / infix to postfix / evaluation / named values / function splitter.
 #include "report/FR_Pars.h"
 
-#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -22,7 +21,14 @@ AnsiString Slice(const AnsiString& s, int32_t from, int32_t to) {  // 1-based, i
   return to < from ? AnsiString() : s.substr(size_t(from - 1), size_t(to - from + 1));
 }
 
-bool EndsIdentifier(char c) { return c == '\r' || c == ' ' || (c != '\0' && std::strchr("()*+-/<=>[", c)); }
+bool EndsIdentifier(char c) {
+  switch (c) {
+    case '\r': case ' ': case '(': case ')': case '*': case '+': case '-': case '/': case '<': case '=': case '>': case '[':
+      return true;
+    default:
+      return false;
+  }
+}
 
 // Raises the parser error when evaluations or splits nest past the limit.
 class NestingGuard : public TfrNestingLevel {
@@ -320,11 +326,16 @@ Variant TfrParser::Evaluate(const AnsiString& expression) { return EvalPostfix(T
 
 Variant TfrParser::EvalPostfix(const AnsiString& s) {
   NestingGuard guard(nesting_);
-  std::array<Variant, StackSize> stack;
+  // Each nesting level has its own frame of the parser's value store, reused from call to call;
+  // frames are addressed by index because a nested evaluation may grow the store.
+  const size_t base = size_t(nesting_ - 1) * StackSize;
+  if (stack_.size() < base + StackSize) stack_.resize(base + StackSize);
+  stack_[base] = Variant();
   int32_t count = 0;
+  auto slot = [&](int32_t i) -> Variant& { return stack_[base + size_t(i)]; };
   auto push = [&](Variant v) {
     if (count == StackSize) throw EParserError("Expression stack overflow");
-    stack[size_t(count++)] = std::move(v);
+    slot(count++) = std::move(v);
   };
   auto need = [&](int32_t operands) {
     if (count < operands) throw EParserError("Expression stack underflow");
@@ -352,26 +363,25 @@ Variant TfrParser::EvalPostfix(const AnsiString& s) {
       case frop::And:
       case frop::Mod: {
         need(2);
-        const Variant& a = stack[size_t(count - 2)];
-        const Variant& b = stack[size_t(count - 1)];
-        Variant r;
+        // The result replaces the left operand; the right one's slot is reused by the next push.
+        Variant& a = slot(count - 2);
+        const Variant& b = slot(count - 1);
         switch (c) {
-          case '+': r = a + b; break;
-          case '-': r = a - b; break;
-          case '*': r = a * b; break;
-          case '/': r = b == Variant(0) ? Variant(0) : a / b; break;
-          case '<': r = int32_t(a < b); break;
-          case '=': r = int32_t(a == b); break;
-          case '>': r = int32_t(a > b); break;
-          case frop::GreaterEqual: r = int32_t(a >= b); break;
-          case frop::LessEqual: r = int32_t(a <= b); break;
-          case frop::NotEqual: r = int32_t(!(a == b)); break;
-          case frop::Or: r = VarOr(a, b); break;
-          case frop::And: r = VarAnd(a, b); break;
-          default: r = VarMod(a, b); break;
+          case '+': a = a + b; break;
+          case '-': a = a - b; break;
+          case '*': a = a * b; break;
+          case '/': a = b == Variant(0) ? Variant(0) : a / b; break;
+          case '<': a = int32_t(a < b); break;
+          case '=': a = int32_t(a == b); break;
+          case '>': a = int32_t(a > b); break;
+          case frop::GreaterEqual: a = int32_t(a >= b); break;
+          case frop::LessEqual: a = int32_t(a <= b); break;
+          case frop::NotEqual: a = int32_t(!(a == b)); break;
+          case frop::Or: a = VarOr(a, b); break;
+          case frop::And: a = VarAnd(a, b); break;
+          default: a = VarMod(a, b); break;
         }
-        stack[size_t(--count)] = Variant();
-        stack[size_t(count - 1)] = std::move(r);
+        --count;
         ++i;
         continue;
       }
@@ -382,7 +392,7 @@ Variant TfrParser::EvalPostfix(const AnsiString& s) {
       case frop::Frac:
       case frop::Round: {
         need(1);
-        Variant& v = stack[size_t(count - 1)];
+        Variant& v = slot(count - 1);
         if (c == frop::Negate) {
           v = -v;
         } else if (c == frop::Not) {
@@ -445,7 +455,7 @@ Variant TfrParser::EvalPostfix(const AnsiString& s) {
       push(std::move(v));
     }
   }
-  return stack[0];
+  return std::move(slot(0));
 }
 
 Variant TfrParser::CallFunction(const AnsiString& name, const AnsiString& a1, const AnsiString& a2,

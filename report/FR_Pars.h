@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/runtime/Events.h"
 #include "platform/runtime/Lists.h"
@@ -81,6 +82,7 @@ class TfrParser {
   Variant CallFunction(const AnsiString& name, const AnsiString& arg1, const AnsiString& arg2,
                        const AnsiString& arg3);
   int32_t nesting_ = 0;
+  std::vector<Variant> stack_;
 };
 
 // Named values, names unique and compared without regard to case; insertion order unless sorted.
