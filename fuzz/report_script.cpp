@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Expect([&] { interp.CompileScript(&source, &compiled, &errors); });
   for (int32_t i = 0; i < errors.Count(); ++i)
     if (errors.Strings(i).compare(0, 5, "Line ") != 0) fuzz::Fail("a compiler message without its line");
-  fuzz::Expect([&] { interp.RunScript(&compiled); });
+  // Running is bounded by the first stop check; long lines would make those steps slow.
+  if (size <= 4096) fuzz::Expect([&] { interp.RunScript(&compiled); });
   TStringList match, found;
   match.Add("SUM");
   TfrVariables variables;

@@ -551,6 +551,21 @@ bool TfrFunctionSplitter::VariableText(const AnsiString& name, AnsiString& value
   return true;
 }
 
+// A variable met again inside its own value would be expanded without end (or, through two
+// mentions, exponentially): that is the parser error.
+void TfrFunctionSplitter::SplitVariable(const AnsiString& name, const AnsiString& value) {
+  for (const AnsiString& open : expanding_)
+    if (SameText(open, name)) throw EParserError("Variable " + name + " refers to itself");
+  expanding_.push_back(name);
+  try {
+    Split(value);
+  } catch (...) {
+    expanding_.pop_back();
+    throw;
+  }
+  expanding_.pop_back();
+}
+
 void TfrFunctionSplitter::Split(const AnsiString& source) {
   NestingGuard guard(nesting_);
   const AnsiString s = Trim(source);
@@ -563,7 +578,10 @@ void TfrFunctionSplitter::Split(const AnsiString& source) {
       int32_t start = i;
       const AnsiString inner = ReadBracketBlock(s, start, i);
       if (CharAt(s, start) != '[') break;
-      Split(VariableText(inner, value) ? value : inner);
+      if (VariableText(inner, value))
+        SplitVariable(inner, value);
+      else
+        Split(inner);
       ++i;
     }
     return;
@@ -579,7 +597,7 @@ void TfrFunctionSplitter::Split(const AnsiString& source) {
       Split(a3);
       if (Matches(name) && splitTo_) splitTo_->Add(Slice(s, nameStart, i - 1));
     } else if (VariableText(name, value)) {
-      Split(value);
+      SplitVariable(name, value);
     } else if (const char c = CharAt(s, i); c != '\0' && std::strchr("\r *+-/<=>", c)) {
       ++i;
     } else if (name.empty()) {

@@ -116,14 +116,17 @@ class TfrVariables {
 class TfrFunctionSplitter {
  public:
   TfrFunctionSplitter(TStrings* matchFuncs, TStrings* splitTo, TfrVariables* variables);
-  // Raises EParserError when variables refer to each other deeper than TfrParser::MaxNesting.
+  // Raises EParserError when a variable's value refers back to it, or when calls and variables
+  // nest deeper than TfrParser::MaxNesting.
   void Split(const AnsiString& text);
 
  private:
   bool Matches(const AnsiString& name) const;
   bool VariableText(const AnsiString& name, AnsiString& value) const;
+  void SplitVariable(const AnsiString& name, const AnsiString& value);
   TStrings* matchFuncs_;
   TStrings* splitTo_;
   TfrVariables* variables_;
   int32_t nesting_ = 0;
+  std::vector<AnsiString> expanding_;
 };

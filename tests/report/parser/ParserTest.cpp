@@ -280,10 +280,13 @@ TEST(ReportFunctionSplitter, FindsMatchingCallsThroughArgumentsAndVariables) {
   for (int32_t i = 0; i < found.Count(); ++i) texts.push_back(found.Strings(i));
   EXPECT_EQ(texts, (std::vector<AnsiString>{"Count(x)", "SUM(a)", "Sum(SUM(a))", "sum([Qty])", "sum([Qty])"}));
 
-  // Variables that refer to each other end in the parser error, not in endless recursion.
-  vars.SetValueOf("A", "B");
-  vars.SetValueOf("B", "A");
+  // Variables that refer to each other end in the parser error, not in endless (or, mentioned
+  // twice, exponential) recursion; deep nesting without a cycle does too.
+  vars.SetValueOf("A", "B + B");
+  vars.SetValueOf("B", "A + A");
   EXPECT_THROW(splitter.Split("A"), EParserError);
+  EXPECT_THROW(splitter.Split(std::string(2000, '[') + "x"), EParserError);
+  EXPECT_THROW(splitter.Split(std::string(1000, 'f') + std::string(1000, '(') + std::string(1000, ')')), EParserError);
 }
 
 }  // namespace
