@@ -277,31 +277,45 @@ AnsiString TfrParser::ToPostfix(const AnsiString& s) const {
 
 namespace {
 
-// Digits with at most one separator convert exactly by one division when the digits fit a double
-// exactly; everything else goes through StrToFloat.  Keeps per-row evaluation cheap.
-double NumberValue(const AnsiString& text) {
+// Digits with at most one separator ("," or ".") and at most 15 digits convert exactly by one
+// division; the characters read, or 0 when the text does not start that way.  Keeps per-row
+// evaluation cheap; other forms go through StrToFloat.
+size_t ReadShortNumber(const char* p, size_t length, double& value) {
+  static constexpr double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
   uint64_t digits = 0;
   int32_t count = 0, fraction = -1;
-  for (char c : text) {
+  size_t k = 0;
+  for (; k < length; ++k) {
+    const char c = p[k];
     if (c >= '0' && c <= '9') {
-      if (++count > 15) break;
+      if (++count > 15) return 0;
       digits = digits * 10 + uint64_t(c - '0');
       if (fraction >= 0) ++fraction;
     } else if ((c == ',' || c == '.') && fraction < 0) {
       fraction = 0;
     } else {
-      count = 99;
       break;
     }
   }
-  if (count > 0 && count <= 15) {
-    static constexpr double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    return double(digits) / kPowers[fraction < 0 ? 0 : fraction];
-  }
+  if (count == 0) return 0;
+  value = double(digits) / kPowers[fraction < 0 ? 0 : fraction];
+  return k;
+}
+
+double NumberValue(const AnsiString& text) {
+  double value = 0;
+  if (ReadShortNumber(text.data(), text.size(), value) == text.size()) return value;
   AnsiString local = text;
   for (char& c : local)
     if (c == ',' || c == '.') c = FormatSettings.DecimalSeparator;
   return StrToFloat(local);
+}
+
+// "Equals 0" by the variant rules, without building a zero for the usual number types.
+bool EqualsZero(const Variant& v) {
+  if (v.VType() == varDouble) return v.AsDouble() == 0;
+  if (v.VType() == varInteger) return v.AsInteger() == 0;
+  return v == Variant(0);
 }
 
 double SnapToInteger(double d) {
@@ -370,7 +384,7 @@ Variant TfrParser::EvalPostfix(const AnsiString& s) {
           case '+': a = a + b; break;
           case '-': a = a - b; break;
           case '*': a = a * b; break;
-          case '/': a = b == Variant(0) ? Variant(0) : a / b; break;
+          case '/': a = EqualsZero(b) ? Variant(0) : a / b; break;
           case '<': a = int32_t(a < b); break;
           case '=': a = int32_t(a == b); break;
           case '>': a = int32_t(a > b); break;
@@ -396,7 +410,7 @@ Variant TfrParser::EvalPostfix(const AnsiString& s) {
         if (c == frop::Negate) {
           v = -v;
         } else if (c == frop::Not) {
-          v = int32_t(v == Variant(0));
+          v = int32_t(EqualsZero(v));
         } else if (c == frop::Str) {
           v = v.IsNull() ? AnsiString() : VarToStr(v);
         } else {
@@ -426,6 +440,15 @@ Variant TfrParser::EvalPostfix(const AnsiString& s) {
       }
       default:
         break;
+    }
+    if (StartsNumber(c)) {
+      double value = 0;
+      const size_t read = ReadShortNumber(s.data() + i - 1, size_t(n - i + 1), value);
+      if (read > 0 && (int32_t(read) == n - i + 1 || EndsIdentifier(s[size_t(i - 1) + read]))) {
+        push(value);
+        i += int32_t(read);
+        continue;
+      }
     }
     const AnsiString name = ReadIdentifier(s, i);
     const char next = CharAt(s, i);

@@ -108,6 +108,16 @@ struct VariantOps {
   }
 
   static Variant Arith(char op, const Variant& a0, const Variant& b0) {
+    // Two Doubles, the common case of computed report values: the general path's result without
+    // its conversions.
+    if (a0.type_ == varDouble && b0.type_ == varDouble) {
+      const double x = a0.double_, y = b0.double_;
+      if (op == '+') return Variant(x + y);
+      if (op == '-') return Variant(x - y);
+      if (op == '*') return Variant(x * y);
+      if (y == 0) RaiseDivision();
+      return Variant(static_cast<double>(static_cast<long double>(x) / static_cast<long double>(y)));
+    }
     CheckNoArray(a0, b0);
     if (a0.IsNull() || b0.IsNull()) return Variant::MakeNull();
     // Copies only where Empty is replaced: arithmetic runs per data row in report expressions.

@@ -75,6 +75,8 @@ TEST_F(ParserFixture, ExpressionsGiveTheirValuesAndTypes) {
       {"ROUND(3.5)", 4.0},
       {"1,5 + 1", 2.5},
       {"1.5 + 1", 2.5},
+      {"123456789012345.6 - 0,25", 123456789012345.35},
+      {"007 * 2", 14.0},
       {"'it''s'", AnsiString("it's")},
       {"''''''", AnsiString("''")},
       {"'a' + 'b'", AnsiString("ab")},
