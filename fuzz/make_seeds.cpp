@@ -215,6 +215,35 @@ void MarkupSeeds() {
        "<IMG src=\"idx:0\" align=\"top\"><#1>");
 }
 
+// Report expressions and scripts, written by hand: each construct of the two languages once.
+void ReportSeeds() {
+  const struct {
+    const char* harness;
+    const char* name;
+    const char* text;
+  } texts[] = {
+      {"report_expression", "arithmetic",
+       "(2+3)*4 - -2 / 7 mod 3 + INT(2.9999999999999) + FRAC(-2.25) + ROUND(2.5)"},
+      {"report_expression", "compare",
+       "5 > 3 and 2 > 1 or not 0 <> 1 >= 0 <= 2"},
+      {"report_expression", "literals",
+       "'it''s' + STR(1,5) + [My Var] + myvar"},
+      {"report_expression", "functions",
+       "IF(1 > 0, COPY('abcdef', 2, 3), STRTODATE('3/4/2020')) + F(1,(2,3),'x,y')"},
+      {"report_expression", "array",
+       "arr[2] + %d[x] + SUM([Qty]);rest"},
+      {"report_script", "blocks",
+       "begin\n  if [Qty] > 10 then Color := clRed else Color := clWhite;\n  { note }\n  for i := 1 to 3 do x := x + i // tail\nend"},
+      {"report_script", "loops",
+       "begin n := 0; while n < 3 do n := n + 1; repeat n := n * 2 until n > 20; a[2] := n end"},
+      {"report_script", "labels",
+       "begin k := 0; 5: k := k + 1; if k < 4 then goto 5; NewPage; exit; goto 99 end"},
+      {"report_script", "errors",
+       "begin x := f(1 2); if x > 1 x := 2 end"},
+  };
+  for (const auto& t : texts) Seed(t.harness, t.name, t.text);
+}
+
 void TextSeeds() {
   auto nul = [](const std::string& a, const std::string& b) { return a + std::string(1, '\0') + b; };
   Seed("number_format", "float", nul("#,##0.00;(#,##0.00);'zero'", "-1234.5"));
@@ -615,6 +644,7 @@ int main(int argc, char** argv) {
     PictureSeeds();
     MarkupSeeds();
     TextSeeds();
+    ReportSeeds();
     TableSeeds();
     PropertyFileSeeds();
     PlotChannelSeeds();

@@ -25,6 +25,7 @@ class Exception : public std::exception {
 
 PL_EXCEPTION(EAbort, Exception);
 PL_EXCEPTION(EConvertError, Exception);
+PL_EXCEPTION(EParserError, Exception);
 PL_EXCEPTION(EListError, Exception);
 PL_EXCEPTION(EStringListError, EListError);
 PL_EXCEPTION(EInvalidCast, Exception);

@@ -108,9 +108,22 @@ struct VariantOps {
   }
 
   static Variant Arith(char op, const Variant& a0, const Variant& b0) {
+    // Two Doubles, the common case of computed report values: the general path's result without
+    // its conversions.
+    if (a0.type_ == varDouble && b0.type_ == varDouble) {
+      const double x = a0.double_, y = b0.double_;
+      if (op == '+') return Variant(x + y);
+      if (op == '-') return Variant(x - y);
+      if (op == '*') return Variant(x * y);
+      if (y == 0) RaiseDivision();
+      return Variant(static_cast<double>(static_cast<long double>(x) / static_cast<long double>(y)));
+    }
     CheckNoArray(a0, b0);
     if (a0.IsNull() || b0.IsNull()) return Variant::MakeNull();
-    const Variant a = FillEmpty(a0, b0, op == '+', false), b = FillEmpty(b0, a0, op == '+', false);
+    // Copies only where Empty is replaced: arithmetic runs per data row in report expressions.
+    Variant fillA, fillB;
+    const Variant& a = a0.IsEmpty() ? (fillA = FillEmpty(a0, b0, op == '+', false)) : a0;
+    const Variant& b = b0.IsEmpty() ? (fillB = FillEmpty(b0, a0, op == '+', false)) : b0;
     if (op == '+' && a.type_ == varString && b.type_ == varString) return Variant(a.str_ + b.str_);
     const Num p = ToNum(a), q = ToNum(b);
     if (op == '/') {
@@ -180,10 +193,22 @@ Variant Variant::FromDate(TDateTime date) {
   return v;
 }
 
+Variant::Variant(const Variant& o)
+    : type_(o.type_),
+      int_(o.int_),
+      double_(o.double_),
+      str_(o.str_),
+      items_(o.items_ ? std::make_unique<std::vector<Variant>>(*o.items_) : nullptr) {}
+
+Variant& Variant::operator=(const Variant& o) {
+  if (this != &o) *this = Variant(o);
+  return *this;
+}
+
 Variant Variant::FromArray(std::vector<Variant> items) {
   Variant v;
   v.type_ = varArray | varVariant;
-  v.items_ = std::move(items);
+  v.items_ = std::make_unique<std::vector<Variant>>(std::move(items));
   return v;
 }
 
@@ -295,12 +320,12 @@ AnsiString VarToStr(const Variant& v) { return v.IsNull() ? AnsiString() : v.AsS
 
 int32_t Variant::ArrayHighBound() const {
   if (!IsArray()) throw EVariantError("Variant is not an array");
-  return static_cast<int32_t>(items_.size()) - 1;
+  return items_ ? static_cast<int32_t>(items_->size()) - 1 : -1;
 }
 
 const Variant& Variant::operator[](int32_t index) const {
   if (index < 0 || index > ArrayHighBound()) throw EVariantError("Variant array index out of bounds");
-  return items_[static_cast<size_t>(index)];
+  return (*items_)[static_cast<size_t>(index)];
 }
 
 Variant& Variant::operator[](int32_t index) {

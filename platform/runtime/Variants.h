@@ -30,6 +30,7 @@
 #include <concepts>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <vector>
 
 #include "platform/runtime/Exceptions.h"
@@ -65,6 +66,11 @@ class Variant {
   Variant(const char* s) : type_(varString), str_(s ? s : "") {}
   Variant(AnsiString s) : type_(varString), str_(std::move(s)) {}
   Variant(const void*) = delete;  // no pointers: they would silently become Booleans
+  Variant(const Variant& o);
+  Variant& operator=(const Variant& o);
+  Variant(Variant&&) noexcept = default;
+  Variant& operator=(Variant&&) noexcept = default;
+  ~Variant() = default;
 
   static Variant MakeNull();
   static Variant FromDate(TDateTime date);
@@ -110,7 +116,8 @@ class Variant {
   int64_t int_ = 0;    // Integer, Int64, Boolean (0/1)
   double double_ = 0;  // Double, Date
   AnsiString str_;
-  std::vector<Variant> items_;
+  // Held apart so that the common scalar values move and die without touching a container.
+  std::unique_ptr<std::vector<Variant>> items_;
 };
 
 // The framework's constants, as values.

@@ -1,0 +1,630 @@
+// Sections: token readers / infix to postfix / evaluation / named values / function splitter.
+#include "report/FR_Pars.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "platform/runtime/DateTime.h"
+#include "platform/runtime/FormatSettings.h"
+#include "platform/runtime/NumText.h"
+#include "platform/runtime/Strings.h"
+
+namespace {
+
+char CharAt(const AnsiString& s, int32_t position) {
+  return position >= 1 && position <= int32_t(s.size()) ? s[size_t(position - 1)] : '\0';
+}
+
+AnsiString Slice(const AnsiString& s, int32_t from, int32_t to) {  // 1-based, inclusive
+  if (from < 1) from = 1;
+  if (to > int32_t(s.size())) to = int32_t(s.size());
+  return to < from ? AnsiString() : s.substr(size_t(from - 1), size_t(to - from + 1));
+}
+
+bool EndsIdentifier(char c) {
+  switch (c) {
+    case '\r': case ' ': case '(': case ')': case '*': case '+': case '-': case '/': case '<': case '=': case '>': case '[':
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Raises the parser error when evaluations or splits nest past the limit.
+class NestingGuard : public TfrNestingLevel {
+ public:
+  explicit NestingGuard(int32_t& depth) : TfrNestingLevel(Checked(depth)) {}
+
+ private:
+  static int32_t& Checked(int32_t& depth) {
+    if (depth >= TfrParser::MaxNesting) throw EParserError("Expression nested too deeply");
+    return depth;
+  }
+};
+
+}  // namespace
+
+// ============================================================================ token readers ====
+
+AnsiString ReadIdentifier(const AnsiString& text, int32_t& position) {
+  const int32_t n = int32_t(text.size());
+  if (position < 1) position = 1;
+  while (position <= n && uint8_t(text[size_t(position - 1)]) <= 32) ++position;
+  const int32_t start = position;
+  int32_t quotes = 0;
+  for (; position <= n; ++position) {
+    const char c = text[size_t(position - 1)];
+    if (c == '"')
+      ++quotes;
+    else if (EndsIdentifier(c) && quotes % 2 == 0)
+      break;
+  }
+  return Slice(text, start, position - 1);
+}
+
+AnsiString ReadQuoted(const AnsiString& text, int32_t& position) {
+  const int32_t n = int32_t(text.size());
+  const int32_t start = position;
+  ++position;
+  while (position <= n) {
+    if (text[size_t(position - 1)] != '\'') {
+      ++position;
+    } else if (CharAt(text, position + 1) == '\'') {
+      position += 2;
+    } else {
+      ++position;  // past the closing quote
+      break;
+    }
+  }
+  if (position > n + 1) position = n + 1;
+  return Slice(text, start, position - 1);
+}
+
+AnsiString ReadBracketBlock(const AnsiString& text, int32_t& start, int32_t& position) {
+  const int32_t n = int32_t(text.size());
+  bool inSingle = false, inDouble = false, found = false;
+  int32_t depth = 0;
+  for (position = start < 1 ? 1 : start; position <= n; ++position) {
+    const char c = text[size_t(position - 1)];
+    if (c == '"' && !inSingle) {
+      inDouble = !inDouble;
+    } else if (c == '\'' && !inDouble) {
+      inSingle = !inSingle;
+    } else if (!inSingle && !inDouble) {
+      if (c == '[') {
+        if (depth++ == 0 && !found) {
+          start = position;
+          found = true;
+        }
+      } else if (c == ']' && depth > 0 && --depth == 0) {
+        break;
+      }
+    }
+  }
+  return found ? Slice(text, start + 1, position - 1) : AnsiString();
+}
+
+void ReadArguments(const AnsiString& text, int32_t& position, AnsiString& arg1, AnsiString& arg2, AnsiString& arg3) {
+  const int32_t n = int32_t(text.size());
+  arg1.clear();
+  arg2.clear();
+  arg3.clear();
+  AnsiString* current = &arg1;
+  int32_t depth = 1, argStart = position + 1;
+  bool quoted = false;
+  for (int32_t i = position + 1; i <= n; ++i) {
+    const char c = text[size_t(i - 1)];
+    if (c == '\'') {
+      quoted = !quoted;
+    } else if (quoted) {
+    } else if (c == '(') {
+      ++depth;
+    } else if (c == ')' && --depth == 0) {
+      *current = Slice(text, argStart, i - 1);
+      position = i + 1;
+      return;
+    } else if (c == ',' && depth == 1) {
+      if (current == &arg1) {
+        arg1 = Slice(text, argStart, i - 1);
+        current = &arg2;
+      } else {
+        arg2 = Slice(text, argStart, i - 1);
+        current = &arg3;
+      }
+      argStart = i + 1;
+    }
+  }
+  throw EParserError("");
+}
+
+// ======================================================================== infix to postfix ====
+
+namespace {
+
+int32_t Priority(char op) {
+  switch (op) {
+    case frop::GreaterEqual:
+    case frop::LessEqual:
+    case frop::NotEqual:
+    case '<':
+    case '=':
+    case '>':
+      return 3;
+    case frop::Or:
+    case frop::And:
+    case frop::Not:
+    case frop::Mod:
+    case '*':
+    case '/':
+      return 1;
+    case frop::Negate:
+    case frop::Plus:
+    case '+':
+    case '-':
+      return 2;
+    case '(':
+      return 5;
+    case ')':
+      return 4;
+    default:
+      return 0;
+  }
+}
+
+char WordOperator(const AnsiString& upper) {
+  static constexpr struct {
+    const char* word;
+    char code;
+  } kWords[] = {{"INT", frop::Int}, {"FRAC", frop::Frac}, {"ROUND", frop::Round}, {"OR", frop::Or},
+                {"AND", frop::And}, {"NOT", frop::Not},   {"STR", frop::Str},     {"MOD", frop::Mod}};
+  for (const auto& w : kWords)
+    if (upper == w.word) return w.code;
+  return 0;
+}
+
+bool StartsNumber(char c) { return c == ',' || c == '.' || (c >= '0' && c <= '9'); }
+
+}  // namespace
+
+AnsiString TfrParser::ToPostfix(const AnsiString& s) const {
+  const int32_t n = int32_t(s.size());
+  AnsiString out;
+  std::string stack;  // back() is the top
+  bool operand = false;
+  auto pushOperator = [&](char op) {
+    while (!stack.empty() && Priority(op) >= Priority(stack.back())) {
+      out += stack.back();
+      stack.pop_back();
+    }
+    stack += op;
+    operand = false;
+  };
+  int32_t i = 1;
+  while (i <= n) {
+    const char c = s[size_t(i - 1)];
+    if (c == '\r' || c == ' ') {
+      ++i;
+    } else if (c == ';') {
+      break;
+    } else if (c == '(') {
+      stack += '(';
+      operand = false;
+      ++i;
+    } else if (c == ')') {
+      while (!stack.empty() && stack.back() != '(') {
+        out += stack.back();
+        stack.pop_back();
+      }
+      if (!stack.empty()) stack.pop_back();
+      ++i;
+    } else if (std::strchr("*+-/<=>", c)) {
+      char op = c;
+      const char next = CharAt(s, i + 1);
+      if (c == '<' && next == '>')
+        op = frop::NotEqual;
+      else if (c == '>' && next == '=')
+        op = frop::GreaterEqual;
+      else if (c == '<' && next == '=')
+        op = frop::LessEqual;
+      i += op == c ? 1 : 2;
+      if (!operand && op == '-') op = frop::Negate;
+      if (!operand && op == '+') op = frop::Plus;
+      pushOperator(op);
+    } else {
+      AnsiString item;
+      if (c == '%') {
+        item = Slice(s, i, i + 1);
+        i = std::min(i + 2, n + 1);
+      }
+      auto appendBlock = [&] {
+        int32_t start = i;
+        item += "[" + ReadBracketBlock(s, start, i) + "]";
+        i = std::min(i + 1, n + 1);
+      };
+      if (CharAt(s, i) == '\'') {
+        item += ReadQuoted(s, i);
+      } else if (CharAt(s, i) == '[') {
+        appendBlock();
+      } else {
+        item += ReadIdentifier(s, i);
+        // ";" ends the expression even where it would continue a name.
+        if (const size_t end = item.find(';'); end != AnsiString::npos) {
+          item.resize(end);
+          i = n + 1;
+        }
+        if (CharAt(s, i) == '[') appendBlock();
+      }
+      operand = true;
+      if (!item.empty() && StartsNumber(item[0])) {
+        out += item + ' ';
+      } else if (const char word = WordOperator(UpperCase(item))) {
+        pushOperator(word);
+      } else if (CharAt(s, i) == '(') {
+        const int32_t open = i;
+        AnsiString a1, a2, a3;
+        ReadArguments(s, i, a1, a2, a3);
+        out += item + Slice(s, open, i - 1);
+      } else {
+        out += item + ' ';
+      }
+    }
+  }
+  out.append(stack.rbegin(), stack.rend());
+  return out;
+}
+
+// ============================================================================== evaluation ====
+
+namespace {
+
+// Digits with at most one separator ("," or ".") and at most 15 digits convert exactly by one
+// division; the characters read, or 0 when the text does not start that way.  Keeps per-row
+// evaluation cheap; other forms go through StrToFloat.
+size_t ReadShortNumber(const char* p, size_t length, double& value) {
+  static constexpr double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  uint64_t digits = 0;
+  int32_t count = 0, fraction = -1;
+  size_t k = 0;
+  for (; k < length; ++k) {
+    const char c = p[k];
+    if (c >= '0' && c <= '9') {
+      if (++count > 15) return 0;
+      digits = digits * 10 + uint64_t(c - '0');
+      if (fraction >= 0) ++fraction;
+    } else if ((c == ',' || c == '.') && fraction < 0) {
+      fraction = 0;
+    } else {
+      break;
+    }
+  }
+  if (count == 0) return 0;
+  value = double(digits) / kPowers[fraction < 0 ? 0 : fraction];
+  return k;
+}
+
+double NumberValue(const AnsiString& text) {
+  double value = 0;
+  if (ReadShortNumber(text.data(), text.size(), value) == text.size()) return value;
+  AnsiString local = text;
+  for (char& c : local)
+    if (c == ',' || c == '.') c = FormatSettings.DecimalSeparator;
+  return StrToFloat(local);
+}
+
+// "Equals 0" by the variant rules, without building a zero for the usual number types.
+bool EqualsZero(const Variant& v) {
+  if (v.VType() == varDouble) return v.AsDouble() == 0;
+  if (v.VType() == varInteger) return v.AsInteger() == 0;
+  return v == Variant(0);
+}
+
+double SnapToInteger(double d) {
+  const double r = std::nearbyint(d);
+  return std::fabs(r - d) < 1e-10 ? r : d;
+}
+
+AnsiString LiteralText(const AnsiString& quoted) {
+  AnsiString inner = quoted.substr(1);
+  if (quoted.size() >= 2 && inner.back() == '\'') inner.pop_back();
+  AnsiString out;
+  for (size_t i = 0; i < inner.size(); ++i) {
+    out += inner[i];
+    if (inner[i] == '\'' && i + 1 < inner.size() && inner[i + 1] == '\'') ++i;
+  }
+  return out;
+}
+
+}  // namespace
+
+Variant TfrParser::Evaluate(const AnsiString& expression) { return EvalPostfix(ToPostfix(expression)); }
+
+Variant TfrParser::EvalPostfix(const AnsiString& s) {
+  NestingGuard guard(nesting_);
+  // Each nesting level has its own frame of the parser's value store, reused from call to call;
+  // frames are addressed by index because a nested evaluation may grow the store.
+  const size_t base = size_t(nesting_ - 1) * StackSize;
+  if (stack_.size() < base + StackSize) stack_.resize(base + StackSize);
+  stack_[base] = Variant();
+  int32_t count = 0;
+  auto slot = [&](int32_t i) -> Variant& { return stack_[base + size_t(i)]; };
+  auto push = [&](Variant v) {
+    if (count == StackSize) throw EParserError("Expression stack overflow");
+    slot(count++) = std::move(v);
+  };
+  auto need = [&](int32_t operands) {
+    if (count < operands) throw EParserError("Expression stack underflow");
+  };
+  const int32_t n = int32_t(s.size());
+  int32_t i = 1;
+  while (i <= n) {
+    const char c = s[size_t(i - 1)];
+    switch (c) {
+      case ' ':
+      case frop::Plus:
+        ++i;
+        continue;
+      case '+':
+      case '-':
+      case '*':
+      case '/':
+      case '<':
+      case '=':
+      case '>':
+      case frop::GreaterEqual:
+      case frop::LessEqual:
+      case frop::NotEqual:
+      case frop::Or:
+      case frop::And:
+      case frop::Mod: {
+        need(2);
+        // The result replaces the left operand; the right one's slot is reused by the next push.
+        Variant& a = slot(count - 2);
+        const Variant& b = slot(count - 1);
+        switch (c) {
+          case '+': a = a + b; break;
+          case '-': a = a - b; break;
+          case '*': a = a * b; break;
+          case '/': a = EqualsZero(b) ? Variant(0) : a / b; break;
+          case '<': a = int32_t(a < b); break;
+          case '=': a = int32_t(a == b); break;
+          case '>': a = int32_t(a > b); break;
+          case frop::GreaterEqual: a = int32_t(a >= b); break;
+          case frop::LessEqual: a = int32_t(a <= b); break;
+          case frop::NotEqual: a = int32_t(!(a == b)); break;
+          case frop::Or: a = VarOr(a, b); break;
+          case frop::And: a = VarAnd(a, b); break;
+          default: a = VarMod(a, b); break;
+        }
+        --count;
+        ++i;
+        continue;
+      }
+      case frop::Negate:
+      case frop::Not:
+      case frop::Str:
+      case frop::Int:
+      case frop::Frac:
+      case frop::Round: {
+        need(1);
+        Variant& v = slot(count - 1);
+        if (c == frop::Negate) {
+          v = -v;
+        } else if (c == frop::Not) {
+          v = int32_t(EqualsZero(v));
+        } else if (c == frop::Str) {
+          v = v.IsNull() ? AnsiString() : VarToStr(v);
+        } else {
+          const double d = v.AsDouble();
+          const double snapped = SnapToInteger(d);
+          if (c == frop::Int)
+            v = snapped == d ? std::trunc(d) : snapped;
+          else if (c == frop::Frac)
+            v = snapped - std::trunc(snapped);
+          else
+            v = std::nearbyint(d);
+        }
+        ++i;
+        continue;
+      }
+      case '\'':
+        push(LiteralText(ReadQuoted(s, i)));
+        continue;
+      case '[': {
+        int32_t start = i;
+        Variant v = Null();
+        const AnsiString name = ReadBracketBlock(s, start, i);
+        i = std::min(i + 1, n + 1);
+        OnValueRequest(name, v);
+        push(std::move(v));
+        continue;
+      }
+      default:
+        break;
+    }
+    if (StartsNumber(c)) {
+      double value = 0;
+      const size_t read = ReadShortNumber(s.data() + i - 1, size_t(n - i + 1), value);
+      if (read > 0 && (int32_t(read) == n - i + 1 || EndsIdentifier(s[size_t(i - 1) + read]))) {
+        push(value);
+        i += int32_t(read);
+        continue;
+      }
+    }
+    const AnsiString name = ReadIdentifier(s, i);
+    const char next = CharAt(s, i);
+    if (name.empty() && next != '(' && next != '[') {
+      ++i;  // a stray character: nothing to read here
+      continue;
+    }
+    if (StartsNumber(name[0])) {
+      push(NumberValue(name));
+      continue;
+    }
+    const AnsiString upper = UpperCase(name);
+    if (next == '[') {
+      int32_t start = i;
+      const AnsiString index = ReadBracketBlock(s, start, i);
+      i = std::min(i + 1, n + 1);
+      push(Evaluate("GETARRAY(" + name + ", " + index + ")"));
+    } else if (next == '(') {
+      AnsiString a1, a2, a3;
+      ReadArguments(s, i, a1, a2, a3);
+      push(CallFunction(upper, a1, a2, a3));
+    } else if (upper == "TRUE" || upper == "FALSE") {
+      push(upper == "TRUE");
+    } else {
+      Variant v = Null();
+      OnValueRequest(upper, v);
+      push(std::move(v));
+    }
+  }
+  return std::move(slot(0));
+}
+
+Variant TfrParser::CallFunction(const AnsiString& name, const AnsiString& a1, const AnsiString& a2,
+                                const AnsiString& a3) {
+  if (name == "COPY") {
+    const int32_t start = StrToInt(VarToStr(Evaluate(a2)));
+    const int32_t count = StrToInt(VarToStr(Evaluate(a3)));
+    return Copy(VarToStr(Evaluate(a1)), start, count);
+  }
+  if (name == "IF") {
+    const double condition = StrToFloat(VarToStr(Evaluate(a1)));
+    return Evaluate(std::trunc(condition) != 0 ? a2 : a3);
+  }
+  if (name == "STRTODATE") return Variant::FromDate(StrToDate(VarToStr(Evaluate(a1))));
+  if (name == "STRTOTIME") return Variant::FromDate(StrToTime(VarToStr(Evaluate(a1))));
+  Variant v = Null();
+  OnFunctionCall(name, Variant(a1), Variant(a2), Variant(a3), v);
+  return v;
+}
+
+// ============================================================================ named values ====
+
+namespace {
+class TVariable : public TObject {
+ public:
+  explicit TVariable(Variant v) : Value(std::move(v)) {}
+  Variant Value;
+};
+}  // namespace
+
+TfrVariables::TfrVariables() : list_(true) {}
+
+void TfrVariables::SetValueOf(const AnsiString& name, const Variant& value) {
+  const int32_t i = list_.IndexOf(name);
+  if (i < 0)
+    list_.AddObject(name, new TVariable(value));
+  else
+    static_cast<TVariable*>(list_.Objects(i))->Value = value;
+}
+
+Variant TfrVariables::ValueOf(const AnsiString& name) const {
+  const int32_t i = list_.IndexOf(name);
+  return i < 0 ? Null() : ValueAt(i);
+}
+
+AnsiString TfrVariables::NameAt(int32_t index) const { return InRange(index) ? list_.Strings(index) : AnsiString(); }
+
+void TfrVariables::SetNameAt(int32_t index, const AnsiString& name) {
+  if (!InRange(index)) return;
+  if (!list_.Sorted()) {
+    list_.Put(index, name);
+    return;
+  }
+  // A sorted list keeps its order: the record moves to the new name's place.
+  TObject* record = list_.Objects(index);
+  list_.SetOwnsObjects(false);
+  list_.Delete(index);
+  list_.SetOwnsObjects(true);
+  list_.AddObject(name, record);
+}
+
+Variant TfrVariables::ValueAt(int32_t index) const {
+  return InRange(index) ? static_cast<TVariable*>(list_.Objects(index))->Value : Variant(0);
+}
+
+void TfrVariables::SetValueAt(int32_t index, const Variant& value) {
+  if (InRange(index)) static_cast<TVariable*>(list_.Objects(index))->Value = value;
+}
+
+void TfrVariables::Delete(int32_t index) {
+  if (InRange(index)) list_.Delete(index);
+}
+
+void TfrVariables::Clear() {
+  while (list_.Count() > 0) list_.Delete(0);
+}
+
+// ======================================================================= function splitter ====
+
+TfrFunctionSplitter::TfrFunctionSplitter(TStrings* matchFuncs, TStrings* splitTo, TfrVariables* variables)
+    : matchFuncs_(matchFuncs), splitTo_(splitTo), variables_(variables) {}
+
+bool TfrFunctionSplitter::Matches(const AnsiString& name) const {
+  if (!matchFuncs_) return false;
+  for (int32_t i = 0; i < matchFuncs_->Count(); ++i)
+    if (SameText(matchFuncs_->Strings(i), name)) return true;
+  return false;
+}
+
+bool TfrFunctionSplitter::VariableText(const AnsiString& name, AnsiString& value) const {
+  if (!variables_ || name.empty() || variables_->IndexOf(name) < 0) return false;
+  value = VarToStr(variables_->ValueOf(name));
+  return true;
+}
+
+// A variable met again inside its own value would be expanded without end (or, through two
+// mentions, exponentially): that is the parser error.
+void TfrFunctionSplitter::SplitVariable(const AnsiString& name, const AnsiString& value) {
+  for (const AnsiString& open : expanding_)
+    if (SameText(open, name)) throw EParserError("Variable " + name + " refers to itself");
+  expanding_.push_back(name);
+  try {
+    Split(value);
+  } catch (...) {
+    expanding_.pop_back();
+    throw;
+  }
+  expanding_.pop_back();
+}
+
+void TfrFunctionSplitter::Split(const AnsiString& source) {
+  NestingGuard guard(nesting_);
+  const AnsiString s = Trim(source);
+  if (s.empty() || s[0] == '\'') return;
+  const int32_t n = int32_t(s.size());
+  int32_t i = 1;
+  AnsiString value;
+  if (s[0] == '[') {
+    while (i <= n) {
+      int32_t start = i;
+      const AnsiString inner = ReadBracketBlock(s, start, i);
+      if (CharAt(s, start) != '[') break;
+      if (VariableText(inner, value))
+        SplitVariable(inner, value);
+      else
+        Split(inner);
+      ++i;
+    }
+    return;
+  }
+  while (i <= n) {
+    const AnsiString name = ReadIdentifier(s, i);
+    const int32_t nameStart = i - int32_t(name.size());
+    if (CharAt(s, i) == '(') {
+      AnsiString a1, a2, a3;
+      ReadArguments(s, i, a1, a2, a3);
+      Split(a1);
+      Split(a2);
+      Split(a3);
+      if (Matches(name) && splitTo_) splitTo_->Add(Slice(s, nameStart, i - 1));
+    } else if (VariableText(name, value)) {
+      SplitVariable(name, value);
+    } else if (const char c = CharAt(s, i); c != '\0' && std::strchr("\r *+-/<=>", c)) {
+      ++i;
+    } else if (name.empty()) {
+      break;
+    }
+  }
+}
