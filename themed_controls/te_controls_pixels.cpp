@@ -5,6 +5,7 @@
 // Sections: conversions / channel arithmetic / HSL / blending / runs and blocks / system pixels.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/runtime/MathUtils.h"
 #include "themed_controls/te_controls.h"
@@ -137,8 +138,49 @@ TTePixel BlendPixel(TTePixel F, TTePixel B) {
   return ((fbr >> 8) + (bbr >> 8)) | (fga + bga);
 }
 
+namespace {
+
+// Eight pixels of the per-byte formula at once in 16-bit lanes: every product plus 128 stays
+// below 65536, so the lanes hold exactly what BlendPixel computes two channels at a time.
+// Opaque sources are taken whole and clear ones leave the destination, as below.
+using TTeBytes32 = uint8_t __attribute__((vector_size(32)));
+using TTeWords32 = uint16_t __attribute__((vector_size(64)));
+
+[[gnu::always_inline]] inline void BlendEight(const TTePixel* src, TTePixel* dst) {
+  TTeBytes32 f, b;
+  std::memcpy(&f, src, sizeof f);
+  std::memcpy(&b, dst, sizeof b);
+  TTeBytes32 a = __builtin_shufflevector(f, f, 3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15, 19, 19, 19,
+                                         19, 23, 23, 23, 23, 27, 27, 27, 27, 31, 31, 31, 31);
+  TTeWords32 a16 = __builtin_convertvector(a, TTeWords32);
+  TTeWords32 mixed = ((__builtin_convertvector(f, TTeWords32) * a16 + 128) >> 8) +
+                     ((__builtin_convertvector(b, TTeWords32) * (255 - a16) + 128) >> 8);
+  TTeBytes32 out = __builtin_convertvector(mixed, TTeBytes32);
+  TTeBytes32 opaque = TTeBytes32(a == 255), clear = TTeBytes32(a == 0);
+  out = (opaque & f) | (~opaque & out);
+  out = (clear & b) | (~clear & out);
+  std::memcpy(dst, &out, sizeof out);
+}
+
+// The same loop compiled twice: for the baseline processor and for one with 256-bit vectors.
+[[gnu::always_inline]] inline int32_t BlendEights(const TTePixel* src, TTePixel* dst, int32_t count) {
+  int32_t i = 0;
+  for (; i + 8 <= count; i += 8) BlendEight(src + i, dst + i);
+  return i;
+}
+
+[[gnu::target("avx2")]] int32_t BlendEightsWide(const TTePixel* src, TTePixel* dst, int32_t count) {
+  return BlendEights(src, dst, count);
+}
+
+int32_t BlendEightsBase(const TTePixel* src, TTePixel* dst, int32_t count) { return BlendEights(src, dst, count); }
+
+}  // namespace
+
 void BlendPixelRun(const TTePixel* Src, TTePixel* Dst, int32_t Count) {
-  for (int32_t i = 0; i < Count; ++i) {
+  static const bool wide = __builtin_cpu_supports("avx2");
+  int32_t i = Count <= 0 ? 0 : wide ? BlendEightsWide(Src, Dst, Count) : BlendEightsBase(Src, Dst, Count);
+  for (; i < Count; ++i) {
     TTePixel s = Src[i];
     uint32_t a = AlphaOf(s);
     if (a == 255)

@@ -100,6 +100,21 @@ TEST_F(CanvasOnBitmap, CheckerPatternParity) {
   EXPECT_EQ(Picture(bitmap)[3], ".RLRL");
 }
 
+TEST_F(CanvasOnBitmap, FrameControlGlyphKeepsOnlyTheBlackInkInOneColour) {
+  Make(12, 12);
+  DrawFrameControlGlyph(Canvas(), {2, 2, 10, 10}, DFC_MENU, DFCS_MENUARROW, kTopLeft);
+  std::vector<std::string> rows = Picture(bitmap);
+  int inked = 0;
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 12; ++x) {
+      char c = rows[y][x];
+      bool inside = x >= 2 && x < 10 && y >= 2 && y < 10;
+      ASSERT_TRUE(c == '.' || (c == 'L' && inside)) << x << "," << y << ": " << c;
+      inked += c == 'L';
+    }
+  EXPECT_GT(inked, 3);
+}
+
 TEST(TeCanvasRects, CentringTruncatesTowardZero) {
   struct Case {
     TRect r, bounds, centred, centredVert;
@@ -197,6 +212,48 @@ TEST(TeCanvasKeys, RepeatDelayAndIntervalFollowTheKeyboardSettings) {
   }
   SetSystemParameter(SPI_GETKEYBOARDDELAY, 1);
   SetSystemParameter(SPI_GETKEYBOARDSPEED, 31);
+}
+
+}  // namespace
+
+namespace {
+
+LRESULT TeCaptureProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+HWND CaptureWindow() {
+  WNDCLASS wc;
+  if (!GetClassInfo(nullptr, "TeCaptureTest", &wc)) {
+    wc = WNDCLASS();
+    wc.lpfnWndProc = TeCaptureProc;
+    wc.lpszClassName = "TeCaptureTest";
+    RegisterClass(&wc);
+  }
+  return CreateWindowEx(0, "TeCaptureTest", "", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, nullptr, nullptr, nullptr,
+                        nullptr);
+}
+
+TEST(TeCanvasCapture, NestedCaptureReleasesOnlyItsOwnWindowAtTheOutermostEnd) {
+  HWND a = CaptureWindow(), b = CaptureWindow();
+  ASSERT_TRUE(a && b);
+  EndMouseCapture();  // unmatched: nothing
+  EXPECT_EQ(GetCapture(), nullptr);
+  BeginMouseCapture(a);
+  BeginMouseCapture(b);
+  EXPECT_EQ(GetCapture(), a) << "inner calls keep the outer window";
+  EndMouseCapture();
+  EXPECT_EQ(GetCapture(), a);
+  EndMouseCapture();
+  EXPECT_EQ(GetCapture(), nullptr);
+  // A capture taken over meanwhile by another window is left to it.
+  BeginMouseCapture(a);
+  SetCapture(b);
+  EndMouseCapture();
+  EXPECT_EQ(GetCapture(), b);
+  ReleaseCapture();
+  DestroyWindow(a);
+  DestroyWindow(b);
 }
 
 }  // namespace

@@ -71,6 +71,22 @@ TEST(TePixels, BlendRunsCopyOpaqueSkipClearAndBlendTheRest) {
   EXPECT_EQ(dst[3], 0xFFABCDEFu);
 }
 
+TEST(TePixels, LongBlendRunsEqualTheSinglePixelBlend) {
+  // Runs are blended several pixels at a time, with a tail of single pixels.
+  uint32_t seed = 99;
+  auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+  std::vector<TTePixel> src(1003), dst(1003), want(1003);
+  for (size_t i = 0; i < src.size(); ++i) {
+    uint32_t pick = next() % 8;
+    uint32_t alpha = pick == 0 ? 0 : pick == 1 ? 255 : next() >> 24;
+    src[i] = alpha << 24 | (next() & 0xFFFFFF);
+    dst[i] = next();
+    want[i] = alpha == 0 ? dst[i] : BlendPixel(src[i], dst[i]);
+  }
+  BlendPixelRun(src.data(), dst.data(), int32_t(src.size()));
+  for (size_t i = 0; i < src.size(); ++i) ASSERT_EQ(dst[i], want[i]) << i;
+}
+
 TEST(TePixels, BlocksAreInclusiveAndEmptyWhenReversed) {
   TTePixel bits[16] = {};
   FillPixelBlock(bits, 4, 2, 1, 1, 3, 7);  // X2 < X1
