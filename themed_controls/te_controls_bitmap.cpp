@@ -4,7 +4,6 @@
 // nine-grids / copies between bitmaps / assignment / transparent blits.
 #include <algorithm>
 
-#include "platform/runtime/MathUtils.h"
 #include "platform/ui/Clipbrd.h"
 #include "themed_controls/te_controls.h"
 
@@ -25,6 +24,13 @@ TTeMsimg32& Msimg32() {
 
 TRect IntersectTeRect(const TRect& a, const TRect& b) {
   return {std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right), std::min(a.Bottom, b.Bottom)};
+}
+
+// Where a clipped destination starts sampling: MulDiv(extent x offset, 65535, dstExtent), rounded
+// half up, without the 32-bit limit of the product (offset >= 0, dstExtent > 0).
+int64_t StretchStart(int32_t srcExtent, int64_t offset, int32_t dstExtent) {
+  __int128 num = __int128(srcExtent) * offset * 65535;
+  return int64_t((2 * num + dstExtent) / (2 * __int128(dstExtent)));
 }
 
 }  // namespace
@@ -247,8 +253,8 @@ void TTeBitmap::StretchDrawTo(TTeBitmap* Dest, const TRect& DstRect, const TRect
   int32_t sw = RectWidth(SrcRect), sh = RectHeight(SrcRect), dw = RectWidth(DstRect), dh = RectHeight(DstRect);
   if (sw == dw && sh == dh) return DrawRectTo(Dest, DstRect.Left, DstRect.Top, SrcRect);
   int64_t stepX = int64_t(sw) * 65536 / dw, stepY = int64_t(sh) * 65536 / dh;
-  int64_t fy = MulDiv(sh * (d.Top - DstRect.Top), 65535, dh);
-  int64_t fx0 = MulDiv(sw * (d.Left - DstRect.Left), 65535, dw);
+  int64_t fy = StretchStart(sh, int64_t(d.Top) - DstRect.Top, dh);
+  int64_t fx0 = StretchStart(sw, int64_t(d.Left) - DstRect.Left, dw);
   for (int32_t y = d.Top; y < d.Bottom; ++y, fy += stepY) {
     int64_t sy = SrcRect.Top + (fy >> 16), fx = fx0;
     TTePixel* out = Dest->GetPixelPtr(d.Left, y);
