@@ -29,6 +29,7 @@
 #include "plot/iPlotTranslation.h"
 #include "plot/iXYPlotChannel.h"
 #include "serial/CPort.h"
+#include "tests/support/PcxWriter.h"
 #include "tools/instrument_sim/core/Instrument.h"
 #include "widgets/iAnalogOutput.h"
 #include "widgets/iCheckBox.h"
@@ -631,6 +632,27 @@ void GridSeeds() {
   }
 }
 
+// PCX pictures by the tests' writer: run-length and raw, both palettes, padded rows.
+void PcxSeeds() {
+  std::vector<uint8_t> indices;
+  for (int i = 0; i < 12 * 5; ++i) indices.push_back(uint8_t(i < 20 ? 200 : i * 5));
+  auto seed = [](const std::string& name, const pcx::Picture& p) {
+    std::vector<uint8_t> bytes = pcx::Write(p);
+    Seed("pcx_picture", name, std::string(bytes.begin(), bytes.end()));
+  };
+  pcx::Picture p = pcx::MakePicture(12, 5, indices);
+  seed("run-length", p);
+  p.Encoding = 0;
+  seed("raw", p);
+  p.Encoding = 1;
+  p.BytesPerLine = 14;
+  seed("padded-rows", p);
+  p = pcx::MakePicture(3, 2, {0, 1, 2, 13, 14, 15});
+  p.Version = 3;
+  p.Palette.clear();
+  seed("sixteen-colours", p);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -652,6 +674,7 @@ int main(int argc, char** argv) {
     WidgetDefinitionSeeds();
     PlotDefinitionSeeds();
     GridSeeds();
+    PcxSeeds();
   } catch (const Exception& e) {
     std::cerr << "fuzz_make_seeds: " << e.Message << "\n";
     return 1;

@@ -1,0 +1,178 @@
+// The themed control set: its 32-bit pixel routines, its off-screen bitmap and its canvas helpers,
+// shared by every themed control and every theme.
+//
+// Sections: pixels and colours (te_controls_pixels.cpp) / TTeBitmap and PCX loading
+// (te_controls_bitmap.cpp, te_controls_pcx.cpp) / canvas helpers (te_controls_canvas.cpp).
+//
+// Thread contract: UI thread only; the pixel routines are pure and may run anywhere.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/runtime/Streams.h"
+#include "platform/ui/Graphics.h"
+#include "themed_controls/te_const.h"
+
+struct HWND__;
+using HWND = HWND__*;
+
+// ============================================================================ pixels and colours
+
+// Resolves system colours; the alpha of the result is always 255 (Alpha is kept for callers).
+TTePixel ColorToPixel(TColor Color, uint8_t Alpha);
+// Each colour channel clamped to 0..255.
+TTePixel MakePixel(int16_t R, int16_t G, int16_t B, uint8_t A);
+TColor PixelToColor(TTePixel P);
+// Colour channels clamp; the alpha wraps modulo 256.
+TTePixel PixelAdd(TTePixel P, uint8_t DR, uint8_t DG, uint8_t DB, uint8_t DA);
+TTePixel PixelSubtract(TTePixel P, uint8_t DR, uint8_t DG, uint8_t DB, uint8_t DA);
+// The three low bytes moved by Amount and clamped, the top byte kept: works on TColor and
+// TTePixel values alike (not on system colours, whose index it would change).
+uint32_t LightenColor(uint32_t Color, uint8_t Amount);
+uint32_t DarkenColor(uint32_t Color, uint8_t Amount);
+// HSL in 32-bit floats, all three in 0..1.
+void PixelToHsl(TTePixel P, float& H, float& S, float& L);
+TTePixel HslToPixel(float H, float S, float L);
+// Hue moved by Delta 255ths of the circle; the result is opaque.
+TTePixel ChangeHue(TTePixel P, int32_t Delta);
+TTePixel ChangeBrightness(TTePixel P, int32_t Delta);
+// F over B with F's alpha (all four bytes blended).
+TTePixel BlendPixel(TTePixel F, TTePixel B);
+void BlendPixelRun(const TTePixel* Src, TTePixel* Dst, int32_t Count);
+
+// COLORREF (0x00BBGGRR) to an opaque pixel.
+TTePixel ColorRefToPixel(uint32_t Color);
+void FillPixelRun(TTePixel* Dest, int32_t Count, TTePixel Value);
+// Blocks are inclusive on both ends; Stride is the row length in pixels.
+void FillPixelBlock(TTePixel* Bits, int32_t Stride, int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, TTePixel Value);
+void SetAlphaRun(TTePixel* Dest, int32_t Count, uint8_t Alpha);
+void SetAlphaBlock(TTePixel* Bits, int32_t Stride, int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, uint8_t Alpha);
+
+// System colours as pixels, taken once when the unit starts.
+TTePixel WindowPixel();
+TTePixel BtnFacePixel();
+TTePixel BtnShadowPixel();
+
+// ============================================================================ TTeBitmap
+
+// A 32-bit top-down DIB section with its own memory DC: pixels are addressed directly and
+// ordinary drawing calls reach the same memory.  "Transparent" drawing leaves out pixels whose
+// colour equals KeyPixel.
+class TTeBitmap : public TPersistent {
+  PL_CLASS(TTeBitmap)
+ public:
+  TTeBitmap();
+  ~TTeBitmap() override;
+  TTeBitmap(const TTeBitmap&) = delete;
+  TTeBitmap& operator=(const TTeBitmap&) = delete;
+
+  void Assign(TPersistent* Source) override;
+  void AssignTo(TPersistent* Dest) override;
+
+  HBITMAP Handle() const { return handle_; }
+  HDC DC() const { return dc_; }
+  TTePixel* Bits() const { return bits_; }
+  int32_t Width() const { return width_; }
+  int32_t Height() const { return height_; }
+  TFont* Font() const { return font_.get(); }
+  const BITMAPINFO& Header() const { return info_; }
+  bool UseAlpha = false;
+  TNotifyEvent OnChange;
+  // Fired before the pixels are released (resize and destruction).
+  TNotifyEvent OnReleasePixels;
+
+  void SetSize(int32_t W, int32_t H);
+  bool Empty() const { return handle_ == nullptr; }
+  void Fill(TTePixel Value);
+  void FillRect(const TRect& R, TTePixel Value);
+  TTePixel* GetPixelPtr(int32_t X, int32_t Y) const { return bits_ + (X + int64_t(Y) * width_); }
+  TTePixel GetPixel(int32_t X, int32_t Y) const;
+  void SetAlpha(uint8_t Alpha);
+  void SetAlphaRect(uint8_t Alpha, const TRect& R);
+  void MakeColorTransparent(TTePixel Color);
+  void ChangeHue(int32_t Delta);
+  void ChangeBrightness(int32_t Delta);
+  void Changed();
+
+  void DrawToDC(HDC DC, int32_t X, int32_t Y, bool Transparent);
+  void DrawRectToDC(HDC DC, int32_t X, int32_t Y, const TRect& SrcRect, bool Transparent);
+  void StretchDrawToDC(HDC DC, const TRect& DstRect, const TRect& SrcRect, bool Transparent);
+  void Draw(TCanvas* Canvas, int32_t X, int32_t Y, bool Transparent);
+  void DrawRect(TCanvas* Canvas, int32_t X, int32_t Y, const TRect& SrcRect, bool Transparent);
+  void StretchDraw(TCanvas* Canvas, const TRect& DstRect, const TRect& SrcRect, bool Transparent);
+  void TileDraw(TCanvas* Canvas, const TRect& DstRect, const TRect& SrcRect, bool Transparent);
+  // Source first, then destination.
+  void TileOrStretchDraw(TCanvas* Canvas, const TRect& SrcRect, const TRect& DstRect, bool Stretch,
+                         bool Transparent);
+  void DrawNineGrid(TCanvas* Canvas, const TRect& DstRect, const TRect& SrcRect, int32_t Left, int32_t Top,
+                    int32_t Right, int32_t Bottom, bool Stretch, bool Transparent);
+  void DrawRectTo(TTeBitmap* Dest, int32_t X, int32_t Y, const TRect& SrcRect);
+  void StretchDrawTo(TTeBitmap* Dest, const TRect& DstRect, const TRect& SrcRect);
+  void DrawUnder(TTeBitmap* Src, int32_t X, int32_t Y, const TRect& SrcRect);
+
+  // Reads a PCX picture as 8-bit palette indices.  A first byte that is not a PCX mark loads
+  // nothing; a header that cannot describe the file raises EReadError before anything changes.
+  void LoadFromPcx(TStream* Stream);
+
+ private:
+  void ReleasePixels();
+  BITMAPINFO info_{};
+  HBITMAP handle_ = nullptr;
+  HDC dc_ = nullptr;
+  TTePixel* bits_ = nullptr;
+  int32_t height_ = 0, width_ = 0;
+  std::unique_ptr<TFont> font_;
+};
+
+// The operating system's transparent blit when it is bound (never on this platform).
+bool LoadMsimg32();
+void FreeMsimg32();
+// Copies Src's rectangle onto the DC, scaled to DstW x DstH, leaving out pixels whose colour is Key.
+void KeyTransparentBlt(HDC DC, int32_t X, int32_t Y, int32_t DstW, int32_t DstH, TTeBitmap* Src, int32_t SrcX,
+                       int32_t SrcY, int32_t SrcW, int32_t SrcH, TTePixel Key);
+
+// ============================================================================ canvas helpers
+
+inline int32_t RectWidth(const TRect& R) { return R.Right - R.Left; }
+inline int32_t RectHeight(const TRect& R) { return R.Bottom - R.Top; }
+inline bool RectIsEmpty(const TRect& R) { return RectWidth(R) < 1 || RectHeight(R) < 1; }
+inline bool RectsEqual(const TRect& A, const TRect& B) { return A == B; }
+void GrowRect(const TRect& R, int32_t N, TRect& Result);
+void CenterRect(TRect& R, const TRect& Bounds, TRect& Result);
+void CenterRectVert(TRect& R, const TRect& Bounds, TRect& Result);
+
+// Sides of DrawBevelSides.
+enum TTeBevelSide { kbsLeft, kbsTop, kbsRight, kbsBottom };
+using TTeBevelSides = TSet<TTeBevelSide>;
+
+void CanvasMoveTo(TCanvas* Canvas, int32_t X, int32_t Y);
+void DrawLineTo(TCanvas* Canvas, int32_t X, int32_t Y, TColor Color);
+void DrawFrame3D(TCanvas* Canvas, const TRect& R, TColor TopLeftColor, TColor BottomRightColor);
+void DrawFrameRect(TCanvas* Canvas, const TRect& R, TColor Color);
+void DrawFrameRectXY(TCanvas* Canvas, int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, TColor Color);
+void DrawFocusRectColor(TCanvas* Canvas, const TRect& R, TColor Color);
+void DrawBevelSides(TCanvas* Canvas, TRect& R, TTeBevelSides Sides, int32_t Width, TColor TopLeftColor,
+                    TColor BottomRightColor);
+void FillRectColor(TCanvas* Canvas, const TRect& R, TColor Color);
+void FillRectXY(TCanvas* Canvas, int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, TColor Color);
+void DrawRoundRectFrame(TCanvas* Canvas, const TRect& R, int32_t Radius, TColor Color);
+void FillRoundRect(TCanvas* Canvas, const TRect& R, int32_t Radius, TColor Color);
+void FillGradient(TCanvas* Canvas, const TRect& R, TColor FromColor, TColor ToColor, bool Vertical);
+void FillCheckerRect(TCanvas* Canvas, const TRect& R, TColor Color1, TColor Color2);
+void DrawPolygonFrame(TCanvas* Canvas, const std::vector<TPoint>& Points, TColor Color);
+void FillPolygonColor(TCanvas* Canvas, const std::vector<TPoint>& Points, TColor Color);
+void FillCheckerPolygon(TCanvas* Canvas, const std::vector<TPoint>& Points, TColor Color1, TColor Color2);
+void DrawFrameControlGlyph(TCanvas* Canvas, const TRect& R, UINT Type, UINT State, TColor Color);
+int32_t DrawWideText(TCanvas* Canvas, const WideString& Text, TRect& R, UINT Format);
+int32_t GetWideTextWidth(TCanvas* Canvas, const WideString& Text, UINT Format);
+int32_t GetWideTextHeight(TCanvas* Canvas, const WideString& Text);
+int32_t DrawTextRotated90(TCanvas* Canvas, const WideString& Text, const TRect& R, UINT Format, bool Clockwise);
+WideString ShortenText(HDC DC, const WideString& Text, int32_t MaxWidth);
+void DrawIconCentered(TCanvas* Canvas, const TRect& R, TIcon* Icon);
+int32_t GetKeyRepeatDelay();
+int32_t GetKeyRepeatInterval();
+void BeginMouseCapture(HWND Wnd);
+void EndMouseCapture();
+void DetectWinNT();
