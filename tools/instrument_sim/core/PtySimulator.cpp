@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <iterator>
 #include <sstream>
 #include <utility>
 #include <vector>
@@ -108,7 +109,10 @@ void TPtySimulator::SendRaw(std::string_view bytes) {
 
 std::vector<std::string> TPtySimulator::TakeReceivedLines() {
   std::lock_guard<std::mutex> g(lock_);
-  return std::exchange(received_, {});
+  std::vector<std::string> lines(std::make_move_iterator(received_.begin()),
+                                 std::make_move_iterator(received_.end()));
+  received_.clear();
+  return lines;
 }
 
 void TPtySimulator::HangUp() {
@@ -173,7 +177,7 @@ void TPtySimulator::Run() {
             if (lineIn_.size() < 4096) lineIn_ += buffer[size_t(i)];
             continue;
           }
-          if (received_.size() >= 10000) received_.erase(received_.begin());
+          if (received_.size() >= kReceivedKept) received_.pop_front();
           received_.push_back(std::exchange(lineIn_, std::string()));
         }
         out_ += instrument_.Receive(std::string_view(buffer.data(), size_t(n)));

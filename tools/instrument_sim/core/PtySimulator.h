@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <deque>
 #include <vector>
 
 #include "platform/os/comm/PtyPair.h"
@@ -77,7 +78,8 @@ class TPtySimulator {
   void HangUp();
   bool HungUp() const { return hungUp_; }
   // The command lines received since the last call, without their line ends (the wire as the
-  // instrument saw it; the last 10000 are kept).
+  // instrument saw it).  The last kReceivedKept are kept: a program polling flat out sends
+  // thousands a second, and a test that takes them once per step of fake time must not lose any.
   std::vector<std::string> TakeReceivedLines();
 
   // One line of the control language; the answer goes to response.  False for "quit".
@@ -98,7 +100,8 @@ class TPtySimulator {
   TInstrument instrument_;
   std::string out_;
   std::string lineIn_;
-  std::vector<std::string> received_;
+  static constexpr size_t kReceivedKept = 1000000;
+  std::deque<std::string> received_;
   TLinePacer pacer_;
   bool followLine_ = false;
   int wake_ = -1;
