@@ -54,15 +54,20 @@ void Turn() {
   }
 }
 
-TEST(DesktopDisplay, RealWindowTakesInputAndShowsWhatWasDrawn) {
-  PL_REQUIRE_DESKTOP();
-  ASSERT_EQ(StartDisplay(TDisplayKind::Desktop), TDisplayKind::Desktop);
+// A shown top-level window painted by Proc.
+HWND ShowTestWindow() {
   WNDCLASS wc;
   wc.lpfnWndProc = Proc;
   wc.lpszClassName = "DesktopTest";
   RegisterClass(&wc);
-  HWND w = CreateWindowEx(0, "DesktopTest", "Desktop", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 240, 160,
-                          nullptr, nullptr, nullptr, nullptr);
+  return CreateWindowEx(0, "DesktopTest", "Desktop", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 240, 160, nullptr,
+                        nullptr, nullptr, nullptr);
+}
+
+TEST(DesktopDisplay, RealWindowTakesInputAndShowsWhatWasDrawn) {
+  PL_REQUIRE_DESKTOP();
+  ASSERT_EQ(StartDisplay(TDisplayKind::Desktop), TDisplayKind::Desktop);
+  HWND w = ShowTestWindow();
   ASSERT_NE(w, nullptr);
   PumpFor(Turn, 500);
 
@@ -100,12 +105,7 @@ TEST(DesktopDisplay, RealWindowTakesInputAndShowsWhatWasDrawn) {
 TEST(DesktopDisplay, ARequestAboutAVanishedWindowIsDropped) {
   PL_REQUIRE_DESKTOP();
   ASSERT_EQ(StartDisplay(TDisplayKind::Desktop), TDisplayKind::Desktop);
-  WNDCLASS wc;
-  wc.lpfnWndProc = Proc;
-  wc.lpszClassName = "DesktopErrorTest";
-  RegisterClass(&wc);
-  HWND w = CreateWindowEx(0, "DesktopErrorTest", "Desktop", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 240,
-                          160, nullptr, nullptr, nullptr, nullptr);
+  HWND w = ShowTestWindow();
   ASSERT_NE(w, nullptr);
   PumpFor(Turn, 300);
   auto* desktop = static_cast<TDesktopDisplay*>(GetDisplayDriver());
