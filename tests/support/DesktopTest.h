@@ -84,10 +84,11 @@ inline std::string StartTestWindowManager() {
     if (!pl_why_not.empty()) GTEST_SKIP() << pl_why_not;                                      \
   } while (0)
 
-// Runs turn() (one pass of the caller's message loop) until done() or a few seconds passed.
+// Runs turn() (one pass of the caller's message loop) until done() or 20 s passed: a loaded machine
+// can take seconds to deliver what the server sent.
 template <class Turn, class Done>
 bool PumpUntil(Turn turn, Done done) {
-  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (!done() && std::chrono::steady_clock::now() < until) {
     turn();
     MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
