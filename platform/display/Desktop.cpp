@@ -22,9 +22,38 @@ TDesktopDisplay::~TDesktopDisplay() {
   for (auto& [hwnd, shown] : shown_) SDL_DestroyWindow(shown.Window);
   for (auto& [id, cursor] : cursors_) SDL_FreeCursor(cursor);
   SDL_StopTextInput();
+  UnwatchDesktopConnection(lost_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   if (wakeFd_ >= 0) close(wakeFd_);
 }
+
+namespace {
+
+// The display library's stand-ins that show nothing: taken only when no desktop answered.
+bool ShowsNothing(const char* driver) {
+  if (!driver) return true;
+  for (const char* none : {"offscreen", "dummy", "evdev"})
+    if (SDL_strcasecmp(driver, none) == 0) return true;
+  return false;
+}
+
+// Connects to the desktop.  A display server can turn a connection away for a moment (a virtual
+// X server resets when its last client left), and the display library then falls back to drawing
+// nowhere without a word: that is no desktop, so ask again a few times, then give up.
+bool OpenDesktop() {
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  bool nowhereAsked = asked && ShowsNothing(asked);
+  for (int attempt = 0;; ++attempt) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {
+      if (nowhereAsked || !ShowsNothing(SDL_GetCurrentVideoDriver())) return true;
+      SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+    if (attempt == 4) return false;
+    SDL_Delay(Uint32(100) << attempt);
+  }
+}
+
+}  // namespace
 
 bool TDesktopDisplay::Start() {
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
@@ -34,7 +63,7 @@ bool TDesktopDisplay::Start() {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // Terminate signals are watched for every display alike (StartDisplay).
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+  if (!OpenDesktop()) return false;
   started_ = true;
   wakeEvent_ = SDL_RegisterEvents(1);
   wakeFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);

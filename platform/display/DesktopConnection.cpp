@@ -51,6 +51,10 @@ bool WatchDesktopConnection(SDL_Window* window, std::atomic<bool>& lost) {
   return true;
 }
 
+void UnwatchDesktopConnection(std::atomic<bool>& lost) {
+  if (desktopLost == &lost) desktopLost = nullptr;
+}
+
 int DesktopConnectionDescriptor(SDL_Window* window) {
   Display* display = nullptr;
   Window xwindow = 0;

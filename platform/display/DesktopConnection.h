@@ -10,6 +10,8 @@ struct SDL_Window;
 // return without effect; a request the server refuses (about a window already gone) is dropped
 // instead of ending the process.  False when the connection cannot be watched (not X11).
 bool WatchDesktopConnection(SDL_Window* window, std::atomic<bool>& lost);
+// Stops reporting into lost, which is about to go away (the next display watches its own).
+void UnwatchDesktopConnection(std::atomic<bool>& lost);
 
 // The descriptor of the connection behind window, which turns readable when the display server
 // has sent something; -1 when there is none to watch (not X11).

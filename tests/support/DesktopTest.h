@@ -24,6 +24,9 @@
 bool GrabScreen(int x, int y, int width, int height, std::vector<uint32_t>& pixels);
 // A window manager runs on the X server (XGrab.cpp).
 bool WindowManagerRunning();
+// The window manager maps a window asked to be shown, within 5 s (XGrab.cpp): it has finished
+// starting.  The display library waits without end for a window it shows to be mapped.
+bool WindowManagerMapsWindows();
 // Sends an event, on window's own connection, to a window that no longer exists: the server
 // answers with an error (XGrab.cpp).  False when window is not on X11.
 struct SDL_Window;
@@ -72,7 +75,12 @@ inline std::string StartTestWindowManager() {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     if (!WindowManagerRunning()) return failed = std::string("the window manager ") + wm + " did not start";
   }
-  return {};
+  // Checked even when the manager ran before the test program: it may still be starting.
+  if (!WindowManagerMapsWindows()) {
+    failed = std::string("the window manager ") + wm + " does not map windows";
+    ADD_FAILURE() << failed;
+  }
+  return failed;
 }
 
 // Skips the calling test when there is no X server, no xdotool, or not the window manager asked.

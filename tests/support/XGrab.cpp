@@ -5,6 +5,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <vector>
 
@@ -33,6 +35,27 @@ bool WindowManagerRunning() {
                  (root.all_event_masks & SubstructureRedirectMask) != 0;
   XCloseDisplay(display);
   return running;
+}
+
+bool WindowManagerMapsWindows() {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return false;
+  Window probe = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 10, 10, 0, 0, 0);
+  bool mapped = false;
+  // A map request that reached the manager before it was ready can go unanswered: ask again.
+  for (int tries = 0; tries < 100 && !mapped; ++tries) {
+    if (tries % 20 == 0) {
+      XUnmapWindow(display, probe);
+      XMapWindow(display, probe);
+      XSync(display, False);
+    }
+    usleep(50000);
+    XWindowAttributes attrs;
+    mapped = XGetWindowAttributes(display, probe, &attrs) && attrs.map_state == IsViewable;
+  }
+  XDestroyWindow(display, probe);
+  XCloseDisplay(display);
+  return mapped;
 }
 
 bool SendToVanishedWindow(SDL_Window* window) {

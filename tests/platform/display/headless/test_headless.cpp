@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <string>
 
 #include "platform/display/Display.h"
 #include "platform/display/Headless.h"
@@ -67,6 +68,21 @@ TEST(HeadlessDisplay, ChosenByTheEnvironmentWithItsScreenSize) {
     EnvScope x("DISPLAY", ":99");
     EXPECT_EQ(ChooseDisplayKind(), TDisplayKind::Desktop);
   }
+  StopDisplay();
+}
+
+// A desktop that does not answer is no desktop: the display library's stand-in that draws
+// nowhere would show the user nothing, so the program goes on headless instead.
+TEST(HeadlessDisplay, TakenWhenTheDesktopDoesNotAnswer) {
+  const char* had = std::getenv("DISPLAY");
+  std::string before = had ? had : "";
+  unsetenv("WAYLAND_DISPLAY");
+  {
+    EnvScope gone("DISPLAY", ":987");
+    EXPECT_EQ(StartDisplay(TDisplayKind::Desktop), TDisplayKind::Headless);
+    EXPECT_STREQ(GetDisplayDriver()->Name(), "headless");
+  }
+  if (had) setenv("DISPLAY", before.c_str(), 1);
   StopDisplay();
 }
 
