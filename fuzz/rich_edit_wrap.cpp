@@ -3,6 +3,7 @@
 // breaks, formats, widths).  After each step the lines kept must be those of the same document
 // laid out afresh; plain text in one format must break where the memo breaks it.
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "fuzz/support/FuzzSupport.h"
@@ -100,6 +101,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (!(a == b)) fuzz::Fail("the rich edit breaks plain text elsewhere than the memo");
     }
     WrapCheckFresh(edit, fresh, "reading");
+    int64_t sinceCheck = 0;
+    const char* last = "reading";
     // The script: three bytes a step.
     for (size_t i = 0; i + 2 < script.size() && i < 3 * 64; i += 3) {
       const uint8_t op = uint8_t(script[i]), a = uint8_t(script[i + 1]), b = uint8_t(script[i + 2]);
@@ -142,8 +145,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           break;
       }
       fuzz::PumpUi();
-      WrapCheckFresh(edit, fresh, what);
+      // Comparing is quadratic (every line's place is asked of both edits): on a long document at a
+      // narrow width, compare every few steps and after the last, so an input stays within seconds.
+      const int64_t lines = edit->Perform(EM_GETLINECOUNT, 0, 0);
+      const int64_t stride = 1 + lines * int64_t(edit->GetText().size()) / 100000;
+      last = what;
+      if (++sinceCheck >= stride) {
+        WrapCheckFresh(edit, fresh, what);
+        sinceCheck = 0;
+      }
     }
+    if (sinceCheck > 0) WrapCheckFresh(edit, fresh, last);
   }
   form->Free();
   fuzz::PumpUi();

@@ -76,15 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Fail("the written definition does not read back: " + e.Message + "\n" + written);
   }
   // Each component read back holds the values first read, not merely values written alike.
-  std::string differs;
-  for (int32_t i = 0; i < form->ComponentCount() && differs.empty(); ++i) {
-    TComponent* first = form->Components(i);
-    TComponent* second = first->GetName().empty()
-                             ? (i < again->ComponentCount() ? again->Components(i) : nullptr)
-                             : again->FindComponent(first->GetName());
-    differs = second ? fuzz::DifferentValue(first, second, true) : "missing";
-    if (!differs.empty()) differs = first->GetName() + "." + differs;
-  }
+  std::string differs = fuzz::DifferentComponentValue(form, again);
   WidgetDefsFree(again);
   WidgetDefsFree(form);
   if (!differs.empty()) fuzz::Fail("a value does not read back as it was: " + differs + "\n" + written);

@@ -1,6 +1,7 @@
 #include "fuzz/support/Definitions.h"
 
 #include "fuzz/support/FuzzSupport.h"
+#include "fuzz/support/SameValues.h"
 #include "platform/data/DBGrids.h"
 #include "platform/data/DBTables.h"
 #include "platform/runtime/FormText.h"
@@ -61,17 +62,29 @@ void ReadDefinition(const AnsiString& Definition) {
     DefinitionsFreeForm(form);
     return;
   }
-  DefinitionsFreeForm(form);
 
+  // The first form stays for the comparison, under another name: the second takes the written one.
+  form->SetName("FuzzFormRead");
   TForm* again = TCustomForm::CreateNew<TForm>(Application);
   again->SetName("FuzzForm");
+  AnsiString rewritten;
   try {
     ReadComponentText(written, again, "written");
+    PumpUi();
+    rewritten = WriteComponentText(again);
   } catch (const Exception& e) {
     DefinitionsFreeForm(again);
+    DefinitionsFreeForm(form);
     Fail("the written definition does not read back: " + e.Message + "\n" + written);
   }
+  // What was read from the input comes back from what was written, value by value.
+  std::string differs = DifferentValue(form, again, true, [](const AnsiString& Path) { return Path == "Name"; });
+  if (differs.empty()) differs = DifferentComponentValue(form, again);
   DefinitionsFreeForm(again);
+  DefinitionsFreeForm(form);
+  if (!differs.empty()) Fail("a value does not read back as it was: " + differs + "\n" + written);
+  if (rewritten != written)
+    Fail("the written definition reads back as another:\n" + written + "\n----\n" + rewritten);
 }
 
 void DrawGraphic(TGraphic* Graphic) {

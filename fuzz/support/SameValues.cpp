@@ -100,4 +100,34 @@ std::string DifferentValue(TObject* Original, TObject* Read, bool Lists,
   return SameValuesWalk(Original, Read, Lists, Skip, "", 0);
 }
 
+
+namespace {
+
+// The component of Read that stands for Original's component i: the one of the same name, or
+// for an unnamed one, Read's unnamed component of the same class in the same place among those.
+TComponent* SameComponent(TComponent* Original, int32_t i, TComponent* Read) {
+  TComponent* first = Original->Components(i);
+  if (!first->GetName().empty()) return Read->FindComponent(first->GetName());
+  auto unnamedAlike = [&](TComponent* c) { return c->GetName().empty() && c->ClassName() == first->ClassName(); };
+  int32_t place = 0;
+  for (int32_t j = 0; j < i; ++j) place += unnamedAlike(Original->Components(j));
+  for (int32_t j = 0; j < Read->ComponentCount(); ++j)
+    if (unnamedAlike(Read->Components(j)) && place-- == 0) return Read->Components(j);
+  return nullptr;
+}
+
+}  // namespace
+
+std::string DifferentComponentValue(TComponent* Original, TComponent* Read) {
+  std::string differs;
+  for (int32_t i = 0; i < Original->ComponentCount() && differs.empty(); ++i) {
+    TComponent* first = Original->Components(i);
+    TComponent* second = SameComponent(Original, i, Read);
+    if (second && second->ClassName() != first->ClassName()) second = nullptr;
+    differs = second ? DifferentValue(first, second, true) : "missing";
+    if (!differs.empty()) differs = first->GetName() + "." + differs;
+  }
+  return differs;
+}
+
 }  // namespace fuzz

@@ -8,6 +8,7 @@
 #include "platform/runtime/Types.h"
 
 class TObject;
+class TComponent;
 
 namespace fuzz {
 
@@ -17,5 +18,9 @@ namespace fuzz {
 // for which Skip answers true are left out.
 std::string DifferentValue(TObject* Original, TObject* Read, bool Lists,
                            const std::function<bool(const AnsiString& Path)>& Skip = {});
+
+// The same for each component Original owns against Read's component of the same name (or, when
+// unnamed, at the same index), as "name.path: original / read" or "name.missing".
+std::string DifferentComponentValue(TComponent* Original, TComponent* Read);
 
 }  // namespace fuzz
