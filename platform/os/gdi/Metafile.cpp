@@ -663,7 +663,15 @@ BOOL PlayRecordUnchecked(Player& pl, const uint8_t* rec, size_t size) {
       DCObj* dc = LookupDC(hdc);
       if (!dc || size_t(16) + cb > size) return FALSE;
       if (cb == 0) {
-        dc->st.clip = pl.baseClip;
+        // Through the call, not the state alone: a recording target records the reset too.
+        if (pl.baseClip) {
+          HRGN h = CreateRectRgn(0, 0, 0, 0);
+          LookupAs<RegionObj>(h, Kind::Region)->rgn = *pl.baseClip;
+          ExtSelectClipRgn(hdc, h, RGN_COPY);
+          DeleteObject(h);
+        } else {
+          ExtSelectClipRgn(hdc, nullptr, RGN_COPY);
+        }
       } else {
         Region r = pl.RegionOf(rec + 16, cb);
         HRGN h = CreateRectRgn(0, 0, 0, 0);

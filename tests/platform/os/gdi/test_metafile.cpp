@@ -96,6 +96,30 @@ TEST(Metafile, ReplayFromAFileMatchesDirectDrawing) {
   DeleteEnhMetaFile(loaded);
 }
 
+// A clip lifted inside a picture stays lifted when the picture is replayed into another recording
+// (a printed page is such a recording): what follows the reset is drawn outside the old clip.
+TEST(Metafile, AClipResetSurvivesAReplayIntoARecording) {
+  RECT frame{0, 0, 40 * 2540 / 96, 20 * 2540 / 96};
+  HDC inner = CreateEnhMetaFileDesc(nullptr, "", &frame, AnsiString());
+  IntersectClipRect(inner, 0, 0, 10, 10);
+  SelectClipRgn(inner, nullptr);
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  RECT right{20, 5, 30, 15};
+  FillRect(inner, &right, red);
+  HENHMETAFILE picture = CloseEnhMetaFile(inner);
+  HDC outer = CreateEnhMetaFileDesc(nullptr, "", &frame, AnsiString());
+  RECT all{0, 0, 40, 20};
+  PlayEnhMetaFile(outer, picture, &all);
+  HENHMETAFILE page = CloseEnhMetaFile(outer);
+  Canvas32 paper(40, 20);
+  paper.Fill(0xFFFFFF);
+  PlayEnhMetaFile(paper.dc, page, &all);
+  EXPECT_EQ(paper.rgb(25, 10), 0xFF0000u);
+  DeleteObject(red);
+  DeleteEnhMetaFile(page);
+  DeleteEnhMetaFile(picture);
+}
+
 TEST(Metafile, HeaderDescriptionAndRecords) {
   HENHMETAFILE emf = Record();
   ENHMETAHEADER h;
