@@ -35,6 +35,7 @@ TiPlot::TiPlot(TComponent* AOwner) : TiPlotComponent(AOwner) {
       title->SetName("Title");
       title->SetCaption("Untitled");
       title->SetMarginBottom(0);
+      RememberDefaultItems();
     } catch (...) {
       EnableLayout();
       throw;

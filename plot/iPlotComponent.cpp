@@ -1367,6 +1367,24 @@ PLOT_COMPONENT_STREAM(Labels, GetLabelManager)
 void TiPlotComponent::ReadTranslations(TReader* R) { FMaster->GetTranslationManager()->ReadCollection(R); }
 void TiPlotComponent::WriteTranslations(TWriter* W) { FMaster->GetTranslationManager()->WriteCollection(W); }
 
+std::array<TiPlotComponent::TStoredManager, 10> TiPlotComponent::StoredManagers() {
+  return {{{"ToolBarManager", FMaster->GetToolBarManager(), &PC::ReadToolBars, &PC::WriteToolBars},
+           {"LegendManager", FMaster->GetLegendManager(), &PC::ReadLegends, &PC::WriteLegends},
+           {"TableManager", FMaster->GetTableManager(), &PC::ReadTables, &PC::WriteTables},
+           {"XAxisManager", FMaster->GetXAxisManager(), &PC::ReadXAxes, &PC::WriteXAxes},
+           {"YAxisManager", FMaster->GetYAxisManager(), &PC::ReadYAxes, &PC::WriteYAxes},
+           {"ChannelManager", FMaster->GetChannelManager(), &PC::ReadChannels, &PC::WriteChannels},
+           {"DataViewManager", FMaster->GetDataViewManager(), &PC::ReadDataViews, &PC::WriteDataViews},
+           {"DataCursorManager", FMaster->GetDataCursorManager(), &PC::ReadDataCursors, &PC::WriteDataCursors},
+           {"LimitManager", FMaster->GetLimitManager(), &PC::ReadLimits, &PC::WriteLimits},
+           {"LabelManager", FMaster->GetLabelManager(), &PC::ReadLabels, &PC::WriteLabels}}};
+}
+
+void TiPlotComponent::RememberDefaultItems() {
+  const std::array<TStoredManager, 10> managers = StoredManagers();
+  for (size_t i = 0; i < managers.size(); ++i) FDefaultItems[i] = managers[i].Manager && managers[i].Manager->HasItems();
+}
+
 void TiPlotComponent::DefineProperties(TFiler* Filer) {
   // Only a reader ends its work in Loaded; after any other filer the plot goes live again at once.
   const bool writing = dynamic_cast<TReader*>(Filer) == nullptr;
@@ -1385,27 +1403,11 @@ void TiPlotComponent::DefineProperties(TFiler* Filer) {
     Filer->DefineBinaryProperty("ImageList2", TStreamProc(this, &TiPlotComponent::ReadImageList2),
                                 TStreamProc(this, &TiPlotComponent::WriteImageList2),
                                 FImageLists[2]->Count() > 0);
-    struct Entry {
-      const char* name;
-      TiPlotObjectManagerCustom* manager;
-      void (TiPlotComponent::*read)(TReader*);
-      void (TiPlotComponent::*write)(TWriter*);
-    };
-    const Entry entries[] = {
-        {"ToolBarManager", FMaster->GetToolBarManager(), &PC::ReadToolBars, &PC::WriteToolBars},
-        {"LegendManager", FMaster->GetLegendManager(), &PC::ReadLegends, &PC::WriteLegends},
-        {"TableManager", FMaster->GetTableManager(), &PC::ReadTables, &PC::WriteTables},
-        {"XAxisManager", FMaster->GetXAxisManager(), &PC::ReadXAxes, &PC::WriteXAxes},
-        {"YAxisManager", FMaster->GetYAxisManager(), &PC::ReadYAxes, &PC::WriteYAxes},
-        {"ChannelManager", FMaster->GetChannelManager(), &PC::ReadChannels, &PC::WriteChannels},
-        {"DataViewManager", FMaster->GetDataViewManager(), &PC::ReadDataViews, &PC::WriteDataViews},
-        {"DataCursorManager", FMaster->GetDataCursorManager(), &PC::ReadDataCursors, &PC::WriteDataCursors},
-        {"LimitManager", FMaster->GetLimitManager(), &PC::ReadLimits, &PC::WriteLimits},
-        {"LabelManager", FMaster->GetLabelManager(), &PC::ReadLabels, &PC::WriteLabels}};
-    for (const Entry& e : entries)
-      if (e.manager)
-        Filer->DefineProperty(e.name, TReaderProc(this, e.read), TWriterProc(this, e.write),
-                              e.manager->HasItems());
+    const std::array<TStoredManager, 10> managers = StoredManagers();
+    for (size_t i = 0; i < managers.size(); ++i)
+      if (const TStoredManager& m = managers[i]; m.Manager)
+        Filer->DefineProperty(m.Name, TReaderProc(this, m.Read), TWriterProc(this, m.Write),
+                              m.Manager->HasItems() || FDefaultItems[i]);
     if (TiPlotTranslationManager* t = FMaster->GetTranslationManager())
       Filer->DefineProperty("TranslationManager", TReaderProc(this, &PC::ReadTranslations),
                             TWriterProc(this, &PC::WriteTranslations), t->HasItems());

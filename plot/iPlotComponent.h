@@ -9,6 +9,7 @@
 // Thread contract: UI thread only.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -451,6 +452,18 @@ class TiPlotComponent : public TiCustomComponent,
   void Loaded() override;
 
  protected:
+  // The managers a definition holds, in stored order.
+  struct TStoredManager {
+    const char* Name;
+    TiPlotObjectManagerCustom* Manager;
+    void (TiPlotComponent::*Read)(TReader*);
+    void (TiPlotComponent::*Write)(TWriter*);
+  };
+  std::array<TStoredManager, 10> StoredManagers();
+  // Called by a plot that made its default objects: a manager it filled is then written even when
+  // emptied, so a definition read back does not get the defaults again.
+  void RememberDefaultItems();
+
   void HandleMouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
   void HandleMouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
   void HandleMouseMove(TShiftState Shift, int32_t X, int32_t Y) override;
@@ -525,6 +538,7 @@ class TiPlotComponent : public TiCustomComponent,
   std::unique_ptr<TPicture> FPicture;
   TiComponentEditorSavePicker* FSavePicker = nullptr;
 
+  std::array<bool, 10> FDefaultItems{};
   bool FUserCanAddRemoveChannels = false;
   int32_t FOuterMarginLeft = 5, FOuterMarginTop = 5, FOuterMarginRight = 5, FOuterMarginBottom = 5;
   TPrinterOrientation FPrintOrientation = poLandscape;

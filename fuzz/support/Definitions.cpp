@@ -51,8 +51,11 @@ void DefinitionsFreeForm(TForm* form) {
 void ReadDefinition(const AnsiString& Definition) {
   StartUi();
   RegisterDefinitionClasses();
+  // Both forms start with no caption: naming a form gives it its name as caption, which a
+  // definition that stores no caption would leave in place.
   TForm* form = TCustomForm::CreateNew<TForm>(Application);
   form->SetName("FuzzForm");
+  form->SetCaption("");
   AnsiString written;
   try {
     ReadComponentText(Definition, form, "fuzz");
@@ -67,6 +70,7 @@ void ReadDefinition(const AnsiString& Definition) {
   form->SetName("FuzzFormRead");
   TForm* again = TCustomForm::CreateNew<TForm>(Application);
   again->SetName("FuzzForm");
+  again->SetCaption("");
   AnsiString rewritten;
   try {
     ReadComponentText(written, again, "written");
@@ -78,7 +82,9 @@ void ReadDefinition(const AnsiString& Definition) {
     Fail("the written definition does not read back: " + e.Message + "\n" + written);
   }
   // What was read from the input comes back from what was written, value by value.
-  std::string differs = DifferentValue(form, again, true, [](const AnsiString& Path) { return Path == "Name"; });
+  // The forms' own names differ, and a form's caption follows its name while they are alike.
+  std::string differs =
+      DifferentValue(form, again, true, [](const AnsiString& Path) { return Path == "Name" || Path == "Caption"; });
   if (differs.empty()) differs = DifferentComponentValue(form, again);
   DefinitionsFreeForm(again);
   DefinitionsFreeForm(form);

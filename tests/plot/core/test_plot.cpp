@@ -346,6 +346,24 @@ TEST_F(PlotDefinitions, AConfiguredPlotReadsBackAlike) {
   EXPECT_EQ(ObjectBinaryToText(Write(copy)), ObjectBinaryToText(data));
 }
 
+// A plot whose default objects were removed reads back without them, not with the defaults again.
+TEST_F(PlotDefinitions, RemovedDefaultObjectsStayRemoved) {
+  TiPlot plot(nullptr);
+  plot.SetName("Plot1");
+  plot.RemoveAllChannels();
+  plot.RemoveAllDataCursors();
+  plot.RemoveAllLegends();
+  TiPlot copy(nullptr);
+  Read(Write(plot), copy);
+  EXPECT_EQ(copy.ChannelCount(), 0);
+  EXPECT_EQ(copy.DataCursorCount(), 0);
+  EXPECT_EQ(copy.LegendCount(), 0);
+  EXPECT_EQ(copy.XAxisCount(), 1);
+  // A plot with nothing removed writes what it always wrote: no empty lists.
+  TiPlot fresh(nullptr);
+  EXPECT_EQ(ObjectBinaryToText(Write(fresh)).find("= <>"), AnsiString::npos);
+}
+
 TEST(PlotClasses, ADefinitionNamingAPlotWithoutAFieldFindsItsClass) {
   // Registered when the program started, before any test set anything up.
   ASSERT_NE(GetClass("TiPlot"), nullptr);
