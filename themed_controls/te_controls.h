@@ -1,8 +1,11 @@
 // The themed control set: its 32-bit pixel routines, its off-screen bitmap and its canvas helpers,
-// shared by every themed control and every theme.
+// shared by every themed control and every theme, and the two control bases with their paint
+// pipeline, on which every themed control stands.
 //
 // Sections: pixels and colours (te_controls_pixels.cpp) / TTeBitmap and PCX loading
-// (te_controls_bitmap.cpp, te_controls_pcx.cpp) / canvas helpers (te_controls_canvas.cpp).
+// (te_controls_bitmap.cpp, te_controls_pcx.cpp) / canvas helpers (te_controls_canvas.cpp) /
+// option classes (te_controls_options.cpp) / control bases and paint pipeline
+// (te_controls_base.cpp) / scroll bar (te_controls_scrollbar.cpp).
 //
 // Thread contract: UI thread only; the pixel routines are pure and may run anywhere.
 #pragma once
@@ -12,7 +15,9 @@
 #include <vector>
 
 #include "platform/runtime/Streams.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Graphics.h"
+#include "platform/ui/StdButtons.h"
 #include "themed_controls/te_const.h"
 
 struct HWND__;
@@ -144,8 +149,10 @@ void CenterRect(TRect& R, const TRect& Bounds, TRect& Result);
 void CenterRectVert(TRect& R, const TRect& Bounds, TRect& Result);
 
 // Sides of DrawBevelSides.
-enum TTeBevelSide { kbsLeft, kbsTop, kbsRight, kbsBottom };
+enum TTeBevelSide : uint8_t { kbsLeft, kbsTop, kbsRight, kbsBottom };
 using TTeBevelSides = TSet<TTeBevelSide>;
+template <>
+const EnumNames& EnumNamesOf<TTeBevelSide>();
 
 void CanvasMoveTo(TCanvas* Canvas, int32_t X, int32_t Y);
 void DrawLineTo(TCanvas* Canvas, int32_t X, int32_t Y, TColor Color);
@@ -176,3 +183,258 @@ int32_t GetKeyRepeatInterval();
 void BeginMouseCapture(HWND Wnd);
 void EndMouseCapture();
 void DetectWinNT();
+
+// ============================================================================ option classes
+
+// Translucency: the low byte of Value is the alpha a blended picture is laid over its
+// background with.  OnChange follows every change and every Assign.
+class TTeBlending : public TPersistent {
+  PL_CLASS(TTeBlending)
+ public:
+  TTeBlending() = default;
+  void Assign(TPersistent* Source) override;
+  bool GetEnabled() const { return enabled_; }
+  void SetEnabled(bool Value);
+  int32_t GetValue() const { return value_; }
+  // Clamped to 0..255.
+  void SetValue(int32_t Value);
+  TNotifyEvent OnChange;
+
+ private:
+  void Change() { OnChange(this); }
+  bool enabled_ = false;
+  int32_t value_ = 150;
+  uint8_t reserved_ = 0;  // copied by Assign, read by nothing
+};
+
+// ============================================================================ control bases
+
+// Where a control paints before its picture reaches the screen.
+enum TTePerformance : uint8_t { kspNoBuffer, kspSharedBuffer, kspDoubleBuffer };
+enum TTeBevelCut : uint8_t { kbvNone, kbvLowered, kbvRaised, kbvSpace, kbvBorder, kbvFlatBorder };
+enum TTeBevelKind : uint8_t { kbkNone, kbkSingle, kbkTile, kbkSoft, kbkBorder, kbkFlat };
+// Equal to the system's SB_ codes 0 to 8.
+enum TTeScrollCode : uint8_t {
+  kscLineUp,
+  kscLineDown,
+  kscPageUp,
+  kscPageDown,
+  kscPosition,
+  kscTrack,
+  kscTop,
+  kscBottom,
+  kscEndScroll
+};
+template <>
+const EnumNames& EnumNamesOf<TTePerformance>();
+template <>
+const EnumNames& EnumNamesOf<TTeBevelCut>();
+template <>
+const EnumNames& EnumNamesOf<TTeBevelKind>();
+template <>
+const EnumNames& EnumNamesOf<TTeScrollCode>();
+
+using TTeScrollEvent = TEvent<TObject*, TTeScrollCode, int32_t&>;
+
+// What a child sends in lParam of WM_ERASEBKGND when it asks its parent to paint its look into
+// the child's DC (wParam): Mode 1, the child's bounds in parent client coordinates.  A receiver
+// that finds lParam non-zero knows a child asks.
+#pragma pack(push, 1)
+struct TTeEraseRequest {
+  uint8_t Mode = 1;
+  TRect Bounds;
+  uint8_t Trailing = 1;
+};
+#pragma pack(pop)
+
+// The one process-wide paint buffer of kspSharedBuffer controls: empty until the first such
+// paint, then (screen width + 500) x (screen height + 500) of the screen at unit start.
+TTeBitmap* SharedPaintBuffer();
+// The size the shared buffer takes.
+TSize SharedPaintBufferSize();
+// The bevel colours (top-left, bottom-right) of a cut, as the outer or the inner bevel.
+void GetBevelColors(TTeBevelCut Cut, bool Inner, TColor& TopLeft, TColor& BottomRight);
+
+class TTeCustomScrollBar;
+
+// The windowed base of the themed controls.  Paint runs the pipeline: an optional off-screen
+// buffer (Performance), the parent's look beneath (Transparent), the border outside the content
+// rectangle (PaintBorder), the content (PaintContent), the picture laid over the parent's look
+// (Blending) and one copy to the window.  Descendants and theme adapters paint only through the
+// virtual slots below, in this order.
+class TTeCustomControl : public TCustomControl {
+  PL_CLASS(TTeCustomControl)
+ public:
+  explicit TTeCustomControl(TComponent* AOwner);
+  ~TTeCustomControl() override;
+
+  // ---- slots (theme adapters override these) --------------------------------------------------
+  // The content rectangle; the base fills GetContentRect with Color unless Transparent.
+  virtual void PaintContent();
+  // Everything outside the content rectangle: bevels and border.
+  virtual void PaintBorder();
+  // (0, 0, PaintWidth, PaintHeight) less the border and the bevels.
+  virtual void GetContentRect(TRect& R);
+  // One scroll bar owned by the control.
+  virtual TTeCustomScrollBar* CreateScrollBar();
+  virtual int32_t GetScrollBarSize();
+  // Called by the bevel and border setters before they invalidate.
+  virtual void BorderChanged() {}
+
+  // ---- published --------------------------------------------------------------------------------
+  TTeBlending* GetBlending() const { return blending_.get(); }
+  void SetBlending(TTeBlending* Value);
+  TTePerformance GetPerformance() const { return performance_; }
+  // kspNoBuffer is refused while blending is enabled.
+  void SetPerformance(TTePerformance Value);
+  bool GetTransparent() const { return transparent_; }
+  void SetTransparent(bool Value);
+  TNotifyEvent OnMouseEnter, OnMouseLeave;
+
+  // ---- border and bevels (published by the descendants that show them) --------------------------
+  int32_t GetBorderWidth() const { return borderWidth_; }
+  void SetBorderWidth(int32_t Value);
+  TTeBevelCut GetBevelInner() const { return bevelInner_; }
+  void SetBevelInner(TTeBevelCut Value);
+  TTeBevelCut GetBevelOuter() const { return bevelOuter_; }
+  void SetBevelOuter(TTeBevelCut Value);
+  TTeBevelSides GetBevelSides() const { return bevelSides_; }
+  void SetBevelSides(TTeBevelSides Value);
+  TTeBevelKind GetBevelKind() const { return bevelKind_; }
+  void SetBevelKind(TTeBevelKind Value);
+  int32_t GetBevelWidth() const { return bevelWidth_; }
+  void SetBevelWidth(int32_t Value);
+  bool GetAllowVisualStyles() const { return allowVisualStyles_; }
+  void SetAllowVisualStyles(bool Value) { allowVisualStyles_ = Value; }
+
+  // ---- state the painters read -----------------------------------------------------------------------
+  bool HasFocus() const { return hasFocus_; }
+  bool MouseInControl() const { return mouseInControl_; }
+  // The size as the painter uses it: taken from SetBounds and from size changes of the window
+  // before the framework applies them.
+  int32_t PaintWidth() const { return paintWidth_; }
+  int32_t PaintHeight() const { return paintHeight_; }
+  TFont* PaintFont() const { return paintFont_.get(); }
+  TTeBitmap* BlendBackground() const { return blendBackground_.get(); }
+  TTeCustomScrollBar* HorzScrollBar() const { return horzScrollBar_; }
+  TTeCustomScrollBar* VertScrollBar() const { return vertScrollBar_; }
+
+  void SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) override;
+  TRect GetClientRect() override;
+  void Loaded() override;
+  void Dispatch(TMessage& Message) override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+  // Paints the parent's look beneath the control into DC (control coordinates).
+  void PaintParentBackground(HDC DC);
+
+ protected:
+  void Paint() override;
+  void CreateParams(TCreateParams& Params) override;
+  void CreateWnd() override;
+  virtual void MouseEnter();
+  virtual void MouseLeave();
+  virtual void FocusEnter();
+  virtual void FocusExit();
+  // The bars for ScrollBarMode (old ones freed first), and their places.
+  void CreateScrollBars();
+  void LayoutScrollBars();
+  // A bar's scroll notification, passed on as WM_HSCROLL or WM_VSCROLL.
+  void ScrollBarScroll(TObject* Sender, TTeScrollCode ScrollCode, int32_t& ScrollPos);
+
+  // 0 none, 1 horizontal, 2 vertical, 3 both; set by descendants before the window exists.
+  uint8_t ScrollBarMode = 0;
+  // While set, the bars' notifications are ignored.
+  bool ScrollBarsLocked = false;
+
+ private:
+  void BlendingChanged(TObject* Sender);
+  void EraseBackground(TMessage& Message);
+  void WindowPosChanging(TMessage& Message);
+
+  TTePerformance performance_ = kspNoBuffer;
+  bool hasFocus_ = false;
+  bool transparent_ = false;
+  bool mouseInControl_ = false;
+  std::unique_ptr<TTeBitmap> blendBackground_;
+  TTeCustomScrollBar* horzScrollBar_ = nullptr;
+  TTeCustomScrollBar* vertScrollBar_ = nullptr;
+  std::unique_ptr<TFont> paintFont_;
+  int32_t borderWidth_ = 0;
+  TTeBevelCut bevelInner_ = kbvLowered;
+  TTeBevelCut bevelOuter_ = kbvLowered;
+  TTeBevelSides bevelSides_{kbsLeft, kbsTop, kbsRight, kbsBottom};
+  TTeBevelKind bevelKind_ = kbkNone;
+  int32_t bevelWidth_ = 0;
+  std::unique_ptr<TTeBlending> blending_;
+  bool allowVisualStyles_ = true;
+  int32_t paintWidth_ = 0, paintHeight_ = 0;
+};
+
+// The windowless base: the same pipeline without border, content rectangle and scroll bars.
+class TTeGraphicControl : public TGraphicControl {
+  PL_CLASS(TTeGraphicControl)
+ public:
+  explicit TTeGraphicControl(TComponent* AOwner);
+  ~TTeGraphicControl() override;
+
+  // Paints the whole control; the base fills the client rectangle with Color unless Transparent.
+  virtual void PaintContent();
+
+  TTeBlending* GetBlending() const { return blending_.get(); }
+  void SetBlending(TTeBlending* Value);
+  TTePerformance GetPerformance() const { return performance_; }
+  void SetPerformance(TTePerformance Value);
+  bool GetTransparent() const { return transparent_; }
+  void SetTransparent(bool Value);
+  TNotifyEvent OnMouseEnter, OnMouseLeave;
+
+  bool MouseInControl() const { return mouseInControl_; }
+  TFont* PaintFont() const { return paintFont_.get(); }
+  TTeBitmap* BlendBackground() const { return blendBackground_.get(); }
+
+  void Loaded() override;
+  void Dispatch(TMessage& Message) override;
+
+  void PaintParentBackground(HDC DC);
+
+ protected:
+  void Paint() override;
+  virtual void MouseEnter();
+  virtual void MouseLeave();
+
+ private:
+  TTePerformance performance_ = kspNoBuffer;
+  bool transparent_ = false;
+  bool mouseInControl_ = false;
+  std::unique_ptr<TTeBitmap> blendBackground_;
+  std::unique_ptr<TFont> paintFont_;
+  std::unique_ptr<TTeBlending> blending_;
+};
+
+// ============================================================================ scroll bar
+
+// A windowless scroll bar: arrow buttons, a track and a thumb.  Themed controls make theirs
+// through CreateScrollBar.
+class TTeCustomScrollBar : public TTeGraphicControl {
+  PL_CLASS(TTeCustomScrollBar)
+ public:
+  explicit TTeCustomScrollBar(TComponent* AOwner);
+
+  TScrollBarKind GetKind() const { return kind_; }
+  void SetKind(TScrollBarKind Value);
+  int32_t GetPosition() const { return position_; }
+  void SetPosition(int32_t Value);
+  int32_t GetBorderWidth() const { return borderWidth_; }
+  void SetBorderWidth(int32_t Value);
+  TTeScrollEvent OnScroll;
+
+ protected:
+  // Fires OnScroll.
+  virtual void Scroll(TTeScrollCode ScrollCode, int32_t& ScrollPos);
+
+ private:
+  TScrollBarKind kind_ = sbHorizontal;
+  int32_t min_ = 0, max_ = 100, position_ = 0;
+  int32_t borderWidth_ = 1;
+};
