@@ -17,6 +17,7 @@
 #include "platform/runtime/Streams.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Graphics.h"
+#include "platform/ui/Buttons.h"
 #include "platform/ui/StdButtons.h"
 #include "themed_controls/te_const.h"
 
@@ -437,4 +438,321 @@ class TTeCustomScrollBar : public TTeGraphicControl {
   TScrollBarKind kind_ = sbHorizontal;
   int32_t min_ = 0, max_ = 100, position_ = 0;
   int32_t borderWidth_ = 1;
+};
+
+// ============================================================================ push button, check box and radio button, group box and label
+//
+// Push button in te_controls_buttons.cpp, check box and radio button in te_controls_checks.cpp,
+// group box and label in te_controls_groups.cpp.
+
+enum TTeButtonState : uint8_t { kbsNormal, kbsPressed };
+// Which side the mark of a check box or radio button stands on.
+enum TTeLeftRight : uint8_t { ktaLeftJustify, ktaRightJustify };
+template <>
+const EnumNames& EnumNamesOf<TTeButtonState>();
+template <>
+const EnumNames& EnumNamesOf<TTeLeftRight>();
+
+// A push button with a wide caption, an optional glyph of up to four cells (normal, disabled,
+// pressed, ...), default and cancel roles, a modal result and stock kinds.  It paints face,
+// caption and glyph through the slots below, which the theme adapters override.
+class TTeCustomButton : public TTeCustomControl {
+  PL_CLASS(TTeCustomButton)
+ public:
+  explicit TTeCustomButton(TComponent* AOwner);
+  ~TTeCustomButton() override;
+
+  // ---- slots, in this order ------------------------------------------------------------------
+  // Caption and glyph together, centred in the button (moved by (1, 1) while pressed).
+  virtual void GetLayoutRect(TRect& R);
+  virtual void GetTextRect(TRect& R);
+  virtual void GetGlyphRect(TRect& R);
+  virtual void PaintFace();
+  virtual void PaintGlyph();
+  virtual void PaintText();
+  // The base's fill, then face, caption and glyph.
+  void PaintContent() override;
+
+  // ---- published ---------------------------------------------------------------------------------
+  bool GetActiveDefault() const { return activeDefault_; }
+  bool GetDefault() const { return default_; }
+  void SetDefault(bool Value);
+  bool GetCancel() const { return cancel_; }
+  void SetCancel(bool Value) { cancel_ = Value; }
+  TBitmap* GetGlyph() const { return glyph_.get(); }
+  void SetGlyph(TBitmap* Value) { glyph_->Assign(Value); }
+  TButtonLayout GetLayout() const { return layout_; }
+  void SetLayout(TButtonLayout Value);
+  TBitBtnKind GetKind() const { return kind_; }
+  void SetKind(TBitBtnKind Value);
+  uint8_t GetNumGlyphs() const { return numGlyphs_; }
+  // Kept within 1..4.
+  void SetNumGlyphs(uint8_t Value);
+  int32_t GetSpacing() const { return spacing_; }
+  void SetSpacing(int32_t Value);
+  // Written directly: no repaint.
+  TTeButtonState GetState() const { return state_; }
+  void SetState(TTeButtonState Value) { state_ = Value; }
+  TModalResult GetModalResult() const { return modalResult_; }
+  void SetModalResult(TModalResult Value) { modalResult_ = Value; }
+  bool GetBlackAndWhiteGlyph() const { return blackAndWhiteGlyph_; }
+  void SetBlackAndWhiteGlyph(bool Value);
+  bool GetWordWrap() const { return wordWrap_; }
+  void SetWordWrap(bool Value);
+  const WideString& GetCaption() const { return caption_; }
+  void SetCaption(const WideString& Value);
+  using TControl::SetCaption;
+  bool Tracking() const { return tracking_; }
+  // The size of one glyph cell, (0, 0) without a glyph.
+  TSize GlyphSize() const;
+  bool HasGlyph() const;
+
+  // The parent form's ModalResult takes the button's, then OnClick.
+  void Click() override;
+  void Loaded() override;
+  void Dispatch(TMessage& Message) override;
+
+ protected:
+  void ActionChange(TObject* Sender, bool CheckDefaults) override;
+  void MouseEnter() override;
+  void MouseLeave() override;
+  void KeyDown(WORD& Key, TShiftState Shift) override;
+  void KeyUp(WORD& Key, TShiftState Shift) override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
+  void MouseMove(TShiftState Shift, int32_t X, int32_t Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
+
+ private:
+  void GlyphChanged(TObject* Sender);
+  bool IsGlyphStored() const { return !actionImage_; }
+
+  bool activeDefault_ = false;
+  bool default_ = false;
+  bool tracking_ = false;
+  std::unique_ptr<TBitmap> glyph_;
+  TButtonLayout layout_ = blGlyphLeft;
+  TBitBtnKind kind_ = bkCustom;
+  uint8_t numGlyphs_ = 1;
+  int32_t spacing_ = 4;
+  TTeButtonState state_ = kbsNormal;
+  TModalResult modalResult_ = mrNone;
+  bool blackAndWhiteGlyph_ = false;
+  bool cancel_ = false;
+  bool wordWrap_ = false;
+  WideString caption_;
+  // The caption was read from a stored definition, so a kind read after it keeps it.
+  bool captionLoaded_ = false;
+  // The glyph comes from the action's image list (and is then not stored).
+  bool actionImage_ = false;
+};
+
+// The cached 32 x 16 glyph of a kind (normal and disabled cells); empty for bkCustom or when
+// its bitmap is missing.
+TBitmap* KindGlyph(TBitBtnKind Kind);
+
+// A 13 x 13 mark with a caption beside it, cycling through unchecked, checked and (with
+// AllowGrayed) grayed.  Every change of State fires its OnClick.
+class TTeCustomCheckBox : public TTeCustomControl {
+  PL_CLASS(TTeCustomCheckBox)
+ public:
+  explicit TTeCustomCheckBox(TComponent* AOwner);
+
+  // ---- slots, in this order ------------------------------------------------------------------
+  virtual void DoClick();
+  virtual void GetMarkSize(TPoint& Size);
+  virtual void PaintMark();
+  virtual void PaintText();
+  // The state a click moves to.
+  virtual void Toggle();
+  void PaintContent() override;
+
+  // ---- published ---------------------------------------------------------------------------------
+  TCheckBoxState GetState() const { return state_; }
+  void SetState(TCheckBoxState Value);
+  bool GetChecked() const { return state_ == cbChecked; }
+  void SetChecked(bool Value) { SetState(Value ? cbChecked : cbUnchecked); }
+  int32_t GetSpacing() const { return spacing_; }
+  void SetSpacing(int32_t Value);
+  TTeLeftRight GetAlignment() const { return alignment_; }
+  void SetAlignment(TTeLeftRight Value);
+  bool GetAllowGrayed() const { return allowGrayed_; }
+  void SetAllowGrayed(bool Value) { allowGrayed_ = Value; }
+  bool GetWordWrap() const { return wordWrap_; }
+  void SetWordWrap(bool Value);
+  const WideString& GetCaption() const { return caption_; }
+  void SetCaption(const WideString& Value);
+  using TControl::SetCaption;
+  bool Pressed() const { return pressed_; }
+  // Its own event: the framework's click does not fire it.
+  TNotifyEvent OnClick;
+
+  void Dispatch(TMessage& Message) override;
+
+ protected:
+  void MouseEnter() override;
+  void MouseLeave() override;
+  void KeyDown(WORD& Key, TShiftState Shift) override;
+  void KeyUp(WORD& Key, TShiftState Shift) override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
+
+ private:
+  TCheckBoxState state_ = cbUnchecked;
+  int32_t spacing_ = 5;
+  bool pressed_ = false;
+  TTeLeftRight alignment_ = ktaLeftJustify;
+  bool allowGrayed_ = false;
+  bool wordWrap_ = false;
+  WideString caption_;
+};
+
+// One choice of a group: the radio buttons of the same parent and GroupIndex.  Checking one
+// unchecks the others; click, Space, accelerator and gaining the focus check it.
+class TTeCustomRadioButton : public TTeCustomControl {
+  PL_CLASS(TTeCustomRadioButton)
+ public:
+  explicit TTeCustomRadioButton(TComponent* AOwner);
+
+  // ---- slots, in this order ------------------------------------------------------------------
+  virtual void DoClick();
+  virtual void GetMarkSize(TPoint& Size);
+  virtual void PaintMark();
+  virtual void PaintText();
+  void PaintContent() override;
+
+  // ---- published ---------------------------------------------------------------------------------
+  bool GetChecked() const { return checked_; }
+  void SetChecked(bool Value);
+  uint8_t GetGroupIndex() const { return groupIndex_; }
+  void SetGroupIndex(uint8_t Value) { groupIndex_ = Value; }
+  int32_t GetSpacing() const { return spacing_; }
+  void SetSpacing(int32_t Value);
+  bool GetItemTabStop() const { return itemTabStop_; }
+  void SetItemTabStop(bool Value) { itemTabStop_ = Value; }
+  bool GetWordWrap() const { return wordWrap_; }
+  // Stored only: no repaint.
+  void SetWordWrap(bool Value) { wordWrap_ = Value; }
+  TTeLeftRight GetAlignment() const { return alignment_; }
+  void SetAlignment(TTeLeftRight Value);
+  const WideString& GetCaption() const { return caption_; }
+  void SetCaption(const WideString& Value);
+  using TControl::SetCaption;
+  bool Pressed() const { return pressed_; }
+  TNotifyEvent OnClick;
+
+  void Dispatch(TMessage& Message) override;
+
+ protected:
+  void FocusEnter() override;
+  void MouseEnter() override;
+  void MouseLeave() override;
+  void KeyDown(WORD& Key, TShiftState Shift) override;
+  void KeyUp(WORD& Key, TShiftState Shift) override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
+
+ private:
+  bool checked_ = false;
+  uint8_t groupIndex_ = 0;
+  int32_t spacing_ = 5;
+  bool pressed_ = false;
+  bool itemTabStop_ = true;
+  bool wordWrap_ = false;
+  TTeLeftRight alignment_ = ktaLeftJustify;
+  WideString caption_;
+};
+
+// A frame with a caption gap around other controls.  With UseCheckBox a check box takes the
+// caption's place and enables or disables every child.
+class TTeCustomGroupBox : public TTeCustomControl {
+  PL_CLASS(TTeCustomGroupBox)
+ public:
+  explicit TTeCustomGroupBox(TComponent* AOwner);
+  ~TTeCustomGroupBox() override;
+
+  // ---- slots, in this order ------------------------------------------------------------------
+  // The caption check box's OnClick: OnClick, Checked from the box, OnCheckBoxClick.
+  virtual void CheckBoxClick(TObject* Sender);
+  virtual TTeCustomCheckBox* CreateCheckBox();
+  virtual void GetFrameRect(TRect& R);
+  void PaintContent() override;
+
+  // ---- published ---------------------------------------------------------------------------------
+  int32_t GetCaptionMargin() const { return captionMargin_; }
+  void SetCaptionMargin(int32_t Value);
+  bool GetUseCheckBox() const { return useCheckBoxFlag_ && checkBox_; }
+  void SetUseCheckBox(bool Value);
+  TTeCustomCheckBox* GetCheckBox() const { return checkBox_; }
+  TTeLeftRight GetCheckBoxAlignment() const;
+  void SetCheckBoxAlignment(TTeLeftRight Value);
+  bool GetChecked() const { return checked_; }
+  void SetChecked(bool Value);
+  const WideString& GetCaption() const { return caption_; }
+  void SetCaption(const WideString& Value);
+  using TControl::SetCaption;
+  TNotifyEvent OnCheckBoxClick;
+
+  // Reads as enabled while the caption check box is in use.
+  bool GetEnabled() const override { return enabledFlag_ || GetUseCheckBox(); }
+  void SetEnabled(bool Value) override;
+  // Starts below the caption.
+  TRect GetClientRect() override;
+  void AdjustCheckBox();
+  void Loaded() override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  void Dispatch(TMessage& Message) override;
+
+ private:
+  int32_t CaptionTextHeight();
+  void EnabledChanged();
+
+  int32_t captionMargin_ = 12;
+  bool enabledFlag_ = true;
+  bool useCheckBoxFlag_ = false;
+  TTeCustomCheckBox* checkBox_ = nullptr;
+  TTeLeftRight checkBoxAlignment_ = ktaLeftJustify;
+  bool checked_ = true;
+  WideString caption_;
+};
+
+// A windowless text with alignment, vertical layout, word wrap, automatic sizing and an
+// accelerator that focuses FocusControl.
+class TTeCustomLabel : public TTeGraphicControl {
+  PL_CLASS(TTeCustomLabel)
+ public:
+  explicit TTeCustomLabel(TComponent* AOwner);
+
+  // ---- slots ---------------------------------------------------------------------------------------
+  virtual void GetLabelText(WideString& Text);
+  void SetAutoSize(bool Value) override;
+  virtual void AdjustBounds();
+  virtual void DoDrawText(TRect& R, UINT Flags);
+  void PaintContent() override;
+
+  // ---- published ---------------------------------------------------------------------------------
+  TWinControl* GetFocusControl() const { return focusControl_; }
+  void SetFocusControl(TWinControl* Value);
+  TAlignment GetAlignment() const { return alignment_; }
+  void SetAlignment(TAlignment Value);
+  TTextLayout GetLayout() const { return layout_; }
+  void SetLayout(TTextLayout Value);
+  bool GetWordWrap() const { return wordWrap_; }
+  void SetWordWrap(bool Value);
+  bool GetShowAccelChar() const { return showAccelChar_; }
+  void SetShowAccelChar(bool Value);
+  const WideString& GetCaption() const { return caption_; }
+  void SetCaption(const WideString& Value);
+  using TControl::SetCaption;
+
+  void Loaded() override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  void Dispatch(TMessage& Message) override;
+
+ private:
+  TWinControl* focusControl_ = nullptr;
+  TAlignment alignment_ = taLeftJustify;
+  TTextLayout layout_ = tlTop;
+  bool wordWrap_ = false;
+  bool showAccelChar_ = true;
+  WideString caption_;
 };
