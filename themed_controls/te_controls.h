@@ -445,6 +445,14 @@ class TTeCustomScrollBar : public TTeGraphicControl {
 // Push button in te_controls_buttons.cpp, check box and radio button in te_controls_checks.cpp,
 // group box and label in te_controls_groups.cpp.
 
+// Stores Value in Field when it differs; true when it did (the setters then repaint).
+template <class T>
+bool TeStoreChanged(T& Field, const T& Value) {
+  if (Field == Value) return false;
+  Field = Value;
+  return true;
+}
+
 enum TTeButtonState : uint8_t { kbsNormal, kbsPressed };
 // Which side the mark of a check box or radio button stands on.
 enum TTeLeftRight : uint8_t { ktaLeftJustify, ktaRightJustify };

@@ -179,40 +179,28 @@ TTeCustomButton::~TTeCustomButton() { glyph_->OnChange = {}; }
 
 void TTeCustomButton::SetCaption(const WideString& Value) {
   if (ComponentState().Contains(csLoading)) captionLoaded_ = true;
-  if (caption_ == Value) return;
-  caption_ = Value;
-  Invalidate();
+  if (TeStoreChanged(caption_, Value)) Invalidate();
 }
 
 void TTeCustomButton::SetLayout(TButtonLayout Value) {
-  if (layout_ == Value) return;
-  layout_ = Value;
-  Invalidate();
+  if (TeStoreChanged(layout_, Value)) Invalidate();
 }
 
 void TTeCustomButton::SetNumGlyphs(uint8_t Value) {
   Value = std::clamp<uint8_t>(Value, 1, 4);
-  if (numGlyphs_ == Value) return;
-  numGlyphs_ = Value;
-  Invalidate();
+  if (TeStoreChanged(numGlyphs_, Value)) Invalidate();
 }
 
 void TTeCustomButton::SetSpacing(int32_t Value) {
-  if (spacing_ == Value) return;
-  spacing_ = Value;
-  Invalidate();
+  if (TeStoreChanged(spacing_, Value)) Invalidate();
 }
 
 void TTeCustomButton::SetBlackAndWhiteGlyph(bool Value) {
-  if (blackAndWhiteGlyph_ == Value) return;
-  blackAndWhiteGlyph_ = Value;
-  Invalidate();
+  if (TeStoreChanged(blackAndWhiteGlyph_, Value)) Invalidate();
 }
 
 void TTeCustomButton::SetWordWrap(bool Value) {
-  if (wordWrap_ == Value) return;
-  wordWrap_ = Value;
-  Invalidate();
+  if (TeStoreChanged(wordWrap_, Value)) Invalidate();
 }
 
 void TTeCustomButton::SetDefault(bool Value) {

@@ -66,7 +66,23 @@ void PaintChoiceText(TTeCustomControl* Control, const WideString& Caption, TPoin
   if (Control->HasFocus()) DrawFocusRectColor(canvas, {t.Left - 1, t.Top - 2, t.Right + 3, t.Bottom + 2}, clBtnShadow);
 }
 
-bool ReleasedInside(int32_t X, int32_t Y, int32_t W, int32_t H) { return X >= 0 && X <= W && Y >= 0 && Y <= H; }
+// A left press: focus, capture and the pressed look.
+void ChoicePress(TTeCustomControl* Control, TMouseButton Button, bool& Pressed) {
+  if (Button != mbLeft) return;
+  if (Control->CanFocus()) Control->SetFocus();
+  Control->SetMouseCapture(true);
+  Pressed = true;
+  Control->Invalidate();
+}
+
+// The release of a press: true when it lies within W x H, both edges included.
+bool ChoiceRelease(TTeCustomControl* Control, bool& Pressed, int32_t X, int32_t Y, int32_t W, int32_t H) {
+  if (!Pressed) return false;
+  Pressed = false;
+  Control->Invalidate();
+  Control->SetMouseCapture(false);
+  return X >= 0 && X <= W && Y >= 0 && Y <= H;
+}
 
 }  // namespace
 
@@ -125,27 +141,19 @@ void TTeCustomCheckBox::SetState(TCheckBoxState Value) {
 }
 
 void TTeCustomCheckBox::SetSpacing(int32_t Value) {
-  if (spacing_ == Value) return;
-  spacing_ = Value;
-  Invalidate();
+  if (TeStoreChanged(spacing_, Value)) Invalidate();
 }
 
 void TTeCustomCheckBox::SetAlignment(TTeLeftRight Value) {
-  if (alignment_ == Value) return;
-  alignment_ = Value;
-  Invalidate();
+  if (TeStoreChanged(alignment_, Value)) Invalidate();
 }
 
 void TTeCustomCheckBox::SetWordWrap(bool Value) {
-  if (wordWrap_ == Value) return;
-  wordWrap_ = Value;
-  Invalidate();
+  if (TeStoreChanged(wordWrap_, Value)) Invalidate();
 }
 
 void TTeCustomCheckBox::SetCaption(const WideString& Value) {
-  if (caption_ == Value) return;
-  caption_ = Value;
-  Invalidate();
+  if (TeStoreChanged(caption_, Value)) Invalidate();
 }
 
 void TTeCustomCheckBox::PaintContent() {
@@ -181,20 +189,11 @@ void TTeCustomCheckBox::MouseLeave() {
 
 void TTeCustomCheckBox::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) {
   TTeCustomControl::MouseDown(Button, Shift, X, Y);
-  if (Button != mbLeft) return;
-  if (CanFocus()) SetFocus();
-  SetMouseCapture(true);
-  pressed_ = true;
-  Invalidate();
+  ChoicePress(this, Button, pressed_);
 }
 
 void TTeCustomCheckBox::MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) {
-  if (pressed_) {
-    pressed_ = false;
-    Invalidate();
-    SetMouseCapture(false);
-    if (ReleasedInside(X, Y, PaintWidth(), PaintHeight())) Toggle();
-  }
+  if (ChoiceRelease(this, pressed_, X, Y, PaintWidth(), PaintHeight())) Toggle();
   TTeCustomControl::MouseUp(Button, Shift, X, Y);
 }
 
@@ -293,21 +292,15 @@ void TTeCustomRadioButton::SetChecked(bool Value) {
 }
 
 void TTeCustomRadioButton::SetSpacing(int32_t Value) {
-  if (spacing_ == Value) return;
-  spacing_ = Value;
-  Invalidate();
+  if (TeStoreChanged(spacing_, Value)) Invalidate();
 }
 
 void TTeCustomRadioButton::SetAlignment(TTeLeftRight Value) {
-  if (alignment_ == Value) return;
-  alignment_ = Value;
-  Invalidate();
+  if (TeStoreChanged(alignment_, Value)) Invalidate();
 }
 
 void TTeCustomRadioButton::SetCaption(const WideString& Value) {
-  if (caption_ == Value) return;
-  caption_ = Value;
-  Invalidate();
+  if (TeStoreChanged(caption_, Value)) Invalidate();
 }
 
 void TTeCustomRadioButton::PaintContent() {
@@ -346,20 +339,11 @@ void TTeCustomRadioButton::MouseLeave() {
 
 void TTeCustomRadioButton::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) {
   TTeCustomControl::MouseDown(Button, Shift, X, Y);
-  if (Button != mbLeft) return;
-  if (CanFocus()) SetFocus();
-  SetMouseCapture(true);
-  pressed_ = true;
-  Invalidate();
+  ChoicePress(this, Button, pressed_);
 }
 
 void TTeCustomRadioButton::MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) {
-  if (pressed_) {
-    pressed_ = false;
-    Invalidate();
-    SetMouseCapture(false);
-    if (ReleasedInside(X, Y, Width(), Height()) && !checked_) SetChecked(true);
-  }
+  if (ChoiceRelease(this, pressed_, X, Y, Width(), Height()) && !checked_) SetChecked(true);
   TTeCustomControl::MouseUp(Button, Shift, X, Y);
 }
 

@@ -309,21 +309,15 @@ void TTeCustomLabel::SetWordWrap(bool Value) {
 }
 
 void TTeCustomLabel::SetAlignment(TAlignment Value) {
-  if (alignment_ == Value) return;
-  alignment_ = Value;
-  Invalidate();
+  if (TeStoreChanged(alignment_, Value)) Invalidate();
 }
 
 void TTeCustomLabel::SetShowAccelChar(bool Value) {
-  if (showAccelChar_ == Value) return;
-  showAccelChar_ = Value;
-  Invalidate();
+  if (TeStoreChanged(showAccelChar_, Value)) Invalidate();
 }
 
 void TTeCustomLabel::SetLayout(TTextLayout Value) {
-  if (layout_ == Value) return;
-  layout_ = Value;
-  Invalidate();
+  if (TeStoreChanged(layout_, Value)) Invalidate();
 }
 
 void TTeCustomLabel::SetFocusControl(TWinControl* Value) {

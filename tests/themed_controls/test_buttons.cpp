@@ -8,6 +8,7 @@
 
 #include "platform/runtime/FormText.h"
 #include "platform/runtime/Strings.h"
+#include "platform/display/Display.h"
 #include "platform/ui/Forms.h"
 #include "tests/platform/ui/controls/UiHarness.h"
 #include "themed_controls/te_controls.h"
@@ -190,6 +191,36 @@ TEST_F(TeButton, EnterClicksTheActiveDefaultUnlessAButtonHasTheFocusAndEscapeThe
   ok->SetEnabled(false);
   ui_test::Key(VK_RETURN);
   EXPECT_EQ(clicks_.size(), before) << "not when it cannot take the focus";
+}
+
+TEST_F(TeButton, DisabledSingleCellGlyphIsLightGreyAndItsKeyStaysUnpainted) {
+  TTeCustomButton* b = Button("B", {10, 10, 85, 35}, u"");
+  TBitmap glyph;
+  glyph.SetSize(16, 16);
+  TCanvas* g = glyph.GetCanvas();
+  FillRectColor(g, {0, 0, 16, 16}, TColor(0x00FF00));  // the key: the bottom-left pixel
+  g->SetPixel(3, 4, clBlack);
+  g->SetPixel(5, 6, clWhite);
+  g->SetPixel(7, 8, TColor(0x0000FF));
+  b->SetGlyph(&glyph);
+  ASSERT_EQ(b->GetNumGlyphs(), 1);
+  b->SetEnabled(false);
+  TRect area;
+  b->GetGlyphRect(area);
+  int32_t x0 = area.Left + (area.Width() - 16) / 2, y0 = area.Top + (area.Height() - 16) / 2;
+  auto screen = [&](int32_t x, int32_t y) {
+    FlushPaint();
+    TPoint p = b->ClientToScreen({x0 + x, y0 + y});
+    return ComposeScreen().Row(p.Y)[p.X] & 0x00FFFFFF;
+  };
+  struct Case {
+    int32_t x, y;
+    uint32_t rgb;
+  } cases[] = {{3, 4, 0xA0A0A0}, {5, 6, 0xD2D2D2}, {7, 8, 0xB9B9B9}};  // 160 + 50 L, L 0, 1 and 0.5
+  for (const Case& c : cases) EXPECT_EQ(screen(c.x, c.y), c.rgb) << c.x << "," << c.y;
+  uint32_t face = ColorToPixel(b->GetColor(), 255) & 0x00FFFFFF;
+  EXPECT_EQ(screen(0, 0), face) << "key pixels leave the face";
+  EXPECT_EQ(screen(15, 15), face);
 }
 
 }  // namespace push_button
