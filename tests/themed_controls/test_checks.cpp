@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/display/Display.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
 #include "tests/platform/ui/controls/UiHarness.h"
 #include "themed_controls/te_controls.h"
+#include "themed_controls/te_winxp.h"
 
 namespace {
 namespace choices {
@@ -154,6 +156,69 @@ TEST_F(TeChoice, TakingTheFocusChecksARadioButton) {
   EXPECT_EQ(b->Perform(CM_DIALOGCHAR, 'B', 0), 1);
   ui_test::Pump();
   EXPECT_TRUE(b->GetChecked()) << "the accelerator focuses and checks";
+}
+
+// A visual-styles library that records the parts and states drawn.
+std::vector<std::pair<int, int>> drawn;
+HTHEME RecordingOpen(HWND, LPCWSTR) { return reinterpret_cast<HTHEME>(1); }
+HRESULT RecordingClose(HTHEME) { return 0; }
+HRESULT RecordingDraw(HTHEME, HDC, int part, int state, const RECT*, const RECT*) {
+  drawn.emplace_back(part, state);
+  return 0;
+}
+BOOL RecordingTrue() { return TRUE; }
+
+TEST_F(TeChoice, VisualStyleStatesFollowValueThenDisabledPressedHot) {
+  TVisualStylesProvider vs;
+  vs.OpenThemeData = &RecordingOpen;
+  vs.CloseThemeData = &RecordingClose;
+  vs.DrawThemeBackground = &RecordingDraw;
+  vs.IsAppThemed = &RecordingTrue;
+  vs.IsThemeActive = &RecordingTrue;
+  int base = VisualStyleApiRefCount();
+  while (VisualStyleApiRefCount() > 0) ReleaseVisualStyleApi();
+  InstallVisualStylesProvider(vs);
+  ASSERT_TRUE(LoadVisualStyleApi());
+
+  auto* cb = Place<TTeCustomCheckBox>(form_, "Cb", {10, 10, 108, 30});
+  auto* rb = Place<TTeCustomRadioButton>(form_, "Rb", {10, 40, 108, 60});
+  auto painted = [](TControl* c) {
+    FlushPaint();
+    drawn.clear();
+    c->Invalidate();
+    FlushPaint();
+    return drawn.empty() ? std::pair<int, int>{-1, -1} : drawn.back();
+  };
+  struct Case {
+    TCheckBoxState state;
+    int normal;
+  } cases[] = {{cbUnchecked, 1}, {cbChecked, 5}, {cbGrayed, 9}};
+  for (const Case& c : cases) {
+    cb->SetState(c.state);
+    EXPECT_EQ(painted(cb), (std::pair<int, int>{3, c.normal})) << int(c.state);
+    ui_test::MoveTo(At(cb, 5, 5));
+    EXPECT_EQ(painted(cb), (std::pair<int, int>{3, c.normal + 1})) << "hot";
+    InputMouseButton(VK_LBUTTON, true, At(cb, 5, 5));
+    ui_test::Pump();
+    EXPECT_EQ(painted(cb), (std::pair<int, int>{3, c.normal + 2})) << "pressed";
+    InputMouseButton(VK_LBUTTON, false, At(cb, 200, 5));
+    ui_test::Pump();
+    ui_test::MoveTo(At(cb, 201, 6));
+    cb->SetEnabled(false);
+    EXPECT_EQ(painted(cb), (std::pair<int, int>{3, c.normal + 3})) << "disabled";
+    cb->SetEnabled(true);
+  }
+  EXPECT_EQ(painted(rb), (std::pair<int, int>{2, 1}));
+  rb->SetChecked(true);
+  EXPECT_EQ(painted(rb), (std::pair<int, int>{2, 5}));
+  rb->SetEnabled(false);
+  EXPECT_EQ(painted(rb), (std::pair<int, int>{2, 8}));
+
+  delete cb;
+  delete rb;
+  while (VisualStyleApiRefCount() > 0) ReleaseVisualStyleApi();
+  RemoveVisualStylesProvider();
+  for (int i = 0; i < base; ++i) LoadVisualStyleApi();
 }
 
 }  // namespace choices
