@@ -223,5 +223,29 @@ TEST_F(TeButton, DisabledSingleCellGlyphIsLightGreyAndItsKeyStaysUnpainted) {
   EXPECT_EQ(screen(15, 15), face);
 }
 
+TEST_F(TeButton, ClassicFaceFramesTheDefaultInBlackAndSinksWhenPressed) {
+  TTeCustomButton* b = Button("B", {10, 10, 85, 35}, u"");
+  auto screen = [&](int32_t x, int32_t y) {
+    FlushPaint();
+    TPoint p = b->ClientToScreen({x, y});
+    return ComposeScreen().Row(p.Y)[p.X] & 0x00FFFFFF;
+  };
+  auto rgb = [](TColor c) { return ColorToPixel(c, 255) & 0x00FFFFFF; };
+  EXPECT_EQ(screen(0, 0), rgb(clBtnHighlight));
+  EXPECT_EQ(screen(74, 24), rgb(clBlack));
+  EXPECT_EQ(screen(73, 23), rgb(clBtnShadow));
+  b->SetDefault(true);
+  ASSERT_TRUE(b->GetActiveDefault());
+  EXPECT_EQ(screen(0, 0), rgb(clBlack)) << "the default role's frame";
+  EXPECT_EQ(screen(1, 1), rgb(clBtnHighlight));
+  b->SetDefault(false);
+  ui_test::Press(At(b, 10, 10));
+  EXPECT_EQ(screen(0, 0), rgb(clBlack)) << "the press took the focus";
+  EXPECT_EQ(screen(1, 1), rgb(clBtnShadow)) << "pressed: a flat shadow frame";
+  EXPECT_EQ(screen(73, 23), rgb(clBtnShadow));
+  EXPECT_EQ(screen(2, 2), rgb(clBtnFace)) << "no light edge while pressed";
+  ui_test::Release(At(b, 10, 10));
+}
+
 }  // namespace push_button
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/display/Display.h"
 #include "platform/ui/Forms.h"
 #include "tests/platform/ui/controls/UiHarness.h"
 #include "themed_controls/te_controls.h"
@@ -168,6 +169,35 @@ TEST_F(TeGroup, LabelForgetsAFreedFocusControl) {
   EXPECT_EQ(l->GetFocusControl(), nullptr);
   EXPECT_EQ(l->Perform(CM_DIALOGCHAR, 'P', 0), 0);
   EXPECT_TRUE(other->Focused());
+}
+
+TEST_F(TeGroup, ClassicFrameIsEtchedAroundTheCaptionGap) {
+  TTeCustomGroupBox* g = Group();
+  auto rgb = [](TColor c) { return ColorToPixel(c, 255) & 0x00FFFFFF; };
+  auto screen = [&](int32_t x, int32_t y) {
+    FlushPaint();
+    TPoint p = g->ClientToScreen({x, y});
+    return ComposeScreen().Row(p.Y)[p.X] & 0x00FFFFFF;
+  };
+  TRect f;
+  g->GetFrameRect(f);
+  int32_t gapRight = 12 + TextWidth(g, "Power") + 3;
+  struct Case {
+    int32_t x, y;
+    TColor color;
+    const char* what;
+  } cases[] = {
+      {f.Left, 60, clBtnHighlight, "left side, light pass"},
+      {f.Left - 1, 60, clBtnShadow, "left side, dark pass one pixel up and left"},
+      {5, f.Top, clBtnHighlight, "top before the gap"},
+      {5, f.Top - 1, clBtnShadow, "dark top before the gap"},
+      {gapRight - 1, f.Top, clBtnFace, "the gap's right padding"},
+      {gapRight - 1, f.Top - 1, clBtnFace, "the gap stays for both passes"},
+      {gapRight + 2, f.Top, clBtnHighlight, "top after the gap"},
+      {100, f.Bottom - 1, clBtnShadow, "dark bottom"},
+      {100, f.Bottom, clBtnHighlight, "light bottom"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(screen(c.x, c.y), rgb(c.color)) << c.what;
 }
 
 }  // namespace groups
