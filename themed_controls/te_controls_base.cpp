@@ -79,7 +79,7 @@ struct TTeControlsUnit {
     s.SharedSize = {GetSystemMetrics(SM_CXSCREEN) + 500, GetSystemMetrics(SM_CYSCREEN) + 500};
     s.SharedBuffer = std::make_unique<TTeBitmap>();
     Randomize();
-    RegisterClasses({&TTeBlending::ClassInfo()});
+    RegisterOptionClasses();
     DetectWinNT();
   }
   ~TTeControlsUnit() {
