@@ -236,6 +236,19 @@ void PaintThroughBuffer(C* Control, TCanvas* Canvas, int32_t W, int32_t H, bool 
     buffer->DrawRectToDC(target, 0, 0, whole, false);
 }
 
+// What both bases publish.
+template <class T, class Base>
+TClassInfo BaseClassInfo(const char* Name) {
+  return TClassInfo::Of<T, Base>(Name)
+      .Object("Blending", &T::GetBlending, &T::SetBlending)
+      .Prop("Performance", &T::GetPerformance, &T::SetPerformance)
+      .Default(kspNoBuffer)
+      .Prop("Transparent", &T::GetTransparent, &T::SetTransparent)
+      .Default(false)
+      .Event("OnMouseEnter", &T::OnMouseEnter)
+      .Event("OnMouseLeave", &T::OnMouseLeave);
+}
+
 // The setters both bases share.
 template <class C>
 void AssignBlending(C* Control, TTeBlending* Value) {
@@ -257,15 +270,7 @@ bool TakePerformance(TTePerformance& Field, TTePerformance Value, const TTeBlend
 // ============================================================================ TTeCustomControl: creation and properties
 
 const TClassInfo& TTeCustomControl::ClassInfo() {
-  static const TClassInfo info =
-      TClassInfo::Of<TTeCustomControl, TCustomControl>("TTeCustomControl")
-          .Object("Blending", &TTeCustomControl::GetBlending, &TTeCustomControl::SetBlending)
-          .Prop("Performance", &TTeCustomControl::GetPerformance, &TTeCustomControl::SetPerformance)
-          .Default(kspNoBuffer)
-          .Prop("Transparent", &TTeCustomControl::GetTransparent, &TTeCustomControl::SetTransparent)
-          .Default(false)
-          .Event("OnMouseEnter", &TTeCustomControl::OnMouseEnter)
-          .Event("OnMouseLeave", &TTeCustomControl::OnMouseLeave);
+  static const TClassInfo info = BaseClassInfo<TTeCustomControl, TCustomControl>("TTeCustomControl");
   return info;
 }
 
@@ -611,15 +616,7 @@ void TTeCustomControl::ScrollBarScroll(TObject* Sender, TTeScrollCode ScrollCode
 // ============================================================================ TTeGraphicControl
 
 const TClassInfo& TTeGraphicControl::ClassInfo() {
-  static const TClassInfo info =
-      TClassInfo::Of<TTeGraphicControl, TGraphicControl>("TTeGraphicControl")
-          .Object("Blending", &TTeGraphicControl::GetBlending, &TTeGraphicControl::SetBlending)
-          .Prop("Performance", &TTeGraphicControl::GetPerformance, &TTeGraphicControl::SetPerformance)
-          .Default(kspNoBuffer)
-          .Prop("Transparent", &TTeGraphicControl::GetTransparent, &TTeGraphicControl::SetTransparent)
-          .Default(false)
-          .Event("OnMouseEnter", &TTeGraphicControl::OnMouseEnter)
-          .Event("OnMouseLeave", &TTeGraphicControl::OnMouseLeave);
+  static const TClassInfo info = BaseClassInfo<TTeGraphicControl, TGraphicControl>("TTeGraphicControl");
   return info;
 }
 
