@@ -4,8 +4,8 @@
 //
 // Sections: pixels and colours (te_controls_pixels.cpp) / TTeBitmap and PCX loading
 // (te_controls_bitmap.cpp, te_controls_pcx.cpp) / canvas helpers (te_controls_canvas.cpp) /
-// option classes (te_controls_options.cpp) / control bases and paint pipeline
-// (te_controls_base.cpp) / scroll bar (te_controls_scrollbar.cpp).
+// option classes and message component (te_controls_options.cpp) / control bases and paint
+// pipeline (te_controls_base.cpp) / scroll bar (te_controls_scrollbar.cpp).
 //
 // Thread contract: UI thread only; the pixel routines are pure and may run anywhere.
 #pragma once
@@ -16,6 +16,7 @@
 
 #include "platform/runtime/Streams.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/Forms.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/StdButtons.h"
@@ -187,8 +188,46 @@ void DetectWinNT();
 
 // ============================================================================ option classes
 
-// Translucency: the low byte of Value is the alpha a blended picture is laid over its
-// background with.  OnChange follows every change and every Assign.
+// Made by controls described further on; the message component only names them here.
+class TTeCustomButton;
+class TTeCustomEdit;
+class TTeCustomForm;
+class TTeCustomLabel;
+class TTeCustomCheckBox;
+
+enum TTeFormDragMode : uint8_t { kfdmBorder, kfdmFullDrag };
+enum TTeDirection : uint8_t { kdNone, kdNoRotate, kdRotate90, kdRotate180, kdRotate270 };
+// The transition effects; keRandomSelect picks one of the others for each run.
+enum TkeEffect : uint8_t {
+  keRandomSelect,
+  keFade,
+  keDiagonal,
+  keDown,
+  keIn,
+  keOut,
+  keRectIn,
+  keRectOut,
+  kePixel,
+  kePixelLine,
+  keDiamondIn,
+  keDiamondOut,
+  keSmoothDiagonal,
+  keSmoothRectIn,
+  keSmoothRectOut
+};
+// The caption buttons of a skinned window.
+enum TTeBorderIcon : uint8_t { kbiClose, kbiSystemMenu, kbiMinimize, kbiMaximize, kbiHelp, kbiRollup, kbiTray };
+using TTeBorderIcons = TSet<TTeBorderIcon, 8>;
+template <>
+const EnumNames& EnumNamesOf<TTeFormDragMode>();
+template <>
+const EnumNames& EnumNamesOf<TTeDirection>();
+template <>
+const EnumNames& EnumNamesOf<TkeEffect>();
+template <>
+const EnumNames& EnumNamesOf<TTeBorderIcon>();
+
+// Translucency of a window or menu: only the low byte of Value is used as alpha.
 class TTeBlending : public TPersistent {
   PL_CLASS(TTeBlending)
  public:
@@ -199,14 +238,180 @@ class TTeBlending : public TPersistent {
   int32_t GetValue() const { return value_; }
   // Clamped to 0..255.
   void SetValue(int32_t Value);
+  // Copied by Assign, read by nothing.
+  uint8_t Reserved = 0;
+  // The owner's change callback: called with this object after every change.
   TNotifyEvent OnChange;
 
  private:
-  void Change() { OnChange(this); }
   bool enabled_ = false;
   int32_t value_ = 150;
-  uint8_t reserved_ = 0;  // copied by Assign, read by nothing
 };
+
+// A drop shadow of Size pixels.
+class TTeShadow : public TPersistent {
+  PL_CLASS(TTeShadow)
+ public:
+  TTeShadow() = default;
+  void Assign(TPersistent* Source) override;
+  bool GetEnabled() const { return enabled_; }
+  // Switching on is refused while Size is 0 or less: no shadow band may be negative.
+  void SetEnabled(bool Value);
+  int32_t GetSize() const { return size_; }
+  // At most 20; 0 or less switches the shadow off and is kept as given.
+  void SetSize(int32_t Value);
+  TNotifyEvent OnChange;
+
+ private:
+  bool enabled_ = false;
+  int32_t size_ = 4;
+};
+
+// Snapping a moved window to the screen edges within Size pixels.
+class TTeGravitation : public TPersistent {
+  PL_CLASS(TTeGravitation)
+ public:
+  TTeGravitation() = default;
+  void Assign(TPersistent* Source) override;
+  bool GetEnabled() const { return enabled_; }
+  void SetEnabled(bool Value);
+  int32_t GetSize() const { return size_; }
+  // Clamped to 1..50.
+  void SetSize(int32_t Value);
+  uint8_t Reserved = 0;
+
+ private:
+  bool enabled_ = true;
+  int32_t size_ = 20;
+};
+
+// Moving and sizing a skinned window with the mouse.
+class TTeDragging : public TPersistent {
+  PL_CLASS(TTeDragging)
+ public:
+  TTeDragging() = default;
+  void Assign(TPersistent* Source) override;
+  bool Moveable = true;
+  bool Sizeable = true;
+  TTeFormDragMode DragMode = kfdmFullDrag;
+};
+
+// The animation that shows a window or menu.
+class TTeAnimation : public TPersistent {
+  PL_CLASS(TTeAnimation)
+ public:
+  TTeAnimation() = default;
+  void Assign(TPersistent* Source) override;
+  bool Enabled = false;
+  int32_t GetTime() const { return time_; }
+  // Milliseconds, clamped to 50..9000.
+  void SetTime(int32_t Value);
+  int32_t GetResolution() const { return resolution_; }
+  // Pixels per mask cell, clamped to 1..10.
+  void SetResolution(int32_t Value);
+  int32_t GetTileCount() const { return tileCount_; }
+  // Tiles per side, clamped to 1..20.
+  void SetTileCount(int32_t Value);
+  TkeEffect Effect = keFade;
+  TTeDirection Direction = kdNone;
+
+ private:
+  int32_t time_ = 400;
+  int32_t resolution_ = 1;
+  int32_t tileCount_ = 1;
+};
+
+// The three look options of a popup menu or a window, owned; setting one copies the values in,
+// then calls OnChange.
+class TTeLookOptions : public TPersistent {
+  PL_CLASS(TTeLookOptions)
+ public:
+  TTeLookOptions();
+  ~TTeLookOptions() override;
+  void Assign(TPersistent* Source) override;
+  TTeBlending* GetBlending() const { return blending_.get(); }
+  void SetBlending(TTeBlending* Value);
+  TTeShadow* GetShadow() const { return shadow_.get(); }
+  void SetShadow(TTeShadow* Value);
+  TTeAnimation* GetAnimation() const { return animation_.get(); }
+  void SetAnimation(TTeAnimation* Value);
+  TNotifyEvent OnChange;
+
+ private:
+  std::unique_ptr<TTeBlending> blending_;
+  std::unique_ptr<TTeShadow> shadow_;
+  std::unique_ptr<TTeAnimation> animation_;
+};
+
+class TTePopupMenuOptions : public TTeLookOptions {
+  PL_CLASS(TTePopupMenuOptions)
+ public:
+  TTePopupMenuOptions() = default;
+};
+
+class TTeFormOptions : public TTeLookOptions {
+  PL_CLASS(TTeFormOptions)
+ public:
+  TTeFormOptions() = default;
+};
+
+// The look of message boxes and the factories of their parts.  One of them is the global one
+// (GlobalMessage); the component holds settings only and shows nothing itself.
+class TTeCustomMessage : public TComponent {
+  PL_CLASS(TTeCustomMessage)
+ public:
+  explicit TTeCustomMessage(TComponent* AOwner);
+  ~TTeCustomMessage() override;
+
+  TTeAnimation* GetAnimation() const { return animation_.get(); }
+  void SetAnimation(TTeAnimation* Value) { animation_->Assign(Value); }
+  TTeBlending* GetBlending() const { return blending_.get(); }
+  void SetBlending(TTeBlending* Value) { blending_->Assign(Value); }
+  TTeShadow* GetShadow() const { return shadow_.get(); }
+  void SetShadow(TTeShadow* Value) { shadow_->Assign(Value); }
+  TTeDragging* GetDragging() const { return dragging_.get(); }
+  void SetDragging(TTeDragging* Value) { dragging_->Assign(Value); }
+  TTeBorderIcons BorderIcons{kbiClose, kbiSystemMenu};
+  TPosition Position = poScreenCenter;
+  TFont* GetMessageFont() const { return messageFont_.get(); }
+  void SetMessageFont(TFont* Value) { messageFont_->Assign(Value); }
+  TFont* GetButtonFont() const { return buttonFont_.get(); }
+  void SetButtonFont(TFont* Value) { buttonFont_->Assign(Value); }
+  bool ShowButtonGlyph = true;
+  bool ShowIconImage = true;
+  bool ShowHints = false;
+  bool GetGlobal() const { return global_; }
+  // A new value makes this component the global one, freeing the previous global component.
+  void SetGlobal(bool Value);
+
+  // The parts of a message box, made with the given owner.
+  virtual TTeCustomButton* CreateButton(TComponent* AOwner);
+  virtual TTeCustomEdit* CreateEdit(TComponent* AOwner);
+  virtual TTeCustomForm* CreateForm(TComponent* AOwner);
+  virtual TTeCustomLabel* CreateLabel(TComponent* AOwner);
+  virtual TTeCustomCheckBox* CreateCheckBox(TComponent* AOwner);
+
+ private:
+  std::unique_ptr<TTeAnimation> animation_;
+  std::unique_ptr<TTeBlending> blending_;
+  std::unique_ptr<TTeShadow> shadow_;
+  std::unique_ptr<TTeDragging> dragging_;
+  std::unique_ptr<TFont> messageFont_, buttonFont_;
+  bool global_ = false;
+};
+
+// The global message component, or nullptr.
+TTeCustomMessage* GlobalMessage();
+// Unit start and stop: the first global component, owned by the application, and its release
+// when the application still owns it.
+void CreateGlobalMessage();
+void FreeGlobalMessage();
+// Registers the option classes by name for stored definitions.
+void RegisterOptionClasses();
+
+// The classic boxes of a scroll bar's thumb: raised with a two-pixel 3-D frame, or flat.
+void DrawRaisedBox(TCanvas* Canvas, const TRect& R);
+void DrawFlatBox(TCanvas* Canvas, const TRect& R);
 
 // ============================================================================ control bases
 
@@ -238,15 +443,14 @@ const EnumNames& EnumNamesOf<TTeScrollCode>();
 using TTeScrollEvent = TEvent<TObject*, TTeScrollCode, int32_t&>;
 
 // What a child sends in lParam of WM_ERASEBKGND when it asks its parent to paint its look into
-// the child's DC (wParam): Mode 1, the child's bounds in parent client coordinates.  A receiver
-// that finds lParam non-zero knows a child asks.
-#pragma pack(push, 1)
+// the child's DC (wParam): Mode 1, the child's bounds in parent client coordinates, and a
+// trailing 1.  A receiver that finds lParam non-zero knows a child asks.  The record never
+// leaves the process, so it keeps natural alignment: its rectangle can be read in place.
 struct TTeEraseRequest {
   uint8_t Mode = 1;
   TRect Bounds;
   uint8_t Trailing = 1;
 };
-#pragma pack(pop)
 
 // The one process-wide paint buffer of kspSharedBuffer controls: empty until the first such
 // paint, then (screen width + 500) x (screen height + 500) of the screen at unit start.
