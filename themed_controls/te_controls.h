@@ -1,8 +1,11 @@
 // The themed control set: its 32-bit pixel routines, its off-screen bitmap and its canvas helpers,
-// shared by every themed control and every theme.
+// shared by every themed control and every theme, and the two control bases with their paint
+// pipeline, on which every themed control stands.
 //
 // Sections: pixels and colours (te_controls_pixels.cpp) / TTeBitmap and PCX loading
-// (te_controls_bitmap.cpp, te_controls_pcx.cpp) / canvas helpers (te_controls_canvas.cpp).
+// (te_controls_bitmap.cpp, te_controls_pcx.cpp) / canvas helpers (te_controls_canvas.cpp) /
+// option classes and message component (te_controls_options.cpp) / control bases and paint
+// pipeline (te_controls_base.cpp) / scroll bar (te_controls_scrollbar.cpp).
 //
 // Thread contract: UI thread only; the pixel routines are pure and may run anywhere.
 #pragma once
@@ -12,7 +15,11 @@
 #include <vector>
 
 #include "platform/runtime/Streams.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Forms.h"
 #include "platform/ui/Graphics.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/StdButtons.h"
 #include "themed_controls/te_const.h"
 
 struct HWND__;
@@ -144,8 +151,10 @@ void CenterRect(TRect& R, const TRect& Bounds, TRect& Result);
 void CenterRectVert(TRect& R, const TRect& Bounds, TRect& Result);
 
 // Sides of DrawBevelSides.
-enum TTeBevelSide { kbsLeft, kbsTop, kbsRight, kbsBottom };
+enum TTeBevelSide : uint8_t { kbsLeft, kbsTop, kbsRight, kbsBottom };
 using TTeBevelSides = TSet<TTeBevelSide>;
+template <>
+const EnumNames& EnumNamesOf<TTeBevelSide>();
 
 void CanvasMoveTo(TCanvas* Canvas, int32_t X, int32_t Y);
 void DrawLineTo(TCanvas* Canvas, int32_t X, int32_t Y, TColor Color);
@@ -176,3 +185,786 @@ int32_t GetKeyRepeatInterval();
 void BeginMouseCapture(HWND Wnd);
 void EndMouseCapture();
 void DetectWinNT();
+
+// ============================================================================ option classes
+
+// Made by controls described further on; the message component only names them here.
+class TTeCustomButton;
+class TTeCustomEdit;
+class TTeCustomForm;
+class TTeCustomLabel;
+class TTeCustomCheckBox;
+
+enum TTeFormDragMode : uint8_t { kfdmBorder, kfdmFullDrag };
+enum TTeDirection : uint8_t { kdNone, kdNoRotate, kdRotate90, kdRotate180, kdRotate270 };
+// The transition effects; keRandomSelect picks one of the others for each run.
+enum TkeEffect : uint8_t {
+  keRandomSelect,
+  keFade,
+  keDiagonal,
+  keDown,
+  keIn,
+  keOut,
+  keRectIn,
+  keRectOut,
+  kePixel,
+  kePixelLine,
+  keDiamondIn,
+  keDiamondOut,
+  keSmoothDiagonal,
+  keSmoothRectIn,
+  keSmoothRectOut
+};
+// The caption buttons of a skinned window.
+enum TTeBorderIcon : uint8_t { kbiClose, kbiSystemMenu, kbiMinimize, kbiMaximize, kbiHelp, kbiRollup, kbiTray };
+using TTeBorderIcons = TSet<TTeBorderIcon, 8>;
+template <>
+const EnumNames& EnumNamesOf<TTeFormDragMode>();
+template <>
+const EnumNames& EnumNamesOf<TTeDirection>();
+template <>
+const EnumNames& EnumNamesOf<TkeEffect>();
+template <>
+const EnumNames& EnumNamesOf<TTeBorderIcon>();
+
+// Translucency of a window or menu: only the low byte of Value is used as alpha.
+class TTeBlending : public TPersistent {
+  PL_CLASS(TTeBlending)
+ public:
+  TTeBlending() = default;
+  void Assign(TPersistent* Source) override;
+  bool GetEnabled() const { return enabled_; }
+  void SetEnabled(bool Value);
+  int32_t GetValue() const { return value_; }
+  // Clamped to 0..255.
+  void SetValue(int32_t Value);
+  // Copied by Assign, read by nothing.
+  uint8_t Reserved = 0;
+  // The owner's change callback: called with this object after every change.
+  TNotifyEvent OnChange;
+
+ private:
+  bool enabled_ = false;
+  int32_t value_ = 150;
+};
+
+// A drop shadow of Size pixels.
+class TTeShadow : public TPersistent {
+  PL_CLASS(TTeShadow)
+ public:
+  TTeShadow() = default;
+  void Assign(TPersistent* Source) override;
+  bool GetEnabled() const { return enabled_; }
+  // Switching on is refused while Size is 0 or less: no shadow band may be negative.
+  void SetEnabled(bool Value);
+  int32_t GetSize() const { return size_; }
+  // At most 20; 0 or less switches the shadow off and is kept as given.
+  void SetSize(int32_t Value);
+  TNotifyEvent OnChange;
+
+ private:
+  bool enabled_ = false;
+  int32_t size_ = 4;
+};
+
+// Snapping a moved window to the screen edges within Size pixels.
+class TTeGravitation : public TPersistent {
+  PL_CLASS(TTeGravitation)
+ public:
+  TTeGravitation() = default;
+  void Assign(TPersistent* Source) override;
+  bool GetEnabled() const { return enabled_; }
+  void SetEnabled(bool Value);
+  int32_t GetSize() const { return size_; }
+  // Clamped to 1..50.
+  void SetSize(int32_t Value);
+  uint8_t Reserved = 0;
+
+ private:
+  bool enabled_ = true;
+  int32_t size_ = 20;
+};
+
+// Moving and sizing a skinned window with the mouse.
+class TTeDragging : public TPersistent {
+  PL_CLASS(TTeDragging)
+ public:
+  TTeDragging() = default;
+  void Assign(TPersistent* Source) override;
+  bool Moveable = true;
+  bool Sizeable = true;
+  TTeFormDragMode DragMode = kfdmFullDrag;
+};
+
+// The animation that shows a window or menu.
+class TTeAnimation : public TPersistent {
+  PL_CLASS(TTeAnimation)
+ public:
+  TTeAnimation() = default;
+  void Assign(TPersistent* Source) override;
+  bool Enabled = false;
+  int32_t GetTime() const { return time_; }
+  // Milliseconds, clamped to 50..9000.
+  void SetTime(int32_t Value);
+  int32_t GetResolution() const { return resolution_; }
+  // Pixels per mask cell, clamped to 1..10.
+  void SetResolution(int32_t Value);
+  int32_t GetTileCount() const { return tileCount_; }
+  // Tiles per side, clamped to 1..20.
+  void SetTileCount(int32_t Value);
+  TkeEffect Effect = keFade;
+  TTeDirection Direction = kdNone;
+
+ private:
+  int32_t time_ = 400;
+  int32_t resolution_ = 1;
+  int32_t tileCount_ = 1;
+};
+
+// The three look options of a popup menu or a window, owned; setting one copies the values in,
+// then calls OnChange.
+class TTeLookOptions : public TPersistent {
+  PL_CLASS(TTeLookOptions)
+ public:
+  TTeLookOptions();
+  ~TTeLookOptions() override;
+  void Assign(TPersistent* Source) override;
+  TTeBlending* GetBlending() const { return blending_.get(); }
+  void SetBlending(TTeBlending* Value);
+  TTeShadow* GetShadow() const { return shadow_.get(); }
+  void SetShadow(TTeShadow* Value);
+  TTeAnimation* GetAnimation() const { return animation_.get(); }
+  void SetAnimation(TTeAnimation* Value);
+  TNotifyEvent OnChange;
+
+ private:
+  std::unique_ptr<TTeBlending> blending_;
+  std::unique_ptr<TTeShadow> shadow_;
+  std::unique_ptr<TTeAnimation> animation_;
+};
+
+class TTePopupMenuOptions : public TTeLookOptions {
+  PL_CLASS(TTePopupMenuOptions)
+ public:
+  TTePopupMenuOptions() = default;
+};
+
+class TTeFormOptions : public TTeLookOptions {
+  PL_CLASS(TTeFormOptions)
+ public:
+  TTeFormOptions() = default;
+};
+
+// The look of message boxes and the factories of their parts.  One of them is the global one
+// (GlobalMessage); the component holds settings only and shows nothing itself.
+class TTeCustomMessage : public TComponent {
+  PL_CLASS(TTeCustomMessage)
+ public:
+  explicit TTeCustomMessage(TComponent* AOwner);
+  ~TTeCustomMessage() override;
+
+  TTeAnimation* GetAnimation() const { return animation_.get(); }
+  void SetAnimation(TTeAnimation* Value) { animation_->Assign(Value); }
+  TTeBlending* GetBlending() const { return blending_.get(); }
+  void SetBlending(TTeBlending* Value) { blending_->Assign(Value); }
+  TTeShadow* GetShadow() const { return shadow_.get(); }
+  void SetShadow(TTeShadow* Value) { shadow_->Assign(Value); }
+  TTeDragging* GetDragging() const { return dragging_.get(); }
+  void SetDragging(TTeDragging* Value) { dragging_->Assign(Value); }
+  TTeBorderIcons BorderIcons{kbiClose, kbiSystemMenu};
+  TPosition Position = poScreenCenter;
+  TFont* GetMessageFont() const { return messageFont_.get(); }
+  void SetMessageFont(TFont* Value) { messageFont_->Assign(Value); }
+  TFont* GetButtonFont() const { return buttonFont_.get(); }
+  void SetButtonFont(TFont* Value) { buttonFont_->Assign(Value); }
+  bool ShowButtonGlyph = true;
+  bool ShowIconImage = true;
+  bool ShowHints = false;
+  bool GetGlobal() const { return global_; }
+  // A new value makes this component the global one, freeing the previous global component.
+  void SetGlobal(bool Value);
+
+  // The parts of a message box, made with the given owner.
+  virtual TTeCustomButton* CreateButton(TComponent* AOwner);
+  virtual TTeCustomEdit* CreateEdit(TComponent* AOwner);
+  virtual TTeCustomForm* CreateForm(TComponent* AOwner);
+  virtual TTeCustomLabel* CreateLabel(TComponent* AOwner);
+  virtual TTeCustomCheckBox* CreateCheckBox(TComponent* AOwner);
+
+ private:
+  std::unique_ptr<TTeAnimation> animation_;
+  std::unique_ptr<TTeBlending> blending_;
+  std::unique_ptr<TTeShadow> shadow_;
+  std::unique_ptr<TTeDragging> dragging_;
+  std::unique_ptr<TFont> messageFont_, buttonFont_;
+  bool global_ = false;
+};
+
+// The global message component, or nullptr.
+TTeCustomMessage* GlobalMessage();
+// Unit start and stop: the first global component, owned by the application, and its release
+// when the application still owns it.
+void CreateGlobalMessage();
+void FreeGlobalMessage();
+// Registers the option classes by name for stored definitions.
+void RegisterOptionClasses();
+
+// The classic boxes of a scroll bar's thumb: raised with a two-pixel 3-D frame, or flat.
+void DrawRaisedBox(TCanvas* Canvas, const TRect& R);
+void DrawFlatBox(TCanvas* Canvas, const TRect& R);
+
+// ============================================================================ control bases
+
+// Where a control paints before its picture reaches the screen.
+enum TTePerformance : uint8_t { kspNoBuffer, kspSharedBuffer, kspDoubleBuffer };
+enum TTeBevelCut : uint8_t { kbvNone, kbvLowered, kbvRaised, kbvSpace, kbvBorder, kbvFlatBorder };
+enum TTeBevelKind : uint8_t { kbkNone, kbkSingle, kbkTile, kbkSoft, kbkBorder, kbkFlat };
+// Equal to the system's SB_ codes 0 to 8.
+enum TTeScrollCode : uint8_t {
+  kscLineUp,
+  kscLineDown,
+  kscPageUp,
+  kscPageDown,
+  kscPosition,
+  kscTrack,
+  kscTop,
+  kscBottom,
+  kscEndScroll
+};
+template <>
+const EnumNames& EnumNamesOf<TTePerformance>();
+template <>
+const EnumNames& EnumNamesOf<TTeBevelCut>();
+template <>
+const EnumNames& EnumNamesOf<TTeBevelKind>();
+template <>
+const EnumNames& EnumNamesOf<TTeScrollCode>();
+
+using TTeScrollEvent = TEvent<TObject*, TTeScrollCode, int32_t&>;
+
+// What a child sends in lParam of WM_ERASEBKGND when it asks its parent to paint its look into
+// the child's DC (wParam): Mode 1, the child's bounds in parent client coordinates, and a
+// trailing 1.  A receiver that finds lParam non-zero knows a child asks.  The record never
+// leaves the process, so it keeps natural alignment: its rectangle can be read in place.
+struct TTeEraseRequest {
+  uint8_t Mode = 1;
+  TRect Bounds;
+  uint8_t Trailing = 1;
+};
+
+// The one process-wide paint buffer of kspSharedBuffer controls: empty until the first such
+// paint, then (screen width + 500) x (screen height + 500) of the screen at unit start.
+TTeBitmap* SharedPaintBuffer();
+// The size the shared buffer takes.
+TSize SharedPaintBufferSize();
+// The bevel colours (top-left, bottom-right) of a cut, as the outer or the inner bevel.
+void GetBevelColors(TTeBevelCut Cut, bool Inner, TColor& TopLeft, TColor& BottomRight);
+
+class TTeCustomScrollBar;
+
+// The windowed base of the themed controls.  Paint runs the pipeline: an optional off-screen
+// buffer (Performance), the parent's look beneath (Transparent), the border outside the content
+// rectangle (PaintBorder), the content (PaintContent), the picture laid over the parent's look
+// (Blending) and one copy to the window.  Descendants and theme adapters paint only through the
+// virtual slots below, in this order.
+class TTeCustomControl : public TCustomControl {
+  PL_CLASS(TTeCustomControl)
+ public:
+  explicit TTeCustomControl(TComponent* AOwner);
+  ~TTeCustomControl() override;
+
+  // ---- slots (theme adapters override these) --------------------------------------------------
+  // The content rectangle; the base fills GetContentRect with Color unless Transparent.
+  virtual void PaintContent();
+  // Everything outside the content rectangle: bevels and border.
+  virtual void PaintBorder();
+  // (0, 0, PaintWidth, PaintHeight) less the border and the bevels.
+  virtual void GetContentRect(TRect& R);
+  // One scroll bar owned by the control.
+  virtual TTeCustomScrollBar* CreateScrollBar();
+  virtual int32_t GetScrollBarSize();
+  // Called by the bevel and border setters before they invalidate.
+  virtual void BorderChanged() {}
+
+  // ---- published --------------------------------------------------------------------------------
+  TTeBlending* GetBlending() const { return blending_.get(); }
+  void SetBlending(TTeBlending* Value);
+  TTePerformance GetPerformance() const { return performance_; }
+  // kspNoBuffer is refused while blending is enabled.
+  void SetPerformance(TTePerformance Value);
+  bool GetTransparent() const { return transparent_; }
+  void SetTransparent(bool Value);
+  TNotifyEvent OnMouseEnter, OnMouseLeave;
+
+  // ---- border and bevels (published by the descendants that show them) --------------------------
+  int32_t GetBorderWidth() const { return borderWidth_; }
+  void SetBorderWidth(int32_t Value);
+  TTeBevelCut GetBevelInner() const { return bevelInner_; }
+  void SetBevelInner(TTeBevelCut Value);
+  TTeBevelCut GetBevelOuter() const { return bevelOuter_; }
+  void SetBevelOuter(TTeBevelCut Value);
+  TTeBevelSides GetBevelSides() const { return bevelSides_; }
+  void SetBevelSides(TTeBevelSides Value);
+  TTeBevelKind GetBevelKind() const { return bevelKind_; }
+  void SetBevelKind(TTeBevelKind Value);
+  int32_t GetBevelWidth() const { return bevelWidth_; }
+  void SetBevelWidth(int32_t Value);
+  bool GetAllowVisualStyles() const { return allowVisualStyles_; }
+  void SetAllowVisualStyles(bool Value) { allowVisualStyles_ = Value; }
+
+  // ---- state the painters read -----------------------------------------------------------------------
+  bool HasFocus() const { return hasFocus_; }
+  bool MouseInControl() const { return mouseInControl_; }
+  // The size as the painter uses it: taken from SetBounds and from size changes of the window
+  // before the framework applies them.
+  int32_t PaintWidth() const { return paintWidth_; }
+  int32_t PaintHeight() const { return paintHeight_; }
+  TFont* PaintFont() const { return paintFont_.get(); }
+  TTeBitmap* BlendBackground() const { return blendBackground_.get(); }
+  TTeCustomScrollBar* HorzScrollBar() const { return horzScrollBar_; }
+  TTeCustomScrollBar* VertScrollBar() const { return vertScrollBar_; }
+
+  void SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) override;
+  TRect GetClientRect() override;
+  void Loaded() override;
+  void Dispatch(TMessage& Message) override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+  // Paints the parent's look beneath the control into DC (control coordinates).
+  void PaintParentBackground(HDC DC);
+
+ protected:
+  void Paint() override;
+  void CreateParams(TCreateParams& Params) override;
+  void CreateWnd() override;
+  virtual void MouseEnter();
+  virtual void MouseLeave();
+  virtual void FocusEnter();
+  virtual void FocusExit();
+  // The bars for ScrollBarMode (old ones freed first), and their places.
+  void CreateScrollBars();
+  void LayoutScrollBars();
+  // A bar's scroll notification, passed on as WM_HSCROLL or WM_VSCROLL.
+  void ScrollBarScroll(TObject* Sender, TTeScrollCode ScrollCode, int32_t& ScrollPos);
+
+  // 0 none, 1 horizontal, 2 vertical, 3 both; set by descendants before the window exists.
+  uint8_t ScrollBarMode = 0;
+  // While set, the bars' notifications are ignored.
+  bool ScrollBarsLocked = false;
+
+ private:
+  void BlendingChanged(TObject* Sender);
+  void EraseBackground(TMessage& Message);
+  void WindowPosChanging(TMessage& Message);
+
+  TTePerformance performance_ = kspNoBuffer;
+  bool hasFocus_ = false;
+  bool transparent_ = false;
+  bool mouseInControl_ = false;
+  std::unique_ptr<TTeBitmap> blendBackground_;
+  TTeCustomScrollBar* horzScrollBar_ = nullptr;
+  TTeCustomScrollBar* vertScrollBar_ = nullptr;
+  std::unique_ptr<TFont> paintFont_;
+  int32_t borderWidth_ = 0;
+  TTeBevelCut bevelInner_ = kbvLowered;
+  TTeBevelCut bevelOuter_ = kbvLowered;
+  TTeBevelSides bevelSides_{kbsLeft, kbsTop, kbsRight, kbsBottom};
+  TTeBevelKind bevelKind_ = kbkNone;
+  int32_t bevelWidth_ = 0;
+  std::unique_ptr<TTeBlending> blending_;
+  bool allowVisualStyles_ = true;
+  int32_t paintWidth_ = 0, paintHeight_ = 0;
+};
+
+// The windowless base: the same pipeline without border, content rectangle and scroll bars.
+class TTeGraphicControl : public TGraphicControl {
+  PL_CLASS(TTeGraphicControl)
+ public:
+  explicit TTeGraphicControl(TComponent* AOwner);
+  ~TTeGraphicControl() override;
+
+  // Paints the whole control; the base fills the client rectangle with Color unless Transparent.
+  virtual void PaintContent();
+
+  TTeBlending* GetBlending() const { return blending_.get(); }
+  void SetBlending(TTeBlending* Value);
+  TTePerformance GetPerformance() const { return performance_; }
+  void SetPerformance(TTePerformance Value);
+  bool GetTransparent() const { return transparent_; }
+  void SetTransparent(bool Value);
+  TNotifyEvent OnMouseEnter, OnMouseLeave;
+
+  bool MouseInControl() const { return mouseInControl_; }
+  TFont* PaintFont() const { return paintFont_.get(); }
+  TTeBitmap* BlendBackground() const { return blendBackground_.get(); }
+
+  void Loaded() override;
+  void Dispatch(TMessage& Message) override;
+
+  void PaintParentBackground(HDC DC);
+
+ protected:
+  void Paint() override;
+  virtual void MouseEnter();
+  virtual void MouseLeave();
+
+ private:
+  TTePerformance performance_ = kspNoBuffer;
+  bool transparent_ = false;
+  bool mouseInControl_ = false;
+  std::unique_ptr<TTeBitmap> blendBackground_;
+  std::unique_ptr<TFont> paintFont_;
+  std::unique_ptr<TTeBlending> blending_;
+};
+
+// ============================================================================ scroll bar
+
+// A windowless scroll bar: arrow buttons, a track and a thumb.  Themed controls make theirs
+// through CreateScrollBar.
+class TTeCustomScrollBar : public TTeGraphicControl {
+  PL_CLASS(TTeCustomScrollBar)
+ public:
+  explicit TTeCustomScrollBar(TComponent* AOwner);
+
+  TScrollBarKind GetKind() const { return kind_; }
+  void SetKind(TScrollBarKind Value);
+  int32_t GetPosition() const { return position_; }
+  void SetPosition(int32_t Value);
+  int32_t GetBorderWidth() const { return borderWidth_; }
+  void SetBorderWidth(int32_t Value);
+  TTeScrollEvent OnScroll;
+
+ protected:
+  // Fires OnScroll.
+  virtual void Scroll(TTeScrollCode ScrollCode, int32_t& ScrollPos);
+
+ private:
+  TScrollBarKind kind_ = sbHorizontal;
+  int32_t min_ = 0, max_ = 100, position_ = 0;
+  int32_t borderWidth_ = 1;
+};
+
+// ============================================================================ push button, check box and radio button, group box and label
+//
+// Push button in te_controls_buttons.cpp, check box and radio button in te_controls_checks.cpp,
+// group box and label in te_controls_groups.cpp.
+
+// Stores Value in Field when it differs; true when it did (the setters then repaint).
+template <class T>
+bool TeStoreChanged(T& Field, const T& Value) {
+  if (Field == Value) return false;
+  Field = Value;
+  return true;
+}
+
+enum TTeButtonState : uint8_t { kbsNormal, kbsPressed };
+// Which side the mark of a check box or radio button stands on.
+enum TTeLeftRight : uint8_t { ktaLeftJustify, ktaRightJustify };
+template <>
+const EnumNames& EnumNamesOf<TTeButtonState>();
+template <>
+const EnumNames& EnumNamesOf<TTeLeftRight>();
+
+// A push button with a wide caption, an optional glyph of up to four cells (normal, disabled,
+// pressed, ...), default and cancel roles, a modal result and stock kinds.  It paints face,
+// caption and glyph through the slots below, which the theme adapters override.
+class TTeCustomButton : public TTeCustomControl {
+  PL_CLASS(TTeCustomButton)
+ public:
+  explicit TTeCustomButton(TComponent* AOwner);
+  ~TTeCustomButton() override;
+
+  // ---- slots, in this order ------------------------------------------------------------------
+  // Caption and glyph together, centred in the button (moved by (1, 1) while pressed).
+  virtual void GetLayoutRect(TRect& R);
+  virtual void GetTextRect(TRect& R);
+  virtual void GetGlyphRect(TRect& R);
+  virtual void PaintFace();
+  virtual void PaintGlyph();
+  virtual void PaintText();
+  // The base's fill, then face, caption and glyph.
+  void PaintContent() override;
+
+  // ---- published ---------------------------------------------------------------------------------
+  bool GetActiveDefault() const { return activeDefault_; }
+  bool GetDefault() const { return default_; }
+  void SetDefault(bool Value);
+  bool GetCancel() const { return cancel_; }
+  void SetCancel(bool Value) { cancel_ = Value; }
+  TBitmap* GetGlyph() const { return glyph_.get(); }
+  void SetGlyph(TBitmap* Value) { glyph_->Assign(Value); }
+  TButtonLayout GetLayout() const { return layout_; }
+  void SetLayout(TButtonLayout Value);
+  TBitBtnKind GetKind() const { return kind_; }
+  void SetKind(TBitBtnKind Value);
+  uint8_t GetNumGlyphs() const { return numGlyphs_; }
+  // Kept within 1..4.
+  void SetNumGlyphs(uint8_t Value);
+  int32_t GetSpacing() const { return spacing_; }
+  void SetSpacing(int32_t Value);
+  // Written directly: no repaint.
+  TTeButtonState GetState() const { return state_; }
+  void SetState(TTeButtonState Value) { state_ = Value; }
+  TModalResult GetModalResult() const { return modalResult_; }
+  void SetModalResult(TModalResult Value) { modalResult_ = Value; }
+  bool GetBlackAndWhiteGlyph() const { return blackAndWhiteGlyph_; }
+  void SetBlackAndWhiteGlyph(bool Value);
+  bool GetWordWrap() const { return wordWrap_; }
+  void SetWordWrap(bool Value);
+  const WideString& GetCaption() const { return caption_; }
+  void SetCaption(const WideString& Value);
+  using TControl::SetCaption;
+  bool Tracking() const { return tracking_; }
+  // The size of one glyph cell, (0, 0) without a glyph.
+  TSize GlyphSize() const;
+  bool HasGlyph() const;
+
+  // The parent form's ModalResult takes the button's, then OnClick.
+  void Click() override;
+  void Loaded() override;
+  void Dispatch(TMessage& Message) override;
+
+ protected:
+  void ActionChange(TObject* Sender, bool CheckDefaults) override;
+  void MouseEnter() override;
+  void MouseLeave() override;
+  void KeyDown(WORD& Key, TShiftState Shift) override;
+  void KeyUp(WORD& Key, TShiftState Shift) override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
+  void MouseMove(TShiftState Shift, int32_t X, int32_t Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
+
+ private:
+  void GlyphChanged(TObject* Sender);
+  bool IsGlyphStored() const { return !actionImage_; }
+
+  bool activeDefault_ = false;
+  bool default_ = false;
+  bool tracking_ = false;
+  std::unique_ptr<TBitmap> glyph_;
+  TButtonLayout layout_ = blGlyphLeft;
+  TBitBtnKind kind_ = bkCustom;
+  uint8_t numGlyphs_ = 1;
+  int32_t spacing_ = 4;
+  TTeButtonState state_ = kbsNormal;
+  TModalResult modalResult_ = mrNone;
+  bool blackAndWhiteGlyph_ = false;
+  bool cancel_ = false;
+  bool wordWrap_ = false;
+  WideString caption_;
+  // The caption was read from a stored definition, so a kind read after it keeps it.
+  bool captionLoaded_ = false;
+  // The glyph comes from the action's image list (and is then not stored).
+  bool actionImage_ = false;
+};
+
+// The cached 32 x 16 glyph of a kind (normal and disabled cells); empty for bkCustom or when
+// its bitmap is missing.
+TBitmap* KindGlyph(TBitBtnKind Kind);
+
+// A 13 x 13 mark with a caption beside it, cycling through unchecked, checked and (with
+// AllowGrayed) grayed.  Every change of State fires its OnClick.
+class TTeCustomCheckBox : public TTeCustomControl {
+  PL_CLASS(TTeCustomCheckBox)
+ public:
+  explicit TTeCustomCheckBox(TComponent* AOwner);
+
+  // ---- slots, in this order ------------------------------------------------------------------
+  virtual void DoClick();
+  virtual void GetMarkSize(TPoint& Size);
+  virtual void PaintMark();
+  virtual void PaintText();
+  // The state a click moves to.
+  virtual void Toggle();
+  void PaintContent() override;
+
+  // ---- published ---------------------------------------------------------------------------------
+  TCheckBoxState GetState() const { return state_; }
+  void SetState(TCheckBoxState Value);
+  bool GetChecked() const { return state_ == cbChecked; }
+  void SetChecked(bool Value) { SetState(Value ? cbChecked : cbUnchecked); }
+  int32_t GetSpacing() const { return spacing_; }
+  void SetSpacing(int32_t Value);
+  TTeLeftRight GetAlignment() const { return alignment_; }
+  void SetAlignment(TTeLeftRight Value);
+  bool GetAllowGrayed() const { return allowGrayed_; }
+  void SetAllowGrayed(bool Value) { allowGrayed_ = Value; }
+  bool GetWordWrap() const { return wordWrap_; }
+  void SetWordWrap(bool Value);
+  const WideString& GetCaption() const { return caption_; }
+  void SetCaption(const WideString& Value);
+  using TControl::SetCaption;
+  bool Pressed() const { return pressed_; }
+  // Its own event: the framework's click does not fire it.
+  TNotifyEvent OnClick;
+
+  void Dispatch(TMessage& Message) override;
+
+ protected:
+  void MouseEnter() override;
+  void MouseLeave() override;
+  void KeyDown(WORD& Key, TShiftState Shift) override;
+  void KeyUp(WORD& Key, TShiftState Shift) override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
+
+ private:
+  TCheckBoxState state_ = cbUnchecked;
+  int32_t spacing_ = 5;
+  bool pressed_ = false;
+  TTeLeftRight alignment_ = ktaLeftJustify;
+  bool allowGrayed_ = false;
+  bool wordWrap_ = false;
+  WideString caption_;
+};
+
+// One choice of a group: the radio buttons of the same parent and GroupIndex.  Checking one
+// unchecks the others; click, Space, accelerator and gaining the focus check it.
+class TTeCustomRadioButton : public TTeCustomControl {
+  PL_CLASS(TTeCustomRadioButton)
+ public:
+  explicit TTeCustomRadioButton(TComponent* AOwner);
+
+  // ---- slots, in this order ------------------------------------------------------------------
+  virtual void DoClick();
+  virtual void GetMarkSize(TPoint& Size);
+  virtual void PaintMark();
+  virtual void PaintText();
+  void PaintContent() override;
+
+  // ---- published ---------------------------------------------------------------------------------
+  bool GetChecked() const { return checked_; }
+  void SetChecked(bool Value);
+  uint8_t GetGroupIndex() const { return groupIndex_; }
+  void SetGroupIndex(uint8_t Value) { groupIndex_ = Value; }
+  int32_t GetSpacing() const { return spacing_; }
+  void SetSpacing(int32_t Value);
+  bool GetItemTabStop() const { return itemTabStop_; }
+  void SetItemTabStop(bool Value) { itemTabStop_ = Value; }
+  bool GetWordWrap() const { return wordWrap_; }
+  // Stored only: no repaint.
+  void SetWordWrap(bool Value) { wordWrap_ = Value; }
+  TTeLeftRight GetAlignment() const { return alignment_; }
+  void SetAlignment(TTeLeftRight Value);
+  const WideString& GetCaption() const { return caption_; }
+  void SetCaption(const WideString& Value);
+  using TControl::SetCaption;
+  bool Pressed() const { return pressed_; }
+  TNotifyEvent OnClick;
+
+  void Dispatch(TMessage& Message) override;
+
+ protected:
+  void FocusEnter() override;
+  void MouseEnter() override;
+  void MouseLeave() override;
+  void KeyDown(WORD& Key, TShiftState Shift) override;
+  void KeyUp(WORD& Key, TShiftState Shift) override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
+
+ private:
+  bool checked_ = false;
+  uint8_t groupIndex_ = 0;
+  int32_t spacing_ = 5;
+  bool pressed_ = false;
+  bool itemTabStop_ = true;
+  bool wordWrap_ = false;
+  TTeLeftRight alignment_ = ktaLeftJustify;
+  WideString caption_;
+};
+
+// A frame with a caption gap around other controls.  With UseCheckBox a check box takes the
+// caption's place and enables or disables every child.
+class TTeCustomGroupBox : public TTeCustomControl {
+  PL_CLASS(TTeCustomGroupBox)
+ public:
+  explicit TTeCustomGroupBox(TComponent* AOwner);
+  ~TTeCustomGroupBox() override;
+
+  // ---- slots, in this order ------------------------------------------------------------------
+  // The caption check box's OnClick: OnClick, Checked from the box, OnCheckBoxClick.
+  virtual void CheckBoxClick(TObject* Sender);
+  virtual TTeCustomCheckBox* CreateCheckBox();
+  virtual void GetFrameRect(TRect& R);
+  void PaintContent() override;
+
+  // ---- published ---------------------------------------------------------------------------------
+  int32_t GetCaptionMargin() const { return captionMargin_; }
+  void SetCaptionMargin(int32_t Value);
+  bool GetUseCheckBox() const { return useCheckBoxFlag_ && checkBox_; }
+  void SetUseCheckBox(bool Value);
+  TTeCustomCheckBox* GetCheckBox() const { return checkBox_; }
+  TTeLeftRight GetCheckBoxAlignment() const;
+  void SetCheckBoxAlignment(TTeLeftRight Value);
+  bool GetChecked() const { return checked_; }
+  void SetChecked(bool Value);
+  const WideString& GetCaption() const { return caption_; }
+  void SetCaption(const WideString& Value);
+  using TControl::SetCaption;
+  TNotifyEvent OnCheckBoxClick;
+
+  // Reads as enabled while the caption check box is in use.
+  bool GetEnabled() const override { return enabledFlag_ || GetUseCheckBox(); }
+  void SetEnabled(bool Value) override;
+  // Starts below the caption.
+  TRect GetClientRect() override;
+  void AdjustCheckBox();
+  void Loaded() override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  void Dispatch(TMessage& Message) override;
+
+ private:
+  int32_t CaptionTextHeight();
+  void EnabledChanged();
+
+  int32_t captionMargin_ = 12;
+  bool enabledFlag_ = true;
+  bool useCheckBoxFlag_ = false;
+  TTeCustomCheckBox* checkBox_ = nullptr;
+  TTeLeftRight checkBoxAlignment_ = ktaLeftJustify;
+  bool checked_ = true;
+  WideString caption_;
+};
+
+// A windowless text with alignment, vertical layout, word wrap, automatic sizing and an
+// accelerator that focuses FocusControl.
+class TTeCustomLabel : public TTeGraphicControl {
+  PL_CLASS(TTeCustomLabel)
+ public:
+  explicit TTeCustomLabel(TComponent* AOwner);
+
+  // ---- slots ---------------------------------------------------------------------------------------
+  virtual void GetLabelText(WideString& Text);
+  void SetAutoSize(bool Value) override;
+  virtual void AdjustBounds();
+  virtual void DoDrawText(TRect& R, UINT Flags);
+  void PaintContent() override;
+
+  // ---- published ---------------------------------------------------------------------------------
+  TWinControl* GetFocusControl() const { return focusControl_; }
+  void SetFocusControl(TWinControl* Value);
+  TAlignment GetAlignment() const { return alignment_; }
+  void SetAlignment(TAlignment Value);
+  TTextLayout GetLayout() const { return layout_; }
+  void SetLayout(TTextLayout Value);
+  bool GetWordWrap() const { return wordWrap_; }
+  void SetWordWrap(bool Value);
+  bool GetShowAccelChar() const { return showAccelChar_; }
+  void SetShowAccelChar(bool Value);
+  const WideString& GetCaption() const { return caption_; }
+  void SetCaption(const WideString& Value);
+  using TControl::SetCaption;
+
+  void Loaded() override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  void Dispatch(TMessage& Message) override;
+
+ private:
+  TWinControl* focusControl_ = nullptr;
+  TAlignment alignment_ = taLeftJustify;
+  TTextLayout layout_ = tlTop;
+  bool wordWrap_ = false;
+  bool showAccelChar_ = true;
+  WideString caption_;
+};
