@@ -3,7 +3,8 @@
 //
 // Sections: pixels and colours (te_controls_pixels.cpp) / TTeBitmap and PCX loading
 // (te_controls_bitmap.cpp, te_controls_pcx.cpp) / canvas helpers (te_controls_canvas.cpp) /
-// option classes and message component (te_controls_options.cpp).
+// option classes and message component (te_controls_options.cpp) / window hooks
+// (te_controls_hooks.cpp).
 //
 // Thread contract: UI thread only; the pixel routines are pure and may run anywhere.
 #pragma once
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "platform/runtime/Streams.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Graphics.h"
 #include "themed_controls/te_const.h"
@@ -209,7 +211,15 @@ enum TkeEffect : uint8_t {
   keSmoothRectOut
 };
 // The caption buttons of a skinned window.
-enum TTeBorderIcon : uint8_t { kbiClose, kbiSystemMenu, kbiMinimize, kbiMaximize, kbiHelp, kbiRollup, kbiTray };
+enum TTeBorderIcon : uint8_t {
+  kbiClose,
+  kbiSystemMenu,
+  kbiMinimize,
+  kbiMaximize,
+  kbiHelp,
+  kbiRollup,
+  kbiTray
+};
 using TTeBorderIcons = TSet<TTeBorderIcon, 8>;
 template <>
 const EnumNames& EnumNamesOf<TTeFormDragMode>();
@@ -405,3 +415,119 @@ void RegisterOptionClasses();
 // The classic boxes of a scroll bar's thumb: raised with a two-pixel 3-D frame, or flat.
 void DrawRaisedBox(TCanvas* Canvas, const TRect& R);
 void DrawFlatBox(TCanvas* Canvas, const TRect& R);
+
+// ============================================================================ window hooks
+
+class TControlHook;
+
+// Private messages of the hook list's utility window; lParam is the id of a TControlHook.
+constexpr UINT TE_REHOOK = 0xB0DE;
+constexpr UINT TE_FREEEMPTY = 0xB0DF;
+
+// A non-visual component that watches a windowed control and may take its messages over without
+// deriving from it: while active it is offered every message of the control before and after the
+// control's window procedure.  The hook attached last is asked first.
+class TTeHook : public TComponent {
+  PL_CLASS(TTeHook)
+ public:
+  explicit TTeHook(TComponent* AOwner);
+  ~TTeHook() override;
+
+  // The control of the attached TControlHook when attached, else the stored control.
+  TWinControl* GetControl() const;
+  void SetControl(TWinControl* AControl);
+  // The control's window, made when needed; nullptr without a control.
+  HWND GetHandle();
+  bool GetActive() const { return active_; }
+  virtual void SetActive(bool Value);
+  TControlHook* ControlHook() const { return controlHook_; }
+  // Called by a message method: claims the message being dispatched.
+  void Handled();
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+ protected:
+  friend class TControlHook;
+  // After the window procedure; nothing here.
+  virtual void AfterMessage(TMessage& Message, bool& Handled);
+  // Before the window procedure: the message goes to Dispatch, whose handlers claim it with
+  // Handled().
+  virtual void BeforeMessage(TMessage& Message, bool& Handled);
+  void Activate();
+  void Deactivate();
+  // Leaves the TControlHook and answers it (nullptr when not attached).
+  TControlHook* Unhook();
+
+ private:
+  struct TDispatchFrame;
+  bool active_ = true;
+  TWinControl* control_ = nullptr;
+  TControlHook* controlHook_ = nullptr;
+  TDispatchFrame* frame_ = nullptr;
+};
+
+// One per hooked control: replaces the control's window procedure and offers each message to
+// the attached hooks.
+class TControlHook : public TObject {
+ public:
+  TControlHook();
+  ~TControlHook() override;
+  TWinControl* Control() const { return control_; }
+  void SetControl(TWinControl* AControl);
+  void AddHook(TTeHook* AHook);
+  void RemoveHook(TTeHook* AHook);
+  int32_t HookCount() const { return int32_t(hooks_.size()); }
+  TTeHook* Hooks(int32_t Index) const { return hooks_.at(size_t(Index)); }
+  // Installs the own window procedure (making the window when needed) unless it is installed.
+  void HookWindow();
+  // Puts the previous procedure back while the own one is still the installed one; under a
+  // procedure installed later it stays in the chain.
+  void UnhookWindow();
+  WNDPROC OwnProc() const { return ownProc_; }
+  // Names this object in posted messages; never given to another one.
+  uint64_t Id() const { return id_; }
+
+ private:
+  friend class THookList;
+  enum TPass { hpBefore, hpAfter };
+  void WndProc(TMessage& Message);
+  void CallHooks(TPass Pass, TMessage& Message, bool& Handled);
+  LRESULT CallPrevious(WNDPROC Previous, TMessage& Message);
+  // Frees this object when a free was asked for while it was inside its window procedure.
+  void FinishCall();
+
+  TWinControl* control_ = nullptr;
+  WNDPROC ownProc_ = nullptr;
+  WNDPROC prevProc_ = nullptr;
+  std::vector<TTeHook*> hooks_;
+  bool destroying_ = false;
+  uint64_t id_;
+  int32_t depth_ = 0;
+  bool freeWhenDone_ = false;
+};
+
+// All TControlHook objects, and the utility window that re-hooks re-created windows and frees
+// emptied TControlHook objects once the window procedure has returned.
+class THookList : public TObject {
+ public:
+  THookList();
+  ~THookList() override;
+  int32_t Count() const { return int32_t(items_.size()); }
+  TControlHook* Items(int32_t Index) const { return items_.at(size_t(Index)); }
+  TControlHook* FindControlHook(TWinControl* AControl) const;
+  // The TControlHook of AControl, made when there is none.
+  TControlHook* GetControlHook(TWinControl* AControl);
+  // The live TControlHook of that id, or nullptr.
+  TControlHook* FindById(uint64_t Id) const;
+  HWND Handle() const { return handle_; }
+
+ private:
+  friend class TControlHook;
+  void WndProc(TMessage& Message);
+  std::vector<TControlHook*> items_;
+  HWND handle_ = nullptr;
+};
+
+// The global hook list, made on first use.
+THookList* HookList();
+// Unit stop: frees the global hook list (the global is then nil until used again).
+void FreeHookList();
