@@ -47,7 +47,9 @@ class TeSpeed : public UiTest {
     ui_test::Pump();
     return b;
   }
+  // Far enough from the last click not to make a double click.
   void ClickOn(TControl* c) {
+    Wait(1000);
     ui_test::Press(At(c, 5, 5));
     ui_test::Release(At(c, 5, 5));
   }

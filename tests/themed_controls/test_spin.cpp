@@ -114,9 +114,10 @@ TEST_F(TeSpin, AssociateTextFollowsPosition) {
   spin_->SetPosition(3);
   spin_->SetAssociate(edit);
   EXPECT_EQ(spin_->GetPosition(), 3) << "text that is no number keeps Position";
-  EXPECT_EQ(spin_->GetBoundsRect(), TRect(90, 10, 105, 31)) << "at the associate's right edge";
+  const int h = edit->Height();
+  EXPECT_EQ(spin_->GetBoundsRect(), TRect(90, 10, 105, 10 + h)) << "at the associate's right edge";
   spin_->SetSpinAlign(saLeft);
-  EXPECT_EQ(spin_->GetBoundsRect(), TRect(-5, 10, 10, 31));
+  EXPECT_EQ(spin_->GetBoundsRect(), TRect(-5, 10, 10, 10 + h));
 
   spin_->SetPosition(7);
   EXPECT_EQ(edit->GetText(), "7");
