@@ -79,7 +79,7 @@ struct TTeControlsUnit {
     s.SharedSize = {GetSystemMetrics(SM_CXSCREEN) + 500, GetSystemMetrics(SM_CYSCREEN) + 500};
     s.SharedBuffer = std::make_unique<TTeBitmap>();
     Randomize();
-    RegisterClasses({&TTeBlending::ClassInfo()});
+    RegisterOptionClasses();
     DetectWinNT();
   }
   ~TTeControlsUnit() {
@@ -183,21 +183,86 @@ void DrawParentBackground(TControl* Control, HDC DC, TTePerformance Performance,
   RestoreDC(DC, saved);
 }
 
-// Step 9 of both pipelines: Buffer's first W x H pixels laid over the parent's look with the
-// blending alpha.
-template <class C>
-void BlendOverBackground(C* Control, TTeBitmap* Buffer, bool Shared, int32_t W, int32_t H) {
-  TTeBitmap* back = Control->BlendBackground();
-  back->SetSize(W, H);
-  back->SetAlpha(255);
-  Control->PaintParentBackground(back->DC());
-  auto alpha = uint8_t(Control->GetBlending()->GetValue() & 0xFF);
+// The buffered frame of both pipelines: Body paints on Canvas, which draws on the buffer the
+// control's Performance asks for (a fresh one starts as KeyPixel when FillKey); the picture is
+// then laid over the parent's look with the blending alpha and copied once to the DC the canvas
+// had.  The canvas gets that DC back, and a private buffer is freed, whatever Body raises.
+template <class C, class F>
+void PaintThroughBuffer(C* Control, TCanvas* Canvas, int32_t W, int32_t H, bool FillKey, F Body) {
+  TTePerformance mode = Control->GetPerformance();
+  HDC target = Canvas->GetHandle();
+  std::unique_ptr<TTeBitmap> own;
+  TTeBitmap* buffer = nullptr;
   TRect whole{0, 0, W, H};
-  if (Shared)
-    Buffer->SetAlphaRect(alpha, whole);
+  struct TRestore {
+    TCanvas* Canvas;
+    HDC Dc;
+    ~TRestore() {
+      if (Canvas->GetHandle() != Dc) Canvas->SetHandle(Dc);
+    }
+  };
+  // Declared after the private buffer, so the canvas lets go of it before it is freed.
+  TRestore restore{Canvas, target};
+  if (mode == kspSharedBuffer) {
+    buffer = SharedPaintBuffer();
+    if (buffer->Empty()) buffer->SetSize(SharedPaintBufferSize().cx, SharedPaintBufferSize().cy);
+    if (FillKey) buffer->FillRect(whole, KeyPixel);
+  } else if (mode == kspDoubleBuffer) {
+    own = std::make_unique<TTeBitmap>();
+    own->SetSize(W, H);
+    if (FillKey) own->Fill(KeyPixel);
+    buffer = own.get();
+  }
+  if (buffer) Canvas->SetHandle(buffer->DC());
+  Control->PaintFont()->Assign(Control->GetFont());
+  if (Control->GetTransparent()) Control->PaintParentBackground(Canvas->GetHandle());
+  Body();
+  if (!buffer) return;
+  if (Control->GetBlending()->GetEnabled()) {
+    TTeBitmap* back = Control->BlendBackground();
+    back->SetSize(W, H);
+    back->SetAlpha(255);
+    Control->PaintParentBackground(back->DC());
+    auto alpha = uint8_t(Control->GetBlending()->GetValue() & 0xFF);
+    if (own)
+      buffer->SetAlpha(alpha);
+    else
+      buffer->SetAlphaRect(alpha, whole);
+    buffer->DrawUnder(back, 0, 0, whole);
+  }
+  if (own)
+    own->DrawToDC(target, 0, 0, false);
   else
-    Buffer->SetAlpha(alpha);
-  Buffer->DrawUnder(back, 0, 0, whole);
+    buffer->DrawRectToDC(target, 0, 0, whole, false);
+}
+
+// What both bases publish.
+template <class T, class Base>
+TClassInfo BaseClassInfo(const char* Name) {
+  return TClassInfo::Of<T, Base>(Name)
+      .Object("Blending", &T::GetBlending, &T::SetBlending)
+      .Prop("Performance", &T::GetPerformance, &T::SetPerformance)
+      .Default(kspNoBuffer)
+      .Prop("Transparent", &T::GetTransparent, &T::SetTransparent)
+      .Default(false)
+      .Event("OnMouseEnter", &T::OnMouseEnter)
+      .Event("OnMouseLeave", &T::OnMouseLeave);
+}
+
+// The setters both bases share.
+template <class C>
+void AssignBlending(C* Control, TTeBlending* Value) {
+  Control->GetBlending()->Assign(Value);
+  if (Control->GetBlending()->GetEnabled() && Control->GetPerformance() == kspNoBuffer)
+    Control->SetPerformance(kspDoubleBuffer);
+  if (!Control->ComponentState().Contains(csLoading)) Control->Invalidate();
+}
+
+// Whether Field takes Value: kspNoBuffer is refused while blending.
+bool TakePerformance(TTePerformance& Field, TTePerformance Value, const TTeBlending* Blending) {
+  if ((Value == kspNoBuffer && Blending->GetEnabled()) || Field == Value) return false;
+  Field = Value;
+  return true;
 }
 
 }  // namespace
@@ -205,15 +270,7 @@ void BlendOverBackground(C* Control, TTeBitmap* Buffer, bool Shared, int32_t W, 
 // ============================================================================ TTeCustomControl: creation and properties
 
 const TClassInfo& TTeCustomControl::ClassInfo() {
-  static const TClassInfo info =
-      TClassInfo::Of<TTeCustomControl, TCustomControl>("TTeCustomControl")
-          .Object("Blending", &TTeCustomControl::GetBlending, &TTeCustomControl::SetBlending)
-          .Prop("Performance", &TTeCustomControl::GetPerformance, &TTeCustomControl::SetPerformance)
-          .Default(kspNoBuffer)
-          .Prop("Transparent", &TTeCustomControl::GetTransparent, &TTeCustomControl::SetTransparent)
-          .Default(false)
-          .Event("OnMouseEnter", &TTeCustomControl::OnMouseEnter)
-          .Event("OnMouseLeave", &TTeCustomControl::OnMouseLeave);
+  static const TClassInfo info = BaseClassInfo<TTeCustomControl, TCustomControl>("TTeCustomControl");
   return info;
 }
 
@@ -230,11 +287,7 @@ TTeCustomControl::TTeCustomControl(TComponent* AOwner)
 
 TTeCustomControl::~TTeCustomControl() = default;
 
-void TTeCustomControl::SetBlending(TTeBlending* Value) {
-  blending_->Assign(Value);
-  if (blending_->GetEnabled() && performance_ == kspNoBuffer) SetPerformance(kspDoubleBuffer);
-  if (!ComponentState().Contains(csLoading)) Invalidate();
-}
+void TTeCustomControl::SetBlending(TTeBlending* Value) { AssignBlending(this, Value); }
 
 void TTeCustomControl::BlendingChanged(TObject*) {
   if (blending_->GetEnabled() && performance_ == kspNoBuffer) SetPerformance(kspDoubleBuffer);
@@ -242,10 +295,7 @@ void TTeCustomControl::BlendingChanged(TObject*) {
 }
 
 void TTeCustomControl::SetPerformance(TTePerformance Value) {
-  if (Value == kspNoBuffer && blending_->GetEnabled()) return;
-  if (performance_ == Value) return;
-  performance_ = Value;
-  Invalidate();
+  if (TakePerformance(performance_, Value, blending_.get())) Invalidate();
 }
 
 void TTeCustomControl::SetTransparent(bool Value) {
@@ -432,32 +482,7 @@ void TTeCustomControl::PaintParentBackground(HDC DC) {
 void TTeCustomControl::Paint() {
   if (Width() <= 0 || Height() <= 0) return;
   TCanvas* canvas = Canvas();
-  std::unique_ptr<TTeBitmap> own;
-  TTeBitmap* buffer = nullptr;
-  HDC window = canvas->GetHandle();
-  TRect whole{0, 0, paintWidth_, paintHeight_};
-  {
-    // Declared after the private buffer, so the canvas lets go of it before it is freed.
-    struct TRestore {
-      TCanvas* Canvas;
-      HDC Dc;
-      ~TRestore() { Canvas->SetHandle(Dc); }
-    } restore{canvas, window};
-    if (performance_ == kspSharedBuffer) {
-      buffer = SharedPaintBuffer();
-      if (buffer->Empty()) buffer->SetSize(SharedPaintBufferSize().cx, SharedPaintBufferSize().cy);
-      buffer->FillRect(whole, KeyPixel);
-      canvas->SetHandle(buffer->DC());
-    } else if (performance_ == kspDoubleBuffer) {
-      own = std::make_unique<TTeBitmap>();
-      own->SetSize(paintWidth_, paintHeight_);
-      own->Fill(KeyPixel);
-      buffer = own.get();
-      canvas->SetHandle(buffer->DC());
-    }
-    paintFont_->Assign(GetFont());
-    if (transparent_) PaintParentBackground(canvas->GetHandle());
-
+  PaintThroughBuffer(this, canvas, paintWidth_, paintHeight_, true, [&] {
     TRect content;
     GetContentRect(content);
     TRect client = GetClientRect();
@@ -474,14 +499,7 @@ void TTeCustomControl::Paint() {
     if (ScrollBarMode == 3) IntersectClipRect(canvas->GetHandle(), client.Left, client.Top, client.Right, client.Bottom);
     PaintContent();
     RestoreCanvasDC(canvas, saved);
-
-    if (buffer && blending_->GetEnabled())
-      BlendOverBackground(this, buffer, performance_ == kspSharedBuffer, paintWidth_, paintHeight_);
-    if (buffer == own.get() && own)
-      own->DrawToDC(window, 0, 0, false);
-    else if (buffer)
-      buffer->DrawRectToDC(window, 0, 0, whole, false);
-  }
+  });
 }
 
 // ============================================================================ TTeCustomControl: messages
@@ -598,15 +616,7 @@ void TTeCustomControl::ScrollBarScroll(TObject* Sender, TTeScrollCode ScrollCode
 // ============================================================================ TTeGraphicControl
 
 const TClassInfo& TTeGraphicControl::ClassInfo() {
-  static const TClassInfo info =
-      TClassInfo::Of<TTeGraphicControl, TGraphicControl>("TTeGraphicControl")
-          .Object("Blending", &TTeGraphicControl::GetBlending, &TTeGraphicControl::SetBlending)
-          .Prop("Performance", &TTeGraphicControl::GetPerformance, &TTeGraphicControl::SetPerformance)
-          .Default(kspNoBuffer)
-          .Prop("Transparent", &TTeGraphicControl::GetTransparent, &TTeGraphicControl::SetTransparent)
-          .Default(false)
-          .Event("OnMouseEnter", &TTeGraphicControl::OnMouseEnter)
-          .Event("OnMouseLeave", &TTeGraphicControl::OnMouseLeave);
+  static const TClassInfo info = BaseClassInfo<TTeGraphicControl, TGraphicControl>("TTeGraphicControl");
   return info;
 }
 
@@ -622,17 +632,10 @@ TTeGraphicControl::TTeGraphicControl(TComponent* AOwner)
 
 TTeGraphicControl::~TTeGraphicControl() = default;
 
-void TTeGraphicControl::SetBlending(TTeBlending* Value) {
-  blending_->Assign(Value);
-  if (blending_->GetEnabled() && performance_ == kspNoBuffer) SetPerformance(kspDoubleBuffer);
-  if (!ComponentState().Contains(csLoading)) Invalidate();
-}
+void TTeGraphicControl::SetBlending(TTeBlending* Value) { AssignBlending(this, Value); }
 
 void TTeGraphicControl::SetPerformance(TTePerformance Value) {
-  if (Value == kspNoBuffer && blending_->GetEnabled()) return;
-  if (performance_ == Value) return;
-  performance_ = Value;
-  Invalidate();
+  if (TakePerformance(performance_, Value, blending_.get())) Invalidate();
 }
 
 void TTeGraphicControl::SetTransparent(bool Value) {
@@ -680,39 +683,7 @@ void TTeGraphicControl::PaintParentBackground(HDC DC) {
 }
 
 void TTeGraphicControl::Paint() {
-  int32_t w = Width(), h = Height();
-  if (w <= 0 || h <= 0) return;
-  TCanvas* canvas = Canvas();
-  TTeCanvasLock lock(canvas);
-  std::unique_ptr<TTeBitmap> own;
-  TTeBitmap* buffer = nullptr;
-  HDC target = canvas->GetHandle();
-  {
-    struct TRestore {
-      TCanvas* Canvas;
-      HDC Dc;
-      ~TRestore() {
-        if (Canvas->GetHandle() != Dc) Canvas->SetHandle(Dc);
-      }
-    } restore{canvas, target};
-    if (performance_ == kspSharedBuffer) {
-      buffer = SharedPaintBuffer();
-      if (buffer->Empty()) buffer->SetSize(SharedPaintBufferSize().cx, SharedPaintBufferSize().cy);
-      canvas->SetHandle(buffer->DC());
-    } else if (performance_ == kspDoubleBuffer) {
-      own = std::make_unique<TTeBitmap>();
-      own->SetSize(w, h);
-      buffer = own.get();
-      canvas->SetHandle(buffer->DC());
-    }
-    paintFont_->Assign(GetFont());
-    if (transparent_) PaintParentBackground(canvas->GetHandle());
-    PaintContent();
-    if (buffer && blending_->GetEnabled())
-      BlendOverBackground(this, buffer, performance_ == kspSharedBuffer, w, h);
-    if (own)
-      own->DrawToDC(target, 0, 0, false);
-    else if (buffer)
-      buffer->DrawRectToDC(target, 0, 0, {0, 0, w, h}, false);
-  }
+  if (Width() <= 0 || Height() <= 0) return;
+  TTeCanvasLock lock(Canvas());
+  PaintThroughBuffer(this, Canvas(), Width(), Height(), false, [this] { PaintContent(); });
 }

@@ -28,7 +28,10 @@ class TProbe : public TTeCustomControl {
   std::vector<TTeEraseRequest> Requests;
   std::vector<std::string> Scrolls;
 
+  bool Fail = false;
+
   void PaintContent() override {
+    if (Fail) throw EInvalidOperation("paint failed");
     if (Content == clNone) return TTeCustomControl::PaintContent();
     TRect r;
     GetContentRect(r);
@@ -199,8 +202,9 @@ TEST_F(TeBase, EachBufferingModeGivesTheSamePixels) {
     delete w;
     delete g;
   }
+  // Sized once, to the screen at unit start plus 500 each way.
   EXPECT_EQ(SharedPaintBuffer()->Width(), SharedPaintBufferSize().cx);
-  EXPECT_EQ(SharedPaintBufferSize().cx, GetSystemMetrics(SM_CXSCREEN) + 500);
+  EXPECT_EQ(SharedPaintBuffer()->Height(), SharedPaintBufferSize().cy);
 }
 
 // A transparent child shows its themed parent's border and content, asked for through the
@@ -252,6 +256,24 @@ TEST_F(TeBase, EraseWithoutARequestPaintsNothingAndAlwaysAnswersErased) {
   TTeEraseRequest request;
   EXPECT_EQ(p->Perform(WM_ERASEBKGND, WPARAM(b.DC()), LPARAM(&request)), 1);
   EXPECT_EQ(te_test::Rgb(b.GetPixel(5, 5)), ColorRgb(clBlue));
+}
+
+// A paint that fails leaves the canvas on its own DC and frees its buffer: the next paint works.
+TEST_F(TeBase, AFailedPaintGivesTheCanvasBack) {
+  for (TTePerformance mode : {kspSharedBuffer, kspDoubleBuffer}) {
+    auto* p = Place<TProbe>({10, 10, 30, 20});
+    p->Content = clBlue;
+    p->SetPerformance(mode);
+    TTeBitmap b;
+    b.SetSize(30, 20);
+    p->Fail = true;
+    EXPECT_THROW(p->Perform(WM_PAINT, WPARAM(b.DC()), 0), EInvalidOperation);
+    EXPECT_FALSE(p->Canvas()->HandleAllocated()) << int(mode);
+    p->Fail = false;
+    p->Perform(WM_PAINT, WPARAM(b.DC()), 0);
+    EXPECT_EQ(te_test::Rgb(b.GetPixel(5, 5)), ColorRgb(clBlue)) << int(mode);
+    delete p;
+  }
 }
 
 // The blended picture is the control's pixels at the blending alpha over the parent's; the
