@@ -856,6 +856,8 @@ class TTeCustomScrollBar : public TTeGraphicControl {
   int32_t TrackStart();
   int32_t TrackEnd();
   bool UpdateHotFlags(int32_t X, int32_t Y);
+  // Whether the point lies in the rectangle the slot gives.
+  bool PartAt(void (TTeCustomScrollBar::*Part)(TRect&), int32_t X, int32_t Y);
   void DrawArrow(const TRect& R, bool Second, bool Pressed, bool Hot);
 
   TScrollBarKind kind_ = sbHorizontal;

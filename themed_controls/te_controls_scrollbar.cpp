@@ -10,7 +10,9 @@
 
 namespace {
 
-bool PointIn(const TRect& R, int32_t X, int32_t Y) { return X >= R.Left && X < R.Right && Y >= R.Top && Y < R.Bottom; }
+bool PointIn(const TRect& R, int32_t X, int32_t Y) {
+  return X >= R.Left && X < R.Right && Y >= R.Top && Y < R.Bottom;
+}
 
 int32_t ThumbLength() { return GetSystemMetrics(SM_CYVTHUMB); }
 
@@ -18,16 +20,17 @@ int32_t ThumbLength() { return GetSystemMetrics(SM_CYVTHUMB); }
 
 // ============================================================================ creation and properties
 
-void DrawVisualStylePart(TControl* Control, TCanvas* Canvas, const char16_t* ClassName, int32_t Part, int32_t State, const TRect& R) {
+void DrawVisualStylePart(TControl* Control, TCanvas* Canvas, const char16_t* ClassName, int32_t Part,
+                         int32_t State, const TRect& R) {
   const TTeVisualStyleApi& api = VisualStyleApi();
   TWinControl* parent = Control->Parent();
-  HTHEME theme = api.OpenThemeData(parent && parent->HandleAllocated() ? parent->Handle() : nullptr, ClassName);
+  HTHEME theme =
+      api.OpenThemeData(parent && parent->HandleAllocated() ? parent->Handle() : nullptr, ClassName);
   if (!theme) return;
   RECT rc = R;
   api.DrawThemeBackground(theme, Canvas->GetHandle(), Part, State, &rc, nullptr);
   api.CloseThemeData(theme);
 }
-
 
 const TClassInfo& TTeCustomScrollBar::ClassInfo() {
   using C = TTeCustomScrollBar;
@@ -132,7 +135,9 @@ bool TTeCustomScrollBar::IsThumbVisible() {
   return !RectIsEmpty(r);
 }
 
-void TTeCustomScrollBar::Scroll(TTeScrollCode ScrollCode, int32_t& ScrollPos) { OnScroll(this, ScrollCode, ScrollPos); }
+void TTeCustomScrollBar::Scroll(TTeScrollCode ScrollCode, int32_t& ScrollPos) {
+  OnScroll(this, ScrollCode, ScrollPos);
+}
 
 void TTeCustomScrollBar::Change() { OnChange(this); }
 
@@ -206,7 +211,8 @@ int32_t TTeCustomScrollBar::GetThumbSize() {
   const int32_t track = TrackEnd() - TrackStart();
   int32_t s = ThumbLength();
   if (pageSize_ > 0)
-    s = std::max(int32_t(Round((long double)track * pageSize_ / ((long double)max_ - min_ + 1))), (ThumbLength() / 3) * 2);
+    s = std::max(int32_t(Round((long double)track * pageSize_ / ((long double)max_ - min_ + 1))),
+                 (ThumbLength() / 3) * 2);
   return track > s ? s : 0;
 }
 
@@ -264,34 +270,26 @@ void TTeCustomScrollBar::GetPageDownRect(TRect& R) {
     R.Top = end;
 }
 
+bool TTeCustomScrollBar::PartAt(void (TTeCustomScrollBar::*Part)(TRect&), int32_t X, int32_t Y) {
+  TRect r;
+  (this->*Part)(r);
+  return PointIn(r, X, Y);
+}
+
 bool TTeCustomScrollBar::LineUpButtonAt(int32_t X, int32_t Y) {
-  TRect r;
-  GetLineUpButtonRect(r);
-  return PointIn(r, X, Y);
+  return PartAt(&TTeCustomScrollBar::GetLineUpButtonRect, X, Y);
 }
-
 bool TTeCustomScrollBar::LineDownButtonAt(int32_t X, int32_t Y) {
-  TRect r;
-  GetLineDownButtonRect(r);
-  return PointIn(r, X, Y);
+  return PartAt(&TTeCustomScrollBar::GetLineDownButtonRect, X, Y);
 }
-
 bool TTeCustomScrollBar::ThumbAt(int32_t X, int32_t Y) {
-  TRect r;
-  GetThumbRect(r);
-  return PointIn(r, X, Y);
+  return PartAt(&TTeCustomScrollBar::GetThumbRect, X, Y);
 }
-
 bool TTeCustomScrollBar::PageUpAt(int32_t X, int32_t Y) {
-  TRect r;
-  GetPageUpRect(r);
-  return PointIn(r, X, Y);
+  return PartAt(&TTeCustomScrollBar::GetPageUpRect, X, Y);
 }
-
 bool TTeCustomScrollBar::PageDownAt(int32_t X, int32_t Y) {
-  TRect r;
-  GetPageDownRect(r);
-  return PointIn(r, X, Y);
+  return PartAt(&TTeCustomScrollBar::GetPageDownRect, X, Y);
 }
 
 // ============================================================================ painting

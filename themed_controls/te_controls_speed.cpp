@@ -55,39 +55,40 @@ void DrawGlyphCell(TCanvas* Canvas, TBitmap* Glyph, int32_t Cell, int32_t CellWi
 
 const TClassInfo& TTeCustomSpeedButton::ClassInfo() {
   using C = TTeCustomSpeedButton;
-  static const TClassInfo info = TClassInfo::Of<C, TTeGraphicControl>("TTeCustomSpeedButton")
-                                     .Prop("AllowAllUp", &C::GetAllowAllUp, &C::SetAllowAllUp)
-                                     .Default(false)
-                                     .Prop("AllowTimer", &C::GetAllowTimer, &C::SetAllowTimer)
-                                     .Default(false)
-                                     .Prop("BlackAndWhiteGlyph", &C::GetBlackAndWhiteGlyph, &C::SetBlackAndWhiteGlyph)
-                                     .Default(false)
-                                     .Prop("Caption", &C::GetCaption, &C::SetCaption)
-                                     .Prop("Down", &C::GetDown, &C::SetDown)
-                                     .Default(false)
-                                     .Object("ChevronMenu", &C::GetChevronMenu, &C::SetChevronMenu)
-                                     .Prop("Flat", &C::GetFlat, &C::SetFlat)
-                                     .Default(false)
-                                     .Object("Glyph", &C::GetGlyph, &C::SetGlyph)
-                                     .Prop("GroupIndex", &C::GetGroupIndex, &C::SetGroupIndex)
-                                     .Default(0)
-                                     .Prop("Layout", &C::GetLayout, &C::SetLayout)
-                                     .Default(blGlyphLeft)
-                                     .Prop("Margin", &C::GetMargin, &C::SetMargin)
-                                     .Default(-1)
-                                     .Prop("MenuPosition", &C::GetMenuPosition, &C::SetMenuPosition)
-                                     .Default(dmpBottom)
-                                     .Prop("NumGlyphs", &C::GetNumGlyphs, &C::SetNumGlyphs)
-                                     .Default(1)
-                                     .Prop("Spacing", &C::GetSpacing, &C::SetSpacing)
-                                     .Default(4)
-                                     .Prop("ShowCaption", &C::GetShowCaption, &C::SetShowCaption)
-                                     .Default(true)
-                                     .Prop("ShowGlyph", &C::GetShowGlyph, &C::SetShowGlyph)
-                                     .Default(true)
-                                     .Prop("ShowChevron", &C::GetShowChevron, &C::SetShowChevron)
-                                     .Default(false)
-                                     .Event("OnChevronClick", &C::OnChevronClick);
+  static const TClassInfo info =
+      TClassInfo::Of<C, TTeGraphicControl>("TTeCustomSpeedButton")
+          .Prop("AllowAllUp", &C::GetAllowAllUp, &C::SetAllowAllUp)
+          .Default(false)
+          .Prop("AllowTimer", &C::GetAllowTimer, &C::SetAllowTimer)
+          .Default(false)
+          .Prop("BlackAndWhiteGlyph", &C::GetBlackAndWhiteGlyph, &C::SetBlackAndWhiteGlyph)
+          .Default(false)
+          .Prop("Caption", &C::GetCaption, &C::SetCaption)
+          .Prop("Down", &C::GetDown, &C::SetDown)
+          .Default(false)
+          .Object("ChevronMenu", &C::GetChevronMenu, &C::SetChevronMenu)
+          .Prop("Flat", &C::GetFlat, &C::SetFlat)
+          .Default(false)
+          .Object("Glyph", &C::GetGlyph, &C::SetGlyph)
+          .Prop("GroupIndex", &C::GetGroupIndex, &C::SetGroupIndex)
+          .Default(0)
+          .Prop("Layout", &C::GetLayout, &C::SetLayout)
+          .Default(blGlyphLeft)
+          .Prop("Margin", &C::GetMargin, &C::SetMargin)
+          .Default(-1)
+          .Prop("MenuPosition", &C::GetMenuPosition, &C::SetMenuPosition)
+          .Default(dmpBottom)
+          .Prop("NumGlyphs", &C::GetNumGlyphs, &C::SetNumGlyphs)
+          .Default(1)
+          .Prop("Spacing", &C::GetSpacing, &C::SetSpacing)
+          .Default(4)
+          .Prop("ShowCaption", &C::GetShowCaption, &C::SetShowCaption)
+          .Default(true)
+          .Prop("ShowGlyph", &C::GetShowGlyph, &C::SetShowGlyph)
+          .Default(true)
+          .Prop("ShowChevron", &C::GetShowChevron, &C::SetShowChevron)
+          .Default(false)
+          .Event("OnChevronClick", &C::OnChevronClick);
   return info;
 }
 
@@ -159,11 +160,11 @@ void TTeCustomSpeedButton::GlyphChanged(TObject*) {
 }
 
 // Setters that only store and repaint.
-#define TE_SPEED_SETTER(Name, Type, field) \
-  void TTeCustomSpeedButton::Set##Name(Type Value) {      \
-    if (field == Value) return;                         \
-    field = Value;                                      \
-    Invalidate();                                       \
+#define TE_SPEED_SETTER(Name, Type, field)           \
+  void TTeCustomSpeedButton::Set##Name(Type Value) { \
+    if (field == Value) return;                      \
+    field = Value;                                   \
+    Invalidate();                                    \
   }
 TE_SPEED_SETTER(Layout, TButtonLayout, layout_)
 TE_SPEED_SETTER(Margin, int32_t, margin_)
@@ -186,7 +187,9 @@ void TTeCustomSpeedButton::Notification(TComponent* AComponent, TOperation Opera
   if (Operation == opRemove && AComponent == chevronMenu_) chevronMenu_ = nullptr;
 }
 
-bool TTeCustomSpeedButton::InSpinButton() const { return dynamic_cast<TTeCustomSpinButton*>(Parent()) != nullptr; }
+bool TTeCustomSpeedButton::InSpinButton() const {
+  return dynamic_cast<TTeCustomSpinButton*>(Parent()) != nullptr;
+}
 
 // ============================================================================ geometry
 
@@ -320,8 +323,9 @@ void TTeCustomSpeedButton::PaintContent() {
     if (!enabled)
       s = 4;
     else if (flat_)
-      s = state_ == kStateDown ? 3 : MouseInControl() ? (state_ == kStateExclusive ? 6 : 2)
-                                                      : (state_ == kStateExclusive ? 5 : 0);
+      s = state_ == kStateDown ? 3
+          : MouseInControl()   ? (state_ == kStateExclusive ? 6 : 2)
+                               : (state_ == kStateExclusive ? 5 : 0);
     else
       s = state_ == kStateDown ? 3 : state_ == kStateExclusive ? 5 : 2;
     if (inSpin) {
@@ -351,10 +355,10 @@ void TTeCustomSpeedButton::PaintContent() {
     }
     if (state_ == kStateExclusive) FillCheckerRect(canvas, TRect(rb), clBtnFace, clBtnHighlight);
   } else {
-    const bool face = designing || (enabled && (state_ == kStateDown || state_ == kStateExclusive ||
-                                                state_ == kStateChevron ||
-                                                (MouseInControl() && state_ != kStateDisabled) ||
-                                                (state_ == kStateUp && mousePressed_)));
+    const bool face =
+        designing || (enabled && (state_ == kStateDown || state_ == kStateExclusive ||
+                                  state_ == kStateChevron || (MouseInControl() && state_ != kStateDisabled) ||
+                                  (state_ == kStateUp && mousePressed_)));
     if (face) {
       if (!GetTransparent()) {
         FillRectColor(canvas, b, clBtnFace);
@@ -427,8 +431,8 @@ void TTeCustomSpeedButton::PaintChevron(TPoint Offset) {
     DrawLineTo(canvas, (r.Left + r.Right) / 2, r.Bottom, clBtnHighlight);
     return;
   }
-  FillPolygonColor(canvas, {{r.Left, r.Top}, {r.Right - 1, r.Top}, {(r.Left + r.Right - 1) / 2, r.Bottom - 1}},
-                   clBtnText);
+  FillPolygonColor(
+      canvas, {{r.Left, r.Top}, {r.Right - 1, r.Top}, {(r.Left + r.Right - 1) / 2, r.Bottom - 1}}, clBtnText);
 }
 
 // ============================================================================ mouse, groups and messages
@@ -483,8 +487,8 @@ void TTeCustomSpeedButton::RepeatTick(TObject*) {
 void TTeCustomSpeedButton::MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) {
   TTeGraphicControl::MouseUp(Button, Shift, X, Y);
   mousePressed_ = false;
-  const bool counts = X >= 0 && X < Width() && Y >= 0 && Y <= Height() &&
-                      (state_ == kStateDown || state_ == kStateExclusive);
+  const bool counts =
+      X >= 0 && X < Width() && Y >= 0 && Y <= Height() && (state_ == kStateDown || state_ == kStateExclusive);
   if (state_ == kStateChevron) {
     state_ = kStateUp;
     PopupChevronMenu();
@@ -601,7 +605,8 @@ TTeSpeedDivider::TTeSpeedDivider(TComponent* AOwner) : TTeGraphicControl(AOwner)
 
 void TTeSpeedDivider::PaintContent() {
   TTeGraphicControl::PaintContent();
-  if (ComponentState().Contains(csDesigning)) DrawFrameRect(Canvas(), {0, 0, Width(), Height()}, TColor(0x808080));
+  if (ComponentState().Contains(csDesigning))
+    DrawFrameRect(Canvas(), {0, 0, Width(), Height()}, TColor(0x808080));
 }
 
 const TClassInfo& TTeSpeedContainer::ClassInfo() {

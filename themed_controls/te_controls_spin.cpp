@@ -229,7 +229,8 @@ void TTeCustomSpinButton::ArrowClick(TObject* Sender) {
   }
 }
 
-void TTeCustomSpinButton::ArrowMouseDown(TObject* Sender, TMouseButton Button, TShiftState, int32_t, int32_t) {
+void TTeCustomSpinButton::ArrowMouseDown(TObject* Sender, TMouseButton Button, TShiftState, int32_t,
+                                         int32_t) {
   if (Button != mbLeft) return;
   SetFocusedButton(static_cast<TTeCustomSpeedButton*>(Sender));
   if (associate_ && associate_->GetTabStop() && associate_->CanFocus() && !associate_->Focused())
@@ -270,8 +271,8 @@ void TTeCustomSpinButton::MouseMove(TShiftState Shift, int32_t X, int32_t Y) {
   if (!enabledSlider_) return;
   if (dragging_) {
     // Measured from the drag's start each time: a steady drag speeds up.
-    SetPosition(int32_t(std::clamp<int64_t>(int64_t(position_) + int64_t(increment_) * (dragStart_.Y - Y), INT32_MIN,
-                                            INT32_MAX)));
+    SetPosition(int32_t(std::clamp<int64_t>(int64_t(position_) + int64_t(increment_) * (dragStart_.Y - Y),
+                                            INT32_MIN, INT32_MAX)));
     return;
   }
   const TPoint p{X, Y};
@@ -307,7 +308,8 @@ void TTeCustomSpinButton::SetAssociate(TWinControl* Value) {
 
 void TTeCustomSpinButton::AttachToAssociate() {
   if (!associate_) return;
-  const int32_t left = spinAlign_ == saRight ? associate_->Left() + associate_->Width() : associate_->Left() - 15;
+  const int32_t left =
+      spinAlign_ == saRight ? associate_->Left() + associate_->Width() : associate_->Left() - 15;
   SetBounds(left, associate_->Top(), 15, associate_->Height());
 }
 

@@ -150,10 +150,11 @@ TEST(TeScrollBar, StepTable) {
     TTeScrollCode code;
   };
   const Case cases[] = {
-      {VK_PRIOR, 0, 50, 43, kscPageUp},  {VK_PRIOR, 10, 50, 40, kscPageUp}, {VK_NEXT, 0, 50, 57, kscPageDown},
-      {VK_NEXT, 10, 95, 100, kscPageDown}, {VK_END, 0, 50, 100, kscBottom},  {VK_HOME, 0, 50, 0, kscTop},
-      {VK_RIGHT, 0, 50, 52, kscLineDown}, {VK_DOWN, 0, 99, 100, kscLineDown}, {VK_LEFT, 0, 50, 48, kscLineUp},
-      {VK_UP, 0, 1, 0, kscLineUp},
+      {VK_PRIOR, 0, 50, 43, kscPageUp},   {VK_PRIOR, 10, 50, 40, kscPageUp},
+      {VK_NEXT, 0, 50, 57, kscPageDown},  {VK_NEXT, 10, 95, 100, kscPageDown},
+      {VK_END, 0, 50, 100, kscBottom},    {VK_HOME, 0, 50, 0, kscTop},
+      {VK_RIGHT, 0, 50, 52, kscLineDown}, {VK_DOWN, 0, 99, 100, kscLineDown},
+      {VK_LEFT, 0, 50, 48, kscLineUp},    {VK_UP, 0, 1, 0, kscLineUp},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("key " + std::to_string(c.key) + " from " + std::to_string(c.pos));

@@ -110,8 +110,8 @@ TEST_F(TeSpeed, GlyphAndCaptionPlaces) {
   glyph.SetSize(16, 16);
   b->SetGlyph(&glyph);
   for (const Case& c : cases) {
-    SCOPED_TRACE("layout " + std::to_string(int(c.layout)) + " margin " + std::to_string(c.margin) + " spacing " +
-                 std::to_string(c.spacing));
+    SCOPED_TRACE("layout " + std::to_string(int(c.layout)) + " margin " + std::to_string(c.margin) +
+                 " spacing " + std::to_string(c.spacing));
     b->SetBounds(0, 0, 76, c.h);
     b->SetLayout(c.layout);
     b->SetMargin(c.margin);
@@ -209,11 +209,8 @@ TEST_F(TeSpeed, OnClickAndActionPrecedence) {
     const char* expect;
   };
   const Case cases[] = {
-      {true, false, false, "click"},
-      {false, true, false, "execute"},
-      {true, true, false, "click"},
-      {true, true, true, "execute"},
-      {false, false, false, ""},
+      {true, false, false, "click"}, {false, true, false, "execute"}, {true, true, false, "click"},
+      {true, true, true, "execute"}, {false, false, false, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.onClick ? "OnClick " : "") + (c.action ? "action " : "") +
@@ -224,7 +221,8 @@ TEST_F(TeSpeed, OnClickAndActionPrecedence) {
     action->OnExecute = TNotifyEvent::Lambda([&](TObject*) { ran += "execute"; });
     if (c.action) b->SetAction(action);
     if (c.onClick)
-      b->OnClick = c.onClickIsExecute ? action->OnExecute : TNotifyEvent::Lambda([&](TObject*) { ran += "click"; });
+      b->OnClick =
+          c.onClickIsExecute ? action->OnExecute : TNotifyEvent::Lambda([&](TObject*) { ran += "click"; });
     ClickOn(b);
     EXPECT_EQ(ran, c.expect);
     delete b;

@@ -158,7 +158,8 @@ TEST_F(TeSpin, BuiltInArrowGlyphs) {
     EXPECT_EQ(g->GetCanvas()->GetPixel(3, 1), TColor(0)) << "black ink";
   }
   EXPECT_EQ(spin_->UpButton()->GetGlyph()->GetCanvas()->GetPixel(1, 2), TColor(0)) << "the up arrow's base";
-  EXPECT_EQ(spin_->DownButton()->GetGlyph()->GetCanvas()->GetPixel(1, 0), TColor(0)) << "the down arrow's base";
+  EXPECT_EQ(spin_->DownButton()->GetGlyph()->GetCanvas()->GetPixel(1, 0), TColor(0))
+      << "the down arrow's base";
 }
 
 }  // namespace
