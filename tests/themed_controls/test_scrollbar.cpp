@@ -93,11 +93,11 @@ TEST(TeScrollBar, PartRectanglesAndPixelToPosition) {
   bar.SetBorderWidth(1);
   bar.SetBounds(0, 0, 121, 18);
   bar.SetPosition(50);
-  EXPECT_EQ(Rect(&bar, &TTeCustomScrollBar::GetLineUpButtonRect), TRect(1, 1, 17, 17));
-  EXPECT_EQ(Rect(&bar, &TTeCustomScrollBar::GetLineDownButtonRect), TRect(104, 1, 120, 17));
-  EXPECT_EQ(Rect(&bar, &TTeCustomScrollBar::GetThumbRect), TRect(53, 1, 69, 17));
-  EXPECT_EQ(Rect(&bar, &TTeCustomScrollBar::GetPageUpRect), TRect(17, 1, 53, 17));
-  EXPECT_EQ(Rect(&bar, &TTeCustomScrollBar::GetPageDownRect), TRect(69, 1, 104, 17));
+  EXPECT_EQ(Rect(&bar, &TTeCustomScrollBar::GetLineUpButtonRect), (TRect{1, 1, 17, 17}));
+  EXPECT_EQ(Rect(&bar, &TTeCustomScrollBar::GetLineDownButtonRect), (TRect{104, 1, 120, 17}));
+  EXPECT_EQ(Rect(&bar, &TTeCustomScrollBar::GetThumbRect), (TRect{53, 1, 69, 17}));
+  EXPECT_EQ(Rect(&bar, &TTeCustomScrollBar::GetPageUpRect), (TRect{17, 1, 53, 17}));
+  EXPECT_EQ(Rect(&bar, &TTeCustomScrollBar::GetPageDownRect), (TRect{69, 1, 104, 17}));
   EXPECT_TRUE(bar.ThumbAt(53, 5));
   EXPECT_FALSE(bar.ThumbAt(69, 5));
   EXPECT_TRUE(bar.PageDownAt(69, 5));

@@ -71,9 +71,9 @@ TEST_F(TeSpeed, ChevronWidensTheButtonAndTakesClicksWithoutOnClick) {
   b->OnClick = TNotifyEvent::Lambda([&](TObject*) { ++onClicks; });
   b->SetShowChevron(true);
   EXPECT_EQ(b->Width(), 43);
-  EXPECT_EQ(Rect(b, &TTeCustomSpeedButton::GetButtonRect), TRect(0, 0, 29, 29));
-  EXPECT_EQ(Rect(b, &TTeCustomSpeedButton::GetChevronRect), TRect(29, 0, 43, 29));
-  EXPECT_EQ(Rect(b, &TTeCustomSpeedButton::GetChevronArrowRect), TRect(33, 13, 38, 16));
+  EXPECT_EQ(Rect(b, &TTeCustomSpeedButton::GetButtonRect), (TRect{0, 0, 29, 29}));
+  EXPECT_EQ(Rect(b, &TTeCustomSpeedButton::GetChevronRect), (TRect{29, 0, 43, 29}));
+  EXPECT_EQ(Rect(b, &TTeCustomSpeedButton::GetChevronArrowRect), (TRect{33, 13, 38, 16}));
 
   ui_test::Press(At(b, 35, 10));
   EXPECT_EQ(chevronClicks, 1) << "at once, on the press";
@@ -84,7 +84,7 @@ TEST_F(TeSpeed, ChevronWidensTheButtonAndTakesClicksWithoutOnClick) {
 
   b->SetShowChevron(false);
   EXPECT_EQ(b->Width(), 29);
-  EXPECT_EQ(Rect(b, &TTeCustomSpeedButton::GetChevronRect), TRect(29, 0, 29, 29));
+  EXPECT_EQ(Rect(b, &TTeCustomSpeedButton::GetChevronRect), (TRect{29, 0, 29, 29}));
 }
 
 TEST_F(TeSpeed, GlyphAndCaptionPlaces) {
@@ -125,7 +125,7 @@ TEST_F(TeSpeed, GlyphAndCaptionPlaces) {
   b->SetGlyph(&none);
   b->SetCaption(u"Go");
   b->SetBounds(0, 0, 76, 29);
-  EXPECT_EQ(Rect(b, &TTeCustomSpeedButton::GetTextRect), TRect(23, 8, 53, 21));
+  EXPECT_EQ(Rect(b, &TTeCustomSpeedButton::GetTextRect), (TRect{23, 8, 53, 21}));
 }
 
 TEST_F(TeSpeed, GlyphCountFollowsTheBitmap) {

@@ -115,9 +115,9 @@ TEST_F(TeSpin, AssociateTextFollowsPosition) {
   spin_->SetAssociate(edit);
   EXPECT_EQ(spin_->GetPosition(), 3) << "text that is no number keeps Position";
   const int h = edit->Height();
-  EXPECT_EQ(spin_->GetBoundsRect(), TRect(90, 10, 105, 10 + h)) << "at the associate's right edge";
+  EXPECT_EQ(spin_->GetBoundsRect(), (TRect{90, 10, 105, 10 + h})) << "at the associate's right edge";
   spin_->SetSpinAlign(saLeft);
-  EXPECT_EQ(spin_->GetBoundsRect(), TRect(-5, 10, 10, 10 + h));
+  EXPECT_EQ(spin_->GetBoundsRect(), (TRect{-5, 10, 10, 10 + h}));
 
   spin_->SetPosition(7);
   EXPECT_EQ(edit->GetText(), "7");
