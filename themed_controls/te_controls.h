@@ -571,15 +571,14 @@ const EnumNames& EnumNamesOf<TTeScrollCode>();
 using TTeScrollEvent = TEvent<TObject*, TTeScrollCode, int32_t&>;
 
 // What a child sends in lParam of WM_ERASEBKGND when it asks its parent to paint its look into
-// the child's DC (wParam): Mode 1, the child's bounds in parent client coordinates.  A receiver
-// that finds lParam non-zero knows a child asks.
-#pragma pack(push, 1)
+// the child's DC (wParam): Mode 1, the child's bounds in parent client coordinates, and a
+// trailing 1.  A receiver that finds lParam non-zero knows a child asks.  The record never
+// leaves the process, so it keeps natural alignment: its rectangle can be read in place.
 struct TTeEraseRequest {
   uint8_t Mode = 1;
   TRect Bounds;
   uint8_t Trailing = 1;
 };
-#pragma pack(pop)
 
 // The one process-wide paint buffer of kspSharedBuffer controls: empty until the first such
 // paint, then (screen width + 500) x (screen height + 500) of the screen at unit start.
