@@ -4,8 +4,12 @@
 //
 // Sections: pixels and colours (te_controls_pixels.cpp) / TTeBitmap and PCX loading
 // (te_controls_bitmap.cpp, te_controls_pcx.cpp) / canvas helpers (te_controls_canvas.cpp) /
-// option classes and message component (te_controls_options.cpp) / control bases and paint
-// pipeline (te_controls_base.cpp) / scroll bar (te_controls_scrollbar.cpp).
+// option classes and message component (te_controls_options.cpp) / window hooks
+// (te_controls_hooks.cpp) / control bases and paint pipeline (te_controls_base.cpp) /
+// scroll bar (te_controls_scrollbar.cpp) / speed buttons, divider and container
+// (te_controls_speed.cpp) / spin button (te_controls_spin.cpp) / push button
+// (te_controls_buttons.cpp) / check box and radio button (te_controls_checks.cpp) / group box
+// and label (te_controls_groups.cpp) / window transitions and timer (te_controls_transitions.cpp).
 //
 // Thread contract: UI thread only; the pixel routines are pure and may run anywhere.
 #pragma once
@@ -15,10 +19,12 @@
 #include <vector>
 
 #include "platform/runtime/Streams.h"
+#include "platform/ui/Buttons.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Graphics.h"
-#include "platform/ui/Buttons.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/StdButtons.h"
 #include "themed_controls/te_const.h"
 
@@ -216,7 +222,15 @@ enum TkeEffect : uint8_t {
   keSmoothRectOut
 };
 // The caption buttons of a skinned window.
-enum TTeBorderIcon : uint8_t { kbiClose, kbiSystemMenu, kbiMinimize, kbiMaximize, kbiHelp, kbiRollup, kbiTray };
+enum TTeBorderIcon : uint8_t {
+  kbiClose,
+  kbiSystemMenu,
+  kbiMinimize,
+  kbiMaximize,
+  kbiHelp,
+  kbiRollup,
+  kbiTray
+};
 using TTeBorderIcons = TSet<TTeBorderIcon, 8>;
 template <>
 const EnumNames& EnumNamesOf<TTeFormDragMode>();
@@ -412,6 +426,122 @@ void RegisterOptionClasses();
 // The classic boxes of a scroll bar's thumb: raised with a two-pixel 3-D frame, or flat.
 void DrawRaisedBox(TCanvas* Canvas, const TRect& R);
 void DrawFlatBox(TCanvas* Canvas, const TRect& R);
+
+// ============================================================================ window hooks
+
+class TControlHook;
+
+// Private messages of the hook list's utility window; lParam is the id of a TControlHook.
+constexpr UINT TE_REHOOK = 0xB0DE;
+constexpr UINT TE_FREEEMPTY = 0xB0DF;
+
+// A non-visual component that watches a windowed control and may take its messages over without
+// deriving from it: while active it is offered every message of the control before and after the
+// control's window procedure.  The hook attached last is asked first.
+class TTeHook : public TComponent {
+  PL_CLASS(TTeHook)
+ public:
+  explicit TTeHook(TComponent* AOwner);
+  ~TTeHook() override;
+
+  // The control of the attached TControlHook when attached, else the stored control.
+  TWinControl* GetControl() const;
+  void SetControl(TWinControl* AControl);
+  // The control's window, made when needed; nullptr without a control.
+  HWND GetHandle();
+  bool GetActive() const { return active_; }
+  virtual void SetActive(bool Value);
+  TControlHook* ControlHook() const { return controlHook_; }
+  // Called by a message method: claims the message being dispatched.
+  void Handled();
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+ protected:
+  friend class TControlHook;
+  // After the window procedure; nothing here.
+  virtual void AfterMessage(TMessage& Message, bool& Handled);
+  // Before the window procedure: the message goes to Dispatch, whose handlers claim it with
+  // Handled().
+  virtual void BeforeMessage(TMessage& Message, bool& Handled);
+  void Activate();
+  void Deactivate();
+  // Leaves the TControlHook and answers it (nullptr when not attached).
+  TControlHook* Unhook();
+
+ private:
+  struct TDispatchFrame;
+  bool active_ = true;
+  TWinControl* control_ = nullptr;
+  TControlHook* controlHook_ = nullptr;
+  TDispatchFrame* frame_ = nullptr;
+};
+
+// One per hooked control: replaces the control's window procedure and offers each message to
+// the attached hooks.
+class TControlHook : public TObject {
+ public:
+  TControlHook();
+  ~TControlHook() override;
+  TWinControl* Control() const { return control_; }
+  void SetControl(TWinControl* AControl);
+  void AddHook(TTeHook* AHook);
+  void RemoveHook(TTeHook* AHook);
+  int32_t HookCount() const { return int32_t(hooks_.size()); }
+  TTeHook* Hooks(int32_t Index) const { return hooks_.at(size_t(Index)); }
+  // Installs the own window procedure (making the window when needed) unless it is installed.
+  void HookWindow();
+  // Puts the previous procedure back while the own one is still the installed one; under a
+  // procedure installed later it stays in the chain.
+  void UnhookWindow();
+  WNDPROC OwnProc() const { return ownProc_; }
+  // Names this object in posted messages; never given to another one.
+  uint64_t Id() const { return id_; }
+
+ private:
+  friend class THookList;
+  enum TPass { hpBefore, hpAfter };
+  void WndProc(TMessage& Message);
+  void CallHooks(TPass Pass, TMessage& Message, bool& Handled);
+  LRESULT CallPrevious(WNDPROC Previous, TMessage& Message);
+  // Frees this object when a free was asked for while it was inside its window procedure.
+  void FinishCall();
+
+  TWinControl* control_ = nullptr;
+  WNDPROC ownProc_ = nullptr;
+  WNDPROC prevProc_ = nullptr;
+  std::vector<TTeHook*> hooks_;
+  bool destroying_ = false;
+  uint64_t id_;
+  int32_t depth_ = 0;
+  bool freeWhenDone_ = false;
+};
+
+// All TControlHook objects, and the utility window that re-hooks re-created windows and frees
+// emptied TControlHook objects once the window procedure has returned.
+class THookList : public TObject {
+ public:
+  THookList();
+  ~THookList() override;
+  int32_t Count() const { return int32_t(items_.size()); }
+  TControlHook* Items(int32_t Index) const { return items_.at(size_t(Index)); }
+  TControlHook* FindControlHook(TWinControl* AControl) const;
+  // The TControlHook of AControl, made when there is none.
+  TControlHook* GetControlHook(TWinControl* AControl);
+  // The live TControlHook of that id, or nullptr.
+  TControlHook* FindById(uint64_t Id) const;
+  HWND Handle() const { return handle_; }
+
+ private:
+  friend class TControlHook;
+  void WndProc(TMessage& Message);
+  std::vector<TControlHook*> items_;
+  HWND handle_ = nullptr;
+};
+
+// The global hook list, made on first use.
+THookList* HookList();
+// Unit stop: frees the global hook list (the global is then nil until used again).
+void FreeHookList();
 
 // ============================================================================ control bases
 
@@ -619,29 +749,366 @@ class TTeGraphicControl : public TGraphicControl {
 
 // ============================================================================ scroll bar
 
-// A windowless scroll bar: arrow buttons, a track and a thumb.  Themed controls make theirs
-// through CreateScrollBar.
+// Draws one part of a visual-style class over R on the control's canvas (a windowless control
+// uses its parent's window).
+void DrawVisualStylePart(TControl* Control, TCanvas* Canvas, const char16_t* ClassName, int32_t Part, int32_t State,
+                         const TRect& R);
+
+// A windowless scroll bar: two arrow buttons, a track and a thumb.  The mouse drives it; the
+// owner sets range and position.  Themed controls make theirs through CreateScrollBar.
 class TTeCustomScrollBar : public TTeGraphicControl {
   PL_CLASS(TTeCustomScrollBar)
  public:
   explicit TTeCustomScrollBar(TComponent* AOwner);
+  ~TTeCustomScrollBar() override;
 
+  // ---- slots (theme adapters override these) --------------------------------------------------
+  virtual void PaintLineUpButton();
+  virtual void PaintLineDownButton();
+  // The track before (after) the thumb, while pressed.
+  virtual void PaintPageUpArea();
+  virtual void PaintPageDownArea();
+  virtual void PaintThumb();
+  virtual void PaintTrack();
+  virtual void PaintBorder();
+  // Length of an arrow button along the bar.
+  virtual int32_t GetButtonSize();
+  // Thumb length; 0 when the track is too short for a thumb.
+  virtual int32_t GetThumbSize();
+  virtual void GetLineUpButtonRect(TRect& R);
+  virtual void GetLineDownButtonRect(TRect& R);
+  virtual void GetThumbRect(TRect& R);
+  virtual void GetTrackRect(TRect& R);
+  virtual void GetPageUpRect(TRect& R);
+  virtual void GetPageDownRect(TRect& R);
+  virtual bool LineUpButtonAt(int32_t X, int32_t Y);
+  virtual bool LineDownButtonAt(int32_t X, int32_t Y);
+  virtual bool ThumbAt(int32_t X, int32_t Y);
+  virtual bool PageUpAt(int32_t X, int32_t Y);
+  virtual bool PageDownAt(int32_t X, int32_t Y);
+  void PaintContent() override;
+
+  // ---- published --------------------------------------------------------------------------------
   TScrollBarKind GetKind() const { return kind_; }
   void SetKind(TScrollBarKind Value);
+  int32_t GetMin() const { return min_; }
+  // Lowered to Max; Position follows.
+  void SetMin(int32_t Value);
+  int32_t GetMax() const { return max_; }
+  // Raised to Min; Position and PageSize follow.
+  void SetMax(int32_t Value);
   int32_t GetPosition() const { return position_; }
+  // Clamped to Min..Max; fires OnChange.
   void SetPosition(int32_t Value);
+  int32_t GetPageSize() const { return pageSize_; }
+  // A negative value is ignored; at most Max - Min + 1.
+  void SetPageSize(int32_t Value);
+  int16_t GetSmallChange() const { return smallChange_; }
+  void SetSmallChange(int16_t Value) { smallChange_ = Value; }
+  int16_t GetLargeChange() const { return largeChange_; }
+  void SetLargeChange(int16_t Value) { largeChange_ = Value; }
   int32_t GetBorderWidth() const { return borderWidth_; }
   void SetBorderWidth(int32_t Value);
+  bool GetShowButtons() const { return showButtons_; }
+  void SetShowButtons(bool Value);
+  TNotifyEvent OnChange;
   TTeScrollEvent OnScroll;
+
+  // ---- state ------------------------------------------------------------------------------------------
+  // The thickness across the bar becomes SM_CYVTHUMB + 2 x BorderWidth.
+  void UpdateSize();
+  bool IsThumbVisible();
+  bool IsThumbTracking() const { return grabOffset_ >= 0; }
+  bool IsLineUpPressed() const { return downLineUp_ && hotLineUp_; }
+  bool IsLineDownPressed() const { return downLineDown_ && hotLineDown_; }
+  bool IsPageUpPressed() const { return downPageUp_ && hotPageUp_; }
+  bool IsPageDownPressed() const { return downPageDown_ && hotPageDown_; }
+  bool GetAutoLineUp() const { return autoLineUp_; }
+  // Line scrolling by the repeat timer alone (a list dragged past its edge); switching one on
+  // switches the other off.
+  void SetAutoLineUp(bool Value);
+  bool GetAutoLineDown() const { return autoLineDown_; }
+  void SetAutoLineDown(bool Value);
+  // One step as the key would make it: VK_PRIOR, VK_NEXT, VK_HOME, VK_END and the arrows.
+  void Step(WORD Key);
+  // The thumb's leading edge for Position, and the position for a leading edge at C.
+  int32_t PositionToPixel();
+  int32_t PixelToPosition(int32_t C);
+  // The repeat timer; nullptr before the first press.
+  TTimer* RepeatTimer() const { return timer_; }
+
+  void Dispatch(TMessage& Message) override;
 
  protected:
   // Fires OnScroll.
   virtual void Scroll(TTeScrollCode ScrollCode, int32_t& ScrollPos);
+  // Fires OnChange.
+  virtual void Change();
+  void MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
+  void MouseMove(TShiftState Shift, int32_t X, int32_t Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
+  void MouseLeave() override;
+  void StartRepeat(bool Immediate);
+  void RepeatTick(TObject* Sender);
 
  private:
+  int32_t Length() const { return kind_ == sbHorizontal ? Width() : Height(); }
+  int32_t Along(int32_t X, int32_t Y) const { return kind_ == sbHorizontal ? X : Y; }
+  int32_t TrackStart();
+  int32_t TrackEnd();
+  bool UpdateHotFlags(int32_t X, int32_t Y);
+  // Whether the point lies in the rectangle the slot gives.
+  bool PartAt(void (TTeCustomScrollBar::*Part)(TRect&), int32_t X, int32_t Y);
+  void DrawArrow(const TRect& R, bool Second, bool Pressed, bool Hot);
+
   TScrollBarKind kind_ = sbHorizontal;
-  int32_t min_ = 0, max_ = 100, position_ = 0;
+  int32_t min_ = 0, max_ = 100, position_ = 0, pageSize_ = 0;
+  int16_t smallChange_ = 1, largeChange_ = 1;
   int32_t borderWidth_ = 1;
+  bool showButtons_ = true;
+  int32_t grabOffset_ = -1;
+  TPoint lastMouse_{-1, -1};
+  bool hotThumb_ = false, hotLineUp_ = false, hotLineDown_ = false, hotPageUp_ = false, hotPageDown_ = false;
+  bool downLineUp_ = false, downLineDown_ = false, downPageUp_ = false, downPageDown_ = false;
+  bool autoLineUp_ = false, autoLineDown_ = false;
+  TTimer* timer_ = nullptr;
+};
+
+// ============================================================================ speed buttons
+
+// Where the chevron's menu opens.
+enum TTeChevronPos : uint8_t { dmpBottom, dmpRight };
+template <>
+const EnumNames& EnumNamesOf<TTeChevronPos>();
+
+// The windowless tool button: flat or raised, glyph and wide caption, latching in groups
+// (GroupIndex, Down, AllowAllUp), auto-repeat while held (AllowTimer) and an optional chevron
+// part at the right edge that opens a menu.
+class TTeCustomSpeedButton : public TTeGraphicControl {
+  PL_CLASS(TTeCustomSpeedButton)
+ public:
+  // State values.
+  static constexpr uint8_t kStateUp = 0, kStateDisabled = 1, kStateDown = 2, kStateExclusive = 3,
+                           kStateChevron = 4;
+
+  explicit TTeCustomSpeedButton(TComponent* AOwner);
+  ~TTeCustomSpeedButton() override;
+
+  // ---- slots (theme adapters override these) --------------------------------------------------
+  virtual void GetButtonRect(TRect& R);
+  virtual void GetChevronRect(TRect& R);
+  virtual void GetChevronArrowRect(TRect& R);
+  virtual void GetGlyphRect(TRect& R);
+  virtual void GetTextRect(TRect& R);
+  virtual int32_t GetChevronWidth() { return 14; }
+  virtual void GetChevronArrowSize(TSize& Size) { Size = {5, 3}; }
+  virtual void GetGlyphSize(TSize& Size);
+  virtual void GetTextSize(TSize& Size);
+  virtual void PaintChevron(TPoint Offset);
+  virtual void PaintGlyph(TPoint Offset);
+  virtual void PaintText(TPoint Offset);
+  void PaintContent() override;
+  // Fires OnChevronClick.
+  virtual void DoChevronClick();
+
+  // ---- published --------------------------------------------------------------------------------
+  bool GetShowChevron() const { return showChevron_; }
+  // Widens (narrows) the button by the chevron unless loading.
+  void SetShowChevron(bool Value);
+  bool GetFlat() const { return flat_; }
+  void SetFlat(bool Value);
+  int32_t GetGroupIndex() const { return groupIndex_; }
+  void SetGroupIndex(int32_t Value);
+  bool GetDown() const { return down_; }
+  void SetDown(bool Value);
+  bool GetAllowAllUp() const { return allowAllUp_; }
+  void SetAllowAllUp(bool Value);
+  TTeChevronPos GetMenuPosition() const { return menuPosition_; }
+  void SetMenuPosition(TTeChevronPos Value) { menuPosition_ = Value; }
+  TPopupMenu* GetChevronMenu() const { return chevronMenu_; }
+  void SetChevronMenu(TPopupMenu* Value);
+  TBitmap* GetGlyph() const { return glyph_.get(); }
+  void SetGlyph(TBitmap* Value);
+  TButtonLayout GetLayout() const { return layout_; }
+  void SetLayout(TButtonLayout Value);
+  int32_t GetMargin() const { return margin_; }
+  void SetMargin(int32_t Value);
+  int32_t GetSpacing() const { return spacing_; }
+  void SetSpacing(int32_t Value);
+  bool GetShowCaption() const { return showCaption_; }
+  void SetShowCaption(bool Value);
+  bool GetShowGlyph() const { return showGlyph_; }
+  void SetShowGlyph(bool Value);
+  TNumGlyphs GetNumGlyphs() const { return numGlyphs_; }
+  void SetNumGlyphs(TNumGlyphs Value);
+  bool GetBlackAndWhiteGlyph() const { return blackAndWhiteGlyph_; }
+  void SetBlackAndWhiteGlyph(bool Value);
+  bool GetAllowTimer() const { return allowTimer_; }
+  void SetAllowTimer(bool Value) { allowTimer_ = Value; }
+  const WideString& GetCaption() const { return caption_; }
+  void SetCaption(const WideString& Value);
+  TNotifyEvent OnChevronClick;
+
+  // ---- state ------------------------------------------------------------------------------------------
+  uint8_t GetState() const { return state_; }
+  bool MousePressed() const { return mousePressed_; }
+  // The repeat timer; nullptr before the first auto-repeat press.
+  TTimer* RepeatTimer() const { return timer_; }
+  // The point where the chevron's menu opens, in client coordinates.
+  TPoint ChevronMenuPoint();
+
+  void Click() override;
+  void Dispatch(TMessage& Message) override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+ protected:
+  void ActionChange(TObject* Sender, bool CheckDefaults) override;
+  void MouseEnter() override;
+  void MouseLeave() override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
+  // The group's partners hear of this button (CM_BUTTONPRESSED through the parent).
+  void Announce();
+  void PopupChevronMenu();
+
+ private:
+  void GlyphChanged(TObject* Sender);
+  void RepeatTick(TObject* Sender);
+  bool InSpinButton() const;
+
+  bool showChevron_ = false;
+  bool flat_ = false;
+  int32_t groupIndex_ = 0;
+  bool down_ = false;
+  bool allowAllUp_ = false;
+  TTeChevronPos menuPosition_ = dmpBottom;
+  TPopupMenu* chevronMenu_ = nullptr;
+  std::unique_ptr<TBitmap> glyph_;
+  TButtonLayout layout_ = blGlyphLeft;
+  int32_t margin_ = -1;
+  int32_t spacing_ = 4;
+  bool showCaption_ = true;
+  bool showGlyph_ = true;
+  TNumGlyphs numGlyphs_ = 1;
+  bool blackAndWhiteGlyph_ = false;
+  bool allowTimer_ = false;
+  TTimer* timer_ = nullptr;
+  WideString caption_;
+  uint8_t state_ = kStateUp;
+  bool mousePressed_ = false;
+};
+
+// A transparent spacer between speed buttons.
+class TTeSpeedDivider : public TTeGraphicControl {
+  PL_CLASS(TTeSpeedDivider)
+ public:
+  explicit TTeSpeedDivider(TComponent* AOwner);
+  void PaintContent() override;
+};
+
+// A transparent windowed container for speed buttons.
+class TTeSpeedContainer : public TTeCustomControl {
+  PL_CLASS(TTeSpeedContainer)
+ public:
+  explicit TTeSpeedContainer(TComponent* AOwner);
+  void PaintContent() override;
+};
+
+// Draws one glyph cell of Glyph (cells side by side) at D: the bottom-left pixel is the key
+// colour and is left out; BlackAndWhite turns the other pixels grey by lightness, Disabled to
+// light greys of 160 to 210.
+void DrawGlyphCell(TCanvas* Canvas, TBitmap* Glyph, int32_t Cell, int32_t CellWidth, const TRect& D,
+                   bool BlackAndWhite, bool Disabled);
+
+// ============================================================================ spin button
+
+enum TTeSpinAlign : uint8_t { saLeft, saRight };
+template <>
+const EnumNames& EnumNamesOf<TTeSpinAlign>();
+using TTeChangingEvent = TEvent<TObject*, bool&>;
+
+// Up and down arrow buttons that step an integer Position within Min..Max, with a slider band
+// between them and an optional associate whose text follows Position.
+class TTeCustomSpinButton : public TTeCustomControl {
+  PL_CLASS(TTeCustomSpinButton)
+ public:
+  explicit TTeCustomSpinButton(TComponent* AOwner);
+  ~TTeCustomSpinButton() override;
+
+  // Factory of one arrow button (theme adapters make themed ones); called first for the up one.
+  virtual TTeCustomSpeedButton* CreateButton();
+  void PaintContent() override;
+
+  int32_t GetMin() const { return min_; }
+  void SetMin(int32_t Value);
+  int32_t GetMax() const { return max_; }
+  void SetMax(int32_t Value);
+  int32_t GetPosition() const { return position_; }
+  // Clamped to Min..Max; OnChanging may refuse the change.
+  void SetPosition(int32_t Value);
+  int32_t GetIncrement() const { return increment_; }
+  void SetIncrement(int32_t Value) { increment_ = Value; }
+  TTeSpinAlign GetSpinAlign() const { return spinAlign_; }
+  void SetSpinAlign(TTeSpinAlign Value);
+  bool GetEnabledSlider() const { return enabledSlider_; }
+  void SetEnabledSlider(bool Value);
+  TWinControl* GetAssociate() const { return associate_; }
+  void SetAssociate(TWinControl* Value);
+  TBitmap* GetUpGlyph() const { return upButton_->GetGlyph(); }
+  // nullptr loads the built-in arrow.
+  void SetUpGlyph(TBitmap* Value);
+  TBitmap* GetDownGlyph() const { return downButton_->GetGlyph(); }
+  void SetDownGlyph(TBitmap* Value);
+  TNumGlyphs GetUpNumGlyphs() const { return upButton_->GetNumGlyphs(); }
+  void SetUpNumGlyphs(TNumGlyphs Value) { upButton_->SetNumGlyphs(Value); }
+  TNumGlyphs GetDownNumGlyphs() const { return downButton_->GetNumGlyphs(); }
+  void SetDownNumGlyphs(TNumGlyphs Value) { downButton_->SetNumGlyphs(Value); }
+  TNotifyEvent OnUpClick, OnDownClick;
+  TTeChangingEvent OnChanging;
+
+  TTeCustomSpeedButton* UpButton() const { return upButton_; }
+  TTeCustomSpeedButton* DownButton() const { return downButton_; }
+  TTeCustomSpeedButton* FocusedButton() const { return focusedButton_; }
+  void SetFocusedButton(TTeCustomSpeedButton* Button);
+  // Places the buttons for a spin button of W x H.
+  void AlignButtons(int32_t& W, int32_t& H);
+  // Places the spin button at the associate's side.
+  void AttachToAssociate();
+  // Writes Position into the associate's text when the text reads otherwise.
+  void UpdateAssociate();
+  // The associate timer's handler: the associate's number becomes Position.
+  void ReadAssociate(TObject* Sender);
+  TTimer* AssociateTimer() const { return timer_; }
+
+  void SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) override;
+  void Invalidate() override;
+  void Loaded() override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  void Dispatch(TMessage& Message) override;
+
+ protected:
+  void ArrowClick(TObject* Sender);
+  void ArrowMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y);
+  void KeyDown(WORD& Key, TShiftState Shift) override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
+  void MouseMove(TShiftState Shift, int32_t X, int32_t Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
+  void MouseLeave() override;
+
+ private:
+  TTeCustomSpeedButton* upButton_ = nullptr;
+  TTeCustomSpeedButton* downButton_ = nullptr;
+  TTeCustomSpeedButton* focusedButton_ = nullptr;
+  TWinControl* associate_ = nullptr;
+  int32_t min_ = 0, max_ = 100, position_ = 0, increment_ = 1;
+  TTeSpinAlign spinAlign_ = saRight;
+  bool enabledSlider_ = true;
+  bool dragging_ = false;
+  TPoint dragStart_{};
+  bool syncing_ = false;
+  // Set while the associate's number is applied: the text is not written back.
+  bool reading_ = false;
+  TTimer* timer_ = nullptr;
 };
 
 // ============================================================================ push button, check box and radio button, group box and label

@@ -24,11 +24,11 @@ T* SameClass(const T* Target, TPersistent* Source) {
 
 PL_ENUM_NAMES(TTeFormDragMode, "kfdmBorder", "kfdmFullDrag")
 PL_ENUM_NAMES(TTeDirection, "kdNone", "kdNoRotate", "kdRotate90", "kdRotate180", "kdRotate270")
-PL_ENUM_NAMES(TkeEffect, "keRandomSelect", "keFade", "keDiagonal", "keDown", "keIn", "keOut", "keRectIn", "keRectOut",
-              "kePixel", "kePixelLine", "keDiamondIn", "keDiamondOut", "keSmoothDiagonal", "keSmoothRectIn",
-              "keSmoothRectOut")
-PL_ENUM_NAMES(TTeBorderIcon, "kbiClose", "kbiSystemMenu", "kbiMinimize", "kbiMaximize", "kbiHelp", "kbiRollup",
-              "kbiTray")
+PL_ENUM_NAMES(TkeEffect, "keRandomSelect", "keFade", "keDiagonal", "keDown", "keIn", "keOut", "keRectIn",
+              "keRectOut", "kePixel", "kePixelLine", "keDiamondIn", "keDiamondOut", "keSmoothDiagonal",
+              "keSmoothRectIn", "keSmoothRectOut")
+PL_ENUM_NAMES(TTeBorderIcon, "kbiClose", "kbiSystemMenu", "kbiMinimize", "kbiMaximize", "kbiHelp",
+              "kbiRollup", "kbiTray")
 
 const TClassInfo& TTeBlending::ClassInfo() {
   using C = TTeBlending;
@@ -183,7 +183,8 @@ void TTeShadow::SetSize(int32_t Value) {
   OnChange(this);
 }
 
-// ============================================================================ gravitation, dragging and animation
+// ============================================================================ gravitation, dragging and
+// animation
 
 void TTeGravitation::Assign(TPersistent* Source) {
   auto* s = SameClass(this, Source);

@@ -2,8 +2,6 @@
 // message component and the two box painters.
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include "platform/runtime/FormText.h"
 #include "platform/runtime/TypInfo.h"
 #include "tests/support/MessageOf.h"
@@ -26,29 +24,27 @@ struct ChangeCount {
 };
 
 TEST(TeOptions, SettersClampStoreOnlyChangesAndCallBack) {
-  struct Case {
-    const char* what;
-    std::function<int32_t()> set;  // sets, answers the value read back
-    int32_t expected;
-  };
   TTeBlending b;
   TTeShadow sh;
   TTeGravitation g;
   TTeAnimation a;
-  const Case cases[] = {
-      {"Blending.Value 300", [&] { b.SetValue(300); return b.GetValue(); }, 255},
-      {"Blending.Value -5", [&] { b.SetValue(-5); return b.GetValue(); }, 0},
-      {"Shadow.Size 25", [&] { sh.SetSize(25); return sh.GetSize(); }, 20},
-      {"Gravitation.Size 0", [&] { g.SetSize(0); return g.GetSize(); }, 1},
-      {"Gravitation.Size 80", [&] { g.SetSize(80); return g.GetSize(); }, 50},
-      {"Animation.Time 10", [&] { a.SetTime(10); return a.GetTime(); }, 50},
-      {"Animation.Time 10000", [&] { a.SetTime(10000); return a.GetTime(); }, 9000},
-      {"Animation.Resolution 0", [&] { a.SetResolution(0); return a.GetResolution(); }, 1},
-      {"Animation.Resolution 11", [&] { a.SetResolution(11); return a.GetResolution(); }, 10},
-      {"Animation.TileCount 30", [&] { a.SetTileCount(30); return a.GetTileCount(); }, 20},
-      {"Animation.TileCount -1", [&] { a.SetTileCount(-1); return a.GetTileCount(); }, 1},
+  // Through the published properties, as a stored definition sets them.
+  struct Case {
+    TObject* object;
+    const char* prop;
+    int32_t value, expected;
   };
-  for (const Case& c : cases) EXPECT_EQ(c.set(), c.expected) << c.what;
+  const Case cases[] = {
+      {&b, "Value", 300, 255},   {&b, "Value", -5, 0},     {&sh, "Size", 25, 20},
+      {&g, "Size", 0, 1},        {&g, "Size", 80, 50},     {&a, "Time", 10, 50},
+      {&a, "Time", 10000, 9000}, {&a, "Resolution", 0, 1}, {&a, "Resolution", 11, 10},
+      {&a, "TileCount", 30, 20}, {&a, "TileCount", -1, 1},
+  };
+  for (const Case& c : cases) {
+    SetOrdProp(c.object, c.prop, c.value);
+    EXPECT_EQ(GetOrdProp(c.object, c.prop), c.expected)
+        << c.object->ClassName() << "." << c.prop << " " << c.value;
+  }
 
   ChangeCount n{0, &b};
   b.OnChange = n.Event();
