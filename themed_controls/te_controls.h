@@ -1435,3 +1435,40 @@ class TTeCustomLabel : public TTeGraphicControl {
   bool showAccelChar_ = true;
   WideString caption_;
 };
+
+// ============================================================================ window transitions
+
+// A stopwatch on the performance counter, its own reading cost taken off.
+class TTeTimer : public TObject {
+ public:
+  TTeTimer();
+  void Start();
+  void Stop();
+  // Seconds from Start to Stop.
+  double Elapsed() const;
+
+ private:
+  int64_t start_ = 0, stop_ = 0, frequency_ = 1, overhead_ = 0;
+};
+// Makes the timer when there is none, then starts it.
+void StartTimer(TTeTimer*& Timer);
+// Stops the timer and answers its seconds; 0 without a timer.
+float ReadTimer(TTeTimer*& Timer);
+
+// Animates on Canvas at (X, Y) from From to To for Animation's Time, then draws To with its key
+// colour transparent.  To's alpha bytes are changed.
+void RunTransition(TCanvas* Canvas, int32_t X, int32_t Y, TTeBitmap* From, TTeBitmap* To,
+                   TTeAnimation* Animation);
+// The state of a run (pictures, direction, cells and tiles), set up by RunTransition and ended
+// when it returns; also for callers that compose frames themselves.
+void SetUpTransition(TTeBitmap* From, TTeBitmap* To, TTeAnimation* Animation);
+void EndTransition();
+// One frame of the running transition into Work.
+void ComposeTransitionFrame(TTeBitmap* Work, TkeEffect Effect, int32_t Percent);
+// Fills a W x H opacity mask (0 From only, 255 To only) for Effect at Percent; the mask is
+// cleared first and stays 0 at Percent 0.
+void FillTransitionMask(std::vector<uint8_t>& Mask, int32_t W, int32_t H, TkeEffect Effect, int32_t Percent);
+// Sets the cells of a straight line (a digital differential analyser from (X1, Y1) to (X2, Y2));
+// cells outside the mask are skipped.
+void DrawMaskLine(uint8_t* Mask, int32_t W, int32_t H, int32_t X1, int32_t Y1, int32_t X2, int32_t Y2,
+                  uint8_t Value);

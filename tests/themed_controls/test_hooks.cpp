@@ -16,7 +16,7 @@ namespace {
 
 constexpr UINT kPlain = WM_USER + 1, kClaimBefore = WM_USER + 2, kClaimAfter = WM_USER + 3,
                kRaise = WM_USER + 4, kFreeSelf = WM_USER + 5, kFreeOther = WM_USER + 6,
-               kClaimAndFree = WM_USER + 7;
+               kClaimAndFree = WM_USER + 7, kLeaveAndPump = WM_USER + 8;
 
 std::vector<std::string> g_log;
 
@@ -80,6 +80,11 @@ class TLogHook : public TTeHook {
       case kClaimAndFree:
         Handled();
         delete this;
+        break;
+      case kLeaveAndPump:
+        // The emptied control hook is asked to go while its window procedure still runs.
+        SetControl(nullptr);
+        Application->ProcessMessages();
         break;
     }
   }
@@ -259,6 +264,17 @@ TEST_F(TeHooks, EmptiedControlHooksGoThroughThePostedMessageAndStaleIdsAreIgnore
   PostMessage(HookList()->Handle(), TE_FREEEMPTY, 0, LPARAM(secondId));
   Application->ProcessMessages();
   EXPECT_EQ(HookList()->FindById(secondId), nullptr);
+
+  // A hook that leaves and serves the queue inside a call: its control hook goes once the call
+  // has returned, and the message still reaches the window.
+  h1->SetControl(panel);
+  h1->SetActive(true);
+  h1->Acts = {kLeaveAndPump};
+  const uint64_t thirdId = h1->ControlHook()->Id();
+  Send(kLeaveAndPump);
+  EXPECT_EQ(g_log, (Log_{"h1.before U8", "wnd.got U8"}));
+  EXPECT_EQ(HookList()->FindById(thirdId), nullptr);
+  h1->SetControl(other);
 
   // A hooked control that goes leaves its hooks without a control.
   TLogHook* h2 = Hook("h2", other);
