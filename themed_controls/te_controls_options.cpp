@@ -280,12 +280,12 @@ void TTeCustomMessage::SetGlobal(bool Value) {
   }
 }
 
-// Not made until the push button, edit, form skin, label and check box exist: nullptr.
-TTeCustomButton* TTeCustomMessage::CreateButton(TComponent*) { return nullptr; }
+TTeCustomButton* TTeCustomMessage::CreateButton(TComponent* AOwner) { return new TTeCustomButton(AOwner); }
+TTeCustomLabel* TTeCustomMessage::CreateLabel(TComponent* AOwner) { return new TTeCustomLabel(AOwner); }
+TTeCustomCheckBox* TTeCustomMessage::CreateCheckBox(TComponent* AOwner) { return new TTeCustomCheckBox(AOwner); }
+// The themed edit and form skin come later: until then nullptr.
 TTeCustomEdit* TTeCustomMessage::CreateEdit(TComponent*) { return nullptr; }
 TTeCustomForm* TTeCustomMessage::CreateForm(TComponent*) { return nullptr; }
-TTeCustomLabel* TTeCustomMessage::CreateLabel(TComponent*) { return nullptr; }
-TTeCustomCheckBox* TTeCustomMessage::CreateCheckBox(TComponent*) { return nullptr; }
 
 TTeCustomMessage* GlobalMessage() { return g_globalMessage; }
 

@@ -182,6 +182,18 @@ TEST(TeOptions, GlobalMessageComponentIsReplacedAndForgotten) {
   EXPECT_EQ(Application->ComponentCount(), base);
 }
 
+// The message box's parts come from the component's factories, owned as asked; a theme's
+// component overrides them.
+TEST(TeOptions, MessageComponentMakesTheBoxParts) {
+  TTeCustomMessage m(nullptr);
+  TComponent owner(nullptr);
+  TComponent* made[] = {m.CreateButton(&owner), m.CreateLabel(&owner), m.CreateCheckBox(&owner)};
+  EXPECT_NE(dynamic_cast<TTeCustomButton*>(made[0]), nullptr);
+  EXPECT_NE(dynamic_cast<TTeCustomLabel*>(made[1]), nullptr);
+  EXPECT_NE(dynamic_cast<TTeCustomCheckBox*>(made[2]), nullptr);
+  for (TComponent* c : made) EXPECT_EQ(c->Owner(), &owner);
+}
+
 TEST(TeOptions, BoxPainters) {
   auto b = BitmapOf(6, 5, {});
   b->Fill(0xFF000000);
