@@ -1,5 +1,7 @@
 #include "plot/iPlot.h"
 
+#include <typeinfo>
+
 #include "platform/runtime/TypInfo.h"
 #include "plot/iPlotChannel.h"
 #include "plot/iPlotLabel.h"
@@ -12,6 +14,8 @@ const TClassInfo& TiPlot::ClassInfo() {
 
 TiPlotChannel* TiPlot::GetChannel(int32_t Index) const {
   TiPlotObject* o = TiPlotComponent::GetChannel(Index);
+  // Called for every point a program adds: the exact class needs no search of the hierarchy.
+  if (o && typeid(*o) == typeid(TiPlotChannel)) return static_cast<TiPlotChannel*>(o);
   auto* c = dynamic_cast<TiPlotChannel*>(o);
   if (!c) throw EInvalidCast("Invalid class typecast");
   return c;

@@ -1,6 +1,7 @@
 #include "plot/iPlotComponent.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "platform/os/gdi/Gdi.h"
 #include "platform/runtime/Filer.h"
@@ -41,6 +42,8 @@ template <class T>
 T* PlotComponentItem(TiPlotObjectManagerCustom* Manager, int32_t Index) {
   if (!Manager) throw EStringListError("List index out of bounds (" + IntToStr(Index) + ")");
   TiPlotObject* o = Manager->Items(Index);
+  // The exact class (the common case, once a point) needs no search of the hierarchy.
+  if (o && typeid(*o) == typeid(T)) return static_cast<T*>(o);
   auto* t = dynamic_cast<T*>(o);
   if (!t) throw EInvalidCast("Invalid class typecast");
   return t;

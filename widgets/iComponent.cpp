@@ -67,25 +67,49 @@ void TiComponent::RequestRepaintOfKind(int32_t Kind) {
 }
 
 void TiComponent::RepaintNow() {
-  pendingRepaint_ = pendingBackground_ = false;
+  pendingRepaint_ = pendingBackground_ = pendingState_ = false;
   lastRepaintMs_ = Clock().MonotonicMs();
   Invalidate();
 }
 
-bool TiComponent::FrameDue() const {
-  if (!autoFrameRate_ || updateFrameRate_ == 0) return true;
+double TiComponent::FrameWaitMs() const {
+  if (updateFrameRate_ <= 0) return 0;
   const double interval = 1000.0 / updateFrameRate_;
-  return double(Clock().MonotonicMs()) > double(lastRepaintMs_) + interval;
+  const double now = double(Clock().MonotonicMs());
+  return now > double(lastRepaintMs_) + interval ? 0 : double(lastRepaintMs_) + interval - now;
 }
+
+bool TiComponent::FrameDue() const { return !autoFrameRate_ || FrameWaitMs() == 0; }
 
 void TiComponent::RepaintIfFrameDue() {
   if (FrameDue()) {
     RepaintNow();
     return;
   }
-  const double interval = 1000.0 / updateFrameRate_;
-  const double left = double(lastRepaintMs_) + interval - double(Clock().MonotonicMs());
-  ArmFrameFlush(uint32_t(std::max(1.0, std::floor(left) + 1)));
+  ArmFrameFlush(uint32_t(std::max(1.0, std::floor(FrameWaitMs()) + 1)));
+}
+
+void TiComponent::RequestStateRepaint() {
+  if (updateLocked_ || autoFrameRate_) {
+    RequestBackgroundRepaint();
+    return;
+  }
+  const double wait = FrameWaitMs();
+  if (wait == 0) {
+    pendingState_ = false;
+    RequestBackgroundRepaint();
+    return;
+  }
+  pendingState_ = true;
+  ArmFrameFlush(uint32_t(std::floor(wait) + 1));
+}
+
+void TiComponent::FlushHeldBackRepaints() {
+  if (pendingState_) {
+    pendingState_ = false;
+    if (StateDiffersFromShown()) RequestBackgroundRepaint();
+  }
+  if (!updateLocked_ && (pendingRepaint_ || pendingBackground_)) RepaintIfFrameDue();
 }
 
 void TiComponent::InvalidateNow() { RepaintNow(); }

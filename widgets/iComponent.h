@@ -35,6 +35,11 @@ class TiComponent : public TCustomControl {
   void RepaintIfFrameDue();
   // RepaintNow past the update lock and the gate.
   void InvalidateNow();
+  // For a state that may change faster than frames are shown (a lamp toggled at every byte on a
+  // line): its pixels change at most once per UpdateFrameRate interval even with AutoFrameRate
+  // off.  A change held back is shown when the interval has passed, unless by then the state is
+  // again what the screen shows (StateDiffersFromShown).
+  void RequestStateRepaint();
   // A flag, not a counter: one EndUpdate unlocks any number of BeginUpdate calls.
   virtual void BeginUpdate();
   virtual void EndUpdate();
@@ -139,6 +144,10 @@ class TiComponent : public TCustomControl {
   // Asks for one RepaintIfFrameDue after DelayMs, so that a request the frame-rate gate held back
   // is shown once its interval has passed even when no further request comes.
   virtual void ArmFrameFlush(uint32_t DelayMs);
+  // What the flush does: shows a held-back state change, then what the gate held back.
+  void FlushHeldBackRepaints();
+  // Whether a state change held back by RequestStateRepaint would change the pixels shown.
+  virtual bool StateDiffersFromShown() const { return true; }
 
   // Compare, assign, request a repaint of Kind.
   void SetBoolProperty(bool Value, bool& Field, int32_t Kind);
@@ -179,10 +188,13 @@ class TiComponent : public TCustomControl {
   void PictureChanged(TObject* Sender);
   void ErrorFontChanged(TObject* Sender);
   bool FrameDue() const;
+  // Milliseconds until the frame interval since the last repaint has passed (0 when it has).
+  double FrameWaitMs() const;
 
   bool updateLocked_ = false;
   bool pendingRepaint_ = false;
   bool pendingBackground_ = false;
+  bool pendingState_ = false;
   bool backgroundDirty_ = true;
   uint64_t lastRepaintMs_ = 0;
   int32_t updateFrameRate_ = 60;

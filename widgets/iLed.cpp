@@ -31,9 +31,15 @@ void TiLed::SetActive(bool Value) {
   OnPropertyChanging(this, "Active", allow);
   if (!allow) return;
   active_ = Value;
-  RequestBackgroundRepaint();
+  // A link may toggle its lamp at every byte: the screen shows the state once a frame.
+  RequestStateRepaint();
   OnPropertyChanged(this, "Active");
   OnChange(this);
+}
+
+void TiLed::Paint() {
+  shownActive_ = active_;
+  TiCustomComponent::Paint();
 }
 
 void TiLed::SetActiveColor(TColor Value) { SetColorProperty(Value, activeColor_, 1); }

@@ -27,8 +27,13 @@ class TiLed : public TiCustomComponent {
   // Raised after every stored change of Active (not while a definition is read).
   TNotifyEvent OnChange;
 
+ protected:
+  void Paint() override;
+  bool StateDiffersFromShown() const override { return active_ != shownActive_; }
+
  private:
   bool active_ = false;
+  bool shownActive_ = false;
   TColor activeColor_ = TColor(0x00FF00);
   bool autoInactiveColor_ = true;
   TColor inactiveColor_ = TColor(0x005500);

@@ -91,7 +91,7 @@ void TiVCLComponent::TimerWndProc(TMessage& Message) {
     if (Message.WParam == kiVCLFlushTimer) {
       KillTimer(timerWindow_, kiVCLFlushTimer);
       flushArmed_ = false;
-      if (!UpdateLocked() && (RepaintPending() || BackgroundRepaintPending())) RepaintIfFrameDue();
+      FlushHeldBackRepaints();
       return;
     }
     if (Message.WParam == kiVCLPrivateTimer && timerId_) {

@@ -1,6 +1,7 @@
 // The base control: repaint kinds, the update lock, the frame-rate gate on the monotonic clock
 // with its flush, the error display, the private timer and the input guard.
 #include "tests/widgets/WidgetTestUtil.h"
+#include "widgets/iLedRectangle.h"
 
 namespace widgets_test {
 namespace {
@@ -91,6 +92,58 @@ TEST_F(Component, FrameRateGateHoldsBackThenFlushesOnceTheIntervalPassed) {
   p->RequestRepaint();
   p->RequestRepaint();
   EXPECT_EQ(p->Invalidations, before + 2);
+}
+
+// A lamp toggled at every byte: pixels change at most once a frame, the last state always shows
+// within a frame, and a state back at what the screen shows costs no repaint.
+class TCountedLamp : public TiLedRectangle {
+ public:
+  using TiLedRectangle::TiLedRectangle;
+  int Invalidations = 0;
+  void Invalidate() override {
+    ++Invalidations;
+    TiLedRectangle::Invalidate();
+  }
+};
+
+TEST_F(Component, LampToggledFasterThanFramesShowsItsLastStateOncePerFrame) {
+  TForm* f = NewForm(200, 120);
+  auto* lamp = ui_test::Make<TCountedLamp>(f, f, "L", Rect(10, 10, 34, 26));
+  ShowForm(f);
+  const uint32_t lit = ScreenRgb(lamp->GetActiveColor());
+  auto shown = [&] { return ScreenPixel(At(lamp, 12, 8)); };
+  clock_.Advance(100);
+  lamp->Invalidations = 0;
+
+  lamp->SetActive(true);
+  EXPECT_EQ(lamp->Invalidations, 1) << "the first change after a quiet frame shows at once";
+  ui_test::Pump();
+  EXPECT_EQ(shown(), lit);
+
+  for (int i = 0; i < 9; ++i) {  // nine toggles within one frame: held back
+    clock_.Advance(1);
+    lamp->SetActive(!lamp->GetActive());
+  }
+  ui_test::Pump();
+  EXPECT_EQ(lamp->Invalidations, 1);
+  EXPECT_EQ(shown(), lit) << "inside the frame the screen keeps the last shown state";
+  clock_.Advance(10);
+  ui_test::Pump();
+  EXPECT_EQ(lamp->Invalidations, 2) << "the held-back state is flushed without a further toggle";
+  EXPECT_NE(shown(), lit);
+  EXPECT_FALSE(lamp->GetActive());
+
+  // Toggled back to what is shown within the frame: nothing to repaint.
+  lamp->SetActive(true);
+  lamp->SetActive(false);
+  clock_.Advance(20);
+  ui_test::Pump();
+  EXPECT_EQ(lamp->Invalidations, 2);
+  EXPECT_NE(shown(), lit);
+
+  // Other properties still repaint at once.
+  lamp->SetActiveColor(clRed);
+  EXPECT_EQ(lamp->Invalidations, 3);
 }
 
 TEST_F(Component, PaintFailureShowsItsMessageWhiteOnBlackUntilAPaintSucceeds) {

@@ -141,6 +141,7 @@ TEST_F(FrontPanel, TypedValueSwitchModeAndKeyLock) {
   EXPECT_EQ(p_.TakeEvents(), Strings{});
 
   p_.Entry->SetFocus();
+  clock_.Advance(20);  // lamps show a state change within a frame
   ui_test::Pump();
   ASSERT_TRUE(SaveWindowPng(p_.Form->GetHandle(), OutputPath("widgets_front_panel.png")));
   EXPECT_EQ(ScreenPixel(At(p_.OutputLamp, 5, 5)), 0x00FF00u) << "the output lamp lit";
