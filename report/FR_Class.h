@@ -410,11 +410,11 @@ class TfrMemoView : public TfrStretcheable {
   void AddWrappedLine(const AnsiString& Line, int32_t& Pos, int32_t Step);
   void DrawLines();
   void DrawRotatedLines();
+  // False when a measuring pass has reached the bottom.
   bool OutputLine(const AnsiString& Line, int32_t& Pos, int32_t Step, const TRect& Clip, int32_t Index,
                   int32_t Count);
   void OutputRotatedLine(const AnsiString& Line, int32_t& Pos, int32_t Step, const TRect& Clip);
   void TextOutClipped(int32_t X, int32_t Y, const AnsiString& Text, const TRect& Clip);
-  HFONT CreateRotatedFont();
 };
 
 // ============================================================================ picture, line and sub-report
