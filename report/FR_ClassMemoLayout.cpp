@@ -28,6 +28,14 @@ int32_t BlankCount(const AnsiString& s) {
   return int32_t(std::count_if(s.begin(), s.end(), [](char c) { return c == ' ' || uint8_t(c) == 160; }));
 }
 
+// Removes a trailing paragraph mark; an empty line counts as marked.
+bool TakeMark(AnsiString& line) {
+  if (line.empty()) return true;
+  if (line.back() != ParagraphMark) return false;
+  line.pop_back();
+  return true;
+}
+
 // The font height the memo's point size gives at 96 pixels per inch.
 int32_t ScreenFontHeight(int32_t size) { return -RoundLayout(size * 96.0 / 72.0); }
 
@@ -304,11 +312,7 @@ bool TfrMemoView::OutputLine(const AnsiString& Line, int32_t& Pos, int32_t Step,
     return false;
   }
   AnsiString text = Line;
-  bool marked = text.empty();
-  if (!text.empty() && text.back() == ParagraphMark) {
-    text.pop_back();
-    marked = true;
-  }
+  const bool marked = TakeMark(text);
   const HDC dc = Canvas->GetHandle();
   const int32_t tw = Canvas->TextWidth(text);
   const int32_t wide = DrawRect.Width();
@@ -364,11 +368,7 @@ void TfrMemoView::DrawRotatedLines() {
 
 void TfrMemoView::OutputRotatedLine(const AnsiString& Line, int32_t& Pos, int32_t Step, const TRect& Clip) {
   AnsiString text = Line;
-  bool marked = text.empty();
-  if (!text.empty() && text.back() == ParagraphMark) {
-    text.pop_back();
-    marked = true;
-  }
+  const bool marked = TakeMark(text);
   const HDC dc = Canvas->GetHandle();
   const int32_t tw = Canvas->TextWidth(text);
   const int32_t high = DrawRect.Height();

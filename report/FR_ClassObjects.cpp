@@ -19,6 +19,12 @@ namespace {
 // Property names are kept to the length of their stored form.
 constexpr size_t MaxPropertyName = 32;
 
+// The entries every view's list starts with.
+void AddNameAndBounds(TfrObject& o) {
+  o.AddProperty("Name", frdtString | frdtOneObject);
+  for (const char* name : {"Left", "Top", "Width", "Height"}) o.AddProperty(name, frdtSize);
+}
+
 // An expression text from a script, evaluated with the report's names when a report is there.
 Variant EvaluateArgument(const Variant& Text) {
   const AnsiString expression = VarToStr(Text);
@@ -106,11 +112,7 @@ void TfrView::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHe
 
 void TfrView::RegisterProperties() {
   TfrObject::RegisterProperties();
-  AddProperty("Name", frdtString | frdtOneObject);
-  AddProperty("Left", frdtSize);
-  AddProperty("Top", frdtSize);
-  AddProperty("Width", frdtSize);
-  AddProperty("Height", frdtSize);
+  AddNameAndBounds(*this);
   AddProperty("Flags", 0);
   const AnsiString cls = ClassName();
   if (cls != "TfrBandView" && cls != "TfrSubReportView") {
@@ -406,11 +408,7 @@ TfrControl::TfrControl() {
 
 void TfrControl::RegisterProperties() {
   TfrObject::RegisterProperties();
-  AddProperty("Name", frdtString | frdtOneObject);
-  AddProperty("Left", frdtSize);
-  AddProperty("Top", frdtSize);
-  AddProperty("Width", frdtSize);
-  AddProperty("Height", frdtSize);
+  AddNameAndBounds(*this);
   AddProperty("Visible", frdtBoolean);
   AddProperty("Restrictions", frdtHasEditor);
 }

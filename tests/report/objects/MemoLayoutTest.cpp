@@ -83,6 +83,12 @@ TEST(ReportMemoLayout, WrappingBreaksAtBlanksBetweenCharactersAndAtLineBreaks) {
   EXPECT_EQ(fx.Wrap({"a long line", "b" + Mark}, 3), (std::vector<AnsiString>{"a long line", "b" + Mark}));
   fx.memo.PreWrapped = false;
 
+  // While designing, a single expression line too long for the memo is left whole.
+  DocumentMode = dmDesigning;
+  EXPECT_EQ(fx.Wrap({"[Table.\"Long field\"]"}, 5), (std::vector<AnsiString>{"[Table.\"Long field\"]"}));
+  EXPECT_EQ(fx.Wrap({"Long field"}, 5), (std::vector<AnsiString>{"Long", "field" + Mark}));
+  DocumentMode = dmPrinting;
+
   // Line step and height for stretching: LineSpacing plus the font's pixel height per line.
   fx.Wrap({"aa bb cc dd"}, 5);
   const int32_t step = fx.memo.LineSpacing - MeasureBitmap->GetCanvas()->GetFont()->GetHeight();
@@ -160,8 +166,29 @@ TEST(ReportMemoLayout, AlignmentPlacesEachLine) {
     EXPECT_EQ(texts[0].Points[0], (TPoint{c.X, 30 + 1})) << c.Alignment;
     EXPECT_EQ(texts[0].Chars, "ab");
     EXPECT_EQ(texts[0].Clip, (TRect{21, 30, 119, 230}));
-    EXPECT_EQ(texts[0].Options & ETO_CLIPPED, uint32_t(ETO_CLIPPED));
+    EXPECT_EQ(texts[0].Options, uint32_t(ETO_CLIPPED));
   }
+  fx.memo.Flags |= flRTLReading;
+  EXPECT_EQ(fx.Paint()[0].Options, uint32_t(ETO_CLIPPED | ETO_RTLREADING));
+}
+
+TEST(ReportMemoLayout, AutoWidthFollowsTheLongestLineWhilePrinting) {
+  TMemoFixture fx;
+  fx.memo.Flags = flWordWrap | flAutoWidth;
+  fx.memo.SetBounds(100, 30, 300, 40);
+  fx.memo.Memo->SetText("abc\r\nabcdefgh");
+  const int32_t w = 8 * fx.Advance + 1 + 4 + 1;
+  fx.memo.Alignment = frtaRight;
+  auto texts = fx.Paint();
+  EXPECT_EQ(fx.memo.Width, w);
+  EXPECT_EQ(fx.memo.Left, 100 + 300 - w) << "the right edge stays";
+  ASSERT_EQ(texts.size(), 2u) << "the longest line is not broken";
+  EXPECT_EQ(texts[1].Chars, "abcdefgh");
+
+  fx.memo.SetBounds(100, 30, 300, 40);
+  fx.memo.Alignment = frtaLeft;
+  fx.Paint();
+  EXPECT_EQ((std::vector<int32_t>{fx.memo.Left, fx.memo.Width}), (std::vector<int32_t>{100, w}));
 }
 
 int32_t Sum(const std::vector<int32_t>& v) {
