@@ -230,6 +230,29 @@ TEST(ReportGeometry, AlignedViewsArePlacedBetweenPageEdgesAndNeighbours) {
   EXPECT_EQ(wide.Width, 20);
 }
 
+TEST(ReportGeometry, DesigningAlignsToTheBandUnderTheTopLeftCorner) {
+  TPlacement p;
+  DocumentMode = dmDesigning;
+  TfrBandView data, cross;
+  data.SetBounds(0, 100, 720, 50);
+  data.FrameTyp = btMasterData;
+  cross.SetBounds(300, 0, 80, 400);
+  cross.FrameTyp = btCrossData;
+  p.Host.Objects.Add(&data);
+  p.Host.Objects.Add(&cross);
+  TBoxView& inCross = p.Add(310, 120, 20, baWidth);
+  TBoxView& inData = p.Add(50, 110, 20, baWidth);
+  TBoxView& bottom = p.Add(50, 150, 20, baBottom);
+  TBoxView& top = p.Add(50, 140, 20, baTop);
+  TBoxView& outside = p.Add(50, 500, 20, baTop);
+  for (TBoxView* v : {&inCross, &inData, &bottom, &top, &outside}) v->PrepareDraw(nullptr);
+  EXPECT_EQ((std::vector<int32_t>{inCross.Left, inCross.Width}), (std::vector<int32_t>{300, 80}));
+  EXPECT_EQ((std::vector<int32_t>{inData.Left, inData.Width}), (std::vector<int32_t>{10, 700}));
+  EXPECT_EQ(bottom.Top, 140) << "the edge belongs to the band";
+  EXPECT_EQ(top.Top, 100);
+  EXPECT_EQ(outside.Top, 500);
+}
+
 TEST(ReportGeometry, NeighboursTieBreakByPageOrderAndCompareLeftNumerically) {
   TPlacement p;
   TBoxView& first = p.Add(20, 5, 10, baLeft);
