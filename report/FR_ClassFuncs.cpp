@@ -13,6 +13,11 @@ std::unique_ptr<TfrLocale> localeInstance;
 
 }  // namespace
 
+TfrReportHost* ReportHost = nullptr;
+TfrParser* ReportParser = nullptr;
+TfrVariables* GlobalVariables = nullptr;
+TfrVariables* EngineConstants = nullptr;
+
 // ============================================================================ text loader =====
 
 TfrLocale::TfrLocale() {

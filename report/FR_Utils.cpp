@@ -10,6 +10,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/StdButtons.h"
 #include "report/FR_ClassFuncs.h"
+#include "report/FR_DBSet.h"
 
 namespace {
 
@@ -38,8 +39,6 @@ void WriteCounted(TStream* stream, const AnsiString& text) {
   StreamWriteWord16(stream, uint16_t(text.size()));
   if (!text.empty()) stream->WriteBuffer(text.data(), int32_t(text.size()));
 }
-
-TLookupOwnerFunc lookupOwner = nullptr;
 
 }  // namespace
 
@@ -164,11 +163,7 @@ TComponent* FindComponentPath(TComponent* owner, const AnsiString& name) {
 AnsiString ExistingFieldName(TDataSet* dataSet, const AnsiString& name) {
   if (dataSet == nullptr) return "";
   TStringList names;
-  try {
-    dataSet->GetFieldNames(&names);
-  } catch (const Exception&) {
-    // a data set that cannot list its fields simply has none to offer
-  }
+  GetDataSetFieldNames(dataSet, &names);
   for (int32_t i = 0; i < names.Count(); ++i)
     if (AnsiSameText(names[i], name)) return name;
   return "";
@@ -244,8 +239,7 @@ bool FieldIsNullByName(const AnsiString& reference, TDataSet* defaultDataSet) {
   return field == nullptr || field->GetIsNull();
 }
 
-void SetFieldLookupOwner(TLookupOwnerFunc func) { lookupOwner = func; }
-TComponent* FieldLookupOwner() { return lookupOwner ? lookupOwner() : nullptr; }
+TComponent* FieldLookupOwner() { return ReportHost ? ReportHost->ReportOwner() : nullptr; }
 
 // ============================================================================ strings =========
 

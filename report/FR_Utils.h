@@ -76,10 +76,8 @@ Variant FieldValueOf(TField* field);
 // name is looked for in defaultDataSet.
 bool FieldIsNullByName(const AnsiString& reference, TDataSet* defaultDataSet);
 
-// Where one-dot references look for their data set: the owner of the report at work.  The
-// report binds it; without it such references name nothing.
-using TLookupOwnerFunc = TComponent* (*)();
-void SetFieldLookupOwner(TLookupOwnerFunc func);
+// Where one-dot references look for their data set: the owner of the report at work (nil
+// without a report).
 TComponent* FieldLookupOwner();
 
 // ============================================================================ strings =========

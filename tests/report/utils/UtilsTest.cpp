@@ -14,6 +14,7 @@
 #include "platform/ui/StdButtons.h"
 #include "report/FR_ClassFuncs.h"
 #include "report/FR_Utils.h"
+#include "tests/report/FakeReportHost.h"
 
 namespace report_utils_test {
 namespace {
@@ -189,16 +190,16 @@ class FieldReferences : public ::testing::Test {
     frame->SetName("Frame1");
     table3 = MakeTable(frame, "Table3", {"X"});
     AddGlobalComponent(form);
-    self = this;
-    SetFieldLookupOwner([]() -> TComponent* { return self->owner; });
+    host.Owner = owner;
+    ReportHost = &host;
   }
   void TearDown() override {
-    SetFieldLookupOwner(nullptr);
+    ReportHost = nullptr;
     delete form;
     delete owner;
   }
 
-  static inline FieldReferences* self = nullptr;
+  report_test::FakeReportHost host;
   TComponent* owner = nullptr;
   TComponent* form = nullptr;
   TDataSet *table1 = nullptr, *table2 = nullptr, *table3 = nullptr;
