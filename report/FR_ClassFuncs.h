@@ -104,3 +104,167 @@ class TfrLocale {
 TfrLocale* LocaleInstance();
 // Frees it (the next use makes a new one).
 void FreeLocaleInstance();
+
+// ============================================================================ function libraries
+
+// Answers the function calls whose upper-case names it lists; a name's index is its number.
+class TfrFunctionLibrary : public TObject {
+  PL_CLASS(TfrFunctionLibrary)
+ public:
+  TfrFunctionLibrary();
+  ~TfrFunctionLibrary() override;
+
+  // False when the name is not listed; otherwise EvalFunction answers.  The arguments are the
+  // raw argument texts.
+  virtual bool TryFunction(const AnsiString& name, const Variant& p1, const Variant& p2, const Variant& p3,
+                           Variant& value);
+  virtual void EvalFunction(int32_t index, const Variant& p1, const Variant& p2, const Variant& p3,
+                            Variant& value) = 0;
+  // Adds a description to InstalledFunctions (dropped there when the category is empty).
+  void DescribeFunction(const AnsiString& name, const AnsiString& category, const AnsiString& description);
+
+  TStringList FunctionNames;
+
+ protected:
+  void DescribeFunctionById(const AnsiString& name, int32_t categoryId, int32_t descriptionId);
+};
+
+// The expression language's standard library: text, number and date functions, INPUT and
+// MESSAGEBOX, and the aggregates SUM, MIN, MAX, AVG and COUNT over a data band's records.
+class TfrStdFunctionLibrary : public TfrFunctionLibrary {
+  PL_CLASS(TfrStdFunctionLibrary)
+ public:
+  TfrStdFunctionLibrary();
+  void EvalFunction(int32_t index, const Variant& p1, const Variant& p2, const Variant& p3,
+                    Variant& value) override;
+
+ private:
+  void Aggregate(char code, const AnsiString& expression, const AnsiString& band, const AnsiString& option,
+                 Variant& value);
+};
+
+// FIELDISNULL(reference).
+class TDatabaseFunctionLibrary : public TfrFunctionLibrary {
+  PL_CLASS(TDatabaseFunctionLibrary)
+ public:
+  TDatabaseFunctionLibrary();
+  void EvalFunction(int32_t index, const Variant& p1, const Variant& p2, const Variant& p3,
+                    Variant& value) override;
+};
+
+using TfrFunctionLibraryFactory = TfrFunctionLibrary* (*)();
+
+// At most this many libraries; one more is refused with EListError.
+constexpr int32_t MaxFunctionLibraries = 64;
+// The registered libraries in registration order.
+const std::vector<TfrFunctionLibrary*>& FunctionLibraries();
+// Does nothing when a library of that class name is registered.
+void RegisterFunctionLibrary(const AnsiString& className, TfrFunctionLibraryFactory create);
+template <class T>
+void RegisterFunctionLibrary() {
+  RegisterFunctionLibrary(T::ClassInfo().Name(), []() -> TfrFunctionLibrary* { return new T; });
+}
+// Removes its descriptions, frees it and closes the gap.
+void UnregisterFunctionLibrary(const AnsiString& className);
+// Offers a call to the libraries in order: true and value from the first that knows the name.
+bool CallLibraryFunction(const AnsiString& name, const Variant& p1, const Variant& p2, const Variant& p3,
+                         Variant& value);
+
+// ============================================================================ description registry
+
+struct TfrFunctionDesc {
+  TfrFunctionLibrary* Library = nullptr;
+  AnsiString FunctionName, Category, Description;
+};
+
+// The functions an editing tool would list.
+class TfrInstalledFunctions {
+ public:
+  // Nothing when the category is empty or a description of that name exists.
+  void AddDescription(TfrFunctionLibrary* library, const AnsiString& name, const AnsiString& category,
+                      const AnsiString& description);
+  // Removes every record whose library has the class name of library.
+  void RemoveLibraryDescriptions(TfrFunctionLibrary* library);
+  const std::vector<TfrFunctionDesc>& Items() const { return items_; }
+
+ private:
+  std::vector<TfrFunctionDesc> items_;
+};
+extern TfrInstalledFunctions* InstalledFunctions;
+
+// ============================================================================ compression hook
+
+// Prepared pages are compressed only through a subclass; the base never compresses.
+class TfrCompressor {
+ public:
+  TfrCompressor() = default;
+  virtual ~TfrCompressor() = default;
+  virtual void Compress(TStream* /*source*/, TStream* /*destination*/) {}
+  virtual void Decompress(TStream* /*source*/, TStream* /*destination*/) {}
+  bool CompressionOn = false;
+};
+extern TfrCompressor* EngineCompressor;
+
+// ============================================================================ engine interpreter
+
+// Binds scripts to the report: names and functions resolve through ReportParser's callbacks,
+// assignments go to globals, dictionary variables, the special names MODALRESULT, CURY and
+// PROGRESS, object properties, and otherwise make a new global.
+class TInterpretator : public TfrInterpretator {
+ public:
+  void ReadVariable(const AnsiString& name, Variant& value) override;
+  void AssignVariable(const AnsiString& name, const Variant& value) override;
+  void CallFunction(const AnsiString& name, const Variant& p1, const Variant& p2, const Variant& p3,
+                    Variant& value) override;
+};
+extern TInterpretator* ReportInterpreter;
+
+// ============================================================================ aggregate finder
+
+// Collects the aggregate calls (AVG, COUNT, MAX, MIN, SUM) of memo bracket expressions and
+// compiled scripts, looking into the report's dictionary variables.
+class TAggregateFunctionsSplitter {
+ public:
+  explicit TAggregateFunctionsSplitter(TStrings* result);
+  void SplitMemo(TStrings* memo);
+  void SplitScript(TStrings* compiled);
+
+ private:
+  TStringList matchFuncs_;
+  TStrings* result_;
+  TfrVariables* variables_;
+};
+
+// ============================================================================ totals keys
+
+// Aggregate codes.
+constexpr char frAggSum = 11, frAggMin = 12, frAggMax = 13, frAggAvg = 14, frAggCount = 15;
+// The key of one aggregate in a data band's totals: band part, #1, code, #1, argument, #1,
+// option, #1; never cut, so long expressions cannot collide.
+AnsiString TotalsKey(const AnsiString& bandPart, char code, const AnsiString& argument, const AnsiString& option);
+
+// ============================================================================ engine globals
+
+// Texts loaded by TfrGlobals::LoadEngineTexts.
+extern AnsiString BandTypeNames[23];
+extern AnsiString BooleanFormats[4];
+extern AnsiString DateFormats[4];
+extern AnsiString TimeFormats[4];
+// 8 x 8 checkerboard: white where x + y is even, silver where odd.
+extern TBitmap* PatternBitmap;
+// Filled by page building.
+extern TList* EngineObjects;
+
+// Creates every engine-wide object (and frees them again); one exists while the engine lives.
+class TfrGlobals {
+ public:
+  TfrGlobals();
+  ~TfrGlobals();
+  TfrGlobals(const TfrGlobals&) = delete;
+  TfrGlobals& operator=(const TfrGlobals&) = delete;
+  static void LoadEngineTexts();
+};
+extern TfrGlobals* EngineGlobals;
+// The engine's start-up and shut-down: made once (later calls do nothing) and freed.
+void InitEngineGlobals();
+void FreeEngineGlobals();

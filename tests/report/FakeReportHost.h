@@ -16,6 +16,8 @@ namespace report_test {
 
 // A run-time band: name, type, totals.
 struct FakeBand {
+  FakeBand(AnsiString name = "", uint8_t type = btNone, bool crossCells = false)
+      : Name(std::move(name)), Type(type), CrossCells(crossCells) {}
   AnsiString Name;
   uint8_t Type = btNone;
   bool CrossCells = false;
