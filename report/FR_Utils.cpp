@@ -1,5 +1,7 @@
-// Sections: stream forms / font style / components and fields / strings / texts / controls.
+// Sections: stream forms / font style / components and fields / strings / texts / controls / XML.
 #include "report/FR_Utils.h"
+
+#include <cmath>
 
 #include "platform/data/DB.h"
 #include "platform/runtime/Component.h"
@@ -11,6 +13,7 @@
 #include "platform/ui/StdButtons.h"
 #include "report/FR_ClassFuncs.h"
 #include "report/FR_DBSet.h"
+#include "report/FR_Pars.h"
 
 namespace {
 
@@ -328,3 +331,75 @@ void SetControlsEnabled(const std::vector<TControl*>& controls, bool enabled) {
     c->SetEnabled(enabled);
   }
 }
+
+// ============================================================================ XML
+
+void XmlWriteLn(TStream* stream, const AnsiString& text) {
+  const AnsiString line = text + "\r\n";
+  stream->WriteBuffer(line.data(), int32_t(line.size()));
+}
+
+AnsiString XmlAttr(const AnsiString& name, const AnsiString& value) { return name + "=\"" + value + "\""; }
+
+void XmlAddScriptProcedure(TStrings* list, const AnsiString& name, TStrings* script) {
+  const int32_t n = script->Count();
+  if (n == 0) return;
+  list->Add("procedure " + name + "OnBeforePrint(Sender: TfrComponent);");
+  list->Add("begin");
+  list->Add("  with " + name + ", Engine do");
+  list->Add("  begin");
+  if (script->Get(0) != "begin") {
+    for (int32_t i = 0; i < n; ++i) list->Add(script->Get(i));
+    list->Add("  end");
+    list->Add("end;");
+  } else {
+    for (int32_t i = 1; i < n - 1; ++i) list->Add(script->Get(i));
+    list->Add("  end");
+    list->Add(n > 1 ? script->Get(n - 1) + ";" : AnsiString("begin;"));
+  }
+  list->Add("");
+}
+
+namespace {
+
+// The framework's property-stream values: a name is a length byte and its characters; a string
+// value is 6, a length byte and the characters, or 12, a 32-bit length and the characters.
+void WriteIdent(TStream* stream, const AnsiString& name) {
+  WriteByte(stream, uint8_t(name.size()));
+  stream->WriteBuffer(name.data(), int32_t(name.size()));
+}
+
+void WriteStringValue(TStream* stream, const AnsiString& text) {
+  if (text.size() <= 255) {
+    WriteByte(stream, 6);
+    WriteByte(stream, uint8_t(text.size()));
+  } else {
+    WriteByte(stream, 12);
+    StreamWriteInt32(stream, int32_t(text.size()));
+  }
+  if (!text.empty()) stream->WriteBuffer(text.data(), int32_t(text.size()));
+}
+
+}  // namespace
+
+AnsiString XmlPropData(TfrVariables* variables) {
+  constexpr uint8_t vaList = 1, vaCollection = 14, vaNull = 0;
+  TMemoryStream stream;
+  WriteIdent(&stream, "Datasets");
+  WriteByte(&stream, vaCollection);
+  WriteByte(&stream, vaNull);
+  WriteIdent(&stream, "Variables");
+  WriteByte(&stream, vaCollection);
+  for (int32_t i = 0; variables != nullptr && i < variables->Count(); ++i) {
+    WriteByte(&stream, vaList);
+    WriteIdent(&stream, "Name");
+    WriteStringValue(&stream, variables->NameAt(i));
+    WriteIdent(&stream, "Value");
+    WriteStringValue(&stream, VarToStr(variables->ValueAt(i)));
+    WriteByte(&stream, vaNull);
+  }
+  WriteByte(&stream, vaNull);
+  return StreamToHex(&stream);
+}
+
+int32_t XmlPaperUnits(double pixels) { return int32_t(std::nearbyint(pixels / 3.77953 * 812 / 775)); }

@@ -107,3 +107,22 @@ AnsiString ResText(int32_t id);
 TControl* ControlAtPoint(TWinControl* parent, TPoint point);
 // Labels grey their font and other windowed controls their background when disabled.
 void SetControlsEnabled(const std::vector<TControl*>& controls, bool enabled);
+
+// ============================================================================ XML
+// Pieces of the XML text form of a definition (written only when a report asks for XML).
+
+class TfrVariables;
+
+// text, carriage return, line feed.
+void XmlWriteLn(TStream* stream, const AnsiString& text);
+// name="value" (the value as given: escape it first where it is text).
+AnsiString XmlAttr(const AnsiString& name, const AnsiString& value);
+// Appends a script as the procedure name + "OnBeforePrint" wrapping it for the XML script text;
+// an empty script adds nothing.
+void XmlAddScriptProcedure(TStrings* list, const AnsiString& name, TStrings* script);
+// The "Propdata" attribute: the property stream of an empty Datasets collection and a
+// Variables collection of (Name, Value) items, as upper-case hexadecimal.
+AnsiString XmlPropData(TfrVariables* variables);
+// A paper length or margin in page pixels as the XML form counts it: / 3.77953 × 812 / 775,
+// rounded halves to even.
+int32_t XmlPaperUnits(double pixels);

@@ -389,3 +389,48 @@ TEST(Controls, ControlAtPointAndEnabling) {
 
 }  // namespace
 }  // namespace report_utils_test
+
+namespace report_utils_test {
+namespace {
+
+// ============================================================================ XML
+
+TEST(XmlPieces, ScriptProceduresPropertyDataAndUnits) {
+  TStringList list, plain, wrapped, none;
+  plain.Add("x := 1;");
+  wrapped.Add("begin");
+  wrapped.Add("  y := 2");
+  wrapped.Add("end");
+  XmlAddScriptProcedure(&list, "Page1", &plain);
+  XmlAddScriptProcedure(&list, "Memo1", &wrapped);
+  XmlAddScriptProcedure(&list, "Memo2", &none);
+  EXPECT_EQ(Lines(list), (std::vector<AnsiString>{
+                             "procedure Page1OnBeforePrint(Sender: TfrComponent);", "begin", "  with Page1, Engine do",
+                             "  begin", "x := 1;", "  end", "end;", "",
+                             "procedure Memo1OnBeforePrint(Sender: TfrComponent);", "begin", "  with Memo1, Engine do",
+                             "  begin", "  y := 2", "  end", "end;", ""}));
+
+  TfrVariables variables;
+  variables.SetValueOf("V", "1");
+  EXPECT_EQ(XmlPropData(&variables),
+            "084461746173657473" "0E" "00"                   // Datasets, empty collection
+            "095661726961626C6573" "0E"                      // Variables
+            "01" "044E616D65" "060156" "0556616C7565" "060131" "00"  // Name V, Value 1
+            "00");
+  variables.SetValueOf("V", AnsiString(256, 'a'));
+  EXPECT_NE(XmlPropData(&variables).find("0556616C75650C00010000"), std::string::npos);
+
+  struct Units {
+    double pixels;
+    int32_t units;
+  };
+  for (const Units& u : {Units{0, 0}, Units{794, 220}, Units{1123, 311}, Units{37.7953, 10}})
+    EXPECT_EQ(XmlPaperUnits(u.pixels), u.units) << u.pixels;
+
+  TMemoryStream s;
+  XmlWriteLn(&s, "<a " + XmlAttr("Name", XmlEscape("x<y")) + "/>");
+  EXPECT_EQ(Bytes(s), "<a Name=\"x&#60;y\"/>\r\n");
+}
+
+}  // namespace
+}  // namespace report_utils_test
