@@ -339,6 +339,11 @@ void TInterpretator::CallFunction(const AnsiString& name, const Variant& p1, con
   if (ReportParser != nullptr) ReportParser->OnFunctionCall(name, p1, p2, p3, value);
 }
 
+bool TInterpretator::StopRequested() {
+  if (Application != nullptr) Application->ProcessMessages();
+  return ReportHost != nullptr && ReportHost->Terminated();
+}
+
 void TInterpretator::AssignVariable(const AnsiString& name, const Variant& value) {
   if (GlobalVariables->IndexOf(name) >= 0) {
     GlobalVariables->SetValueOf(name, value);

@@ -68,6 +68,8 @@ class TfrReportHost {
   virtual void SetProgressCaption(const AnsiString& text) = 0;
   // Splits OBJECT.PROPERTY into the object and the property name (FindObjectProp).
   virtual TfrObject* FindObjectProp(const AnsiString& name, AnsiString& propName) = 0;
+  // Whether the build was asked to stop (the progress window's Cancel).
+  virtual bool Terminated() = 0;
 };
 extern TfrReportHost* ReportHost;
 
@@ -216,6 +218,11 @@ class TInterpretator : public TfrInterpretator {
   void AssignVariable(const AnsiString& name, const Variant& value) override;
   void CallFunction(const AnsiString& name, const Variant& p1, const Variant& p2, const Variant& p3,
                     Variant& value) override;
+
+ protected:
+  // A long or endless script lets pending window messages through and stops when the build is
+  // cancelled.
+  bool StopRequested() override;
 };
 extern TInterpretator* ReportInterpreter;
 

@@ -39,6 +39,7 @@ class FakeReportHost : public TfrReportHost {
   bool Prescan = false;
   FakeBand* PrescanBand = nullptr;
   int32_t Column = 0;
+  bool Stop = false;
   std::vector<std::string> Log;
   std::map<AnsiString, TfrObject*> Objects;
 
@@ -71,6 +72,7 @@ class FakeReportHost : public TfrReportHost {
   void SetModalResult(int32_t v) override { Log.push_back("modal " + std::to_string(v)); }
   void SetCurY(int32_t v) override { Log.push_back("cury " + std::to_string(v)); }
   void SetProgressCaption(const AnsiString& t) override { Log.push_back("progress " + t); }
+  bool Terminated() override { return Stop; }
   TfrObject* FindObjectProp(const AnsiString& name, AnsiString& propName) override {
     const size_t dot = name.find('.');
     if (dot == AnsiString::npos) return nullptr;

@@ -241,6 +241,16 @@ TEST_F(EngineFixture, AssignmentsGoWhereTheNameBelongs) {
   EXPECT_EQ(v.AsInteger(), 7);
 }
 
+TEST_F(EngineFixture, AnEndlessScriptStopsWhenTheBuildIsCancelled) {
+  TStringList script, compiled, errors;
+  script.Add("begin i := 0; while 1 = 1 do i := i + 1 end");
+  ReportInterpreter->CompileScript(&script, &compiled, &errors);
+  ASSERT_EQ(errors.Count(), 0) << errors.Text();
+  host.Stop = true;
+  ReportInterpreter->RunScript(&compiled);
+  EXPECT_GT(GlobalVariables->ValueOf("i").AsInteger(), 0);
+}
+
 TEST_F(EngineFixture, ConstantsTextsAndRegistries) {
   struct Case {
     const char* name;
