@@ -12,11 +12,10 @@
 namespace {
 
 // The system-variable names of the oldest dictionary form, by index.
-constexpr const char* kOldSystemNames[] = {"PAGE#",         "",           "DATE",       "TIME",      "LINE#",
-                                           "LINETHROUGH#",  "COLUMN#",    "CURRENT#",   "TOTALPAGES",
-                                           "REPORTCOMMENT", "REPORTNAME", "REPORTAUTOR", "VMAJOR",
-                                           "VMINOR",        "VRELEASE",   "VBUILD",     "REPORTDATE",
-                                           "REPORTLASTCHANGE"};
+constexpr const char* kOldSystemNames[] = {
+    "PAGE#",   "",         "DATE",       "TIME",          "LINE#",      "LINETHROUGH#",
+    "COLUMN#", "CURRENT#", "TOTALPAGES", "REPORTCOMMENT", "REPORTNAME", "REPORTAUTOR",
+    "VMAJOR",  "VMINOR",   "VRELEASE",   "VBUILD",        "REPORTDATE", "REPORTLASTCHANGE"};
 
 AnsiString ReadShortString(TStream* stream) {
   uint8_t n = 0;
@@ -119,7 +118,8 @@ Variant TfrDataDictionary::Value(const AnsiString& name) {
   }
   const int32_t v = Variables.IndexOf(name);
   if (v < 0) return Null();
-  if (GlobalVariables != nullptr && GlobalVariables->IndexOf(name) >= 0) return GlobalVariables->ValueOf(name);
+  if (GlobalVariables != nullptr && GlobalVariables->IndexOf(name) >= 0)
+    return GlobalVariables->ValueOf(name);
   Variant value = Variables.ValueAt(v);
   if (value.VType() == varString && !value.AsString().empty() && ReportParser != nullptr)
     return ReportParser->Evaluate(value.AsString());
@@ -128,7 +128,8 @@ Variant TfrDataDictionary::Value(const AnsiString& name) {
 
 // ============================================================================ field references and aliases
 
-void TfrDataDictionary::SplitFieldRef(const AnsiString& text, AnsiString& dataSetPart, AnsiString& fieldPart) {
+void TfrDataDictionary::SplitFieldRef(const AnsiString& text, AnsiString& dataSetPart,
+                                      AnsiString& fieldPart) {
   bool quoted = false;
   for (size_t i = text.size(); i-- > 0;) {
     if (text[i] == '"') {
@@ -147,7 +148,8 @@ AnsiString TfrDataDictionary::RealDataSetName(const AnsiString& text) const {
   return text;
 }
 
-AnsiString TfrDataDictionary::RealFieldName(const AnsiString& dataSetName, const AnsiString& fieldText) const {
+AnsiString TfrDataDictionary::RealFieldName(const AnsiString& dataSetName,
+                                            const AnsiString& fieldText) const {
   for (int32_t i = 0; i < AliasList.Count(); ++i) {
     const AnsiString name = AliasList.NameAt(i);
     if (AnsiSameText(VarToStr(AliasList.ValueAt(i)), fieldText) &&
@@ -178,7 +180,8 @@ void TfrDataDictionary::LoadFromStream(TStream* stream) {
       uint8_t kind = 0;
       stream->ReadBuffer(&kind, 1);
       const int32_t index = ReadInt32(stream);
-      const AnsiString s1 = ReadShortString(stream), s2 = ReadShortString(stream), s3 = ReadShortString(stream);
+      const AnsiString s1 = ReadShortString(stream), s2 = ReadShortString(stream),
+                       s3 = ReadShortString(stream);
       AnsiString value;
       if (kind == 1)
         value = s1 + ".\"" + s2 + "\"";

@@ -97,7 +97,8 @@ const TClassInfo& TfrFunctionLibrary::ClassInfo() {
   return info;
 }
 const TClassInfo& TfrStdFunctionLibrary::ClassInfo() {
-  static const TClassInfo info = TClassInfo::Of<TfrStdFunctionLibrary, TfrFunctionLibrary>("TfrStdFunctionLibrary");
+  static const TClassInfo info =
+      TClassInfo::Of<TfrStdFunctionLibrary, TfrFunctionLibrary>("TfrStdFunctionLibrary");
   return info;
 }
 const TClassInfo& TDatabaseFunctionLibrary::ClassInfo() {
@@ -122,7 +123,8 @@ void TfrFunctionLibrary::DescribeFunction(const AnsiString& name, const AnsiStri
   if (InstalledFunctions != nullptr) InstalledFunctions->AddDescription(this, name, category, description);
 }
 
-void TfrFunctionLibrary::DescribeFunctionById(const AnsiString& name, int32_t categoryId, int32_t descriptionId) {
+void TfrFunctionLibrary::DescribeFunctionById(const AnsiString& name, int32_t categoryId,
+                                              int32_t descriptionId) {
   DescribeFunction(name, ResText(categoryId), ResText(descriptionId));
 }
 
@@ -161,10 +163,10 @@ bool CallLibraryFunction(const AnsiString& name, const Variant& p1, const Varian
 
 namespace {
 
-constexpr const char* kStdNames[] = {"AVG",     "COUNT",     "DAYOF", "FORMATDATETIME", "FORMATFLOAT", "FORMATTEXT",
-                                     "INPUT",   "LENGTH",    "LOWERCASE", "MAX",        "MAXNUM",      "MESSAGEBOX",
-                                     "MIN",     "MINNUM",    "MONTHOF",   "NAMECASE",   "POS",         "SUM",
-                                     "TRIM",    "UPPERCASE", "YEAROF"};
+constexpr const char* kStdNames[] = {
+    "AVG",       "COUNT", "DAYOF",  "FORMATDATETIME", "FORMATFLOAT", "FORMATTEXT", "INPUT",   "LENGTH",
+    "LOWERCASE", "MAX",   "MAXNUM", "MESSAGEBOX",     "MIN",         "MINNUM",     "MONTHOF", "NAMECASE",
+    "POS",       "SUM",   "TRIM",   "UPPERCASE",      "YEAROF"};
 
 struct Description {
   const char* Name;
@@ -172,34 +174,81 @@ struct Description {
 };
 // In the order the library describes them.
 constexpr Description kStdDescriptions[] = {
-    {"AVG", 55349, 55360},         {"COUNT", 55349, 55361},         {"DAYOF", 55350, 55362},
-    {"FORMATDATETIME", 55351, 55363}, {"FORMATFLOAT", 55351, 55364}, {"FORMATTEXT", 55351, 55416},
-    {"INPUT", 55352, 55365},       {"LENGTH", 55351, 55366},        {"LOWERCASE", 55351, 55367},
-    {"MAX", 55349, 55368},         {"MIN", 55349, 55369},           {"MONTHOF", 55350, 55370},
-    {"NAMECASE", 55351, 55371},    {"STRTODATE", 55350, 55372},     {"STRTOTIME", 55350, 55373},
-    {"SUM", 55349, 55374},         {"TRIM", 55351, 55375},          {"UPPERCASE", 55351, 55376},
-    {"YEAROF", 55350, 55377},      {"MAXNUM", 55353, 55412},        {"MINNUM", 55353, 55413},
-    {"POS", 55351, 55414},         {"MESSAGEBOX", 55352, 55415},    {"IF", 55352, 55378},
-    {"COPY", 55351, 55379},        {"MOD", 55353, 55380},           {"STR", 55351, 55381},
-    {"NOT", 55354, 55382},         {"AND", 55354, 55383},           {"OR", 55354, 55384},
-    {"ROUND", 55353, 55385},       {"FRAC", 55353, 55386},          {"INT", 55353, 55387},
-    {"TRUE", 55354, 55388},        {"FALSE", 55354, 55389},         {"PAGE#", 55352, 55390},
-    {"DATE", 55350, 55391},        {"TIME", 55350, 55392},          {"LINE#", 55352, 55393},
-    {"LINETHROUGH#", 55352, 55394}, {"COLUMN#", 55352, 55395},      {"TOTALPAGES", 55352, 55396},
-    {"REPORTCOMMENT", 55622, 55623}, {"REPORTNAME", 55622, 55624},  {"REPORTAUTOR", 55622, 55625},
-    {"VMAJOR", 55622, 55626},      {"VMINOR", 55622, 55627},        {"VRELEASE", 55622, 55628},
-    {"VBUILD", 55622, 55629},      {"REPORTDATE", 55622, 55630},    {"REPORTLASTCHANGE", 55622, 55631},
-    {"MROK", 55355, 55397},        {"MRCANCEL", 55355, 55398},      {"CURY", 55355, 55399},
-    {"FREESPACE", 55355, 55400},   {"FINALPASS", 55355, 55401},     {"PAGEHEIGHT", 55355, 55402},
-    {"PAGEWIDTH", 55355, 55403},   {"PROGRESS", 55355, 55404},      {"MODALRESULT", 55355, 55405},
-    {"STOPREPORT", 55355, 55406},  {"NEWPAGE", 55355, 55407},       {"NEWCOLUMN", 55355, 55408},
-    {"SHOWBAND", 55355, 55409},    {"INC", 55355, 55410},           {"DEC", 55355, 55411},
+    {"AVG", 55349, 55360},
+    {"COUNT", 55349, 55361},
+    {"DAYOF", 55350, 55362},
+    {"FORMATDATETIME", 55351, 55363},
+    {"FORMATFLOAT", 55351, 55364},
+    {"FORMATTEXT", 55351, 55416},
+    {"INPUT", 55352, 55365},
+    {"LENGTH", 55351, 55366},
+    {"LOWERCASE", 55351, 55367},
+    {"MAX", 55349, 55368},
+    {"MIN", 55349, 55369},
+    {"MONTHOF", 55350, 55370},
+    {"NAMECASE", 55351, 55371},
+    {"STRTODATE", 55350, 55372},
+    {"STRTOTIME", 55350, 55373},
+    {"SUM", 55349, 55374},
+    {"TRIM", 55351, 55375},
+    {"UPPERCASE", 55351, 55376},
+    {"YEAROF", 55350, 55377},
+    {"MAXNUM", 55353, 55412},
+    {"MINNUM", 55353, 55413},
+    {"POS", 55351, 55414},
+    {"MESSAGEBOX", 55352, 55415},
+    {"IF", 55352, 55378},
+    {"COPY", 55351, 55379},
+    {"MOD", 55353, 55380},
+    {"STR", 55351, 55381},
+    {"NOT", 55354, 55382},
+    {"AND", 55354, 55383},
+    {"OR", 55354, 55384},
+    {"ROUND", 55353, 55385},
+    {"FRAC", 55353, 55386},
+    {"INT", 55353, 55387},
+    {"TRUE", 55354, 55388},
+    {"FALSE", 55354, 55389},
+    {"PAGE#", 55352, 55390},
+    {"DATE", 55350, 55391},
+    {"TIME", 55350, 55392},
+    {"LINE#", 55352, 55393},
+    {"LINETHROUGH#", 55352, 55394},
+    {"COLUMN#", 55352, 55395},
+    {"TOTALPAGES", 55352, 55396},
+    {"REPORTCOMMENT", 55622, 55623},
+    {"REPORTNAME", 55622, 55624},
+    {"REPORTAUTOR", 55622, 55625},
+    {"VMAJOR", 55622, 55626},
+    {"VMINOR", 55622, 55627},
+    {"VRELEASE", 55622, 55628},
+    {"VBUILD", 55622, 55629},
+    {"REPORTDATE", 55622, 55630},
+    {"REPORTLASTCHANGE", 55622, 55631},
+    {"MROK", 55355, 55397},
+    {"MRCANCEL", 55355, 55398},
+    {"CURY", 55355, 55399},
+    {"FREESPACE", 55355, 55400},
+    {"FINALPASS", 55355, 55401},
+    {"PAGEHEIGHT", 55355, 55402},
+    {"PAGEWIDTH", 55355, 55403},
+    {"PROGRESS", 55355, 55404},
+    {"MODALRESULT", 55355, 55405},
+    {"STOPREPORT", 55355, 55406},
+    {"NEWPAGE", 55355, 55407},
+    {"NEWCOLUMN", 55355, 55408},
+    {"SHOWBAND", 55355, 55409},
+    {"INC", 55355, 55410},
+    {"DEC", 55355, 55411},
 };
 
 // The data band type whose totals a band of this type shows when no band is named.
 uint8_t TotalsBandTypeFor(uint8_t bandType) {
   switch (bandType) {
-    case btReportSummary: case btPageFooter: case btMasterFooter: case btGroupFooter:
+    case btReportSummary:
+    case btPageFooter:
+    case btMasterFooter:
+    case btGroupFooter:
       return btMasterData;
     case btDetailFooter:
       return btDetailData;
@@ -219,20 +268,40 @@ TfrStdFunctionLibrary::TfrStdFunctionLibrary() {
   for (const Description& d : kStdDescriptions) DescribeFunctionById(d.Name, d.Category, d.Text);
 }
 
-void TfrStdFunctionLibrary::EvalFunction(int32_t index, const Variant& p1, const Variant& p2, const Variant& p3,
-                                         Variant& value) {
+void TfrStdFunctionLibrary::EvalFunction(int32_t index, const Variant& p1, const Variant& p2,
+                                         const Variant& p3, Variant& value) {
   value = AnsiString("0");
   switch (index) {
-    case 0: Aggregate(frAggAvg, VarToStr(p1), VarToStr(p2), VarToStr(p3), value); break;
-    case 1: Aggregate(frAggCount, "", VarToStr(p1), VarToStr(p2), value); break;
-    case 2: value = StrToInt(FormatDateTime("d", NumberOf(p1))); break;
-    case 3: value = FormatDateTime(TextOf(p1), NumberOf(p2)); break;
-    case 4: value = FormatFloat(TextOf(p1), NumberOf(p2)); break;
-    case 5: value = FormatMaskText((Evaluated(p1) + Variant(";0; ")).AsString(), TextOf(p2)); break;
-    case 6: value = InputBox("", TextOf(p1), TextOf(p2)); break;
-    case 7: value = int32_t(TextOf(p1).size()); break;
-    case 8: value = AnsiLowerCase(TextOf(p1)); break;
-    case 9: Aggregate(frAggMax, VarToStr(p1), VarToStr(p2), VarToStr(p3), value); break;
+    case 0:
+      Aggregate(frAggAvg, VarToStr(p1), VarToStr(p2), VarToStr(p3), value);
+      break;
+    case 1:
+      Aggregate(frAggCount, "", VarToStr(p1), VarToStr(p2), value);
+      break;
+    case 2:
+      value = StrToInt(FormatDateTime("d", NumberOf(p1)));
+      break;
+    case 3:
+      value = FormatDateTime(TextOf(p1), NumberOf(p2));
+      break;
+    case 4:
+      value = FormatFloat(TextOf(p1), NumberOf(p2));
+      break;
+    case 5:
+      value = FormatMaskText((Evaluated(p1) + Variant(";0; ")).AsString(), TextOf(p2));
+      break;
+    case 6:
+      value = InputBox("", TextOf(p1), TextOf(p2));
+      break;
+    case 7:
+      value = int32_t(TextOf(p1).size());
+      break;
+    case 8:
+      value = AnsiLowerCase(TextOf(p1));
+      break;
+    case 9:
+      Aggregate(frAggMax, VarToStr(p1), VarToStr(p2), VarToStr(p3), value);
+      break;
     case 10: {
       const Variant a = Evaluated(p1), b = Evaluated(p2);
       value = a > b ? a : b;
@@ -243,25 +312,40 @@ void TfrStdFunctionLibrary::EvalFunction(int32_t index, const Variant& p1, const
       value = Application->MessageBox(text, caption, Evaluated(p3).AsInteger());
       break;
     }
-    case 12: Aggregate(frAggMin, VarToStr(p1), VarToStr(p2), VarToStr(p3), value); break;
+    case 12:
+      Aggregate(frAggMin, VarToStr(p1), VarToStr(p2), VarToStr(p3), value);
+      break;
     case 13: {
       const Variant a = Evaluated(p1), b = Evaluated(p2);
       value = a < b ? a : b;
       break;
     }
-    case 14: value = StrToInt(FormatDateTime("m", NumberOf(p1))); break;
+    case 14:
+      value = StrToInt(FormatDateTime("m", NumberOf(p1)));
+      break;
     case 15: {
       AnsiString s = AnsiLowerCase(TextOf(p1));
       if (!s.empty()) s[0] = AnsiUpperChar(s[0]);
       value = s;
       break;
     }
-    case 16: value = Pos(TextOf(p1), TextOf(p2)); break;
-    case 17: Aggregate(frAggSum, VarToStr(p1), VarToStr(p2), VarToStr(p3), value); break;
-    case 18: value = Trim(TextOf(p1)); break;
-    case 19: value = AnsiUpperCase(TextOf(p1)); break;
-    case 20: value = StrToInt(FormatDateTime("yyyy", NumberOf(p1))); break;
-    default: break;
+    case 16:
+      value = Pos(TextOf(p1), TextOf(p2));
+      break;
+    case 17:
+      Aggregate(frAggSum, VarToStr(p1), VarToStr(p2), VarToStr(p3), value);
+      break;
+    case 18:
+      value = Trim(TextOf(p1));
+      break;
+    case 19:
+      value = AnsiUpperCase(TextOf(p1));
+      break;
+    case 20:
+      value = StrToInt(FormatDateTime("yyyy", NumberOf(p1)));
+      break;
+    default:
+      break;
   }
 }
 
@@ -281,7 +365,8 @@ void TfrStdFunctionLibrary::Aggregate(char code, const AnsiString& expression, c
     AnsiString part = host.BandName(CurrentBand);
     if (host.BandType(CurrentBand) != btCrossFooter && host.HasCrossCells(CurrentBand))
       part = AnsiString("0") + char(1) + part;
-    host.AddTotal(dataBand, TotalsKey(part, code, expression, option), code == frAggMin ? Variant(1e300) : Variant(0));
+    host.AddTotal(dataBand, TotalsKey(part, code, expression, option),
+                  code == frAggMin ? Variant(1e300) : Variant(0));
     host.SetTotalsSource(CurrentBand, dataBand);
     return;
   }
@@ -309,7 +394,8 @@ void TDatabaseFunctionLibrary::EvalFunction(int32_t index, const Variant& p1, co
     value = 0;
     return;
   }
-  TDataSet* defaultSet = ReportHost != nullptr && ReportHost->UseDefaultDataSetName() ? CurrentDataSet() : nullptr;
+  TDataSet* defaultSet =
+      ReportHost != nullptr && ReportHost->UseDefaultDataSetName() ? CurrentDataSet() : nullptr;
   value = FieldIsNullByName(TextOf(p1), defaultSet);
 }
 
@@ -325,7 +411,8 @@ void TfrInstalledFunctions::AddDescription(TfrFunctionLibrary* library, const An
 
 void TfrInstalledFunctions::RemoveLibraryDescriptions(TfrFunctionLibrary* library) {
   const AnsiString className = library->ClassName();
-  std::erase_if(items_, [&](const TfrFunctionDesc& d) { return d.Library && d.Library->ClassName() == className; });
+  std::erase_if(items_,
+                [&](const TfrFunctionDesc& d) { return d.Library && d.Library->ClassName() == className; });
 }
 
 // ============================================================================ engine interpreter
@@ -334,8 +421,8 @@ void TInterpretator::ReadVariable(const AnsiString& name, Variant& value) {
   if (ReportParser != nullptr) ReportParser->OnValueRequest(name, value);
 }
 
-void TInterpretator::CallFunction(const AnsiString& name, const Variant& p1, const Variant& p2, const Variant& p3,
-                                  Variant& value) {
+void TInterpretator::CallFunction(const AnsiString& name, const Variant& p1, const Variant& p2,
+                                  const Variant& p3, Variant& value) {
   if (ReportParser != nullptr) ReportParser->OnFunctionCall(name, p1, p2, p3, value);
 }
 
@@ -412,7 +499,8 @@ void TAggregateFunctionsSplitter::SplitScript(TStrings* compiled) {
 
 // ============================================================================ totals keys
 
-AnsiString TotalsKey(const AnsiString& bandPart, char code, const AnsiString& argument, const AnsiString& option) {
+AnsiString TotalsKey(const AnsiString& bandPart, char code, const AnsiString& argument,
+                     const AnsiString& option) {
   const char one = 1;
   return bandPart + one + code + one + argument + one + option + one;
 }
@@ -425,30 +513,61 @@ void AddColour(const char* name, uint32_t value) { EngineConstants->SetValueOf(n
 
 void FillConstants() {
   const std::pair<const char*, uint32_t> colours[] = {
-      {"clWhite", 0xFFFFFF}, {"clBlack", 0},          {"clMaroon", 0x80},      {"clGreen", 0x8000},
-      {"clOlive", 0x8080},   {"clNavy", 0x800000},    {"clPurple", 0x800080},  {"clTeal", 0x808000},
-      {"clGray", 0x808080},  {"clSilver", 0xC0C0C0},  {"clRed", 0xFF},         {"clLime", 0xFF00},
-      {"clYellow", 0xFFFF},  {"clBlue", 0xFF0000},    {"clFuchsia", 0xFF00FF}, {"clAqua", 0xFFFF00},
+      {"clWhite", 0xFFFFFF},        {"clBlack", 0},         {"clMaroon", 0x80},      {"clGreen", 0x8000},
+      {"clOlive", 0x8080},          {"clNavy", 0x800000},   {"clPurple", 0x800080},  {"clTeal", 0x808000},
+      {"clGray", 0x808080},         {"clSilver", 0xC0C0C0}, {"clRed", 0xFF},         {"clLime", 0xFF00},
+      {"clYellow", 0xFFFF},         {"clBlue", 0xFF0000},   {"clFuchsia", 0xFF00FF}, {"clAqua", 0xFFFF00},
       {"clTransparent", 0x1FFFFFFF}};
   for (const auto& [name, value] : colours) AddColour(name, value);
-  const char* system[] = {"clScrollBar",   "clBackground",     "clActiveCaption", "clInactiveCaption",
-                          "clMenu",        "clWindow",         "clWindowFrame",   "clMenuText",
-                          "clWindowText",  "clCaptionText",    "clActiveBorder",  "clInactiveBorder",
-                          "clAppWorkSpace", "clHighlight",     "clHighlightText", "clBtnFace",
-                          "clBtnShadow",   "clGrayText",       "clBtnText",       "clInactiveCaptionText",
-                          "clBtnHighlight", "cl3DDkShadow",    "cl3DLight",       "clInfoText",
-                          "clInfoBk"};
+  const char* system[] = {
+      "clScrollBar",    "clBackground",     "clActiveCaption", "clInactiveCaption", "clMenu",
+      "clWindow",       "clWindowFrame",    "clMenuText",      "clWindowText",      "clCaptionText",
+      "clActiveBorder", "clInactiveBorder", "clAppWorkSpace",  "clHighlight",       "clHighlightText",
+      "clBtnFace",      "clBtnShadow",      "clGrayText",      "clBtnText",         "clInactiveCaptionText",
+      "clBtnHighlight", "cl3DDkShadow",     "cl3DLight",       "clInfoText",        "clInfoBk"};
   for (uint32_t i = 0; i < std::size(system); ++i) AddColour(system[i], 0xFF000000u + i);
-  const std::pair<const char*, int32_t> numbers[] = {
-      {"mrNone", 0},       {"mrOk", 1},          {"mrCancel", 2},      {"mrYes", 6},          {"mrNo", 7},
-      {"fsBold", 2},       {"fsItalic", 1},      {"fsUnderline", 4},   {"fsStrikeOut", 8},    {"frftNone", 0},
-      {"frftRight", 1},    {"frftBottom", 2},    {"frftLeft", 4},      {"frftTop", 8},        {"frtaLeft", 0},
-      {"frtaRight", 1},    {"frtaCenter", 2},    {"frtaVertical", 4},  {"frtaMiddle", 8},     {"frtaDown", 16},
-      {"baNone", 0},       {"baLeft", 1},        {"baRight", 2},       {"baCenter", 3},       {"baWidth", 4},
-      {"baBottom", 5},     {"baTop", 6},         {"baRest", 7},        {"psSolid", 0},        {"psDash", 1},
-      {"psDot", 2},        {"psDashDot", 3},     {"psDashDotDot", 4},  {"psDouble", 5},       {"mb_Ok", 0},
-      {"mb_OkCancel", 1},  {"mb_YesNo", 4},      {"mb_YesNoCancel", 3}, {"mb_IconError", 16}, {"mb_IconQuestion", 32},
-      {"mb_IconInformation", 64}, {"mb_IconWarning", 48}};
+  const std::pair<const char*, int32_t> numbers[] = {{"mrNone", 0},
+                                                     {"mrOk", 1},
+                                                     {"mrCancel", 2},
+                                                     {"mrYes", 6},
+                                                     {"mrNo", 7},
+                                                     {"fsBold", 2},
+                                                     {"fsItalic", 1},
+                                                     {"fsUnderline", 4},
+                                                     {"fsStrikeOut", 8},
+                                                     {"frftNone", 0},
+                                                     {"frftRight", 1},
+                                                     {"frftBottom", 2},
+                                                     {"frftLeft", 4},
+                                                     {"frftTop", 8},
+                                                     {"frtaLeft", 0},
+                                                     {"frtaRight", 1},
+                                                     {"frtaCenter", 2},
+                                                     {"frtaVertical", 4},
+                                                     {"frtaMiddle", 8},
+                                                     {"frtaDown", 16},
+                                                     {"baNone", 0},
+                                                     {"baLeft", 1},
+                                                     {"baRight", 2},
+                                                     {"baCenter", 3},
+                                                     {"baWidth", 4},
+                                                     {"baBottom", 5},
+                                                     {"baTop", 6},
+                                                     {"baRest", 7},
+                                                     {"psSolid", 0},
+                                                     {"psDash", 1},
+                                                     {"psDot", 2},
+                                                     {"psDashDot", 3},
+                                                     {"psDashDotDot", 4},
+                                                     {"psDouble", 5},
+                                                     {"mb_Ok", 0},
+                                                     {"mb_OkCancel", 1},
+                                                     {"mb_YesNo", 4},
+                                                     {"mb_YesNoCancel", 3},
+                                                     {"mb_IconError", 16},
+                                                     {"mb_IconQuestion", 32},
+                                                     {"mb_IconInformation", 64},
+                                                     {"mb_IconWarning", 48}};
   for (const auto& [name, value] : numbers) {
     EngineConstants->SetValueOf(name, value);
     if (AnsiString(name) == "mrNo") {
@@ -476,7 +595,8 @@ TfrGlobals::TfrGlobals() {
   PatternBitmap = new TBitmap();
   PatternBitmap->SetSize(8, 8);
   for (int32_t y = 0; y < 8; ++y)
-    for (int32_t x = 0; x < 8; ++x) PatternBitmap->GetCanvas()->SetPixel(x, y, (x + y) % 2 == 0 ? 0xFFFFFF : 0xC0C0C0);
+    for (int32_t x = 0; x < 8; ++x)
+      PatternBitmap->GetCanvas()->SetPixel(x, y, (x + y) % 2 == 0 ? 0xFFFFFF : 0xC0C0C0);
   InstalledFunctions = new TfrInstalledFunctions();
   RegisterFunctionLibrary<TfrStdFunctionLibrary>();
   RegisterFunctionLibrary<TDatabaseFunctionLibrary>();

@@ -248,7 +248,8 @@ class TAggregateFunctionsSplitter {
 constexpr char frAggSum = 11, frAggMin = 12, frAggMax = 13, frAggAvg = 14, frAggCount = 15;
 // The key of one aggregate in a data band's totals: band part, #1, code, #1, argument, #1,
 // option, #1; never cut, so long expressions cannot collide.
-AnsiString TotalsKey(const AnsiString& bandPart, char code, const AnsiString& argument, const AnsiString& option);
+AnsiString TotalsKey(const AnsiString& bandPart, char code, const AnsiString& argument,
+                     const AnsiString& option);
 
 // ============================================================================ engine globals
 

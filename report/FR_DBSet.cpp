@@ -125,7 +125,13 @@ bool TfrDBDataSet::Eof() { return TfrDataset::Eof() || GetDataSet()->GetEof() ||
 bool IsBlobField(TField* field) {
   if (field == nullptr) return false;
   switch (field->GetDataType()) {
-    case ftBlob: case ftMemo: case ftGraphic: case ftFmtMemo: case ftParadoxOle: case ftDBaseOle: case ftTypedBinary:
+    case ftBlob:
+    case ftMemo:
+    case ftGraphic:
+    case ftFmtMemo:
+    case ftParadoxOle:
+    case ftDBaseOle:
+    case ftTypedBinary:
       return true;
     default:
       return false;

@@ -82,14 +82,24 @@ namespace {
 // The data band whose source a band of this type reads, or btNone for the report's own source.
 uint8_t DataBandFor(uint8_t bandType) {
   switch (bandType) {
-    case btReportTitle: case btReportSummary: case btPageHeader: case btPageFooter: case btMasterHeader:
-    case btMasterData: case btMasterFooter: case btGroupHeader: case btGroupFooter:
+    case btReportTitle:
+    case btReportSummary:
+    case btPageHeader:
+    case btPageFooter:
+    case btMasterHeader:
+    case btMasterData:
+    case btMasterFooter:
+    case btGroupHeader:
+    case btGroupFooter:
       return btMasterData;
-    case btDetailData: case btDetailFooter:
+    case btDetailData:
+    case btDetailFooter:
       return btDetailData;
-    case btSubDetailData: case btSubDetailFooter:
+    case btSubDetailData:
+    case btSubDetailFooter:
       return btSubDetailData;
-    case btCrossData: case btCrossFooter:
+    case btCrossData:
+    case btCrossFooter:
       return btCrossData;
     default:
       return btNone;

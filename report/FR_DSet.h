@@ -11,6 +11,7 @@
 
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Events.h"
+#include "platform/runtime/TypInfo.h"
 
 class TDataSet;
 

@@ -186,7 +186,9 @@ void ResolveDataSetField(const AnsiString& reference, TDataSet*& dataSet, AnsiSt
     else
       parts.back() += c;
   }
-  auto checked = [&](TDataSet* ds, const AnsiString& part) { return ExistingFieldName(ds, StripDoubleQuotes(part)); };
+  auto checked = [&](TDataSet* ds, const AnsiString& part) {
+    return ExistingFieldName(ds, StripDoubleQuotes(part));
+  };
   auto asDataSet = [](TComponent* c) { return dynamic_cast<TDataSet*>(c); };
   switch (parts.size()) {
     case 1:
@@ -272,7 +274,12 @@ AnsiString XmlEscape(const AnsiString& text) {
   out.reserve(text.size());
   for (char c : text) {
     switch (c) {
-      case '\n': case '\r': case '"': case '&': case '<': case '>':
+      case '\n':
+      case '\r':
+      case '"':
+      case '&':
+      case '<':
+      case '>':
         out += "&#" + IntToStr(uint8_t(c)) + ";";
         break;
       default:

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/report/FakeReportHost.h"
 #include "platform/data/DB.h"
 #include "platform/runtime/Streams.h"
 #include "report/FR_DBSet.h"
 #include "report/FR_Utils.h"
+#include "tests/report/FakeReportHost.h"
 
 namespace report_data_test {
 namespace {
@@ -84,9 +84,8 @@ TEST(UserDataset, CountsWithoutHandlersOrEndsWhenTold) {
   EXPECT_EQ(nexts, 4);  // the step onto the end calls no handler
 
   TfrUserDataset open;
-  open.OnCheckEOF = TCheckEOFEvent::Lambda([&](TObject* sender, bool& eof) {
-    eof = static_cast<TfrDataset*>(sender)->RecNo >= 3;
-  });
+  open.OnCheckEOF = TCheckEOFEvent::Lambda(
+      [&](TObject* sender, bool& eof) { eof = static_cast<TfrDataset*>(sender)->RecNo >= 3; });
   EXPECT_EQ(Walk(&open, nullptr), (std::vector<int32_t>{0, 1, 2}));
 }
 
@@ -115,8 +114,10 @@ TEST_F(DataFixture, RangesByBookmark) {
 
 TEST_F(DataFixture, OpensAndClosesAsAsked) {
   std::vector<std::string> log;
-  source->OnOpen = TNotifyEvent::Lambda([&](TObject*) { log.push_back(table->GetActive() ? "open:active" : "open:closed"); });
-  source->OnClose = TNotifyEvent::Lambda([&](TObject*) { log.push_back(table->GetActive() ? "close:active" : "close:closed"); });
+  source->OnOpen = TNotifyEvent::Lambda(
+      [&](TObject*) { log.push_back(table->GetActive() ? "open:active" : "open:closed"); });
+  source->OnClose = TNotifyEvent::Lambda(
+      [&](TObject*) { log.push_back(table->GetActive() ? "close:active" : "close:closed"); });
   table->Close();
   Walk(source, table);
   EXPECT_TRUE(table->GetActive());
@@ -201,9 +202,9 @@ TEST_F(DataFixture, CurrentDataSetFollowsTheBandType) {
     TDataSet* expected;
   };
   const Case cases[] = {
-      {btReportTitle, master}, {btPageFooter, master},     {btGroupHeader, master}, {btMasterData, master},
-      {btDetailData, detail},  {btDetailFooter, detail},   {btDetailHeader, table}, {btSubDetailData, nullptr},
-      {btCrossData, nullptr},  {btColumnHeader, table},    {btOverlay, table},
+      {btReportTitle, master}, {btPageFooter, master},   {btGroupHeader, master}, {btMasterData, master},
+      {btDetailData, detail},  {btDetailFooter, detail}, {btDetailHeader, table}, {btSubDetailData, nullptr},
+      {btCrossData, nullptr},  {btColumnHeader, table},  {btOverlay, table},
   };
   for (const Case& c : cases) {
     band.Type = c.type;

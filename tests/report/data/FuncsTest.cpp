@@ -141,7 +141,8 @@ TEST_F(EngineFixture, AggregatesRegisterWhilePrescanningAndReadAfterwards) {
   EXPECT_EQ(VarToStr(ReportParser->Evaluate("MAX(Price)")), "0");  // a page header has no data band
   const char one = 1;
   const AnsiString sumKey = AnsiString("Footer1") + one + char(11) + one + "Price * 2" + one + one;
-  const AnsiString minKey = AnsiString("Footer1") + one + char(12) + one + "Price" + one + " 1" + one;  // raw argument texts
+  const AnsiString minKey =
+      AnsiString("Footer1") + one + char(12) + one + "Price" + one + " 1" + one;  // raw argument texts
   const AnsiString countKey = AnsiString("Footer1") + one + char(15) + one + one + " 1" + one;
   ASSERT_EQ(data.Totals.size(), 3u);
   EXPECT_EQ(data.Totals.at(sumKey).AsInteger(), 0);
@@ -162,7 +163,8 @@ TEST_F(EngineFixture, AggregatesRegisterWhilePrescanningAndReadAfterwards) {
   host.Prescan = true;
   CurrentBand = AsBand(&crossed);
   ReportParser->Evaluate("SUM(Price)");
-  EXPECT_TRUE(data.Totals.count(AnsiString("0") + one + "Footer2" + one + char(11) + one + "Price" + one + one));
+  EXPECT_TRUE(
+      data.Totals.count(AnsiString("0") + one + "Footer2" + one + char(11) + one + "Price" + one + one));
   host.Prescan = false;
   FakeBand cross{"Cross1", btCrossData};
   cross.Source = &crossed;
@@ -201,7 +203,9 @@ TEST_F(EngineFixture, AggregateCallsAreFoundInMemosAndScripts) {
 class NotedObject : public TfrObject {
  public:
   void RegisterProperties() override { AddProperty("Caption", frdtString); }
-  void SetProperty(const AnsiString& name, const Variant& value) override { set.push_back(name + "=" + VarToStr(value)); }
+  void SetProperty(const AnsiString& name, const Variant& value) override {
+    set.push_back(name + "=" + VarToStr(value));
+  }
   std::vector<AnsiString> set;
 };
 
@@ -257,9 +261,20 @@ TEST_F(EngineFixture, ConstantsTextsAndRegistries) {
     Variant value;
   };
   const Case cases[] = {
-      {"clWhite", 0xFFFFFF}, {"clAqua", 0xFFFF00},  {"clTransparent", 0x1FFFFFFF}, {"clScrollBar", int32_t(0xFF000000)},
-      {"clInfoBk", int32_t(0xFF000018)}, {"mrNo", 7}, {"fsBold", 2}, {"fsItalic", 1}, {"frtaDown", 16},
-      {"baRest", 7}, {"psDouble", 5}, {"mb_YesNoCancel", 3}, {"mb_IconWarning", 48}, {"CRLF", "\r\n"},
+      {"clWhite", 0xFFFFFF},
+      {"clAqua", 0xFFFF00},
+      {"clTransparent", 0x1FFFFFFF},
+      {"clScrollBar", int32_t(0xFF000000)},
+      {"clInfoBk", int32_t(0xFF000018)},
+      {"mrNo", 7},
+      {"fsBold", 2},
+      {"fsItalic", 1},
+      {"frtaDown", 16},
+      {"baRest", 7},
+      {"psDouble", 5},
+      {"mb_YesNoCancel", 3},
+      {"mb_IconWarning", 48},
+      {"CRLF", "\r\n"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(EngineConstants->ValueOf(c.name).VType(), c.value.VType()) << c.name;
@@ -278,7 +293,8 @@ TEST_F(EngineFixture, ConstantsTextsAndRegistries) {
 
   for (int32_t y = 0; y < 8; ++y)
     for (int32_t x = 0; x < 8; ++x)
-      EXPECT_EQ(PatternBitmap->GetCanvas()->GetPixel(x, y), (x + y) % 2 ? TColor(0xC0C0C0) : TColor(0xFFFFFF));
+      EXPECT_EQ(PatternBitmap->GetCanvas()->GetPixel(x, y),
+                (x + y) % 2 ? TColor(0xC0C0C0) : TColor(0xFFFFFF));
   ASSERT_NE(ControlHostForm, nullptr);
   EXPECT_EQ(ControlHostForm->GetName(), "DialogForm");
   EXPECT_FALSE(EngineCompressor->CompressionOn);
@@ -286,9 +302,9 @@ TEST_F(EngineFixture, ConstantsTextsAndRegistries) {
   // Only the categories with a text are listed: the report information and the database.
   std::vector<AnsiString> described;
   for (const TfrFunctionDesc& d : InstalledFunctions->Items()) described.push_back(d.FunctionName);
-  EXPECT_EQ(described, (std::vector<AnsiString>{"REPORTCOMMENT", "REPORTNAME", "REPORTAUTOR", "VMAJOR", "VMINOR",
-                                                "VRELEASE", "VBUILD", "REPORTDATE", "REPORTLASTCHANGE",
-                                                "FIELDISNULL"}));
+  EXPECT_EQ(described,
+            (std::vector<AnsiString>{"REPORTCOMMENT", "REPORTNAME", "REPORTAUTOR", "VMAJOR", "VMINOR",
+                                     "VRELEASE", "VBUILD", "REPORTDATE", "REPORTLASTCHANGE", "FIELDISNULL"}));
   ASSERT_EQ(FunctionLibraries().size(), 2u);
   RegisterFunctionLibrary<TfrStdFunctionLibrary>();
   EXPECT_EQ(FunctionLibraries().size(), 2u);

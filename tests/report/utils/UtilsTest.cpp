@@ -20,7 +20,8 @@ namespace report_utils_test {
 namespace {
 
 std::string Bytes(TMemoryStream& s) {
-  return std::string(static_cast<const char*>(static_cast<const TCustomMemoryStream&>(s).Memory()), size_t(s.Size()));
+  return std::string(static_cast<const char*>(static_cast<const TCustomMemoryStream&>(s).Memory()),
+                     size_t(s.Size()));
 }
 
 std::vector<AnsiString> Lines(TStrings& list) {
@@ -50,9 +51,14 @@ TEST(StreamForms, WritesStringsAndListsByteForByte) {
   StreamWriteMemo(&s, &none);
   StreamWriteWord16(&s, 0xBEEF);
   StreamWriteInt32(&s, -2);
-  EXPECT_EQ(Bytes(s), std::string("\x02\x00" "ab\x00"
+  EXPECT_EQ(Bytes(s), std::string("\x02\x00"
+                                  "ab\x00"
                                   "\x00\x00\x00"
-                                  "\x02\x00" "\x01\x00" "a\x0D" "\x02\x00" "bc\x00"
+                                  "\x02\x00"
+                                  "\x01\x00"
+                                  "a\x0D"
+                                  "\x02\x00"
+                                  "bc\x00"
                                   "\x00\x00\x00"
                                   "\xEF\xBE"
                                   "\xFE\xFF\xFF\xFF",
@@ -76,7 +82,15 @@ TEST(StreamForms, WritesStringsAndListsByteForByte) {
 
 TEST(StreamForms, ListReaderStopsAtTheZeroNotAtTheCount) {
   // A count of 1 followed by three lines: the terminators decide.
-  std::unique_ptr<TMemoryStream> s(StreamOf(std::string("\x01\x00" "\x01\x00" "a\x0D" "\x00\x00\x0D" "\x01\x00" "c\x00" "Z", 14)));
+  std::unique_ptr<TMemoryStream> s(
+      StreamOf(std::string("\x01\x00"
+                           "\x01\x00"
+                           "a\x0D"
+                           "\x00\x00\x0D"
+                           "\x01\x00"
+                           "c\x00"
+                           "Z",
+                           14)));
   TStringList list;
   StreamReadMemo(s.get(), &list);
   EXPECT_EQ(Lines(list), (std::vector<AnsiString>{"a", "", "c"}));
@@ -89,7 +103,10 @@ TEST(StreamForms, OldForms) {
     std::vector<AnsiString> lines;
   };
   const Case cases[] = {
-      {std::string("a\x0D\x0D" "b\x00", 5), {"a", "", "b"}},
+      {std::string("a\x0D\x0D"
+                   "b\x00",
+                   5),
+       {"a", "", "b"}},
       {std::string("a\x0D\x00", 3), {"a"}},
       {std::string("\x00", 1), {}},
       {std::string("x\ny\x0D\x00", 5), {"x\ny"}},
@@ -102,7 +119,10 @@ TEST(StreamForms, OldForms) {
     EXPECT_EQ(Lines(list), c.lines);
     EXPECT_EQ(s->Position(), int64_t(c.bytes.size()));
   }
-  std::unique_ptr<TMemoryStream> s(StreamOf(std::string("old text\x00" "next", 13)));
+  std::unique_ptr<TMemoryStream> s(
+      StreamOf(std::string("old text\x00"
+                           "next",
+                           13)));
   AnsiString text;
   StreamReadStrOld(s.get(), text);
   EXPECT_EQ(text, "old text");
@@ -116,19 +136,53 @@ TEST(StreamForms, StreamsThatEndEarlyRaiseTheReadError) {
     std::string bytes;
     Reader read;
   };
-  const Reader str = [](TStream* s) { AnsiString t; StreamReadStr(s, t); };
-  const Reader memo = [](TStream* s) { TStringList l; StreamReadMemo(s, &l); };
-  const Reader strOld = [](TStream* s) { AnsiString t; StreamReadStrOld(s, t); };
-  const Reader memoOld = [](TStream* s) { TStringList l; StreamReadMemoOld(s, &l); };
+  const Reader str = [](TStream* s) {
+    AnsiString t;
+    StreamReadStr(s, t);
+  };
+  const Reader memo = [](TStream* s) {
+    TStringList l;
+    StreamReadMemo(s, &l);
+  };
+  const Reader strOld = [](TStream* s) {
+    AnsiString t;
+    StreamReadStrOld(s, t);
+  };
+  const Reader memoOld = [](TStream* s) {
+    TStringList l;
+    StreamReadMemoOld(s, &l);
+  };
   const Reader word = [](TStream* s) { StreamReadWord16(s); };
   const Case cases[] = {
-      {"string without its 0", std::string("\x02\x00" "ab", 4), str},
-      {"string shorter than its length", std::string("\x05\x00" "ab", 4), str},
-      {"length larger than the stream", std::string("\xFF\xFF" "a", 3), str},
+      {"string without its 0",
+       std::string("\x02\x00"
+                   "ab",
+                   4),
+       str},
+      {"string shorter than its length",
+       std::string("\x05\x00"
+                   "ab",
+                   4),
+       str},
+      {"length larger than the stream",
+       std::string("\xFF\xFF"
+                   "a",
+                   3),
+       str},
       {"empty stream", "", str},
-      {"list whose last line goes on", std::string("\x01\x00" "\x01\x00" "a\x0D", 6), memo},
+      {"list whose last line goes on",
+       std::string("\x01\x00"
+                   "\x01\x00"
+                   "a\x0D",
+                   6),
+       memo},
       {"empty list without its 0", std::string("\x00\x00", 2), memo},
-      {"list line cut", std::string("\x01\x00" "\x09\x00" "abc", 7), memo},
+      {"list line cut",
+       std::string("\x01\x00"
+                   "\x09\x00"
+                   "abc",
+                   7),
+       memo},
       {"old string without 0", "abc", strOld},
       {"old list without 0", "a\rb", memoOld},
       {"half a word", "\x01", word},
@@ -268,7 +322,8 @@ TEST(FieldValues, NullsMapByTypeAndTextHandlersWin) {
     const char* field;
     Variant value;
   };
-  for (const Case& c : {Case{"S", AnsiString()}, Case{"B", false}, Case{"I", 0}, Case{"F", 0}, Case{"L", AnsiString()}}) {
+  for (const Case& c :
+       {Case{"S", AnsiString()}, Case{"B", false}, Case{"I", 0}, Case{"F", 0}, Case{"L", AnsiString()}}) {
     const Variant v = FieldValueOf(ds.FieldByName(c.field));
     EXPECT_EQ(v.VType(), c.value.VType()) << c.field;
     EXPECT_EQ(VarToStr(v), VarToStr(c.value)) << c.field;
@@ -281,7 +336,8 @@ TEST(FieldValues, NullsMapByTypeAndTextHandlersWin) {
   const Variant large = FieldValueOf(ds.FieldByName("L"));
   EXPECT_EQ(large.VType(), varString);
   EXPECT_EQ(large.AsString(), "12345678901");
-  ds.FieldByName("I")->OnGetText = TFieldGetTextEvent::Lambda([](TField*, AnsiString& text, bool) { text = "seven"; });
+  ds.FieldByName("I")->OnGetText =
+      TFieldGetTextEvent::Lambda([](TField*, AnsiString& text, bool) { text = "seven"; });
   EXPECT_EQ(FieldValueOf(ds.FieldByName("I")).AsString(), "seven");
 
   EXPECT_TRUE(FieldIsNullByName("S", &ds));
@@ -314,8 +370,8 @@ TEST(ListsAndTexts, SemicolonListsAndQuotes) {
     const char* text;
     const char* result;
   };
-  for (const Strip& c : {Strip{"\"\"", "\"\""}, Strip{"\"a\"", "a"}, Strip{"\"a", "\"a"}, Strip{"a\"b\"", "a\"b\""},
-                         Strip{"\"a.b\"", "a.b"}, Strip{"", ""}})
+  for (const Strip& c : {Strip{"\"\"", "\"\""}, Strip{"\"a\"", "a"}, Strip{"\"a", "\"a"},
+                         Strip{"a\"b\"", "a\"b\""}, Strip{"\"a.b\"", "a.b"}, Strip{"", ""}})
     EXPECT_EQ(StripDoubleQuotes(c.text), c.result) << c.text;
 }
 
@@ -338,7 +394,8 @@ TEST(EngineTexts, ByNumberThroughTheLocale) {
   EXPECT_EQ(ResText(55004), "Page");
   EXPECT_EQ(ResText(55200), "An error occured during calculating");
   EXPECT_EQ(ResText(55082), "Master data");
-  EXPECT_EQ(ResText(53048), "Enter page numbers and/or page ranges, separated by commas. For example, 1,3,5-12");
+  EXPECT_EQ(ResText(53048),
+            "Enter page numbers and/or page ranges, separated by commas. For example, 1,3,5-12");
   EXPECT_EQ(ResText(55349), "");  // a category the table leaves empty
   EXPECT_EQ(ResText(55228), "");
   EXPECT_FALSE(LocaleInstance()->DesignHostMode);
@@ -372,7 +429,8 @@ TEST(Controls, ControlAtPointAndEnabling) {
   hidden->SetVisible(false);
 
   EXPECT_EQ(ControlAtPoint(form.get(), {15, 15}), inner);
-  EXPECT_EQ(ControlAtPoint(form.get(), {50, 50}), nullptr);  // a container with children is never the answer itself
+  EXPECT_EQ(ControlAtPoint(form.get(), {50, 50}),
+            nullptr);  // a container with children is never the answer itself
   EXPECT_EQ(ControlAtPoint(form.get(), {95, 95}), over);
   EXPECT_EQ(ControlAtPoint(form.get(), {100, 5}), nullptr);  // right edge excluded
   EXPECT_EQ(ControlAtPoint(form.get(), {205, 5}), nullptr);
@@ -404,18 +462,26 @@ TEST(XmlPieces, ScriptProceduresPropertyDataAndUnits) {
   XmlAddScriptProcedure(&list, "Page1", &plain);
   XmlAddScriptProcedure(&list, "Memo1", &wrapped);
   XmlAddScriptProcedure(&list, "Memo2", &none);
-  EXPECT_EQ(Lines(list), (std::vector<AnsiString>{
-                             "procedure Page1OnBeforePrint(Sender: TfrComponent);", "begin", "  with Page1, Engine do",
-                             "  begin", "x := 1;", "  end", "end;", "",
-                             "procedure Memo1OnBeforePrint(Sender: TfrComponent);", "begin", "  with Memo1, Engine do",
-                             "  begin", "  y := 2", "  end", "end;", ""}));
+  EXPECT_EQ(Lines(list),
+            (std::vector<AnsiString>{"procedure Page1OnBeforePrint(Sender: TfrComponent);", "begin",
+                                     "  with Page1, Engine do", "  begin", "x := 1;", "  end", "end;", "",
+                                     "procedure Memo1OnBeforePrint(Sender: TfrComponent);", "begin",
+                                     "  with Memo1, Engine do", "  begin", "  y := 2", "  end", "end;", ""}));
 
   TfrVariables variables;
   variables.SetValueOf("V", "1");
   EXPECT_EQ(XmlPropData(&variables),
-            "084461746173657473" "0E" "00"                   // Datasets, empty collection
-            "095661726961626C6573" "0E"                      // Variables
-            "01" "044E616D65" "060156" "0556616C7565" "060131" "00"  // Name V, Value 1
+            "084461746173657473"
+            "0E"
+            "00"  // Datasets, empty collection
+            "095661726961626C6573"
+            "0E"  // Variables
+            "01"
+            "044E616D65"
+            "060156"
+            "0556616C7565"
+            "060131"
+            "00"  // Name V, Value 1
             "00");
   variables.SetValueOf("V", AnsiString(256, 'a'));
   EXPECT_NE(XmlPropData(&variables).find("0556616C75650C00010000"), std::string::npos);
