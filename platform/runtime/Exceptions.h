@@ -41,6 +41,7 @@ PL_EXCEPTION(EThread, Exception);
 PL_EXCEPTION(ERegistryException, Exception);
 PL_EXCEPTION(EIniFileException, Exception);
 PL_EXCEPTION(EDatabaseError, Exception);
+PL_EXCEPTION(EDSError, EDatabaseError);
 PL_EXCEPTION(EInvalidGraphic, Exception);
 PL_EXCEPTION(EInvalidGraphicOperation, Exception);
 PL_EXCEPTION(EPrinter, Exception);

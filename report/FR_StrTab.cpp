@@ -1,0 +1,165 @@
+// Sections: the table / registration.
+#include "report/FR_StrTab.h"
+
+#include <string>
+
+#include "platform/runtime/Resources.h"
+
+namespace {
+
+// ============================================================================ the table =======
+
+struct EngineString {
+  uint32_t Id;
+  const char* Text;
+};
+
+constexpr EngineString kEngineStrings[] = {
+    // text search window
+    {53000, "Find text"},
+    {53001, "Text to &find"},
+    {53002, "Options"},
+    {53003, "&Case sensitive"},
+    {53004, "Origin"},
+    {53005, "&1st page"},
+    {53006, "Current &page"},
+    // preview window: menu captions and button hints
+    {53020, "&Page width"},
+    {53021, "&Whole page"},
+    {53022, "&Two pages"},
+    {53023, "Close preview"},
+    {53024, "Scale"},
+    {53025, "Open report"},
+    {53026, "Save report"},
+    {53027, "Print report"},
+    {53028, "Find text"},
+    {53029, "Edit page"},
+    {53030, "Add page"},
+    {53031, "Delete page"},
+    {53032, "Show help"},
+    // print dialog
+    {53040, "Print"},
+    {53041, "Printer"},
+    {53042, "Properties"},
+    {53043, "Copies"},
+    {53044, "Page range"},
+    {53045, "&All"},
+    {53046, "Current pa&ge"},
+    {53047, "&Pages:"},
+    {53048, "Enter page numbers and/or page ranges, separated by commas. For example, 1,3,5-12"},
+    {53049, "&Name:"},
+    {53050, "Number of &copies:"},
+    {53051, "Co&llate"},
+    {53052, "P&rint"},
+    {53053, "All pages"},
+    {53054, "Odd pages"},
+    {53055, "Even pages"},
+    // buttons, page label, printer
+    {55000, "OK"},
+    {55001, "Cancel"},
+    {55004, "Page"},
+    {55007, "Virtual printer"},
+    // band type names, indexed by band type
+    {55077, "Report title"},
+    {55078, "Report summary"},
+    {55079, "Page header"},
+    {55080, "Page footer"},
+    {55081, "Master header"},
+    {55082, "Master data"},
+    {55083, "Master footer"},
+    {55084, "Detail header"},
+    {55085, "Detail data"},
+    {55086, "Detail footer"},
+    {55087, "Subdetail header"},
+    {55088, "Subdetail data"},
+    {55089, "Subdetail footer"},
+    {55090, "Overlay"},
+    {55091, "Column header"},
+    {55092, "Column footer"},
+    {55093, "Group header"},
+    {55094, "Group footer"},
+    {55095, "Cross header"},
+    {55096, "Cross data"},
+    {55097, "Cross footer"},
+    {55098, "Child"},
+    {55099, "None"},
+    // format categories and the formats of each (five per category, from 55150)
+    {55130, "Text"},
+    {55131, "Number"},
+    {55132, "Date"},
+    {55133, "Time"},
+    {55134, "Boolean"},
+    {55150, "[None]"},
+    {55155, "1234,5"},
+    {55156, "1234,50"},
+    {55157, "1 234,5"},
+    {55158, "1 234,50"},
+    {55159, "Custom"},
+    {55160, "11.15.98"},
+    {55161, "11.15.1998"},
+    {55162, "15 nov 1998"},
+    {55163, "15 november 1998"},
+    {55164, "Custom"},
+    {55165, "02:43:35"},
+    {55166, "2:43:35"},
+    {55167, "02:43"},
+    {55168, "2:43"},
+    {55169, "Custom"},
+    // boolean, date and time format strings (55170-55173 also name the boolean formats)
+    {55170, "0;1"},
+    {55171, "No;Yes"},
+    {55172, "_;x"},
+    {55173, "False;True"},
+    {55174, "Custom"},
+    {55175, "mm.dd.yy"},
+    {55176, "mm.dd.yyyy"},
+    {55177, "d mmm yyyy"},
+    {55178, "d mmmm yyyy"},
+    {55179, "hh:nn:ss"},
+    {55180, "h:nn:ss"},
+    {55181, "hh:nn"},
+    {55182, "h:nn"},
+    // calculation error, window captions, file filter
+    {55200, "An error occured during calculating"},
+    {55207, "Preview"},
+    {55211, "Report file"},
+    {55334, "Font..."},
+    // engine character set
+    {55337, "1"},
+    // function descriptions
+    {55620, "Database"},
+    {55621, "FIELDISNULL(<FieldName>)/Returns 'true' if DB-field is null"},
+    {55622, "Report info"},
+    {55623, "REPORTCOMMENT/Returns report comment"},
+    {55624, "REPORTNAME/Returns report name"},
+    {55625, "REPORTAUTOR/Returns report author"},
+    {55626, "VMAJOR/Returns version major"},
+    {55627, "VMINOR/Returns version minor"},
+    {55628, "VRELEASE/Returns version release"},
+    {55629, "VBUILD/Returns version build"},
+    {55630, "REPORTDATE/Returns report create date"},
+    {55631, "REPORTLASTCHANGE/Returns report modification date"},
+    // password window
+    {55653, "Password"},
+    {55654, "Enter password for opening report"},
+    {55655, "Retype password for validate"},
+};
+
+}  // namespace
+
+// ============================================================================ registration ====
+
+void RegisterEngineStrings() {
+  static const bool registered = [] {
+    for (const EngineString& s : kEngineStrings)
+      TResourceRegistration(RT_STRING, ResourceIdName(s.Id), s.Text, std::char_traits<char>::length(s.Text));
+    return true;
+  }();
+  (void)registered;
+}
+
+const char* EngineStringText(uint32_t id) {
+  for (const EngineString& s : kEngineStrings)
+    if (s.Id == id) return s.Text;
+  return nullptr;
+}

@@ -1,0 +1,412 @@
+// Sections: stream forms / font style / components and fields / strings / texts / controls / XML.
+#include "report/FR_Utils.h"
+
+#include <cmath>
+
+#include "platform/data/DB.h"
+#include "platform/runtime/Component.h"
+#include "platform/runtime/Exceptions.h"
+#include "platform/runtime/Lists.h"
+#include "platform/runtime/Streams.h"
+#include "platform/runtime/Strings.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/StdButtons.h"
+#include "report/FR_ClassFuncs.h"
+#include "report/FR_DBSet.h"
+#include "report/FR_Pars.h"
+
+namespace {
+
+uint8_t ReadByte(TStream* stream) {
+  uint8_t b = 0;
+  stream->ReadBuffer(&b, 1);
+  return b;
+}
+
+void WriteByte(TStream* stream, uint8_t b) { stream->WriteBuffer(&b, 1); }
+
+void CheckLength(size_t length) {
+  if (length > size_t(MaxStreamStrLength)) throw EWriteError("Text longer than 65535 characters");
+}
+
+// length bytes from the stream; refused before allocating when the stream cannot hold them.
+AnsiString ReadBytes(TStream* stream, int32_t length) {
+  if (length > stream->Size() - stream->Position()) throw EReadError("Stream read error");
+  AnsiString s(size_t(length), '\0');
+  if (length > 0) stream->ReadBuffer(s.data(), length);
+  return s;
+}
+
+void WriteCounted(TStream* stream, const AnsiString& text) {
+  CheckLength(text.size());
+  StreamWriteWord16(stream, uint16_t(text.size()));
+  if (!text.empty()) stream->WriteBuffer(text.data(), int32_t(text.size()));
+}
+
+}  // namespace
+
+// ============================================================================ stream forms ====
+
+void StreamWriteStr(TStream* stream, const AnsiString& text) {
+  WriteCounted(stream, text);
+  WriteByte(stream, 0);
+}
+
+void StreamReadStr(TStream* stream, AnsiString& text) {
+  const uint16_t n = StreamReadWord16(stream);
+  text = ReadBytes(stream, n);
+  ReadByte(stream);
+}
+
+void StreamWriteMemo(TStream* stream, TStrings* list) {
+  const int32_t n = list->Count();
+  CheckLength(size_t(n));
+  for (int32_t i = 0; i < n; ++i) CheckLength(list->Get(i).size());
+  StreamWriteWord16(stream, uint16_t(n));
+  if (n == 0) {
+    WriteByte(stream, 0);
+    return;
+  }
+  for (int32_t i = 0; i < n; ++i) {
+    WriteCounted(stream, list->Get(i));
+    WriteByte(stream, i + 1 < n ? 13 : 0);
+  }
+}
+
+void StreamReadMemo(TStream* stream, TStrings* list) {
+  list->Clear();
+  if (StreamReadWord16(stream) == 0) {
+    ReadByte(stream);
+    return;
+  }
+  for (;;) {
+    const uint16_t n = StreamReadWord16(stream);
+    list->Add(ReadBytes(stream, n));
+    if (ReadByte(stream) == 0) break;
+  }
+}
+
+void StreamReadStrOld(TStream* stream, AnsiString& text) {
+  text.clear();
+  for (uint8_t b; (b = ReadByte(stream)) != 0;) text += char(b);
+}
+
+void StreamReadMemoOld(TStream* stream, TStrings* list) {
+  list->Clear();
+  AnsiString line;
+  for (;;) {
+    const uint8_t b = ReadByte(stream);
+    if (b == 13) {
+      list->Add(line);
+      line.clear();
+    } else if (b == 0) {
+      if (!line.empty()) list->Add(line);
+      return;
+    } else {
+      line += char(b);
+    }
+  }
+}
+
+uint16_t StreamReadWord16(TStream* stream) {
+  uint8_t b[2];
+  stream->ReadBuffer(b, 2);
+  return uint16_t(b[0] | (b[1] << 8));
+}
+
+void StreamWriteWord16(TStream* stream, uint16_t value) {
+  const uint8_t b[2] = {uint8_t(value), uint8_t(value >> 8)};
+  stream->WriteBuffer(b, 2);
+}
+
+void StreamWriteInt32(TStream* stream, int32_t value) {
+  const uint32_t v = uint32_t(value);
+  const uint8_t b[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
+  stream->WriteBuffer(b, 4);
+}
+
+// ============================================================================ font style ======
+
+TFontStyles FontStyleFromStored(int32_t bits) {
+  TFontStyles style;
+  if (bits & 1) style.Include(fsItalic);
+  if (bits & 2) style.Include(fsBold);
+  if (bits & 4) style.Include(fsUnderline);
+  if (bits & 8) style.Include(fsStrikeOut);
+  return style;
+}
+
+int32_t FontStyleToStored(TFontStyles style) {
+  return (style.Contains(fsItalic) ? 1 : 0) | (style.Contains(fsBold) ? 2 : 0) |
+         (style.Contains(fsUnderline) ? 4 : 0) | (style.Contains(fsStrikeOut) ? 8 : 0);
+}
+
+// ============================================================================ components and fields
+
+TComponent* FindComponentPath(TComponent* owner, const AnsiString& name) {
+  try {
+    const int32_t dot = Pos(".", name);
+    if (dot == 0) {
+      if (owner == nullptr) throw EClassNotFound("");
+      return owner->FindComponent(name);
+    }
+    TComponent* form = FindGlobalComponent(Copy(name, 1, dot - 1));
+    if (form == nullptr) return nullptr;
+    const AnsiString rest = ShortStringCap(Copy(name, dot + 1, INT32_MAX));
+    const int32_t dot2 = Pos(".", rest);
+    if (dot2 == 0) return form->FindComponent(rest);
+    TComponent* middle = form->FindComponent(Copy(rest, 1, dot2 - 1));
+    if (middle == nullptr) return nullptr;
+    return middle->FindComponent(ShortStringCap(Copy(rest, dot2 + 1, INT32_MAX)));
+  } catch (const Exception&) {
+    throw EClassNotFound("Missing " + name);
+  }
+}
+
+AnsiString ExistingFieldName(TDataSet* dataSet, const AnsiString& name) {
+  if (dataSet == nullptr) return "";
+  TStringList names;
+  GetDataSetFieldNames(dataSet, &names);
+  for (int32_t i = 0; i < names.Count(); ++i)
+    if (AnsiSameText(names[i], name)) return name;
+  return "";
+}
+
+void ResolveDataSetField(const AnsiString& reference, TDataSet*& dataSet, AnsiString& fieldName) {
+  fieldName.clear();
+  std::vector<AnsiString> parts(1);
+  for (size_t i = 0; i < reference.size(); ++i) {
+    const char c = reference[i];
+    if (c == '"') {
+      parts.back() += reference.substr(i);
+      break;
+    }
+    if (c == '.')
+      parts.emplace_back();
+    else
+      parts.back() += c;
+  }
+  auto checked = [&](TDataSet* ds, const AnsiString& part) {
+    return ExistingFieldName(ds, StripDoubleQuotes(part));
+  };
+  auto asDataSet = [](TComponent* c) { return dynamic_cast<TDataSet*>(c); };
+  switch (parts.size()) {
+    case 1:
+      if (dataSet != nullptr) fieldName = checked(dataSet, parts[0]);
+      break;
+    case 2:
+      dataSet = asDataSet(FindComponentPath(FieldLookupOwner(), parts[0]));
+      fieldName = checked(dataSet, parts[1]);
+      break;
+    case 3:
+    case 4: {
+      TComponent* form = FindGlobalComponent(parts[0]);
+      if (form == nullptr) break;
+      TComponent* c = form->FindComponent(parts[1]);
+      if (c != nullptr && parts.size() == 4) c = c->FindComponent(parts[2]);
+      dataSet = asDataSet(c);
+      fieldName = checked(dataSet, parts.back());
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+Variant FieldValueOf(TField* field) {
+  TDataSet* ds = field->GetDataSet();
+  if (ds != nullptr && !ds->GetActive()) ds->Open();
+  Variant v;
+  if (field->OnGetText.Assigned() || field->GetDataType() == ftLargeint)
+    v = field->GetDisplayText();
+  else
+    v = field->GetValue();
+  if (v.IsNull()) {
+    switch (field->GetDataType()) {
+      case ftString:
+      case ftWideString:
+        return AnsiString();
+      case ftBoolean:
+        return false;
+      default:
+        return 0;
+    }
+  }
+  return v;
+}
+
+bool FieldIsNullByName(const AnsiString& reference, TDataSet* defaultDataSet) {
+  TDataSet* ds = defaultDataSet;
+  AnsiString name;
+  ResolveDataSetField(reference, ds, name);
+  if (ds == nullptr) return true;
+  TField* field = ds->FindField(name);
+  return field == nullptr || field->GetIsNull();
+}
+
+TComponent* FieldLookupOwner() { return ReportHost ? ReportHost->ReportOwner() : nullptr; }
+
+// ============================================================================ strings =========
+
+AnsiString StripDoubleQuotes(const AnsiString& text) {
+  if (text.size() > 2 && text.front() == '"' && text.back() == '"') return text.substr(1, text.size() - 2);
+  return text;
+}
+
+AnsiString NextListItem(const AnsiString& text, int32_t& position) {
+  const int32_t n = int32_t(text.size());
+  if (position < 1) position = 1;
+  int32_t end = position;
+  while (end <= n && text[size_t(end - 1)] != ';') ++end;
+  AnsiString item = end > position ? text.substr(size_t(position - 1), size_t(end - position)) : AnsiString();
+  position = end + 1;
+  return item;
+}
+
+void SplitSemicolonList(const AnsiString& text, TStrings* list) {
+  list->Clear();
+  int32_t position = 1;
+  while (position <= int32_t(text.size())) list->Add(NextListItem(text, position));
+}
+
+AnsiString XmlEscape(const AnsiString& text) {
+  AnsiString out;
+  out.reserve(text.size());
+  for (char c : text) {
+    switch (c) {
+      case '\n':
+      case '\r':
+      case '"':
+      case '&':
+      case '<':
+      case '>':
+        out += "&#" + IntToStr(uint8_t(c)) + ";";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
+AnsiString StreamToHex(TMemoryStream* stream) {
+  static const char digits[] = "0123456789ABCDEF";
+  const auto* bytes = static_cast<const uint8_t*>(static_cast<const TCustomMemoryStream*>(stream)->Memory());
+  AnsiString out;
+  out.reserve(size_t(stream->Size()) * 2);
+  for (int64_t i = 0; i < stream->Size(); ++i) {
+    out += digits[bytes[i] >> 4];
+    out += digits[bytes[i] & 15];
+  }
+  return out;
+}
+
+AnsiString UnshiftPassword(const AnsiString& text) {
+  AnsiString out(text);
+  for (char& c : out) c = char(uint8_t(uint8_t(c) - 10));
+  return out;
+}
+
+// ============================================================================ texts ===========
+
+AnsiString ResText(int32_t id) { return LocaleInstance()->LoadText(id); }
+
+// ============================================================================ controls ========
+
+TControl* ControlAtPoint(TWinControl* parent, TPoint point) {
+  for (int32_t i = parent->ControlCount() - 1; i >= 0; --i) {
+    TControl* c = parent->Controls(i);
+    if (!c->GetVisible()) continue;
+    const TRect r = c->GetBoundsRect();
+    if (point.X < r.Left || point.X >= r.Right || point.Y < r.Top || point.Y >= r.Bottom) continue;
+    auto* win = dynamic_cast<TWinControl*>(c);
+    if (win != nullptr && win->ControlStyle.Contains(csAcceptsControls) && win->ControlCount() > 0) {
+      if (TControl* inner = ControlAtPoint(win, TPoint{point.X - r.Left, point.Y - r.Top})) return inner;
+      continue;
+    }
+    return c;
+  }
+  return nullptr;
+}
+
+void SetControlsEnabled(const std::vector<TControl*>& controls, bool enabled) {
+  for (TControl* c : controls) {
+    if (auto* label = dynamic_cast<TCustomLabel*>(c))
+      label->GetFont()->SetColor(enabled ? clWindowText : clGrayText);
+    else if (dynamic_cast<TWinControl*>(c) != nullptr)
+      c->SetColor(enabled ? clWindow : clBtnFace);
+    c->SetEnabled(enabled);
+  }
+}
+
+// ============================================================================ XML
+
+void XmlWriteLn(TStream* stream, const AnsiString& text) {
+  const AnsiString line = text + "\r\n";
+  stream->WriteBuffer(line.data(), int32_t(line.size()));
+}
+
+AnsiString XmlAttr(const AnsiString& name, const AnsiString& value) { return name + "=\"" + value + "\""; }
+
+void XmlAddScriptProcedure(TStrings* list, const AnsiString& name, TStrings* script) {
+  const int32_t n = script->Count();
+  if (n == 0) return;
+  list->Add("procedure " + name + "OnBeforePrint(Sender: TfrComponent);");
+  list->Add("begin");
+  list->Add("  with " + name + ", Engine do");
+  list->Add("  begin");
+  if (script->Get(0) != "begin") {
+    for (int32_t i = 0; i < n; ++i) list->Add(script->Get(i));
+    list->Add("  end");
+    list->Add("end;");
+  } else {
+    for (int32_t i = 1; i < n - 1; ++i) list->Add(script->Get(i));
+    list->Add("  end");
+    list->Add(n > 1 ? script->Get(n - 1) + ";" : AnsiString("begin;"));
+  }
+  list->Add("");
+}
+
+namespace {
+
+// The framework's property-stream values: a name is a length byte and its characters; a string
+// value is 6, a length byte and the characters, or 12, a 32-bit length and the characters.
+void WriteIdent(TStream* stream, const AnsiString& name) {
+  WriteByte(stream, uint8_t(name.size()));
+  stream->WriteBuffer(name.data(), int32_t(name.size()));
+}
+
+void WriteStringValue(TStream* stream, const AnsiString& text) {
+  if (text.size() <= 255) {
+    WriteByte(stream, 6);
+    WriteByte(stream, uint8_t(text.size()));
+  } else {
+    WriteByte(stream, 12);
+    StreamWriteInt32(stream, int32_t(text.size()));
+  }
+  if (!text.empty()) stream->WriteBuffer(text.data(), int32_t(text.size()));
+}
+
+}  // namespace
+
+AnsiString XmlPropData(TfrVariables* variables) {
+  constexpr uint8_t vaList = 1, vaCollection = 14, vaNull = 0;
+  TMemoryStream stream;
+  WriteIdent(&stream, "Datasets");
+  WriteByte(&stream, vaCollection);
+  WriteByte(&stream, vaNull);
+  WriteIdent(&stream, "Variables");
+  WriteByte(&stream, vaCollection);
+  for (int32_t i = 0; variables != nullptr && i < variables->Count(); ++i) {
+    WriteByte(&stream, vaList);
+    WriteIdent(&stream, "Name");
+    WriteStringValue(&stream, variables->NameAt(i));
+    WriteIdent(&stream, "Value");
+    WriteStringValue(&stream, VarToStr(variables->ValueAt(i)));
+    WriteByte(&stream, vaNull);
+  }
+  WriteByte(&stream, vaNull);
+  return StreamToHex(&stream);
+}
+
+int32_t XmlPaperUnits(double pixels) { return int32_t(std::nearbyint(pixels / 3.77953 * 812 / 775)); }

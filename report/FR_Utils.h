@@ -1,0 +1,128 @@
+// The report engine's small shared routines: the stream forms of strings and string lists that
+// report definitions and prepared pages are made of, the stored font-style bits, lookup of
+// components and data fields by name, the value of a data field, list and text helpers, engine
+// texts by number, two control helpers and the XML text form of a report definition.
+//
+// Sections: stream forms / font style / components and fields / strings / texts / controls /
+// XML.
+// Thread contract: UI thread only.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/runtime/Variants.h"
+#include "platform/ui/Graphics.h"
+
+class TComponent;
+class TControl;
+class TDataSet;
+class TField;
+class TMemoryStream;
+class TStream;
+class TStrings;
+class TWinControl;
+
+// ============================================================================ stream forms ====
+// Little-endian.  A string is its 16-bit length, its bytes and a 0 byte; a list is its 16-bit
+// line count, then each line as length and bytes followed by 13, or by 0 after the last line (an
+// empty list is the count 0 and one 0 byte).  Older files hold strings ended by a 0 byte and lists
+// of lines separated by 13 and ended by 0.
+//
+// Every reader raises EReadError "Stream read error" when the stream ends before the form does,
+// so that a cut file is refused rather than read on with stale values.  Writers refuse a string,
+// a line or a list longer than its 16-bit length can say (EWriteError), rather than write a
+// wrapped length that would corrupt everything after it.
+
+constexpr int32_t MaxStreamStrLength = 65535;
+
+void StreamWriteStr(TStream* stream, const AnsiString& text);
+void StreamReadStr(TStream* stream, AnsiString& text);
+void StreamWriteMemo(TStream* stream, TStrings* list);
+// Clears the list first; stops after the line followed by 0 (the count only tells an empty list).
+void StreamReadMemo(TStream* stream, TStrings* list);
+void StreamReadStrOld(TStream* stream, AnsiString& text);
+// A 13 ends a line (also an empty one); the final 0 adds the last line only when it is not empty.
+void StreamReadMemoOld(TStream* stream, TStrings* list);
+uint16_t StreamReadWord16(TStream* stream);
+void StreamWriteWord16(TStream* stream, uint16_t value);
+void StreamWriteInt32(TStream* stream, int32_t value);
+
+// ============================================================================ font style ======
+// Stored bits: 1 italic, 2 bold, 4 underline, 8 strike-out; other bits are dropped.
+
+TFontStyles FontStyleFromStored(int32_t bits);
+int32_t FontStyleToStored(TFontStyles style);
+
+// ============================================================================ components and fields
+
+// Without a "." the owner's component of that name; "Form.Comp" and "Form.Frame.Comp" start at a
+// global component (a form or data module).  nil when a piece is missing; any failure of the
+// lookup (no owner to search) raises EClassNotFound "Missing " + name.
+TComponent* FindComponentPath(TComponent* owner, const AnsiString& name);
+
+// Turns a field reference (Field, DataSet.Field, Form.DataSet.Field, Form.Frame.DataSet.Field,
+// the field part possibly in double quotes and then holding dots) into a data set and a field
+// name that the data set has.  dataSet comes in as the default for a bare field name.  Missing
+// pieces give an empty field name (and, for a missing component in the middle of the path, no
+// data set); a component that is not a data set gives no data set.
+void ResolveDataSetField(const AnsiString& reference, TDataSet*& dataSet, AnsiString& fieldName);
+// name when the data set has a field of that name (without regard to case), else "".
+AnsiString ExistingFieldName(TDataSet* dataSet, const AnsiString& name);
+// The field's value for expressions: its display text when a text handler is set or for large
+// integers, else its value; null becomes "" (strings), False (booleans) or 0.  Opens the data set.
+Variant FieldValueOf(TField* field);
+// True when the reference names no field of a data set, else the field's null state.  A bare
+// name is looked for in defaultDataSet.
+bool FieldIsNullByName(const AnsiString& reference, TDataSet* defaultDataSet);
+
+// Where one-dot references look for their data set: the owner of the report at work (nil
+// without a report).
+TComponent* FieldLookupOwner();
+
+// ============================================================================ strings =========
+
+// Drops one enclosing pair of double quotes from a text longer than two characters.
+AnsiString StripDoubleQuotes(const AnsiString& text);
+// The text from position (1-based) to the next ";" or the end; position is left after the ";".
+AnsiString NextListItem(const AnsiString& text, int32_t& position);
+// "a;;b" gives a, an empty item and b; a trailing ";" adds nothing.
+void SplitSemicolonList(const AnsiString& text, TStrings* list);
+// Line feed, carriage return, double quote, "&", "<" and ">" become numeric character references.
+AnsiString XmlEscape(const AnsiString& text);
+// Every byte from position 0 as two upper-case hexadecimal digits.
+AnsiString StreamToHex(TMemoryStream* stream);
+// Every character code lowered by 10, modulo 256.
+AnsiString UnshiftPassword(const AnsiString& text);
+
+// ============================================================================ texts ===========
+
+// The engine text of a string-table number ("" when there is none).
+AnsiString ResText(int32_t id);
+
+// ============================================================================ controls ========
+
+// The visible child (searched from the last, descending into windowed containers) under point,
+// given in parent's client coordinates; nil when none.
+TControl* ControlAtPoint(TWinControl* parent, TPoint point);
+// Labels grey their font and other windowed controls their background when disabled.
+void SetControlsEnabled(const std::vector<TControl*>& controls, bool enabled);
+
+// ============================================================================ XML
+// Pieces of the XML text form of a definition (written only when a report asks for XML).
+
+class TfrVariables;
+
+// text, carriage return, line feed.
+void XmlWriteLn(TStream* stream, const AnsiString& text);
+// name="value" (the value as given: escape it first where it is text).
+AnsiString XmlAttr(const AnsiString& name, const AnsiString& value);
+// Appends a script as the procedure name + "OnBeforePrint" wrapping it for the XML script text;
+// an empty script adds nothing.
+void XmlAddScriptProcedure(TStrings* list, const AnsiString& name, TStrings* script);
+// The "Propdata" attribute: the property stream of an empty Datasets collection and a
+// Variables collection of (Name, Value) items, as upper-case hexadecimal.
+AnsiString XmlPropData(TfrVariables* variables);
+// A paper length or margin in page pixels as the XML form counts it: / 3.77953 × 812 / 775,
+// rounded halves to even.
+int32_t XmlPaperUnits(double pixels);
