@@ -75,7 +75,7 @@ class TfrPage : public TfrObject {
   int32_t pgWidth = 2100, pgHeight = 2970;  // tenths of a millimetre
   TRect pgMargins{};  // left, top, right, bottom in page units
   uint8_t pgOr = 0;  // 0 portrait, 1 landscape
-  int32_t pgBin = -1;
+  int32_t pgBin = 0xFFFF;  // the device's default source
   int16_t PrintToPrevPage = 0;
   int16_t UseMargins = 0;
   int32_t ColCount = 1, ColGap = 0;
