@@ -3,11 +3,12 @@
 //
 // Sections: view / memo / picture / sub-report / band.
 #include "report/FR_Class.h"
+#include "report/FR_ClassReport.h"
 
 // ============================================================================ view
 
-void TfrView::ReadFromStream(TStream*) {}
-void TfrView::WriteToStream(TStream*) { RecordVersion[0] = 2; }
+void TfrView::ReadFromStream(TStream* Stream) { frReadViewPart(this, Stream); }
+void TfrView::WriteToStream(TStream* Stream) { frWriteViewPart(this, Stream); }
 void TfrView::WriteXml(TStream*) {}
 
 // ============================================================================ memo
