@@ -9,6 +9,7 @@
 #include "platform/runtime/MathUtils.h"
 #include "platform/runtime/Strings.h"
 #include "report/FR_Class.h"
+#include "report/FR_ClassReport.h"
 #include "report/FR_Utils.h"
 
 namespace {
@@ -247,6 +248,9 @@ int32_t TfrMemoView::CalcHeight() {
     ExpandedMemo->Assign(ScratchList);
     result = TextHeight;
     if ((Flags & flSuppress) && text == LastPrintedText) result = 0;
+    // The counting pass prints nothing, so it keeps the text the final pass compares with.
+    if ((Flags & flSuppress) && CurrentReport && CurrentReport->TwoPass != 0 && !CurrentReport->FinalPass)
+      LastPrintedText = text;
   }
   RestoreGeometry();
   return result;

@@ -2,10 +2,12 @@
 //
 // Sections: view / helpers / memo / picture / sub-report / band.
 #include <memory>
+#include <vector>
 
 #include "platform/runtime/Exceptions.h"
 #include "report/FR_Class.h"
 #include "report/FR_ClassReport.h"
+#include "platform/runtime/Strings.h"
 #include "report/FR_Utils.h"
 
 // ============================================================================ view
@@ -180,4 +182,80 @@ void TfrBandView::WriteToStream(TStream* Stream) {
   StreamWriteStr(Stream, Master);
 }
 
-void TfrBandView::WriteXml(TStream* Stream) { TfrView::WriteXml(Stream); }
+namespace {
+
+// The XML element of a band type; none for the types the converter has no band for.
+const char* XmlBandElement(uint8_t Type) {
+  switch (Type) {
+    case btReportTitle:
+      return "TfrReportTitle";
+    case btReportSummary:
+      return "TfrReportSummary";
+    case btPageHeader:
+      return "TfrPageHeader";
+    case btPageFooter:
+      return "TfrPageFooter";
+    case btMasterHeader:
+    case btDetailHeader:
+    case btSubDetailHeader:
+      return "TfrHeader";
+    case btMasterData:
+      return "TfrMasterData";
+    case btDetailData:
+      return "TfrDetailData";
+    case btSubDetailData:
+      return "TfrSubDetailData";
+    case btMasterFooter:
+    case btDetailFooter:
+    case btSubDetailFooter:
+      return "TfrFooter";
+    case btColumnHeader:
+      return "TfrColumnHeader";
+    case btColumnFooter:
+      return "TfrColumnFooter";
+    case btGroupHeader:
+      return "TfrGroupHeader";
+    case btGroupFooter:
+      return "TfrGroupFooter";
+    case btChild:
+      return "TfrChild";
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
+
+// The opening of the band's element; the converter closes it.
+void TfrBandView::WriteXml(TStream* Stream) {
+  const uint8_t type = TypeOfBand();
+  const char* element = XmlBandElement(type);
+  if (!element) return;
+  std::vector<AnsiString> attrs = {XmlAttr("Name", XmlEscape(Name)),     XmlAttr("Left", IntToStr(Left)),
+                                   XmlAttr("Top", IntToStr(Top)),         XmlAttr("Width", IntToStr(Width)),
+                                   XmlAttr("Height", IntToStr(Height)),   XmlAttr("Columns", IntToStr(Columns)),
+                                   XmlAttr("ColumnWidth", IntToStr(ColumnWidth)),
+                                   XmlAttr("ColumnGap", IntToStr(ColumnGap))};
+  const struct {
+    bool When;
+    const char* Name;
+    const char* Value;
+  } options[] = {{Visible == 0, "Visible", "False"},
+                 {(Flags & flStretched) != 0, "Stretched", "True"},
+                 {(Flags & flBandNewPageAfter) != 0, "StartNewPage", "True"},
+                 {(Flags & flBandPrintIfSubsetEmpty) != 0, "PrintIfDetailEmpty", "True"},
+                 {(Flags & flBandBreaked) != 0, "AllowSplit", "True"},
+                 {(Flags & flBandOnFirstPage) == 0, "PrintOnFirstPage", "False"},
+                 {(Flags & flBandOnLastPage) == 0, "PrintOnLastPage", "False"},
+                 {(Flags & flBandRepeatHeader) != 0, "ReprintOnNewPage", "True"},
+                 {(Flags & flBandPrintChildIfInvisible) != 0, "PrintChildIfInvisible", "True"}};
+  for (const auto& o : options)
+    if (o.When) attrs.push_back(XmlAttr(o.Name, o.Value));
+  if (Script->Count() > 0) attrs.push_back(XmlAttr("OnBeforePrint", XmlEscape(Name + "OnBeforePrint")));
+  if (type == btMasterData || type == btDetailData || type == btSubDetailData)
+    attrs.push_back(XmlAttr("DataSet", XmlEscape(FormatText)));
+  if (type == btGroupHeader) attrs.push_back(XmlAttr("Condition", XmlEscape(FormatText)));
+  AnsiString text = AnsiString("<") + element + " ";
+  for (size_t i = 0; i < attrs.size(); ++i) text += (i ? " " : "") + attrs[i];
+  Stream->WriteBuffer(text.data(), int32_t(text.size()));
+}

@@ -582,3 +582,28 @@ const TClassInfo& TProbeBitmap::ClassInfo() {
   static const TClassInfo info = TClassInfo::Of<TProbeBitmap, TBitmap>("TProbeBitmap");
   return info;
 }
+
+namespace {
+
+TEST(ReportBandView, XmlOpeningOfABandWithEveryOption) {
+  TfrBandView v;
+  v.Name = "Band1";
+  v.FrameTyp = btMasterHeader;
+  v.SetBounds(0, 10, 700, 20);
+  v.Flags = 0xFF;
+  TMemoryStream s;
+  v.WriteXml(&s);
+  const std::string text(static_cast<const char*>(s.Memory()), size_t(s.Size()));
+  EXPECT_EQ(text,
+            "<TfrHeader Name=\"Band1\" Left=\"0\" Top=\"10\" Width=\"700\" Height=\"20\" Columns=\"1\" "
+            "ColumnWidth=\"200\" ColumnGap=\"20\" Stretched=\"True\" StartNewPage=\"True\" "
+            "PrintIfDetailEmpty=\"True\" AllowSplit=\"True\" ReprintOnNewPage=\"True\" "
+            "PrintChildIfInvisible=\"True\"");
+  TfrBandView overlay;
+  overlay.FrameTyp = btOverlay;
+  TMemoryStream none;
+  overlay.WriteXml(&none);
+  EXPECT_EQ(none.Size(), 0);
+}
+
+}  // namespace
