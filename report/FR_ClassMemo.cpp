@@ -112,17 +112,15 @@ void TfrMemoView::LoadBlob(TField* Field) {
 
 void TfrMemoView::ExpandText() {
   ExpandedMemo->Clear();
-  AnsiString text;
-  bool first = true;
-  // Lines are joined and split again, so a value holding line breaks becomes several lines.
   for (int32_t i = 0; i < Memo->Count(); ++i) {
     AnsiString line = Memo->Strings(i);
     if (!line.empty() && !(Flags & flTextOnly)) ExpandBrackets(line);
-    if (!first) text += "\r\n";
-    text += line;
-    first = false;
+    // Appended as text, so a value holding line breaks becomes several lines.
+    if (line.empty())
+      ExpandedMemo->Add(line);
+    else
+      ExpandedMemo->SetText(ExpandedMemo->GetText() + line);
   }
-  if (Memo->Count() > 0) ExpandedMemo->SetText(text + "\r\n");
 }
 
 namespace {

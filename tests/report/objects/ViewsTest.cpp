@@ -76,6 +76,7 @@ TEST(ReportMemoView, ExpandTextReplacesBracketsLineByLine) {
   fx.Failing.Expand = [](const AnsiString& inner) -> AnsiString {
     if (inner == "two") return "a\r\nb";
     if (inner == "none") return "";
+    if (inner == "nl") return "x\r\n";
     return "<" + inner + ">";
   };
   const struct {
@@ -86,6 +87,7 @@ TEST(ReportMemoView, ExpandTextReplacesBracketsLineByLine) {
       {{"Total [x] of [y]"}, 0, {"Total <x> of <y>"}},
       {{"[two]", "end"}, 0, {"a", "b", "end"}},
       {{"", "[none]", "z"}, 0, {"", "", "z"}},
+      {{"[nl]", "z"}, 0, {"x", "z"}},
       {{"[PAGE#]"}, flTextOnly, {"[PAGE#]"}},
       {{}, 0, {}},
   };
