@@ -408,6 +408,33 @@ TEST(ReportLineView, OrientationFollowsTheLongerSide) {
   EXPECT_EQ(v.RemainderHeight(), 0);
 }
 
+TEST(ReportLineView, ClipRegionTruncatesTheFrameWidth) {
+  const struct {
+    uint16_t Frame, Style;
+    int32_t W, H;
+    bool Extended;
+    std::vector<int32_t> Box;
+  } cases[] = {
+      {frftLeft, 0, 0, 50, false, {9, 10, 12, 61}},
+      {frftLeft, psDouble, 0, 50, false, {6, 10, 15, 61}},
+      {frftTop, 0, 50, 0, false, {10, 9, 61, 12}},
+      {frftTop, 0, 50, 0, true, {0, -1, 71, 22}},
+  };
+  for (const auto& c : cases) {
+    TfrLineView v;
+    v.SetBounds(10, 10, c.W, c.H);
+    v.FrameTyp = c.Frame;
+    v.FrameStyle = c.Style;
+    v.FrameWidth = 3;
+    HRGN rgn = v.GetClipRegion(c.Extended);
+    RECT box{};
+    GetRgnBox(rgn, &box);
+    DeleteObject(rgn);
+    EXPECT_EQ(RectOf(box), c.Box)
+        << c.Frame << " " << c.Style << " " << c.Extended;
+  }
+}
+
 TEST(ReportSubReportView, RecordEndsWithThePageIndex) {
   THostFixture fx;
   StreamVersion = 25;
