@@ -179,7 +179,6 @@ void TfrMemoView::PrintToStream(TStream* Stream) {
   const AnsiString savedTag = Tag;
   const int32_t savedFormat = FormatCode;
   const uint8_t savedAlign = BandAlign;
-  const int32_t savedTop = Top, savedWidth = Width;
   if (Tag.find('[') != AnsiString::npos) {
     FormatCode = 0;
     try {
@@ -217,9 +216,6 @@ void TfrMemoView::PrintToStream(TStream* Stream) {
   }
   Tag = savedTag;
   BandAlign = savedAlign;
-  // The placement by the band held for this print only.
-  if (savedAlign == baTop) Top = savedTop;
-  if (savedAlign == baWidth) Width = savedWidth;
   StretchPhase = 0;
 }
 
