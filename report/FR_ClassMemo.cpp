@@ -1,9 +1,53 @@
-// The memo view as an object: its defaults, properties, methods, expansion, printing and
-// measuring.  The bodies below that only keep the class usable are to be completed with the
-// memo's printing and measuring.
+// The memo view as an object: its defaults, properties, methods, expansion, highlight, printing
+// into prepared pages, measuring and splitting.
 //
-// Sections: construction / properties and methods / printing and measuring.
+// Sections: construction / properties and methods / expansion and highlight / printing /
+// measuring / exporting.
+#include <memory>
+
+#include "platform/data/DB.h"
+#include "platform/runtime/MathUtils.h"
+#include "platform/runtime/Strings.h"
 #include "report/FR_Class.h"
+#include "report/FR_ClassReport.h"
+#include "report/FR_Utils.h"
+
+namespace {
+
+constexpr char SplitMark = 1;
+
+struct TMemoFlagName {
+  const char* Name;
+  uint16_t Bit;
+};
+constexpr TMemoFlagName MemoFlagNames[] = {
+    {"WORDWRAP", flWordWrap},   {"WORDBREAK", flWordBreak}, {"AUTOWIDTH", flAutoWidth},
+    {"TEXTONLY", flTextOnly},   {"SUPPRESS", flSuppress},   {"HIDEZEROS", flHideZeros},
+    {"UNDERLINES", flUnderlines}, {"RTLREADING", flRTLReading}};
+
+int32_t RoundFrame(float w) { return int32_t(Round(static_cast<long double>(w))); }
+
+// The font and fill of a memo as they were before a highlight; put back when it goes out of scope,
+// so a highlight holds for one record only, whatever the print or measurement raised.
+class THighlightKeeper {
+ public:
+  explicit THighlightKeeper(TfrMemoView* Memo) : memo_(Memo), font_(new TFont()), fill_(Memo->FillColor) {
+    font_->Assign(Memo->Font);
+  }
+  ~THighlightKeeper() {
+    memo_->Font->Assign(font_.get());
+    memo_->FillColor = fill_;
+  }
+  THighlightKeeper(const THighlightKeeper&) = delete;
+  THighlightKeeper& operator=(const THighlightKeeper&) = delete;
+
+ private:
+  TfrMemoView* memo_;
+  std::unique_ptr<TFont> font_;
+  TColor fill_;
+};
+
+}  // namespace
 
 // ============================================================================ construction
 
@@ -21,21 +65,215 @@ TfrMemoView::~TfrMemoView() { delete Font; }
 
 // ============================================================================ properties and methods
 
-void TfrMemoView::SetProperty(const AnsiString& Name, const Variant& Value) { TfrStretcheable::SetProperty(Name, Value); }
-
-Variant TfrMemoView::GetProperty(const AnsiString& Name) { return TfrStretcheable::GetProperty(Name); }
-
-Variant TfrMemoView::CallMethod(const AnsiString& Name, const Variant& Par1, const Variant& Par2,
-                                const Variant& Par3) {
-  return TfrStretcheable::CallMethod(Name, Par1, Par2, Par3);
+void TfrMemoView::SetProperty(const AnsiString& AName, const Variant& Value) {
+  TfrStretcheable::SetProperty(AName, Value);
+  if (SetFontProperty(Font, AName, Value)) return;
+  const AnsiString n = AnsiUpperCase(AName);
+  if (n == "ALIGNMENT") {
+    Alignment = Value.AsInteger();
+  } else if (n == "LINESPACING") {
+    LineSpacing = Value.AsInteger();
+  } else if (n == "CHARSPACING") {
+    CharSpacing = Value.AsInteger();
+  } else {
+    for (const TMemoFlagName& f : MemoFlagNames)
+      if (n == f.Name) Flags = Value.AsBoolean() ? uint16_t(Flags | f.Bit) : uint16_t(Flags & ~f.Bit);
+  }
 }
 
-// ============================================================================ printing and measuring
+Variant TfrMemoView::GetProperty(const AnsiString& AName) {
+  Variant result = TfrStretcheable::GetProperty(AName);
+  if (!result.IsNull() && !result.IsEmpty()) return result;
+  result = GetFontProperty(Font, AName);
+  if (!result.IsNull()) return result;
+  const AnsiString n = AnsiUpperCase(AName);
+  if (n == "ALIGNMENT") return Alignment;
+  if (n == "LINESPACING") return LineSpacing;
+  if (n == "CHARSPACING") return CharSpacing;
+  if (n == "LINES.COUNT") return Memo->Count();
+  for (const TMemoFlagName& f : MemoFlagNames)
+    if (n == f.Name) return (Flags & f.Bit) != 0;
+  return result;
+}
 
-void TfrMemoView::LoadBlob(TField*) {}
-void TfrMemoView::PrintToStream(TStream* Stream) { TfrStretcheable::PrintToStream(Stream); }
-void TfrMemoView::ExportData() { TfrStretcheable::ExportData(); }
-void TfrMemoView::ExpandText() { ExpandedMemo->Assign(Memo); }
-int32_t TfrMemoView::CalcHeight() { return Height; }
-int32_t TfrMemoView::MinLineHeight() { return Height; }
-int32_t TfrMemoView::RemainderHeight() { return 0; }
+Variant TfrMemoView::CallMethod(const AnsiString& AName, const Variant& Par1, const Variant& Par2,
+                                const Variant& Par3) {
+  Variant result = TfrStretcheable::CallMethod(AName, Par1, Par2, Par3);
+  if (result.IsNull()) CallListMethod(Memo, AName, result, Par1, Par2, Par3, "LINES");
+  return result;
+}
+
+void TfrMemoView::LoadBlob(TField* Field) {
+  ExpandedMemo->Clear();
+  if (Field && !Field->GetIsNull()) ExpandedMemo->SetText(Field->GetAsString());
+}
+
+// ============================================================================ expansion and highlight
+
+void TfrMemoView::ExpandText() {
+  ExpandedMemo->Clear();
+  for (int32_t i = 0; i < Memo->Count(); ++i) {
+    AnsiString line = Memo->Strings(i);
+    if (!line.empty() && !(Flags & flTextOnly)) ExpandBrackets(line);
+    // Appended as text, so a value holding line breaks becomes several lines.
+    if (line.empty())
+      ExpandedMemo->Add(line);
+    else
+      ExpandedMemo->SetText(ExpandedMemo->GetText() + line);
+  }
+}
+
+namespace {
+
+// The highlight's font and fill when the memo's condition holds for this record.
+void ApplyHighlight(TfrMemoView* M) {
+  if (M->HighlightCondition.empty() || !ViewHost) return;
+  bool on = false;
+  try {
+    const Variant v = ViewHost->Evaluate(M->HighlightCondition);
+    on = !v.IsNull() && !v.IsEmpty() && v.AsDouble() != 0;
+  } catch (const Exception&) {
+    // A condition that cannot be evaluated leaves the memo as designed.
+    return;
+  }
+  if (!on) return;
+  M->Font->SetStyle(FontStyleFromStored(M->Highlight.FontStyle));
+  M->Font->SetColor(M->Highlight.FontColor);
+  M->FillColor = M->Highlight.FillColor;
+}
+
+}  // namespace
+
+// ============================================================================ printing
+
+void TfrMemoView::PrintToStream(TStream* Stream) {
+  frEnsureViewResources();
+  PrepareDraw(MeasureBitmap->GetCanvas());
+  MeasureOnly = true;
+  if (StretchPhase == 0 && ViewHost) ViewHost->RunScript(this, Script);
+  if (StretchPhase == 0) {
+    ExpandedMemo->Assign(Memo);
+    const AnsiString before = ExpandedMemo->GetText();
+    if (ViewHost) ViewHost->FireBeforePrint(ExpandedMemo, this);
+    // A handler that changed the text has the last word: its text is printed as it left it.
+    if (ExpandedMemo->GetText() == before) ExpandText();
+  }
+  if (Visible == 0) {
+    StretchPhase = 0;
+    return;
+  }
+  THighlightKeeper keeper(this);
+  ApplyHighlight(this);
+
+  TStringList remainder;
+  if (StretchPhase == 2) {
+    ScaleGeometry();
+    DrawText();
+    remainder.Assign(ExpandedMemo);
+    while (ExpandedMemo->Count() > LinesDrawn) ExpandedMemo->Delete(ExpandedMemo->Count() - 1);
+    if (ExpandedMemo->GetText().find(SplitMark) == AnsiString::npos)
+      ExpandedMemo->Add(AnsiString(1, SplitMark));
+    RestoreGeometry();
+  }
+
+  const AnsiString savedTag = Tag;
+  const int32_t savedFormat = FormatCode;
+  const uint8_t savedAlign = BandAlign;
+  if (Tag.find('[') != AnsiString::npos) {
+    FormatCode = 0;
+    try {
+      ExpandBrackets(Tag);
+    } catch (...) {
+      FormatCode = savedFormat;
+      Tag = savedTag;
+      throw;
+    }
+    FormatCode = savedFormat;
+  }
+  if (BandAlign == baBottom) {
+    BandAlign = baNone;
+  } else if (CurrentBand && ViewHost && (BandAlign == baTop || BandAlign == baWidth)) {
+    const TfrBandBox band = ViewHost->BandBox(CurrentBand);
+    if (BandAlign == baTop) {
+      Top = band.Top;
+    } else if (band.BandType >= btCrossHeader && band.BandType <= btCrossFooter) {
+      Width = band.Width;
+      BandAlign = baNone;
+    }
+  }
+
+  const AnsiString text = ExpandedMemo->GetText();
+  if (!((Flags & flSuppress) && text == LastPrintedText)) {
+    Stream->Write(&ObjectType, 1);
+    if (ObjectType == frot::Other) StreamWriteStr(Stream, ClassName());
+    WriteToStream(Stream);
+    if (Flags & flSuppress) LastPrintedText = text;
+  }
+
+  if (StretchPhase == 2) {
+    ExpandedMemo->Assign(&remainder);
+    for (int32_t i = 0; i < LinesDrawn && ExpandedMemo->Count() > 0; ++i) ExpandedMemo->Delete(0);
+  }
+  Tag = savedTag;
+  BandAlign = savedAlign;
+  StretchPhase = 0;
+}
+
+// ============================================================================ measuring
+
+int32_t TfrMemoView::CalcHeight() {
+  frEnsureViewResources();
+  StretchPhase = 1;
+  PrepareDraw(MeasureBitmap->GetCanvas());
+  if (ViewHost) ViewHost->RunScript(this, Script);
+  if (Visible == 0) return 0;
+  ExpandedMemo->Assign(Memo);
+  const AnsiString before = ExpandedMemo->GetText();
+  if (ViewHost) ViewHost->FireBeforePrint(ExpandedMemo, this);
+  if (ExpandedMemo->GetText() == before) ExpandText();
+
+  THighlightKeeper keeper(this);
+  ApplyHighlight(this);
+  ScaleGeometry();
+  int32_t result = 0;
+  if (ExpandedMemo->Count() > 0) {
+    const AnsiString text = ExpandedMemo->GetText();
+    WrapText();
+    ExpandedMemo->Assign(ScratchList);
+    result = TextHeight;
+    if ((Flags & flSuppress) && text == LastPrintedText) result = 0;
+    // The counting pass prints nothing, so it keeps the text the final pass compares with.
+    if ((Flags & flSuppress) && CurrentReport && CurrentReport->TwoPass != 0 && !CurrentReport->FinalPass)
+      LastPrintedText = text;
+  }
+  RestoreGeometry();
+  return result;
+}
+
+int32_t TfrMemoView::MinLineHeight() {
+  LineStep = LineSpacing - Font->GetHeight();
+  return RoundFrame(2 * FrameWidth) + LineSpacing + 2 * GapY - Font->GetHeight();
+}
+
+int32_t TfrMemoView::RemainderHeight() {
+  LineStep = LineSpacing - Font->GetHeight();
+  const int32_t frame = RoundFrame(2 * FrameWidth);
+  // A font without height would make the step zero.
+  if (LineStep <= 0) return 2 * GapY + frame;
+  return 2 * GapY + ((Height - frame - 2 * GapY) % LineStep) + frame;
+}
+
+// ============================================================================ exporting
+
+void TfrMemoView::ExportData() {
+  TfrStretcheable::ExportData();
+  frEnsureViewResources();
+  Exporting = true;
+  try {
+    Draw(MeasureBitmap->GetCanvas());
+  } catch (...) {
+    Exporting = false;
+    throw;
+  }
+  Exporting = false;
+}

@@ -1,35 +1,261 @@
-// The records of views in report definitions and prepared pages, and their XML form.  The
-// bodies below only keep the classes usable until the records are written and read.
+// The records of views in report definitions and prepared pages, and their XML form.
 //
-// Sections: view / memo / picture / sub-report / band.
+// Sections: view / helpers / memo / picture / sub-report / band.
+#include <memory>
+#include <vector>
+
+#include "platform/runtime/Exceptions.h"
 #include "report/FR_Class.h"
+#include "report/FR_ClassReport.h"
+#include "platform/runtime/Strings.h"
+#include "report/FR_Utils.h"
 
 // ============================================================================ view
 
-void TfrView::ReadFromStream(TStream*) {}
-void TfrView::WriteToStream(TStream*) { RecordVersion[0] = 2; }
+void TfrView::ReadFromStream(TStream* Stream) { frReadViewPart(this, Stream); }
+void TfrView::WriteToStream(TStream* Stream) { frWriteViewPart(this, Stream); }
 void TfrView::WriteXml(TStream*) {}
+
+// ============================================================================ helpers
+
+namespace {
+
+template <class T>
+T ReadField(TStream* s) {
+  T v{};
+  s->ReadBuffer(&v, int32_t(sizeof v));
+  return v;
+}
+template <class T>
+void WriteField(TStream* s, T v) {
+  s->WriteBuffer(&v, int32_t(sizeof v));
+}
+
+// The record version as one number: major × 10 + minor.
+int32_t RecordLevel(const TfrView* View) { return View->RecordVersion[0] * 10 + View->RecordVersion[1]; }
+
+// Picture kind codes of the records.
+constexpr uint8_t pkNone = 0, pkBitmap = 1, pkMetafile = 2, pkIcon = 3, pkJPEG = 4;
+
+TGraphic* NewGraphicOfKind(uint8_t Kind) {
+  switch (Kind) {
+    case pkBitmap:
+      return new TBitmap();
+    case pkMetafile:
+      return new TMetafile();
+    case pkIcon:
+      return new TIcon();
+    case pkJPEG:
+      return new TJPEGImage();
+    default:
+      return nullptr;
+  }
+}
+
+uint8_t KindOfGraphic(TGraphic* Graphic) {
+  if (!Graphic) return pkNone;
+  if (dynamic_cast<TBitmap*>(Graphic)) return pkBitmap;
+  if (dynamic_cast<TMetafile*>(Graphic)) return pkMetafile;
+  if (dynamic_cast<TIcon*>(Graphic)) return pkIcon;
+  if (dynamic_cast<TJPEGImage*>(Graphic)) return pkJPEG;
+  return pkNone;
+}
+
+}  // namespace
 
 // ============================================================================ memo
 
-void TfrMemoView::ReadFromStream(TStream* Stream) { TfrStretcheable::ReadFromStream(Stream); }
-void TfrMemoView::WriteToStream(TStream* Stream) { TfrStretcheable::WriteToStream(Stream); }
+void TfrMemoView::ReadFromStream(TStream* Stream) {
+  TfrStretcheable::ReadFromStream(Stream);
+  AnsiString fontName;
+  ReadFileString(Stream, fontName);
+  Font->SetName(fontName);
+  Font->SetSize(ReadField<int32_t>(Stream));
+  Font->SetStyle(FontStyleFromStored(ReadField<uint16_t>(Stream)));
+  Font->SetColor(TColor(ReadField<int32_t>(Stream)));
+  Alignment = ReadField<int32_t>(Stream);
+  const uint16_t charset = ReadField<uint16_t>(Stream);
+  Font->SetCharset(StreamVersion >= 23 ? TFontCharset(charset) : EngineCharset);
+  Highlight.FontStyle = ReadField<uint16_t>(Stream);
+  Highlight.FontColor = TColor(ReadField<int32_t>(Stream));
+  Highlight.FillColor = TColor(ReadField<int32_t>(Stream));
+  ReadFileString(Stream, HighlightCondition);
+  if (StreamVersion >= 24) {
+    LineSpacing = ReadField<int32_t>(Stream);
+    CharSpacing = ReadField<int32_t>(Stream);
+  }
+  if (StreamVersion == 21) Flags |= flWordWrap;
+}
+
+void TfrMemoView::WriteToStream(TStream* Stream) {
+  TfrStretcheable::WriteToStream(Stream);
+  StreamWriteStr(Stream, Font->GetName());
+  WriteField<int32_t>(Stream, Font->GetSize());
+  WriteField<uint16_t>(Stream, uint16_t(FontStyleToStored(Font->GetStyle())));
+  WriteField<int32_t>(Stream, int32_t(Font->GetColor()));
+  WriteField<int32_t>(Stream, Alignment);
+  WriteField<uint16_t>(Stream, uint16_t(Font->GetCharset()));
+  WriteField<uint16_t>(Stream, Highlight.FontStyle);
+  WriteField<int32_t>(Stream, int32_t(Highlight.FontColor));
+  WriteField<int32_t>(Stream, int32_t(Highlight.FillColor));
+  StreamWriteStr(Stream, HighlightCondition);
+  WriteField<int32_t>(Stream, LineSpacing);
+  WriteField<int32_t>(Stream, CharSpacing);
+}
+
 void TfrMemoView::WriteXml(TStream* Stream) { TfrStretcheable::WriteXml(Stream); }
 
 // ============================================================================ picture
 
-void TfrPictureView::ReadFromStream(TStream* Stream) { TfrView::ReadFromStream(Stream); }
-void TfrPictureView::WriteToStream(TStream* Stream) { TfrView::WriteToStream(Stream); }
+void TfrPictureView::ReadFromStream(TStream* Stream) {
+  TfrView::ReadFromStream(Stream);
+  const uint8_t kind = ReadField<uint8_t>(Stream);
+  if (RecordLevel(this) > 10) BlobType = ReadField<uint8_t>(Stream);
+  const int64_t end = ReadField<int32_t>(Stream);
+  // An end position before the image or past the data would make the reader wander.
+  if (end < Stream->Position() || end > Stream->Size()) throw EReadError("Stream read error");
+  std::unique_ptr<TGraphic> graphic(NewGraphicOfKind(kind));
+  if (graphic) {
+    TMemoryStream bytes;
+    if (end > Stream->Position()) bytes.CopyFrom(Stream, end - Stream->Position());
+    bytes.SetPosition(0);
+    graphic->LoadFromStream(&bytes);
+  }
+  Picture->SetGraphic(graphic.get());
+  Stream->SetPosition(end);
+}
+
+void TfrPictureView::WriteToStream(TStream* Stream) {
+  TfrView::WriteToStream(Stream);
+  TGraphic* graphic = Picture->GetGraphic();
+  const uint8_t kind = KindOfGraphic(graphic);
+  WriteField<uint8_t>(Stream, kind);
+  WriteField<uint8_t>(Stream, BlobType);
+  const int64_t at = Stream->Position();
+  WriteField<int32_t>(Stream, 0);
+  if (kind != pkNone) graphic->SaveToStream(Stream);
+  const int64_t end = Stream->Position();
+  Stream->SetPosition(at);
+  WriteField<int32_t>(Stream, int32_t(end));
+  Stream->Seek(0, soEnd);
+}
+
 void TfrPictureView::WriteXml(TStream* Stream) { TfrView::WriteXml(Stream); }
 
 // ============================================================================ sub-report
 
-void TfrSubReportView::ReadFromStream(TStream* Stream) { TfrView::ReadFromStream(Stream); }
-void TfrSubReportView::WriteToStream(TStream* Stream) { TfrView::WriteToStream(Stream); }
+void TfrSubReportView::ReadFromStream(TStream* Stream) {
+  TfrView::ReadFromStream(Stream);
+  SubPageIndex = ReadField<int32_t>(Stream);
+}
+
+void TfrSubReportView::WriteToStream(TStream* Stream) {
+  TfrView::WriteToStream(Stream);
+  WriteField<int32_t>(Stream, SubPageIndex);
+}
+
 void TfrSubReportView::WriteXml(TStream* Stream) { TfrView::WriteXml(Stream); }
 
 // ============================================================================ band
 
-void TfrBandView::ReadFromStream(TStream* Stream) { TfrView::ReadFromStream(Stream); }
-void TfrBandView::WriteToStream(TStream* Stream) { TfrView::WriteToStream(Stream); }
-void TfrBandView::WriteXml(TStream* Stream) { TfrView::WriteXml(Stream); }
+void TfrBandView::ReadFromStream(TStream* Stream) {
+  TfrView::ReadFromStream(Stream);
+  // The type indexes the band tables; a foreign value makes the definition unreadable.
+  if (TypeOfBand() >= frBandTypeCount) throw EReadError("Stream read error");
+  if (StreamVersion < 24) return;
+  StreamReadStr(Stream, ChildBand);
+  Columns = ReadField<int32_t>(Stream);
+  ColumnWidth = ReadField<int32_t>(Stream);
+  ColumnGap = ReadField<int32_t>(Stream);
+  NewColumnAfter = ReadField<int32_t>(Stream);
+  if (RecordLevel(this) > 20) StreamReadStr(Stream, Master);
+}
+
+void TfrBandView::WriteToStream(TStream* Stream) {
+  RecordVersion[1] = 1;
+  TfrView::WriteToStream(Stream);
+  StreamWriteStr(Stream, ChildBand);
+  WriteField<int32_t>(Stream, Columns);
+  WriteField<int32_t>(Stream, ColumnWidth);
+  WriteField<int32_t>(Stream, ColumnGap);
+  WriteField<int32_t>(Stream, NewColumnAfter);
+  StreamWriteStr(Stream, Master);
+}
+
+namespace {
+
+// The XML element of a band type; none for the types the converter has no band for.
+const char* XmlBandElement(uint8_t Type) {
+  switch (Type) {
+    case btReportTitle:
+      return "TfrReportTitle";
+    case btReportSummary:
+      return "TfrReportSummary";
+    case btPageHeader:
+      return "TfrPageHeader";
+    case btPageFooter:
+      return "TfrPageFooter";
+    case btMasterHeader:
+    case btDetailHeader:
+    case btSubDetailHeader:
+      return "TfrHeader";
+    case btMasterData:
+      return "TfrMasterData";
+    case btDetailData:
+      return "TfrDetailData";
+    case btSubDetailData:
+      return "TfrSubDetailData";
+    case btMasterFooter:
+    case btDetailFooter:
+    case btSubDetailFooter:
+      return "TfrFooter";
+    case btColumnHeader:
+      return "TfrColumnHeader";
+    case btColumnFooter:
+      return "TfrColumnFooter";
+    case btGroupHeader:
+      return "TfrGroupHeader";
+    case btGroupFooter:
+      return "TfrGroupFooter";
+    case btChild:
+      return "TfrChild";
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
+
+// The opening of the band's element; the converter closes it.
+void TfrBandView::WriteXml(TStream* Stream) {
+  const uint8_t type = TypeOfBand();
+  const char* element = XmlBandElement(type);
+  if (!element) return;
+  std::vector<AnsiString> attrs = {XmlAttr("Name", XmlEscape(Name)),     XmlAttr("Left", IntToStr(Left)),
+                                   XmlAttr("Top", IntToStr(Top)),         XmlAttr("Width", IntToStr(Width)),
+                                   XmlAttr("Height", IntToStr(Height)),   XmlAttr("Columns", IntToStr(Columns)),
+                                   XmlAttr("ColumnWidth", IntToStr(ColumnWidth)),
+                                   XmlAttr("ColumnGap", IntToStr(ColumnGap))};
+  const struct {
+    bool When;
+    const char* Name;
+    const char* Value;
+  } options[] = {{Visible == 0, "Visible", "False"},
+                 {(Flags & flStretched) != 0, "Stretched", "True"},
+                 {(Flags & flBandNewPageAfter) != 0, "StartNewPage", "True"},
+                 {(Flags & flBandPrintIfSubsetEmpty) != 0, "PrintIfDetailEmpty", "True"},
+                 {(Flags & flBandBreaked) != 0, "AllowSplit", "True"},
+                 {(Flags & flBandOnFirstPage) == 0, "PrintOnFirstPage", "False"},
+                 {(Flags & flBandOnLastPage) == 0, "PrintOnLastPage", "False"},
+                 {(Flags & flBandRepeatHeader) != 0, "ReprintOnNewPage", "True"},
+                 {(Flags & flBandPrintChildIfInvisible) != 0, "PrintChildIfInvisible", "True"}};
+  for (const auto& o : options)
+    if (o.When) attrs.push_back(XmlAttr(o.Name, o.Value));
+  if (Script->Count() > 0) attrs.push_back(XmlAttr("OnBeforePrint", XmlEscape(Name + "OnBeforePrint")));
+  if (type == btMasterData || type == btDetailData || type == btSubDetailData)
+    attrs.push_back(XmlAttr("DataSet", XmlEscape(FormatText)));
+  if (type == btGroupHeader) attrs.push_back(XmlAttr("Condition", XmlEscape(FormatText)));
+  AnsiString text = AnsiString("<") + element + " ";
+  for (size_t i = 0; i < attrs.size(); ++i) text += (i ? " " : "") + attrs[i];
+  Stream->WriteBuffer(text.data(), int32_t(text.size()));
+}

@@ -1,0 +1,520 @@
+// The report definition's byte layout: the version byte, header, page records, object headers,
+// the base view record, the dictionary block and the report information.  Every count, offset
+// and length is checked against the stream before use; a definition that does not hold together
+// is refused as a whole and the report keeps what it had.
+//
+// Sections: helpers / base view record / page record / object factory / page list / report
+// information / report entry points.
+#include <cmath>
+
+#include "platform/runtime/Clock.h"
+#include "platform/runtime/Strings.h"
+#include "platform/runtime/TypInfo.h"
+#include "report/FR_ClassReport.h"
+#include "report/FR_Utils.h"
+
+namespace {
+
+// Raised inside the reader for anything that makes the definition unreadable.
+PL_EXCEPTION(EFrfFormat, Exception);
+
+[[noreturn]] void Corrupt() { throw EFrfFormat(frUnsupportedFormat); }
+
+template <class T>
+T ReadValue(TStream* s) {
+  T v{};
+  s->ReadBuffer(&v, int32_t(sizeof v));
+  return v;
+}
+template <class T>
+void WriteValue(TStream* s, T v) {
+  s->WriteBuffer(&v, int32_t(sizeof v));
+}
+
+// Report information strings: a 16-bit length and the bytes, no terminator.
+AnsiString ReadInfoStr(TStream* s) {
+  const uint16_t n = ReadValue<uint16_t>(s);
+  if (n > s->Size() - s->Position()) Corrupt();
+  AnsiString text(n, '\0');
+  if (n) s->ReadBuffer(text.data(), n);
+  return text;
+}
+void WriteInfoStr(TStream* s, const AnsiString& text) {
+  if (text.size() > size_t(MaxStreamStrLength)) throw EWriteError("Stream write error");
+  WriteValue<uint16_t>(s, uint16_t(text.size()));
+  if (!text.empty()) s->WriteBuffer(text.data(), int32_t(text.size()));
+}
+
+// An end offset written as a placeholder and patched once the record is complete.
+int64_t BeginPatch(TStream* s) {
+  const int64_t at = s->Position();
+  WriteValue<int32_t>(s, 0);
+  return at;
+}
+void EndPatch(TStream* s, int64_t at) {
+  const int64_t end = s->Position();
+  s->SetPosition(at);
+  WriteValue<int32_t>(s, int32_t(end));
+  s->Seek(0, soEnd);
+}
+
+// Object counter handed to each object read (never reset).
+int32_t objectCounter = 0;
+
+const char* const virtualPrinterName = "Virtual printer";
+
+}  // namespace
+
+// ============================================================================ helpers
+
+void ReadFileString(TStream* Stream, AnsiString& Text) {
+  if (StreamVersion >= 23)
+    StreamReadStr(Stream, Text);
+  else
+    StreamReadStrOld(Stream, Text);
+}
+
+void ReadFileMemo(TStream* Stream, TStrings* List) {
+  if (StreamVersion >= 23)
+    StreamReadMemo(Stream, List);
+  else
+    StreamReadMemoOld(Stream, List);
+}
+
+AnsiString StrToHex(const AnsiString& Text) {
+  static const char digits[] = "0123456789ABCDEF";
+  AnsiString hex;
+  hex.reserve(Text.size() * 2);
+  for (unsigned char c : Text) {
+    hex += digits[c >> 4];
+    hex += digits[c & 15];
+  }
+  return hex;
+}
+
+AnsiString HexToStr(const AnsiString& Text) {
+  auto value = [](char c) {
+    c = char(std::toupper(static_cast<unsigned char>(c)));
+    return c >= '0' && c <= '9' ? c - '0' : c - 55;
+  };
+  AnsiString text;
+  for (size_t i = 0; i + 1 < Text.size(); i += 2) text += char((value(Text[i]) << 4) + value(Text[i + 1]));
+  return text;
+}
+
+// ============================================================================ base view record
+
+void frReadViewPart(TfrView* View, TStream* Stream) {
+  if (StreamVersion >= 23)
+    StreamReadStr(Stream, View->Name);
+  else
+    View->MakeUniqueName();
+  if (StreamVersion >= 24) Stream->ReadBuffer(View->RecordVersion, 2);
+  View->Left = ReadValue<int32_t>(Stream);
+  View->Top = ReadValue<int32_t>(Stream);
+  View->Width = ReadValue<int32_t>(Stream);
+  View->Height = ReadValue<int32_t>(Stream);
+  View->Flags = ReadValue<uint16_t>(Stream);
+  View->FrameTyp = ReadValue<uint16_t>(Stream);
+  const int32_t frameWidth = ReadValue<int32_t>(Stream);
+  View->FrameWidth = frameWidth <= 10 ? float(frameWidth) : float(frameWidth / 1000.0);
+  View->FrameColor = TColor(ReadValue<int32_t>(Stream));
+  View->FrameStyle = ReadValue<uint16_t>(Stream);
+  View->FillColor = TColor(ReadValue<int32_t>(Stream));
+  View->FormatCode = ReadValue<int32_t>(Stream);
+  ReadFileString(Stream, View->FormatText);
+  ReadFileMemo(Stream, View->Memo);
+  if (StreamVersion >= 23) {
+    ReadFileMemo(Stream, View->Script);
+    View->Visible = ReadValue<int16_t>(Stream);
+  }
+  if (StreamVersion >= 24) {
+    View->Restrictions = ReadValue<uint16_t>(Stream);
+    ReadFileString(Stream, View->Tag);
+    View->GapX = ReadValue<int32_t>(Stream);
+    View->GapY = ReadValue<int32_t>(Stream);
+  }
+  if (View->RecordVersion[0] >= 2) View->BandAlign = ReadValue<uint8_t>(Stream);
+}
+
+void frWriteViewPart(TfrView* View, TStream* Stream) {
+  View->RecordVersion[0] = 2;
+  StreamWriteStr(Stream, View->Name);
+  Stream->WriteBuffer(View->RecordVersion, 2);
+  WriteValue<int32_t>(Stream, View->Left);
+  WriteValue<int32_t>(Stream, View->Top);
+  WriteValue<int32_t>(Stream, View->Width);
+  WriteValue<int32_t>(Stream, View->Height);
+  WriteValue<uint16_t>(Stream, View->Flags);
+  WriteValue<uint16_t>(Stream, View->FrameTyp);
+  // A whole width above 10 would be read back as thousandths, so it goes in thousandths too.
+  const double width = View->FrameWidth;
+  const bool whole = width == std::floor(width) && width <= 10;
+  WriteValue<int32_t>(Stream, whole ? int32_t(width) : int32_t(std::nearbyint(width * 1000)));
+  WriteValue<int32_t>(Stream, int32_t(View->FrameColor));
+  WriteValue<uint16_t>(Stream, View->FrameStyle);
+  WriteValue<int32_t>(Stream, int32_t(View->FillColor));
+  WriteValue<int32_t>(Stream, View->FormatCode);
+  StreamWriteStr(Stream, View->FormatText);
+  StreamWriteMemo(Stream, View->Memo);
+  StreamWriteMemo(Stream, View->Script);
+  WriteValue<int16_t>(Stream, View->Visible);
+  WriteValue<uint16_t>(Stream, View->Restrictions);
+  StreamWriteStr(Stream, View->Tag);
+  WriteValue<int32_t>(Stream, View->GapX);
+  WriteValue<int32_t>(Stream, View->GapY);
+  WriteValue<uint8_t>(Stream, View->BandAlign);
+}
+
+// ============================================================================ page record
+
+void TfrPage::ReadFromStream(TStream* Stream) {
+  const int32_t marker = ReadValue<int32_t>(Stream);
+  const bool current = marker == -1;
+  pgSize = current ? ReadValue<int32_t>(Stream) : marker;
+  pgWidth = ReadValue<int32_t>(Stream);
+  pgHeight = ReadValue<int32_t>(Stream);
+  int32_t m[4];
+  Stream->ReadBuffer(m, int32_t(sizeof m));
+  pgMargins = TRect{m[0], m[1], m[2], m[3]};
+  pgOr = ReadValue<uint8_t>(Stream);
+  if (StreamVersion < 23) {
+    uint8_t skipped[6];
+    Stream->ReadBuffer(skipped, 6);
+  }
+  pgBin = StreamVersion >= 24 ? ReadValue<int32_t>(Stream) : -1;
+  PrintToPrevPage = ReadValue<int16_t>(Stream);
+  UseMargins = ReadValue<int16_t>(Stream);
+  ColCount = ReadValue<int32_t>(Stream);
+  ColGap = ReadValue<int32_t>(Stream);
+  if (StreamVersion >= 24) {
+    PageType = ReadValue<uint8_t>(Stream);
+    StreamReadStr(Stream, Name);
+    const uint8_t border = ReadValue<uint8_t>(Stream);
+    BorderStyle = border == 0 ? 3 : border == 1 ? 2 : border;
+    StreamReadStr(Stream, Caption);
+    Color = TColor(ReadValue<int32_t>(Stream));
+    FormLeft = ReadValue<int32_t>(Stream);
+    FormTop = ReadValue<int32_t>(Stream);
+    FormWidth = ReadValue<int32_t>(Stream);
+    FormHeight = ReadValue<int32_t>(Stream);
+    Position = ReadValue<uint8_t>(Stream) == 0 ? 0 : 4;
+    if (current) StreamReadMemo(Stream, Script);
+  }
+  SetPaper(pgSize, pgWidth, pgHeight, pgOr, pgBin);
+}
+
+void TfrPage::WriteToStream(TStream* Stream) {
+  WriteValue<int32_t>(Stream, -1);
+  WriteValue<int32_t>(Stream, pgSize);
+  WriteValue<int32_t>(Stream, pgWidth);
+  WriteValue<int32_t>(Stream, pgHeight);
+  const int32_t m[4] = {pgMargins.Left, pgMargins.Top, pgMargins.Right, pgMargins.Bottom};
+  Stream->WriteBuffer(m, int32_t(sizeof m));
+  WriteValue<uint8_t>(Stream, pgOr);
+  WriteValue<int32_t>(Stream, pgBin);
+  WriteValue<int16_t>(Stream, PrintToPrevPage);
+  WriteValue<int16_t>(Stream, UseMargins);
+  WriteValue<int32_t>(Stream, ColCount);
+  WriteValue<int32_t>(Stream, ColGap);
+  WriteValue<uint8_t>(Stream, PageType);
+  StreamWriteStr(Stream, Name);
+  WriteValue<uint8_t>(Stream, BorderStyle);
+  StreamWriteStr(Stream, Caption);
+  WriteValue<int32_t>(Stream, int32_t(Color));
+  WriteValue<int32_t>(Stream, FormLeft);
+  WriteValue<int32_t>(Stream, FormTop);
+  WriteValue<int32_t>(Stream, FormWidth);
+  WriteValue<int32_t>(Stream, FormHeight);
+  WriteValue<uint8_t>(Stream, Position == 0 ? 0 : 4);
+  StreamWriteMemo(Stream, Script);
+}
+
+// ============================================================================ object factory
+
+TfrView* CreateViewByType(uint8_t Type, const AnsiString& ClassName) {
+  switch (Type) {
+    case frot::Memo:
+      return new TfrMemoView();
+    case frot::Picture:
+      return new TfrPictureView();
+    case frot::Band:
+      return new TfrBandView();
+    case frot::SubReport:
+      return new TfrSubReportView();
+    case frot::Line:
+      return new TfrLineView();
+    case frot::Other:
+      break;
+    default:
+      return nullptr;
+  }
+  // No add-in object classes are registered in this system, so every other name is missing.
+  BuildError = true;
+  ErrorText += ClassName + "\r";
+  throw EClassNotFound(ClassName);
+}
+
+// ============================================================================ page list
+
+TfrPages::~TfrPages() { Clear(); }
+
+void TfrPages::Clear() {
+  for (TfrPage* p : pages_) delete p;
+  pages_.clear();
+}
+
+TfrPage* TfrPages::Add() {
+  auto* page = new TfrPage();
+  pages_.push_back(page);
+  return page;
+}
+
+void TfrPages::AddPage(TfrPage* Page) { pages_.push_back(Page); }
+
+void TfrPages::LoadFromStream(TStream* Stream, TfrDataDictionary* Dictionary) {
+  Clear();
+  const int64_t size = Stream->Size();
+  UseDefaultPrinterRead = ReadValue<int16_t>(Stream);
+  TwoPassRead = ReadValue<int16_t>(Stream);
+  ReadFileString(Stream, PrinterNameRead);
+  if (PrinterNameRead == "\x01") PrinterNameRead = virtualPrinterName;
+  while (Stream->Position() < size) {
+    const uint8_t record = ReadValue<uint8_t>(Stream);
+    if (record == 255) {
+      TfrPage* page = Add();
+      page->ReadFromStream(Stream);
+      if (StreamVersion <= 23) {
+        for (int32_t n = 1; n <= 10000; ++n) {
+          const AnsiString name = "Page" + IntToStr(n);
+          bool used = false;
+          for (TfrPage* p : pages_) used = used || (p != page && SameText(p->Name, name));
+          if (!used) {
+            page->Name = name;
+            break;
+          }
+        }
+      }
+      continue;
+    }
+    if (record == 254) {
+      Dictionary->LoadFromStream(Stream);
+      continue;
+    }
+    // No data-manager hook exists, so its block cannot be stepped over: refuse the file.
+    if (record == 253) Corrupt();
+    if (record == 252) break;
+    if (record > 10) Corrupt();
+
+    AnsiString className;
+    if (record == frot::Other) ReadFileString(Stream, className);
+    const uint8_t pageIndex = ReadValue<uint8_t>(Stream);
+    if (pageIndex >= pages_.size()) Corrupt();
+    const int64_t start = Stream->Position();
+    int64_t endOffset = 0;
+    if (StreamVersion >= 24) {
+      endOffset = ReadValue<int32_t>(Stream);
+      if (endOffset != 0 && (endOffset < start + 4 || endOffset > size)) Corrupt();
+    }
+    TfrPage* page = pages_[pageIndex];
+    CurrentPage = page;
+    uint8_t type = record;
+    bool framedMemo = false;
+    const AnsiString upper = AnsiUpperCase(className);
+    if (record == frot::Other) {
+      if (upper == "TFRFRAMEDMEMOVIEW") {
+        type = frot::Memo;
+        framedMemo = true;
+      } else if (upper == "TFRBDELOOKUPCONTROL" || upper == "TFRIBXLOOKUPCONTROL") {
+        className = "TfrDBLookupControl";
+      }
+    }
+    TfrView* view = nullptr;
+    try {
+      view = CreateViewByType(type, className);
+      if (view) {
+        ++objectCounter;
+        view->HostPage = page;
+        page->Objects->Add(view);
+        view->ReadFromStream(Stream);
+        if (framedMemo) {
+          uint8_t skipped[8];
+          Stream->ReadBuffer(skipped, 8);
+        }
+      }
+    } catch (const EReadError&) {
+      // The file ended inside the object: nothing after it can be trusted.
+      Corrupt();
+    } catch (const EFrfFormat&) {
+      throw;
+    } catch (const Exception&) {
+      // A record that cannot be read is dropped on its own; the rest of the file is read on.
+    }
+    if (view) {
+      try {
+        view->SetProperty("Name", Variant(view->Name));
+      } catch (const Exception&) {
+      }
+    }
+    if (endOffset != 0) {
+      if (Stream->Position() > endOffset) Corrupt();
+      Stream->SetPosition(endOffset);
+    }
+  }
+  if (BuildError) throw EClassNotFound(ErrorText);
+  for (TfrPage* p : pages_)
+    for (int32_t i = 0; i < p->Objects->Count(); ++i) static_cast<TfrView*>(p->Objects->Get(i))->AfterLoad();
+}
+
+void TfrPages::SaveToStream(TStream* Stream, TfrDataDictionary* Dictionary) {
+  WriteValue<int16_t>(Stream, Parent->UseDefaultPrinter);
+  WriteValue<int16_t>(Stream, Parent->TwoPass);
+  StreamWriteStr(Stream, SameText(Parent->PrinterName, virtualPrinterName) ? AnsiString("\x01") : Parent->PrinterName);
+  for (TfrPage* p : pages_) {
+    WriteValue<uint8_t>(Stream, 255);
+    p->WriteToStream(Stream);
+  }
+  for (size_t i = 0; i < pages_.size(); ++i) {
+    // One byte addresses the page: the first 256 pages only can hold objects.
+    if (i > 255 && pages_[i]->Objects->Count() > 0) throw EWriteError(frUnsupportedFormat);
+    TfrPage* p = pages_[i];
+    for (int32_t k = 0; k < p->Objects->Count(); ++k) {
+      auto* view = static_cast<TfrView*>(p->Objects->Get(k));
+      WriteValue<uint8_t>(Stream, view->ObjectType);
+      if (view->ObjectType == frot::Other) StreamWriteStr(Stream, view->ClassName());
+      WriteValue<uint8_t>(Stream, uint8_t(i));
+      const int64_t at = BeginPatch(Stream);
+      view->RecordMode = 0;
+      view->WriteToStream(Stream);
+      EndPatch(Stream, at);
+    }
+  }
+  WriteValue<uint8_t>(Stream, 254);
+  Dictionary->SaveToStream(Stream);
+  WriteValue<uint8_t>(Stream, 252);
+}
+
+void TfrPages::PrepareAlignedViews() {
+  frEnsureViewResources();
+  for (TfrPage* p : pages_)
+    for (int32_t k = 0; k < p->Objects->Count(); ++k) {
+      auto* view = static_cast<TfrView*>(p->Objects->Get(k));
+      if (view->BandAlign == baNone) continue;
+      CurrentPage = p;
+      view->Draw(MeasureBitmap->GetCanvas());
+    }
+}
+
+// ============================================================================ report information
+
+namespace {
+
+void ReadInfo(TStream* s, TfrReportInfo& info) {
+  info.Comment = ReadInfoStr(s);
+  info.ReportName = ReadInfoStr(s);
+  info.Author = ReadInfoStr(s);
+  info.VersionMajor = ReadInfoStr(s);
+  info.VersionMinor = ReadInfoStr(s);
+  info.VersionRelease = ReadInfoStr(s);
+  info.VersionBuild = ReadInfoStr(s);
+  info.Password = HexToStr(ReadInfoStr(s));
+  info.GeneratorVersion = ReadValue<uint8_t>(s);
+  info.Protected = ReadValue<uint8_t>(s);
+  info.CreateDate = ReadValue<double>(s);
+  info.LastChange = ReadValue<double>(s);
+}
+
+void WriteInfo(TStream* s, TfrReportInfo& info) {
+  for (const AnsiString* text : {&info.Comment, &info.ReportName, &info.Author, &info.VersionMajor,
+                                 &info.VersionMinor, &info.VersionRelease, &info.VersionBuild})
+    WriteInfoStr(s, *text);
+  WriteInfoStr(s, StrToHex(info.Password));
+  info.GeneratorVersion = 88;
+  WriteValue<uint8_t>(s, info.GeneratorVersion);
+  WriteValue<uint8_t>(s, info.Protected);
+  WriteValue<double>(s, info.CreateDate);
+  WriteValue<double>(s, info.LastChange);
+}
+
+}  // namespace
+
+// ============================================================================ report entry points
+
+void TfrReport::LoadFromStream(TStream* Stream) {
+  DocumentMode = dmDesigning;
+  CurrentReport = this;
+  const int64_t start = Stream->Position();
+  if (Stream->Size() - start <= 0) {
+    Dictionary->Clear();
+    return;
+  }
+  int32_t version = 0;
+  Stream->ReadBuffer(&version, 1);
+  if (version < frOldestVersion) {
+    version = frOldestVersion;
+    Stream->SetPosition(start);
+  }
+  BuildError = false;
+  ErrorText.clear();
+  if (version > frCurrentVersion) {
+    Dictionary->Clear();
+    frErrorBox(frUnsupportedFormat);
+    return;
+  }
+  StreamVersion = version;
+  // Read aside; the report takes the result only when the definition holds together.
+  TfrPages pages(this);
+  auto* dictionary = new TfrDataDictionary();
+  TfrReportInfo info;
+  bool missing = false;
+  try {
+    try {
+      pages.LoadFromStream(Stream, dictionary);
+    } catch (const EClassNotFound&) {
+      if (!BuildError) throw;
+      missing = true;
+    }
+    if (!missing) {
+      if (Stream->Position() < Stream->Size())
+        ReadInfo(Stream, info);
+      else {
+        info.CreateDate = info.LastChange = Now();
+      }
+    }
+  } catch (const Exception&) {
+    delete dictionary;
+    BuildError = false;
+    frErrorBox(frUnsupportedFormat);
+    return;
+  }
+  Pages->Swap(pages);
+  std::swap(Dictionary, dictionary);
+  delete dictionary;
+  UseDefaultPrinter = pages.UseDefaultPrinterRead;  // the list read aside still holds the header
+  TwoPass = pages.TwoPassRead;
+  SetPrinterName(pages.PrinterNameRead);
+  if (missing) {
+    frErrorBox("Report contains the following non-plugged components:\r" + ErrorText +
+               "You must include these components into your project.");
+    return;
+  }
+  Info = info;
+  if (Info.Protected && dynamic_cast<TCustomMemoryStream*>(Stream) == nullptr) {
+    AnsiString entry;
+    const bool ok = frPasswordPrompt && frPasswordPrompt(entry) && entry == Info.Password;
+    if (!ok) {
+      ClearReportInfo();
+      FileName = "Untitled";
+      Pages->Clear();
+      Pages->Add();
+    }
+  }
+}
+
+void TfrReport::SaveToStream(TStream* Stream) {
+  StreamVersion = frCurrentVersion;
+  WriteValue<uint8_t>(Stream, frCurrentVersion);
+  Pages->SaveToStream(Stream, Dictionary);
+  Info.LastChange = Now();
+  WriteInfo(Stream, Info);
+}

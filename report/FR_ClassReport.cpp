@@ -1,0 +1,341 @@
+// The report component: construction, clearing, the definition's entry points (file, window
+// definition), the build passes, printer choice, object lookup and the dispatchers views call.
+//
+// Sections: engine-wide state / class references / definition page / construction / loading /
+// window definitions / building / printer and lookup / dispatchers.
+#include "report/FR_ClassReport.h"
+
+#include "platform/runtime/Clock.h"
+#include "platform/runtime/Files.h"
+#include "platform/runtime/Filer.h"
+#include "platform/runtime/Strings.h"
+#include "platform/runtime/TypInfo.h"
+#include "platform/ui/Forms.h"
+#include "report/FR_ClassFuncs.h"
+#include "report/FR_DSet.h"
+
+// ============================================================================ engine-wide state
+
+TfrReport* MasterReport = nullptr;
+int32_t PageCount = 0;
+int32_t TotalPages = 0;
+bool BuildError = false;
+AnsiString ErrorText;
+TDateTime StartDate = 0;
+TDateTime StartTime = 0;
+bool DialogCancelled = false;
+bool AppendToPrevious = false;
+TfrMessageBoxProc frMessageBoxProc;
+std::function<bool(AnsiString&)> frPasswordPrompt;
+
+void frErrorBox(const AnsiString& Text) {
+  if (frMessageBoxProc)
+    frMessageBoxProc(Text, "Error");
+  else if (Application != nullptr)
+    Application->MessageBox(Text, "Error", 0x10 /* error icon, OK button */);
+}
+
+// ============================================================================ class references
+
+const TClassInfo& TfrPage::ClassInfo() {
+  static const TClassInfo info = TClassInfo::Of<TfrPage, TfrObject>("TfrPage");
+  return info;
+}
+const TClassInfo& TfrReport::ClassInfo() {
+  static const TClassInfo info = TClassInfo::Of<TfrReport, TComponent>("TfrReport");
+  return info;
+}
+
+// ============================================================================ definition page
+
+TfrPage::TfrPage() : Script(new TStringList()), Objects(new TList()) {}
+
+TfrPage::~TfrPage() {
+  Clear();
+  delete Objects;
+  delete Script;
+}
+
+void TfrPage::Clear() {
+  for (int32_t i = 0; i < Objects->Count(); ++i) delete static_cast<TfrView*>(Objects->Get(i));
+  Objects->Clear();
+}
+
+void TfrPage::SetPaper(int32_t ASize, int32_t AWidth, int32_t AHeight, uint8_t AOr, int32_t ABin) {
+  pgSize = ASize;
+  pgWidth = AWidth;
+  pgHeight = AHeight;
+  pgOr = AOr;
+  // The device's default source keeps the low 16 bits only.
+  pgBin = (ABin & 0xFFFF) == 0xFFFF ? 0xFFFF : ABin;
+}
+
+TfrView* TfrPage::FindObject(const AnsiString& AName) {
+  for (int32_t i = 0; i < Objects->Count(); ++i) {
+    auto* view = static_cast<TfrView*>(Objects->Get(i));
+    if (SameText(view->Name, AName)) return view;
+  }
+  return nullptr;
+}
+
+// ============================================================================ construction
+
+TfrReport::TfrReport(TComponent* AOwner)
+    : TComponent(AOwner), Pages(new TfrPages(this)), EMFPages(new TfrEMFPages()), Dictionary(new TfrDataDictionary()) {
+  ClearReportInfo();
+}
+
+TfrReport::~TfrReport() {
+  if (CurrentReport == this) CurrentReport = nullptr;
+  if (MasterReport == this) MasterReport = nullptr;
+  delete StoredDefinition;
+  delete Dictionary;
+  delete EMFPages;
+  delete Pages;
+}
+
+void TfrReport::Clear() {
+  Pages->Clear();
+  Dictionary->Clear();
+  TwoPass = 0;
+  const uint8_t generator = Info.GeneratorVersion;
+  Info = TfrReportInfo();
+  Info.GeneratorVersion = generator;
+  Info.CreateDate = Info.LastChange = Now();
+}
+
+void TfrReport::ClearReportInfo() {
+  Info = TfrReportInfo();
+  Info.CreateDate = Info.LastChange = Now();
+  Info.GeneratorVersion = 88;
+}
+
+void TfrReport::Notification(TComponent* AComponent, TOperation Operation) {
+  TComponent::Notification(AComponent, Operation);
+  if (Operation != opRemove) return;
+  if (AComponent == reinterpret_cast<TComponent*>(Dataset)) Dataset = nullptr;
+  if (AComponent == Preview) Preview = nullptr;
+}
+
+// ============================================================================ loading
+
+bool TfrReport::LoadFromFile(const AnsiString& AFileName) {
+  if (!FileExists(AFileName)) return false;
+  {
+    TFileStream stream(AFileName, fmOpenRead);
+    LoadFromStream(&stream);
+  }
+  FileName = AFileName;
+  return true;
+}
+
+// ============================================================================ window definitions
+
+void TfrReport::DefineProperties(TFiler* Filer) {
+  TComponent::DefineProperties(Filer);
+  Filer->DefineBinaryProperty("ReportForm", TStreamProc(this, &TfrReport::ReadReportForm),
+                              TStreamProc(this, &TfrReport::WriteReportForm), true);
+}
+
+void TfrReport::ReadReportForm(TStream* Stream) {
+  int32_t version = 0;
+  Stream->ReadBuffer(&version, 4);
+  if (!StoreInDFM) return;
+  int32_t count = 0;
+  Stream->ReadBuffer(&count, 4);
+  if (count < 0 || count > Stream->Size() - Stream->Position()) throw EReadError("Stream read error");
+  if (!StoredDefinition) StoredDefinition = new TMemoryStream();
+  StoredDefinition->Clear();
+  if (count > 0) StoredDefinition->CopyFrom(Stream, count);
+  StoredDefinition->SetPosition(0);
+}
+
+void TfrReport::WriteReportForm(TStream* Stream) {
+  const int32_t version = frCurrentVersion;
+  Stream->WriteBuffer(&version, 4);
+  if (!StoreInDFM) return;
+  TMemoryStream definition;
+  SaveToStream(&definition);
+  const int32_t count = int32_t(definition.Size());
+  Stream->WriteBuffer(&count, 4);
+  definition.SetPosition(0);
+  Stream->CopyFrom(&definition, count);
+}
+
+void TfrReport::Loaded() {
+  TComponent::Loaded();
+  if (!StoredDefinition) return;
+  LoadFromStream(StoredDefinition);
+  delete StoredDefinition;
+  StoredDefinition = nullptr;
+}
+
+// ============================================================================ building
+
+bool TfrReport::PrepareReport() {
+  // Engine state a build changes, put back however the build ends.
+  struct Restore {
+    TfrReport* self;
+    TMemoryStream definition;
+    ~Restore() {
+      definition.SetPosition(0);
+      self->LoadFromStream(&definition);
+      self->FinalPass = false;
+      DrawingDisabled = false;
+      CurrentBand = nullptr;
+    }
+  };
+  SetPrinterName(PrinterName);
+  DocumentMode = dmPrinting;
+  StartDate = Date();
+  StartTime = Time();
+  // A one-pass build never shows the previous build's total.
+  TotalPages = 0;
+  Pages->PrepareAlignedViews();
+  CurrentPage = nullptr;
+  CurrentBand = nullptr;
+  MasterReport = this;
+  CurrentReport = this;
+  TwoPassCopy = TwoPass != 0;
+  InstallCallbacks();
+  bool result = false;
+  bool error = false;
+  AnsiString errorText;
+  {
+    Restore restore{this, {}};
+    SaveToStream(&restore.definition);
+    OnBeginDoc(this);
+    try {
+      result = RunPasses();
+    } catch (...) {
+      OnEndDoc(this);
+      throw;
+    }
+    OnEndDoc(this);
+    error = BuildError;
+    errorText = ErrorText;
+  }
+  if (DialogCancelled) result = false;
+  if (error) {
+    frErrorBox(errorText);
+    EMFPages->Clear();
+    result = false;
+  } else if (DialogCancelled) {
+    EMFPages->Clear();
+  }
+  return result;
+}
+
+bool TfrReport::RunPasses() {
+  Terminated = false;
+  AppendToPrevious = false;
+  DrawingDisabled = false;
+  FinalPass = true;
+  PageCount = 0;
+  EMFPages->Clear();
+  // The progress window is not there: every pass runs directly, as with ShowProgress off.
+  if (TwoPass != 0) {
+    DrawingDisabled = true;
+    FinalPass = false;
+  } else {
+    TwoPass = TwoPassCopy ? -1 : 0;
+  }
+  RunPass();
+  return true;
+}
+
+void TfrReport::RunPass() {
+  DoBuildReport();
+  if (FinalPass) return;
+  TotalPages = EMFPages->Count();
+  TwoPass = 0;
+  if (Terminated)
+    EMFPages->Clear();
+  else
+    RunPasses();
+  TwoPass = -1;
+}
+
+void TfrReport::DoBuildReport() {
+  if (Application != nullptr) Application->ProcessMessages();
+  RebuildAllowed = true;
+  DocumentMode = dmPrinting;
+  CurrentReport = this;
+  Dictionary->ClearCache();
+  InstallCallbacks();
+  BuildError = false;
+  const bool multi = Dataset != nullptr && ReportType == rtMultiple;
+  if (multi) {
+    Dataset->Init();
+    Dataset->First();
+  }
+  const bool firstPass = MasterReport->TwoPass == 0 || !MasterReport->FinalPass;
+  if (firstPass) {
+    if (HookedViews) HookedViews->Clear();
+    DialogCancelled = false;
+  }
+  for (int32_t i = 0; i < Pages->Count() && !DialogCancelled; ++i)
+    if (Pages->Pages(i)->PageType == ptDialog) Pages->Pages(i)->PrepareForBuild();
+  if (!DialogCancelled) {
+    if (firstPass) OnFirstPassBegin(this);
+    for (int32_t i = 0; i < Pages->Count(); ++i)
+      if (Pages->Pages(i)->PageType == ptReport) Pages->Pages(i)->PrepareForBuild();
+    for (int32_t i = 0; i < Pages->Count(); ++i)
+      if (Pages->Pages(i)->PageType == ptReport) Pages->Pages(i)->PrepareFieldsAndTotals();
+    do {
+      ShowProgressCount(PageCount + 1);
+      for (int32_t i = 0; i < Pages->Count(); ++i) {
+        TfrPage* page = Pages->Pages(i);
+        PageInBuild = page;
+        CurrentPage = page;
+        page->PageNumber = i + 1;
+        if (!page->Visible) page->RunScript();
+        if (!page->Skip && page->PageType != ptDialog && page->Visible) {
+          page->Mode = 0;
+          page->BuildPage();
+        }
+        AppendToPrevious = false;
+        if (i + 1 < Pages->Count() && Pages->Pages(i + 1)->PrintToPrevPage != 0) {
+          --PageCount;
+          AppendToPrevious = true;
+        } else {
+          PageCount = MasterReport->EMFPages->Count();
+          ShowProgressCount(PageCount);
+        }
+        if (MasterReport->Terminated) break;
+      }
+      ShowProgressCount(PageCount);
+      if (multi) Dataset->Next();
+    } while (multi && !MasterReport->Terminated && !Dataset->Eof());
+  }
+  for (int32_t i = 0; i < Pages->Count(); ++i)
+    if (Pages->Pages(i)->PageType == ptReport) Pages->Pages(i)->ReleaseBuild();
+  for (int32_t i = 0; i < Pages->Count(); ++i)
+    if (Pages->Pages(i)->PageType == ptDialog) Pages->Pages(i)->ReleaseBuild();
+  if (multi) Dataset->Exit();
+}
+
+void TfrReport::ShowProgressCount(int32_t n) {
+  if (OnProgress.Assigned()) {
+    OnProgress(n);
+    return;
+  }
+  if (ShowProgress && Application != nullptr) Application->ProcessMessages();
+}
+
+// ============================================================================ printer and lookup
+
+void TfrReport::SetPrinterName(const AnsiString& AName) {
+  // The printer layer holds only its virtual printer here, so there is nothing to select.
+  PrinterName = AName;
+}
+
+TfrView* TfrReport::FindObject(const AnsiString& AName) {
+  for (int32_t i = 0; i < Pages->Count(); ++i)
+    if (TfrView* view = Pages->Pages(i)->FindObject(AName)) return view;
+  return nullptr;
+}
+
+// ============================================================================ dispatchers
+
+void TfrReport::FireBeforePrint(TStrings* Memo, TfrView* View) { OnBeforePrint(Memo, View); }

@@ -1,0 +1,297 @@
+// The FR_Class unit's report component: TfrReport, the one object an application uses to load a
+// report definition, build its prepared pages and compute the values its expressions ask for;
+// the definition's page list; the value lookup, the engine functions and the formatting of
+// bracket expressions; and the report definition file.
+//
+// Sections: engine-wide state / definition page / page list / prepared pages / report /
+// values and formatting / definition file.
+//
+// Sources: FR_ClassReport.cpp (construction, loading and saving entry points, the build passes,
+// printer choice, dispatchers), FR_ClassValues.cpp (names, functions, formats, the calculation
+// error), FR_ClassFile.cpp (the definition's byte layout: header, pages, objects, dictionary,
+// report information, the base view record).
+//
+// Thread contract: UI thread only; the engine-wide state serves one build, print or export at a
+// time.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "platform/runtime/Component.h"
+#include "platform/runtime/Events.h"
+#include "platform/runtime/Exceptions.h"
+#include "report/FR_Class.h"
+#include "report/FR_ClassDict.h"
+
+class TfrDataset;
+
+// ============================================================================ engine-wide state
+
+extern TfrReport* MasterReport;
+// Pages prepared so far in the current pass (PAGE# is one more) and the counting pass's total.
+extern int32_t PageCount;
+extern int32_t TotalPages;
+extern bool BuildError;
+extern AnsiString ErrorText;
+extern TDateTime StartDate;
+extern TDateTime StartTime;
+extern bool DialogCancelled;
+extern bool AppendToPrevious;
+// The bracket expression being expanded and its value (VALUE).
+extern Variant CurrentValue;
+extern AnsiString CurrentExpression;
+// The name GetValue is evaluating as an expression.
+extern AnsiString EvaluationGuard;
+// Set while aggregate bands are pre-scanned: values are not formatted, undefined names pass.
+extern bool PrescanMode;
+
+// Message boxes of the engine ("Error" boxes of the reader and the build).  Unset: the
+// application's message box.  Tests record them.
+using TfrMessageBoxProc = std::function<void(const AnsiString& Text, const AnsiString& Caption)>;
+extern TfrMessageBoxProc frMessageBoxProc;
+void frErrorBox(const AnsiString& Text);
+// The password prompt of a protected definition: true and the entry when confirmed.  Unset: no
+// prompt can be shown, which counts as cancelled.
+extern std::function<bool(AnsiString& Entry)> frPasswordPrompt;
+
+// ============================================================================ definition page
+
+constexpr uint8_t ptReport = 0, ptDialog = 1;
+
+// A page of a report definition: paper, margins, columns and, for dialog pages, the form's
+// placement; its objects in list order (owned).  Building a page belongs to the page build,
+// which subclasses the build steps.
+class TfrPage : public TfrObject {
+  PL_CLASS(TfrPage)
+ public:
+  TfrPage();
+  ~TfrPage() override;
+  TfrPage(const TfrPage&) = delete;
+  TfrPage& operator=(const TfrPage&) = delete;
+
+  int32_t pgSize = 9;  // paper code
+  int32_t pgWidth = 2100, pgHeight = 2970;  // tenths of a millimetre
+  TRect pgMargins{};  // left, top, right, bottom in page units
+  uint8_t pgOr = 0;  // 0 portrait, 1 landscape
+  int32_t pgBin = 0xFFFF;  // the device's default source
+  int16_t PrintToPrevPage = 0;
+  int16_t UseMargins = 0;
+  int32_t ColCount = 1, ColGap = 0;
+  uint8_t PageType = ptReport;
+  AnsiString Name;
+  uint8_t BorderStyle = 3;
+  AnsiString Caption;
+  TColor Color = clBtnFace;
+  int32_t FormLeft = 0, FormTop = 0, FormWidth = 0, FormHeight = 0;
+  uint8_t Position = 4;
+  TStringList* Script;
+  TList* Objects;  // TfrView*, owned
+  bool Visible = true;
+  bool Skip = false;
+  int32_t PageNumber = 0;
+  uint8_t Mode = 0;
+
+  // Keeps the paper just read.
+  virtual void SetPaper(int32_t ASize, int32_t AWidth, int32_t AHeight, uint8_t AOr, int32_t ABin);
+  virtual void ReadFromStream(TStream* Stream);
+  virtual void WriteToStream(TStream* Stream);
+  TfrView* FindObject(const AnsiString& AName);
+  void Clear();
+
+  // The build steps the passes call; this class builds nothing.
+  virtual void PrepareForBuild() {}
+  virtual void PrepareFieldsAndTotals() {}
+  virtual void BuildPage() {}
+  virtual void ReleaseBuild() {}
+  virtual void RunScript() {}
+};
+
+// ============================================================================ page list
+
+class TfrPages {
+ public:
+  explicit TfrPages(TfrReport* AParent) : Parent(AParent) {}
+  ~TfrPages();
+  TfrPages(const TfrPages&) = delete;
+  TfrPages& operator=(const TfrPages&) = delete;
+
+  int32_t Count() const { return int32_t(pages_.size()); }
+  TfrPage* Pages(int32_t Index) const { return pages_[size_t(Index)]; }
+  void Clear();
+  TfrPage* Add();
+  // Takes a page made elsewhere (a page build's own class).
+  void AddPage(TfrPage* Page);
+  // The page and object part of a definition, with the dictionary given.
+  void LoadFromStream(TStream* Stream, TfrDataDictionary* Dictionary);
+  void SaveToStream(TStream* Stream, TfrDataDictionary* Dictionary);
+  void PrepareAlignedViews();
+  // Exchanges the pages of two lists (a definition read aside is taken over).
+  void Swap(TfrPages& Other) { pages_.swap(Other.pages_); }
+
+  TfrReport* Parent;
+  // The header as last read, taken over by the report once the whole definition is read.
+  int16_t UseDefaultPrinterRead = 0, TwoPassRead = 0;
+  AnsiString PrinterNameRead;
+
+ private:
+  std::vector<TfrPage*> pages_;
+};
+
+// ============================================================================ prepared pages
+
+// The pages a build produced; their content belongs to the prepared-page store.
+class TfrEMFPages {
+ public:
+  int32_t Count() const { return count_; }
+  void Clear() { count_ = 0; }
+  void Add() { ++count_; }
+
+ private:
+  int32_t count_ = 0;
+};
+
+// ============================================================================ report
+
+enum TfrReportType : uint8_t { rtSimple, rtMultiple };
+enum TfrPreviewZoom : uint8_t { pzDefault, pzPageWidth, pzOnePage, pzTwoPages };
+
+using TDetailEvent = TEvent<const AnsiString&, Variant&>;
+using TEnterRectEvent = TEvent<TStrings*, TfrView*>;
+using TFunctionEventR = TEvent<const AnsiString&, const Variant&, const Variant&, const Variant&, Variant&>;
+using TProgressEvent = TEvent<int32_t>;
+using TBeginPageEvent = TEvent<int32_t>;
+using TPageEvent = TEvent<TfrPage*>;
+
+// The free texts of a definition.
+struct TfrReportInfo {
+  AnsiString Comment, ReportName, Author, VersionMajor, VersionMinor, VersionRelease, VersionBuild;
+  AnsiString Password;
+  TDateTime CreateDate = 0, LastChange = 0;
+  uint8_t Protected = 0;
+  uint8_t GeneratorVersion = 88;
+};
+
+class TfrReport : public TComponent {
+  PL_CLASS(TfrReport)
+ public:
+  explicit TfrReport(TComponent* AOwner);
+  ~TfrReport() override;
+
+  // Published.
+  TfrDataset* Dataset = nullptr;
+  int32_t DefaultCopies = 1;
+  bool DefaultCollate = true;
+  bool GrayedButtons = false;
+  TfrPreviewZoom InitialZoom = pzDefault;
+  bool MDIPreview = false;
+  bool ModalPreview = true;
+  bool ModifyPrepared = true;
+  TComponent* Preview = nullptr;
+  uint8_t PreviewButtons = 127;
+  bool PrintIfEmpty = true;
+  TfrReportType ReportType = rtSimple;
+  bool ShowPrintDialog = true;
+  bool ShowProgress = true;
+  bool StoreInDFM = false;
+  AnsiString Title;
+  bool RebuildPrinter = false;
+  bool UseDefaultDataSetName = false;
+
+  TNotifyEvent OnBeginDoc, OnEndDoc, OnFirstPassBegin, OnPrintReport;
+  TBeginPageEvent OnBeginPage, OnEndPage;
+  TDetailEvent OnGetValue;
+  TEnterRectEvent OnBeforePrint;
+  TFunctionEventR OnUserFunction;
+  TProgressEvent OnProgress;
+  TPageEvent OnManualBuild;
+
+  TfrPages* Pages;
+  TfrEMFPages* EMFPages;
+  TfrDataDictionary* Dictionary;
+  TfrPage* PageInBuild = nullptr;
+  bool TwoPassCopy = false;
+  AnsiString PrinterName;
+  TMemoryStream* StoredDefinition = nullptr;
+  bool RebuildAllowed = false;
+  bool Terminated = false;
+  int16_t UseDefaultPrinter = 0;
+  int16_t TwoPass = 0;
+  bool FinalPass = false;
+  AnsiString FileName = "Untitled";
+  bool SaveAsXml = false;
+  TfrReportInfo Info;
+
+  void Clear();
+  void ClearReportInfo();
+  bool LoadFromFile(const AnsiString& AFileName);
+  // Never raises: every failure is an "Error" box.
+  void LoadFromStream(TStream* Stream);
+  void SaveToStream(TStream* Stream);
+  bool PrepareReport();
+  TfrView* FindObject(const AnsiString& AName);
+  void SetPrinterName(const AnsiString& AName);
+  void ShowProgressCount(int32_t n);
+  void FireBeforePrint(TStrings* Memo, TfrView* View);
+
+  // Values (FR_ClassValues.cpp).
+  void GetValue(const AnsiString& Name, Variant& Value);
+  void GetSystemValue(const AnsiString& Name, Variant& Value);
+  void CallFunction(const AnsiString& Name, const Variant& p1, const Variant& p2, const Variant& p3, Variant& Val);
+  void DoEngineFunction(const AnsiString& Name, const Variant& p1, const Variant& p2, const Variant& p3,
+                        Variant& Val);
+  void ExpandVariable(const AnsiString& Expression, AnsiString& Text);
+  void FormatValue(const Variant& Value, int32_t FormatCode, AnsiString& Text, const AnsiString& FormatString);
+  // Points the parser's callbacks at this report.
+  void InstallCallbacks();
+
+  void DefineProperties(TFiler* Filer) override;
+  void Loaded() override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+ protected:
+  virtual void DoBuildReport();
+
+ private:
+  bool RunPasses();
+  void RunPass();
+  void ReadReportForm(TStream* Stream);
+  void WriteReportForm(TStream* Stream);
+  int32_t valueDepth_ = 0;
+};
+
+// ============================================================================ values and formatting
+
+// Format code parts.
+constexpr int32_t frFmtCategoryShift = 24, frFmtVariantShift = 16, frFmtDecimalsShift = 8;
+constexpr int32_t frFmtText = 0, frFmtNumber = 1, frFmtDate = 2, frFmtTime = 3, frFmtBoolean = 4;
+// Nested value lookups deeper than this (variables that refer to each other) raise the parser
+// error.
+constexpr int32_t MaxValueDepth = 64;
+
+// OBJECT.PROPERTY (or a page as PAGEn, or a property of CurrentView) split into object and name.
+void FindObjectProp(const AnsiString& Text, TfrObject*& View, AnsiString& PropName);
+void EnsureProps(TfrObject* View);
+// Builds BuildError/ErrorText from an exception and stops the build.
+void FormatCalcError(const Exception& E);
+
+// ============================================================================ definition file
+
+// The definition version this system writes; newer ones are refused, older than 21 have no
+// version byte.
+constexpr uint8_t frCurrentVersion = 25;
+constexpr uint8_t frOldestVersion = 21;
+// What every unreadable definition is refused with.
+constexpr const char* frUnsupportedFormat = "Unsupported FRF format";
+// The base record every view begins with; view classes call them from their own records.
+void frReadViewPart(TfrView* View, TStream* Stream);
+void frWriteViewPart(TfrView* View, TStream* Stream);
+// Strings and lists in the form StreamVersion chooses.
+void ReadFileString(TStream* Stream, AnsiString& Text);
+void ReadFileMemo(TStream* Stream, TStrings* List);
+// A view of the object type (and class name for type 10); nullptr for types 5-9.  An unknown
+// class name sets BuildError, appends the name to ErrorText and raises EClassNotFound.
+TfrView* CreateViewByType(uint8_t Type, const AnsiString& ClassName);
+AnsiString StrToHex(const AnsiString& Text);
+AnsiString HexToStr(const AnsiString& Text);

@@ -1,0 +1,384 @@
+// Values of names and functions while a report is built, and the text of bracket expressions:
+// the order of name lookups, the system variables, the engine functions, the format suffixes
+// and codes, and the calculation-error text.
+//
+// Sections: state / callbacks / names / functions / objects and properties / bracket expressions
+// / formatting / calculation error.
+#include <cctype>
+
+#include "platform/runtime/DateTime.h"
+#include "platform/runtime/FormatSettings.h"
+#include "platform/runtime/NumText.h"
+#include "platform/runtime/Strings.h"
+#include "report/FR_ClassFuncs.h"
+#include "report/FR_ClassReport.h"
+#include "report/FR_Utils.h"
+
+// ============================================================================ state
+
+Variant CurrentValue;
+AnsiString CurrentExpression;
+AnsiString EvaluationGuard;
+bool PrescanMode = false;
+
+namespace {
+
+// Counts one nested lookup and refuses to go deeper than MaxValueDepth.
+class ValueDepth {
+ public:
+  explicit ValueDepth(int32_t& depth) : depth_(depth) {
+    if (++depth_ > MaxValueDepth) {
+      --depth_;
+      throw EParserError("Variables refer to each other");
+    }
+  }
+  ~ValueDepth() { --depth_; }
+  ValueDepth(const ValueDepth&) = delete;
+  ValueDepth& operator=(const ValueDepth&) = delete;
+
+ private:
+  int32_t& depth_;
+};
+
+AnsiString ArrayElementName(const AnsiString& array, const Variant& index) {
+  const AnsiString text = index.VType() == varString ? index.AsString() : IntToStr(index.AsInteger());
+  return "Arr_" + array + "_" + text;
+}
+
+}  // namespace
+
+// ============================================================================ callbacks
+
+void TfrReport::InstallCallbacks() {
+  if (!ReportParser) return;
+  ReportParser->OnValueRequest = TGetPValueEvent(this, &TfrReport::GetValue);
+  ReportParser->OnFunctionCall = TFunctionEvent(this, &TfrReport::CallFunction);
+}
+
+// ============================================================================ names
+
+void TfrReport::GetValue(const AnsiString& Name, Variant& Value) {
+  ValueDepth depth(valueDepth_);
+  Value = Unassigned();
+  OnGetValue(Name, Value);
+  if (!Value.IsEmpty()) return;
+  Value = Variant(0);
+  if (Dictionary->IsVariable(Name)) {
+    Value = Dictionary->Value(Name);
+    return;
+  }
+  if (Name == "VALUE") {
+    Value = CurrentValue;
+    return;
+  }
+  if (Name == "PAGE#") {
+    Value = PageCount + 1;
+  } else if (Name == "DATE") {
+    Value = Variant::FromDate(StartDate);
+  } else if (Name == "TIME") {
+    Value = Variant::FromDate(StartTime);
+  } else if (Name == "LINE#" || Name == "LINETHROUGH#" || Name == "COLUMN#" || Name == "CURRENT#") {
+    // Record and column positions belong to the page build; none is running here.
+    Value = 0;
+  } else if (Name == "TOTALPAGES") {
+    Value = TotalPages;
+  } else if (Name == "REPORTCOMMENT") {
+    Value = Info.Comment;
+  } else if (Name == "REPORTNAME") {
+    Value = Info.ReportName;
+  } else if (Name == "REPORTAUTOR") {
+    Value = Info.Author;
+  } else if (Name == "VMAJOR") {
+    Value = Info.VersionMajor;
+  } else if (Name == "VMINOR") {
+    Value = Info.VersionMinor;
+  } else if (Name == "VRELEASE") {
+    Value = Info.VersionRelease;
+  } else if (Name == "VBUILD") {
+    Value = Info.VersionBuild;
+  } else if (Name == "REPORTDATE") {
+    Value = Variant::FromDate(Info.CreateDate);
+  } else if (Name == "REPORTLASTCHANGE") {
+    Value = Variant::FromDate(Info.LastChange);
+  } else if (Name == "CALCWIDTH") {
+    if (auto* memo = dynamic_cast<TfrMemoView*>(CurrentView)) {
+      memo->ExpandText();
+      Value = memo->CalcTextWidth(memo->ExpandedMemo);
+    } else {
+      Value = CurrentView ? CurrentView->Width : 0;
+    }
+  } else if (GlobalVariables && GlobalVariables->IndexOf(Name) >= 0) {
+    Value = GlobalVariables->ValueOf(Name);
+  } else {
+    Value = Unassigned();
+    GetSystemValue(Name, Value);
+    if (!Value.IsEmpty()) return;
+    if (Name != EvaluationGuard) {
+      const AnsiString saved = EvaluationGuard;
+      EvaluationGuard = Name;
+      try {
+        Value = ReportParser->Evaluate(Name);
+      } catch (...) {
+        EvaluationGuard = saved;
+        throw;
+      }
+      EvaluationGuard = saved;
+    } else if (!PrescanMode) {
+      throw EParserError("Undefined symbol \"" + Name + "\"");
+    }
+  }
+}
+
+void TfrReport::GetSystemValue(const AnsiString& Name, Variant& Value) {
+  if (Name == "CURY" || Name == "FREESPACE" || Name == "PAGEHEIGHT" || Name == "PAGEWIDTH") {
+    // Page positions belong to the page build; none is running here.
+    Value = 0;
+    return;
+  }
+  if (Name == "FINALPASS") {
+    Value = MasterReport ? MasterReport->FinalPass : FinalPass;
+    return;
+  }
+  TfrObject* object = nullptr;
+  AnsiString prop;
+  FindObjectProp(Name, object, prop);
+  if (object && object->FindProperty(prop)) {
+    Value = object->GetProperty(prop);
+    return;
+  }
+  if (EngineConstants && EngineConstants->IndexOf(Name) >= 0) Value = EngineConstants->ValueOf(Name);
+}
+
+// ============================================================================ functions
+
+void TfrReport::CallFunction(const AnsiString& Name, const Variant& p1, const Variant& p2, const Variant& p3,
+                             Variant& Val) {
+  Val = Variant("0");
+  if (CallLibraryFunction(Name, p1, p2, p3, Val)) return;
+  DoEngineFunction(Name, p1, p2, p3, Val);
+  OnUserFunction(Name, p1, p2, p3, Val);
+}
+
+void TfrReport::DoEngineFunction(const AnsiString& Name, const Variant& p1, const Variant& p2,
+                                 const Variant& p3, Variant& Val) {
+  if (Name == "STOPREPORT") {
+    if (CurrentReport) CurrentReport->Terminated = true;
+  } else if (Name == "NEWPAGE" || Name == "NEWCOLUMN" || Name == "SHOWBAND") {
+    // Pending breaks and named bands belong to band printing; nothing is being printed here.
+  } else if (Name == "INC" || Name == "DEC") {
+    const AnsiString name = p1.AsString();
+    Variant value;
+    ReportParser->OnValueRequest(name, value);
+    value = value + Variant(Name == "INC" ? 1 : -1);
+    if (ReportInterpreter) ReportInterpreter->AssignVariable(name, value);
+  } else if (Name == "SETARRAY" || Name == "GETARRAY") {
+    const AnsiString array = p1.AsString();
+    const Variant index = ReportParser->Evaluate(p2.AsString());
+    const bool set = Name == "SETARRAY";
+    const Variant value = set ? ReportParser->Evaluate(p3.AsString()) : Variant();
+    if (array.find('.') != AnsiString::npos) {
+      TfrObject* object = nullptr;
+      AnsiString prop;
+      FindObjectProp(array, object, prop);
+      if (!object) return;
+      if (set)
+        object->CallMethod("SETINDEXPROPERTY", AnsiUpperCase(prop), index, value);
+      else
+        Val = object->CallMethod("GETINDEXPROPERTY", AnsiUpperCase(prop), index, Null());
+    } else if (GlobalVariables) {
+      if (set)
+        GlobalVariables->SetValueOf(ArrayElementName(array, index), value);
+      else
+        Val = GlobalVariables->ValueOf(ArrayElementName(array, index));
+    }
+  } else {
+    TfrObject* object = nullptr;
+    AnsiString prop;
+    FindObjectProp(Name, object, prop);
+    if (object) Val = object->CallMethod(prop, p1, p2, p3);
+  }
+}
+
+// ============================================================================ objects and properties
+
+void EnsureProps(TfrObject* View) {
+  if (View) View->EnsureProps();
+}
+
+void FindObjectProp(const AnsiString& Text, TfrObject*& View, AnsiString& PropName) {
+  View = CurrentView;
+  PropName = Text;
+  const size_t dot = Text.find('.');
+  if (dot != AnsiString::npos) {
+    const AnsiString objectName = Text.substr(0, dot);
+    PropName = Text.substr(dot + 1);
+    const AnsiString upper = AnsiUpperCase(objectName);
+    if (upper.size() > 4 && upper.compare(0, 4, "PAGE") == 0 && std::isdigit(static_cast<unsigned char>(upper[4]))) {
+      const int32_t number = StrToIntDef(upper.substr(4), 0);
+      if (!CurrentReport || number < 1 || number > CurrentReport->Pages->Count())
+        throw EListError("List index out of bounds (" + IntToStr(number - 1) + ")");
+      View = CurrentReport->Pages->Pages(number - 1);
+    } else {
+      View = CurrentReport ? CurrentReport->FindObject(objectName) : nullptr;
+      if (!View && CurrentView) {
+        CurrentView->EnsureProps();
+        if (CurrentView->FindProperty(objectName)) {
+          View = CurrentView;
+          PropName = Text;
+        }
+      }
+    }
+  }
+  EnsureProps(View);
+}
+
+// ============================================================================ bracket expressions
+
+void TfrReport::ExpandVariable(const AnsiString& Expression, AnsiString& Text) {
+  EvaluationGuard.clear();
+  int32_t code = CurrentView ? CurrentView->FormatCode : 0;
+  AnsiString format = CurrentView ? CurrentView->FormatText : AnsiString();
+  AnsiString expression = Expression;
+  const size_t mark = expression.find(" #");
+  if (mark != AnsiString::npos) {
+    AnsiString s = expression.substr(mark + 2);
+    expression.erase(mark);
+    if (!s.empty()) {
+      char first = s[0];
+      if (std::isdigit(static_cast<unsigned char>(first))) {
+        s = "N" + s;
+        first = 'N';
+      }
+      const bool digit2 = s.size() > 1 && std::isdigit(static_cast<unsigned char>(s[1]));
+      if (first == 'N' || first == 'n') {
+        code = digit2 ? 0x01010000 : 0x01000000;
+        for (size_t i = s.size() - 1; i >= 1; --i) {
+          const char c = s[i];
+          if (c != ',' && c != '-' && c != '.') continue;
+          code += static_cast<unsigned char>(c);
+          s[i] = '.';
+          if (digit2) {
+            size_t k = i + 1;
+            int32_t decimals = 0;
+            while (k < s.size() && std::isdigit(static_cast<unsigned char>(s[k]))) decimals = decimals * 10 + (s[k++] - '0');
+            code += (decimals & 0xFF) << frFmtDecimalsShift;
+          }
+          break;
+        }
+        if (!digit2) {
+          s.erase(0, 1);
+          code = (code & ~0x00FF0000) | (4 << frFmtVariantShift);
+        }
+      } else if (first == 'D' || first == 'd' || first == 'T' || first == 't') {
+        code = 0x02040000;
+        s.erase(0, 1);
+      } else if (first == 'B' || first == 'b') {
+        code = 0x04040000;
+        s.erase(0, 1);
+      }
+    }
+    format = s;
+  }
+  CurrentExpression = expression;
+  CurrentValue = Variant(0);
+  GetValue(expression, CurrentValue);
+  if (CurrentView && (CurrentView->Flags & flHideZeros) && CurrentValue.VType() != varString) {
+    try {
+      if (CurrentValue == Variant(0)) CurrentValue = Variant("");
+    } catch (const Exception&) {
+    }
+  }
+  if (!PrescanMode) FormatValue(CurrentValue, code, Text, format);
+}
+
+// ============================================================================ formatting
+
+void TfrReport::FormatValue(const Variant& Value, int32_t FormatCode, AnsiString& Text,
+                            const AnsiString& FormatString) {
+  Text.clear();
+  if (Value.IsEmpty() || Value.IsNull()) return;
+  if (Value.VType() == varString && Trim(Value.AsString()).empty()) return;
+  if (DateFormats[0].empty()) TfrGlobals::LoadEngineTexts();
+  const int32_t category = (FormatCode >> frFmtCategoryShift) & 0x0F;
+  const int32_t variant = (FormatCode >> frFmtVariantShift) & 0xFF;
+  const int32_t decimals = (FormatCode >> frFmtDecimalsShift) & 0xFF;
+  const char separator = char(FormatCode & 0xFF);
+  const char savedSeparator = FormatSettings.DecimalSeparator;
+  try {
+    switch (category) {
+      case frFmtText:
+        Text = VarToStr(Value);
+        break;
+      case frFmtNumber: {
+        // A code without a separator keeps the platform's rather than writing a 0 byte.
+        if (separator != 0) FormatSettings.DecimalSeparator = separator;
+        const double number = Value.AsDouble();
+        const AnsiString places(size_t(decimals), '#');
+        switch (variant) {
+          case 0:
+            Text = FormatFloat("##0." + places, number);
+            break;
+          case 1:
+            Text = FloatToStrF(number, ffFixed, 15, decimals);
+            break;
+          case 2:
+            Text = FormatFloat("#,##0." + places, number);
+            break;
+          case 3:
+            Text = FloatToStrF(number, ffNumber, 15, decimals);
+            break;
+          case 4:
+            Text = FormatFloat(FormatString, number);
+            break;
+          default:
+            break;
+        }
+        break;
+      }
+      case frFmtDate:
+        if (variant == 4)
+          Text = FormatDateTime(FormatString, Value.AsDate());
+        else if (variant == 3)
+          Text = FormatDateTime(FormatSettings.LongDateFormat, Value.AsDate());
+        else if (variant < 3)
+          Text = FormatDateTime(DateFormats[variant], Value.AsDate());
+        break;
+      case frFmtTime:
+        if (variant == 4)
+          Text = FormatDateTime(FormatString, Value.AsDate());
+        else if (variant < 4)
+          Text = FormatDateTime(TimeFormats[variant], Value.AsDate());
+        break;
+      case frFmtBoolean:
+        if (variant <= 4) {
+          const AnsiString pair = variant == 4 ? FormatString : BooleanFormats[variant];
+          const size_t semi = pair.find(';');
+          const AnsiString falseText = pair.substr(0, semi);
+          const AnsiString trueText = semi == AnsiString::npos ? AnsiString() : pair.substr(semi + 1);
+          Text = Value.AsBoolean() ? trueText : falseText;
+        }
+        break;
+      default:
+        break;
+    }
+  } catch (const Exception&) {
+    Text = VarToStr(Value);
+  }
+  FormatSettings.DecimalSeparator = savedSeparator;
+}
+
+// ============================================================================ calculation error
+
+void FormatCalcError(const Exception& E) {
+  BuildError = true;
+  AnsiString text = ResText(55200);
+  if (text.empty()) text = "An error occured during calculating";
+  AnsiString objectLine;
+  if (CurrentView) {
+    for (int32_t i = 0; i < CurrentView->Memo->Count(); ++i) text += "\r" + CurrentView->Memo->Get(i);
+    objectLine = "Object: " + CurrentView->Name + "\r";
+  }
+  const AnsiString reportName = CurrentReport ? CurrentReport->GetName() : AnsiString();
+  ErrorText = text + "\r\rReport: " + reportName + "\r" + objectLine + "\r" + E.Message;
+  if (MasterReport) MasterReport->Terminated = true;
+}

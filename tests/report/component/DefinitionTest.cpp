@@ -1,0 +1,397 @@
+// Report definitions written and read: the current version byte for byte, older versions from
+// hand-made bytes, and damaged or hostile input refused with the report left as it was.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/runtime/Streams.h"
+#include "platform/runtime/Strings.h"
+#include "report/FR_ClassFuncs.h"
+#include "report/FR_ClassReport.h"
+#include "report/FR_Utils.h"
+
+namespace report_definition_test {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes StreamBytes(TMemoryStream& s) {
+  Bytes b(size_t(s.Size()));
+  s.SetPosition(0);
+  if (!b.empty()) s.ReadBuffer(b.data(), int32_t(b.size()));
+  return b;
+}
+
+Bytes Save(TfrReport& r) {
+  TMemoryStream s;
+  r.SaveToStream(&s);
+  return StreamBytes(s);
+}
+
+void Load(TfrReport& r, const Bytes& b) {
+  TMemoryStream s;
+  if (!b.empty()) s.WriteBuffer(b.data(), int32_t(b.size()));
+  s.SetPosition(0);
+  r.LoadFromStream(&s);
+}
+
+// Little-endian byte builder for hand-made definitions.
+struct Builder {
+  Bytes b;
+  Builder& u8(uint8_t v) {
+    b.push_back(v);
+    return *this;
+  }
+  Builder& i16(int16_t v) { return raw(&v, 2); }
+  Builder& i32(int32_t v) { return raw(&v, 4); }
+  Builder& raw(const void* p, size_t n) {
+    auto* c = static_cast<const uint8_t*>(p);
+    b.insert(b.end(), c, c + n);
+    return *this;
+  }
+  Builder& str(const std::string& s) {  // counted form
+    i16(int16_t(s.size()));
+    raw(s.data(), s.size());
+    return u8(0);
+  }
+  Builder& old(const std::string& s) {  // 0-ended form
+    raw(s.data(), s.size());
+    return u8(0);
+  }
+  // The 30-byte block Left..FrameStyle, then FillColor and FormatCode.
+  Builder& block(int32_t left, int32_t top, int32_t w, int32_t h, int32_t frameWidth) {
+    i32(left).i32(top).i32(w).i32(h).i16(0x11).i16(0).i32(frameWidth).i32(0).i16(0);
+    return i32(0x00FFFFFF).i32(0);
+  }
+};
+
+class Definition : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitEngineGlobals();
+    frMessageBoxProc = [this](const AnsiString& text, const AnsiString& caption) {
+      boxes.push_back(caption + ": " + text);
+    };
+  }
+  void TearDown() override { frMessageBoxProc = nullptr; }
+
+  // A report holding one page named Keep with one line, and a dictionary variable.
+  void MakeKeep(TfrReport& r) {
+    r.Pages->Clear();
+    TfrPage* p = r.Pages->Add();
+    p->Name = "Keep";
+    auto* line = new TfrLineView();
+    line->Name = "KeepLine";
+    p->Objects->Add(line);
+    r.Dictionary->Variables.SetValueOf("KeepVar", "1");
+  }
+  void ExpectKept(TfrReport& r) {
+    ASSERT_EQ(r.Pages->Count(), 1);
+    EXPECT_EQ(r.Pages->Pages(0)->Name, "Keep");
+    EXPECT_EQ(r.Pages->Pages(0)->Objects->Count(), 1);
+    EXPECT_GE(r.Dictionary->Variables.IndexOf("KeepVar"), 0);
+  }
+
+  std::vector<std::string> boxes;
+};
+
+// A definition with two pages and every view class, base fields all set.
+void MakeFull(TfrReport& r) {
+  r.Pages->Clear();
+  r.UseDefaultPrinter = 0;
+  r.TwoPass = -1;
+  r.PrinterName = "Virtual printer";
+  for (int32_t n = 0; n < 2; ++n) {
+    TfrPage* p = r.Pages->Add();
+    p->Name = "Page" + IntToStr(n + 1);
+    p->pgMargins = TRect{10, 20, 30, 40};
+    p->pgOr = uint8_t(n);
+    p->Script->Add("a := 1;");
+    p->Caption = "Dialog";
+  }
+  TfrView* views[] = {new TfrMemoView(), new TfrLineView(), new TfrBandView(), new TfrPictureView(),
+                      new TfrSubReportView()};
+  int32_t i = 0;
+  for (TfrView* v : views) {
+    v->Name = "View" + IntToStr(i);
+    v->SetBounds(10 * i, 20 * i, 100 + i, 30 + i);
+    v->FrameWidth = i == 0 ? 0.5f : i == 1 ? 2.0f : 12.0f;
+    v->Memo->Add("[Value] " + IntToStr(i));
+    v->Memo->Add("");
+    v->Script->Add("Visible := True;");
+    v->Tag = "tag" + IntToStr(i);
+    v->FormatText = "fmt";
+    v->BandAlign = uint8_t(i % 3);
+    v->Restrictions = uint16_t(i);
+    r.Pages->Pages(i % 2)->Objects->Add(v);
+    ++i;
+  }
+  r.Dictionary->Variables.SetValueOf(" Sums", "");
+  r.Dictionary->Variables.SetValueOf("Total", "[A] + 1");
+  r.Info.Comment = "comment";
+  r.Info.Author = "author";
+  r.Info.Password = "ab";
+  r.Info.CreateDate = 45000.5;
+}
+
+TEST_F(Definition, CurrentVersionReadsBackByteForByte) {
+  TfrReport a(nullptr);
+  MakeFull(a);
+  const Bytes first = Save(a);
+  ASSERT_EQ(first[0], 25);
+  // Header: two 16-bit booleans and the virtual printer as the one-character name 1.
+  const uint8_t header[] = {0, 0, 0xFF, 0xFF, 1, 0, 1, 0};
+  EXPECT_EQ(0, std::memcmp(&first[1], header, sizeof header));
+  // Report information tail: password "ab" as four hexadecimal digits, generator 88, two dates.
+  const size_t tail = first.size() - 18;
+  const uint8_t password[] = {4, 0, '6', '1', '6', '2', 88, 0};
+  EXPECT_EQ(0, std::memcmp(&first[tail - 6], password, sizeof password));
+
+  TfrReport b(nullptr);
+  Load(b, first);
+  EXPECT_TRUE(boxes.empty());
+  ASSERT_EQ(b.Pages->Count(), 2);
+  EXPECT_EQ(b.PrinterName, "Virtual printer");
+  EXPECT_EQ(b.TwoPass, -1);
+  EXPECT_EQ(b.Info.Password, "ab");
+  EXPECT_EQ(b.Info.Comment, "comment");
+  EXPECT_EQ(b.Pages->Pages(1)->pgOr, 1);
+  TfrView* memo = b.FindObject("view0");
+  ASSERT_NE(memo, nullptr);
+  EXPECT_EQ(memo->ObjectType, frot::Memo);
+  EXPECT_FLOAT_EQ(memo->FrameWidth, 0.5f);
+  EXPECT_EQ(memo->Memo->Count(), 2);
+  EXPECT_EQ(memo->Tag, "tag0");
+  EXPECT_FLOAT_EQ(b.FindObject("View1")->FrameWidth, 2.0f);
+  // A whole width above 10 is stored in thousandths so it does not come back as 0.012.
+  EXPECT_FLOAT_EQ(b.FindObject("View2")->FrameWidth, 12.0f);
+  EXPECT_EQ(b.FindObject("View4")->ObjectType, frot::SubReport);
+  EXPECT_EQ(VarToStr(b.Dictionary->Variables.ValueOf("Total")), "[A] + 1");
+
+  b.Info.LastChange = a.Info.LastChange;
+  const Bytes second = Save(b);
+  const auto diff = std::mismatch(first.begin(), first.end(), second.begin(), second.end());
+  ASSERT_EQ(first.size(), second.size()) << "first difference at " << (diff.first - first.begin());
+  // Everything but the time of writing, the last eight bytes.
+  EXPECT_TRUE(std::equal(first.begin(), first.end() - 8, second.begin()));
+}
+
+TEST_F(Definition, OlderVersionsFromHandMadeBytes) {
+  // Version 22: old strings, six skipped page bytes, no names, no end offsets; no report
+  // information (it is reset).
+  Builder v22;
+  v22.u8(22).i16(0).i16(0).old("");
+  v22.u8(255).i32(-1).i32(9).i32(2100).i32(2970).i32(0).i32(0).i32(0).i32(0).u8(1);
+  v22.raw("\0\0\0\0\0\0", 6).i16(0).i16(-1).i32(2).i32(5);
+  v22.u8(frot::Line).u8(0).block(1, 2, 3, 4, 1).old("f").old("x\ry\r\r");
+  v22.u8(252);
+  // Version 23: counted strings, names, script and visibility; page still without name.
+  Builder v23;
+  v23.u8(23).i16(-1).i16(0).str("\x01");
+  v23.u8(255).i32(-1).i32(9).i32(2100).i32(2970).i32(0).i32(0).i32(0).i32(0).u8(0);
+  v23.i16(0).i16(0).i32(1).i32(0);
+  v23.u8(frot::Line).u8(0).str("L1").block(5, 6, 7, 8, 500).str("f").i16(1).str("m");
+  v23.i16(1).str("s").i16(0);
+  v23.u8(252);
+  // No version byte (first byte below 21): read from the first byte as version 21.
+  Builder v21;
+  v21.i16(0).i16(0).old("");
+  v21.b.insert(v21.b.end(), v22.b.begin() + 6, v22.b.end());
+
+  struct Case {
+    const char* name;
+    Bytes bytes;
+    const char* viewName;
+    int32_t left, lines;
+    float frameWidth;
+    const char* pageName;
+  };
+  const Case cases[] = {
+      {"v22", v22.b, "Line1", 1, 3, 1.0f, "Page1"},
+      {"v21 without version byte", v21.b, "Line1", 1, 3, 1.0f, "Page1"},
+      {"v23", v23.b, "L1", 5, 1, 0.5f, "Page1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    boxes.clear();
+    TfrReport r(nullptr);
+    Load(r, c.bytes);
+    EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0]);
+    ASSERT_EQ(r.Pages->Count(), 1);
+    EXPECT_EQ(r.Pages->Pages(0)->Name, c.pageName);
+    ASSERT_EQ(r.Pages->Pages(0)->Objects->Count(), 1);
+    auto* v = static_cast<TfrView*>(r.Pages->Pages(0)->Objects->Get(0));
+    EXPECT_EQ(v->Name, c.viewName);
+    EXPECT_EQ(v->Left, c.left);
+    EXPECT_EQ(v->Memo->Count(), c.lines);
+    EXPECT_FLOAT_EQ(v->FrameWidth, c.frameWidth);
+    EXPECT_EQ(r.Info.GeneratorVersion, 88);
+  }
+}
+
+TEST_F(Definition, UnknownClassSkippedByItsEndOffsetAndListed) {
+  // An object of an unknown class with a body the reader cannot know, a framed memo (read as a
+  // memo, eight more bytes skipped) and a line after them.
+  Builder b;
+  b.u8(25).i16(0).i16(0).str("");
+  {
+    TMemoryStream page;
+    StreamVersion = 25;
+    TfrPage p;
+    p.WriteToStream(&page);
+    const Bytes pb = StreamBytes(page);
+    b.u8(255).raw(pb.data(), pb.size());
+  }
+  auto object = [&](uint8_t type, const std::string& cls, const Bytes& body) {
+    b.u8(type);
+    if (type == frot::Other) b.str(cls);
+    b.u8(0).i32(int32_t(b.b.size() + 4 + body.size()));
+    b.raw(body.data(), body.size());
+  };
+  object(frot::Other, "TfrChartView", Bytes(37, 0xAB));
+  TfrMemoView memo;
+  memo.Name = "Framed";
+  TMemoryStream ms;
+  memo.WriteToStream(&ms);
+  Bytes framed = StreamBytes(ms);
+  framed.insert(framed.end(), 8, 0);
+  object(frot::Other, "tfrframedmemoview", framed);
+  TfrLineView line;
+  line.Name = "After";
+  TMemoryStream ls;
+  line.WriteToStream(&ls);
+  object(frot::Line, "", StreamBytes(ls));
+  b.u8(254).i16(-2).i32(0).i32(0).i32(0).u8(252);
+
+  TfrReport r(nullptr);
+  Load(r, b.b);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("non-plugged components:\rTfrChartView\r"), std::string::npos) << boxes[0];
+  ASSERT_NE(r.FindObject("Framed"), nullptr);
+  EXPECT_EQ(r.FindObject("Framed")->ObjectType, frot::Memo);
+  EXPECT_NE(r.FindObject("After"), nullptr);
+}
+
+TEST_F(Definition, DamagedInputRefusedAndReportKept) {
+  TfrReport source(nullptr);
+  MakeFull(source);
+  const Bytes good = Save(source);
+  // A cut at a record boundary is a shorter definition in its own right; any other cut, and
+  // every cut inside the report information, is refused whole.
+  size_t objectPartEnd = 0;
+  {
+    TfrReport probe(nullptr);
+    MakeFull(probe);
+    TMemoryStream s;
+    uint8_t version = 25;
+    s.WriteBuffer(&version, 1);
+    StreamVersion = 25;
+    probe.Pages->SaveToStream(&s, probe.Dictionary);
+    objectPartEnd = size_t(s.Size());
+  }
+  size_t refused = 0;
+  for (size_t n = 1; n < good.size(); ++n) {
+    SCOPED_TRACE(n);
+    boxes.clear();
+    TfrReport r(nullptr);
+    MakeKeep(r);
+    Load(r, Bytes(good.begin(), good.begin() + long(n)));
+    ASSERT_LE(boxes.size(), 1u);
+    if (n > objectPartEnd) {
+      ASSERT_EQ(boxes.size(), 1u);
+    }
+    if (boxes.empty()) continue;
+    ++refused;
+    EXPECT_EQ(boxes[0], "Error: Unsupported FRF format");
+    ExpectKept(r);
+  }
+  EXPECT_GT(refused, good.size() * 9 / 10);
+
+  // Hostile headers and records after a valid page.
+  Builder page;
+  page.u8(25).i16(0).i16(0).str("");
+  {
+    TMemoryStream ps;
+    StreamVersion = 25;
+    TfrPage p;
+    p.WriteToStream(&ps);
+    const Bytes pb = StreamBytes(ps);
+    page.u8(255).raw(pb.data(), pb.size());
+  }
+  auto with = [&](std::initializer_list<uint8_t> tail) {
+    Bytes b = page.b;
+    b.insert(b.end(), tail);
+    return b;
+  };
+  const int32_t here = int32_t(page.b.size());
+  auto le = [](int32_t v, int k) { return uint8_t(uint32_t(v) >> (8 * k)); };
+  const struct {
+    const char* name;
+    Bytes bytes;
+  } cases[] = {
+      {"record byte 11", with({11})},
+      {"data-manager block", with({253, 0, 0})},
+      {"object on a page not read", with({frot::Line, 3, 0, 0, 0, 0})},
+      {"end offset behind the record", with({frot::Line, 0, le(here, 0), le(here, 1), 0, 0})},
+      {"end offset past the end", with({frot::Line, 0, 0xFF, 0xFF, 0, 0})},
+      {"string longer than the file", with({frot::Line, 0, 0, 0, 0, 0, 0xFF, 0xFF})},
+      {"dictionary count beyond the file", with({254, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    boxes.clear();
+    TfrReport r(nullptr);
+    MakeKeep(r);
+    Load(r, c.bytes);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "Error: Unsupported FRF format");
+    ExpectKept(r);
+  }
+}
+
+TEST_F(Definition, NewerVersionAndEmptyStreamKeepThePages) {
+  for (const Bytes& bytes : {Bytes{26, 0, 0}, Bytes{}}) {
+    boxes.clear();
+    TfrReport r(nullptr);
+    MakeKeep(r);
+    Load(r, bytes);
+    EXPECT_EQ(boxes.size(), bytes.empty() ? 0u : 1u);
+    ASSERT_EQ(r.Pages->Count(), 1);
+    EXPECT_EQ(r.Pages->Pages(0)->Name, "Keep");
+    // Both clear the dictionary, as any read does before it starts.
+    EXPECT_EQ(r.Dictionary->Variables.Count(), 0);
+  }
+}
+
+TEST_F(Definition, ProtectedDefinitionAsksForThePasswordFromFilesOnly) {
+  TfrReport source(nullptr);
+  MakeFull(source);
+  source.Info.Protected = 1;
+  const Bytes bytes = Save(source);
+  int asked = 0;
+  frPasswordPrompt = [&](AnsiString& entry) {
+    ++asked;
+    entry = "AB";  // case counts
+    return true;
+  };
+  TfrReport r(nullptr);
+  Load(r, bytes);  // a memory stream: no prompt
+  EXPECT_EQ(asked, 0);
+  EXPECT_EQ(r.Pages->Count(), 2);
+
+  const std::string path = ::testing::TempDir() + "protected.frf";
+  {
+    TFileStream f(path, fmCreate);
+    f.WriteBuffer(bytes.data(), int32_t(bytes.size()));
+  }
+  EXPECT_TRUE(r.LoadFromFile(path));
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(r.Pages->Count(), 1);
+  EXPECT_EQ(r.FileName, path);  // the file loaded, though its definition was withheld
+  frPasswordPrompt = nullptr;
+}
+
+}  // namespace
+}  // namespace report_definition_test
