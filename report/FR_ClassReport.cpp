@@ -113,7 +113,7 @@ void TfrReport::ClearReportInfo() {
 void TfrReport::Notification(TComponent* AComponent, TOperation Operation) {
   TComponent::Notification(AComponent, Operation);
   if (Operation != opRemove) return;
-  if (AComponent == reinterpret_cast<TComponent*>(Dataset)) Dataset = nullptr;
+  if (AComponent == Dataset) Dataset = nullptr;
   if (AComponent == Preview) Preview = nullptr;
 }
 
