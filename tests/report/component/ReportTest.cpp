@@ -106,6 +106,15 @@ TEST_F(Component, CalculationErrorClearsPagesAndReportsFalse) {
   EXPECT_NE(boxes[0].find("boom"), std::string::npos);
 }
 
+TEST_F(Component, SecondBuildWhileOneRunsIsRefused) {
+  AddPage(1);
+  int inner = -1;
+  report.OnBeginDoc = TNotifyEvent::Lambda([&](TObject*) { inner = report.PrepareReport() ? 1 : 0; });
+  EXPECT_TRUE(report.PrepareReport());
+  EXPECT_EQ(inner, 0);
+  EXPECT_EQ(report.EMFPages->Count(), 1);
+}
+
 TEST_F(Component, LoadFromFileWithMissingFileChangesNothing) {
   report.Pages->Add()->Name = "Kept";
   EXPECT_FALSE(report.LoadFromFile("/nonexistent/GoNGReport.frf"));
