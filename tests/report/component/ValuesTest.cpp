@@ -188,6 +188,12 @@ TEST_F(Values, ArraysAndEngineFunctions) {
   report.CallFunction("STOPREPORT", "", "", "", val);
   EXPECT_TRUE(report.Terminated);
 
+  GlobalVariables->SetValueOf("N", 1);
+  report.CallFunction("INC", "N", "", "", val);
+  report.CallFunction("INC", "N", "", "", val);
+  report.CallFunction("DEC", "N", "", "", val);
+  EXPECT_EQ(GlobalVariables->ValueOf("N").AsInteger(), 2);
+
   // An unknown function: the current view's method result, or "0" without a view.
   CurrentView = nullptr;
   EXPECT_EQ(VarToStr(ReportParser->Evaluate("NOSUCHFUNC(1)")), "0");
