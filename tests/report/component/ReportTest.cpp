@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/runtime/Filer.h"
 #include "platform/runtime/Streams.h"
 #include "report/FR_ClassFuncs.h"
 #include "report/FR_ClassReport.h"
@@ -113,6 +114,18 @@ TEST_F(Component, SecondBuildWhileOneRunsIsRefused) {
   EXPECT_TRUE(report.PrepareReport());
   EXPECT_EQ(inner, 0);
   EXPECT_EQ(report.EMFPages->Count(), 1);
+}
+
+TEST_F(Component, WindowDefinitionHoldsOnlyTheVersion) {
+  report.Pages->Add();
+  TMemoryStream s;
+  WriteComponent(&s, &report);
+  std::string bytes(size_t(s.Size()), '\0');
+  s.SetPosition(0);
+  s.ReadBuffer(bytes.data(), int32_t(bytes.size()));
+  // The property's name, the binary value type, its length 4 and the integer 25.
+  const std::string expected = std::string("\x0AReportForm\x0A\x04\0\0\0\x19\0\0\0", 20);
+  EXPECT_NE(bytes.find(expected), std::string::npos);
 }
 
 TEST_F(Component, LoadFromFileWithMissingFileChangesNothing) {
