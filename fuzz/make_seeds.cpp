@@ -1,7 +1,6 @@
 // Writes the seed corpora under fuzz/corpus/<harness>/ with the project's own writers, plus a few
 // texts written by hand.  Usage: fuzz_make_seeds <corpus folder>.  Run by "scripts/fuzz.sh seeds";
 // the output is committed, so a change here shows in the corpus diff.
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -14,6 +13,7 @@
 #include "fuzz/support/FuzzSupport.h"
 #include "fuzz/support/PlotChannel.h"
 #include "fuzz/support/PropertyWidget.h"
+#include "fuzz/support/ReportSeeds.h"
 #include "grid/AdvGrid.h"
 #include "grid/PictureContainer.h"
 #include "platform/data/DBGrids.h"
@@ -22,7 +22,6 @@
 #include "platform/os/gdi/ImageFiles.h"
 #include "platform/runtime/FormText.h"
 #include "platform/runtime/Registry.h"
-#include "platform/runtime/Strings.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Grids.h"
 #include "platform/ui/RichEdit.h"
@@ -30,8 +29,6 @@
 #include "plot/iPlotMasterManager.h"
 #include "plot/iPlotTranslation.h"
 #include "plot/iXYPlotChannel.h"
-#include "report/FR_ClassFuncs.h"
-#include "report/FR_ClassReport.h"
 #include "serial/CPort.h"
 #include "tests/support/PcxWriter.h"
 #include "tools/instrument_sim/core/Instrument.h"
@@ -248,44 +245,9 @@ void ReportSeeds() {
   };
   for (const auto& t : texts) Seed(t.harness, t.name, t.text);
 
-  // Definitions from our own writer: an empty one, and two pages holding every view class with a
-  // dictionary and a password.
-  InitEngineGlobals();
-  auto written = [](TfrReport& report) {
-    TMemoryStream s;
-    report.SaveToStream(&s);
-    std::string bytes(size_t(s.Size()), '\0');
-    s.SetPosition(0);
-    s.ReadBuffer(bytes.data(), int32_t(bytes.size()));
-    return bytes;
-  };
-  TfrReport empty(nullptr);
-  Seed("report_definition", "empty", written(empty));
-  TfrReport full(nullptr);
-  full.PrinterName = "Virtual printer";
-  full.TwoPass = -1;
-  for (int32_t n = 0; n < 2; ++n) full.Pages->Add()->Script->Add("a := 1;");
-  TfrView* views[] = {new TfrMemoView(), new TfrLineView(), new TfrBandView(), new TfrPictureView(),
-                      new TfrSubReportView()};
-  int32_t i = 0;
-  for (TfrView* v : views) {
-    v->Name = "View" + IntToStr(i);
-    v->SetBounds(10 * i, 20 * i, 100, 30);
-    v->FrameWidth = i % 2 ? 0.5f : 2.0f;
-    v->Memo->Add("[Value]");
-    v->Script->Add("Visible := True;");
-    full.Pages->Pages(i % 2)->Objects->Add(v);
-    ++i;
-  }
-  full.Dictionary->Variables.SetValueOf(" Sums", "");
-  full.Dictionary->Variables.SetValueOf("Total", "[A] + 1");
-  full.Info.Password = "pw";
-  full.Info.CreateDate = full.Info.LastChange = 45000.25;
-  std::string bytes = written(full);
-  // The time of writing is part of the bytes; seeds stay the same from run to run.
-  const double fixed = 45000.25;
-  std::memcpy(&bytes[bytes.size() - 8], &fixed, 8);
-  Seed("report_definition", "every_view", bytes);
+  // Definitions from our own writer.
+  Seed("report_definition", "empty", fuzz::ReportDefinitionSeed(false));
+  Seed("report_definition", "every_view", fuzz::ReportDefinitionSeed(true));
 }
 
 void TextSeeds() {
