@@ -13,6 +13,7 @@
 #include "fuzz/support/FuzzSupport.h"
 #include "fuzz/support/PlotChannel.h"
 #include "fuzz/support/PropertyWidget.h"
+#include "fuzz/support/ReportSeeds.h"
 #include "grid/AdvGrid.h"
 #include "grid/PictureContainer.h"
 #include "platform/data/DBGrids.h"
@@ -243,6 +244,10 @@ void ReportSeeds() {
        "begin x := f(1 2); if x > 1 x := 2 end"},
   };
   for (const auto& t : texts) Seed(t.harness, t.name, t.text);
+
+  // Definitions from our own writer.
+  Seed("report_definition", "empty", fuzz::ReportDefinitionSeed(false));
+  Seed("report_definition", "every_view", fuzz::ReportDefinitionSeed(true));
 }
 
 void TextSeeds() {

@@ -6,6 +6,7 @@
 // Sections: helpers / base view record / page record / object factory / page list / report
 // information / report entry points.
 #include <cmath>
+#include <set>
 
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Strings.h"
@@ -285,11 +286,14 @@ void TfrPages::LoadFromStream(TStream* Stream, TfrDataDictionary* Dictionary) {
       TfrPage* page = Add();
       page->ReadFromStream(Stream);
       if (StreamVersion <= 23) {
+        // The smallest free "Page" number; the names in use are gathered once, since a hostile
+        // file can hold thousands of pages.
+        std::set<AnsiString> used;
+        for (TfrPage* p : pages_)
+          if (p != page) used.insert(AnsiUpperCase(p->Name));
         for (int32_t n = 1; n <= 10000; ++n) {
           const AnsiString name = "Page" + IntToStr(n);
-          bool used = false;
-          for (TfrPage* p : pages_) used = used || (p != page && SameText(p->Name, name));
-          if (!used) {
+          if (used.count(AnsiUpperCase(name)) == 0) {
             page->Name = name;
             break;
           }

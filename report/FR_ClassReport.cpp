@@ -113,7 +113,7 @@ void TfrReport::ClearReportInfo() {
 void TfrReport::Notification(TComponent* AComponent, TOperation Operation) {
   TComponent::Notification(AComponent, Operation);
   if (Operation != opRemove) return;
-  if (AComponent == reinterpret_cast<TComponent*>(Dataset)) Dataset = nullptr;
+  if (AComponent == Dataset) Dataset = nullptr;
   if (AComponent == Preview) Preview = nullptr;
 }
 
@@ -172,7 +172,18 @@ void TfrReport::Loaded() {
 
 // ============================================================================ building
 
+namespace {
+// Messages are processed while a build runs; a second build started from one of them would
+// overwrite the engine-wide state the first is using.
+bool buildRunning = false;
+}  // namespace
+
 bool TfrReport::PrepareReport() {
+  if (buildRunning) return false;
+  buildRunning = true;
+  struct Running {
+    ~Running() { buildRunning = false; }
+  } running;
   // Engine state a build changes, put back however the build ends.
   struct Restore {
     TfrReport* self;

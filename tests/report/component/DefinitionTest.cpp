@@ -67,6 +67,19 @@ struct Builder {
   }
 };
 
+// A version-25 header and one page record, as our writer makes them.
+Builder HeaderAndPage() {
+  Builder b;
+  b.u8(25).i16(0).i16(0).str("");
+  TMemoryStream page;
+  StreamVersion = 25;
+  TfrPage p;
+  p.WriteToStream(&page);
+  const Bytes pb = StreamBytes(page);
+  b.u8(255).raw(pb.data(), pb.size());
+  return b;
+}
+
 class Definition : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -234,16 +247,7 @@ TEST_F(Definition, OlderVersionsFromHandMadeBytes) {
 TEST_F(Definition, UnknownClassSkippedByItsEndOffsetAndListed) {
   // An object of an unknown class with a body the reader cannot know, a framed memo (read as a
   // memo, eight more bytes skipped) and a line after them.
-  Builder b;
-  b.u8(25).i16(0).i16(0).str("");
-  {
-    TMemoryStream page;
-    StreamVersion = 25;
-    TfrPage p;
-    p.WriteToStream(&page);
-    const Bytes pb = StreamBytes(page);
-    b.u8(255).raw(pb.data(), pb.size());
-  }
+  Builder b = HeaderAndPage();
   auto object = [&](uint8_t type, const std::string& cls, const Bytes& body) {
     b.u8(type);
     if (type == frot::Other) b.str(cls);
@@ -310,16 +314,7 @@ TEST_F(Definition, DamagedInputRefusedAndReportKept) {
   EXPECT_GT(refused, good.size() * 9 / 10);
 
   // Hostile headers and records after a valid page.
-  Builder page;
-  page.u8(25).i16(0).i16(0).str("");
-  {
-    TMemoryStream ps;
-    StreamVersion = 25;
-    TfrPage p;
-    p.WriteToStream(&ps);
-    const Bytes pb = StreamBytes(ps);
-    page.u8(255).raw(pb.data(), pb.size());
-  }
+  const Builder page = HeaderAndPage();
   auto with = [&](std::initializer_list<uint8_t> tail) {
     Bytes b = page.b;
     b.insert(b.end(), tail);

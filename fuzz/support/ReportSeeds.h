@@ -1,0 +1,13 @@
+// Report definitions written by our own writer, for the seed corpus of the definition reader.
+// Kept apart from the seed program because the report engine's global names meet others there.
+#pragma once
+
+#include <string>
+
+namespace fuzz {
+
+// An empty definition, or two pages holding every view class with a dictionary and a password;
+// the time of writing is fixed so the bytes are the same from run to run.
+std::string ReportDefinitionSeed(bool full);
+
+}  // namespace fuzz
