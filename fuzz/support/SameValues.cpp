@@ -122,6 +122,9 @@ std::string DifferentComponentValue(TComponent* Original, TComponent* Read) {
   std::string differs;
   for (int32_t i = 0; i < Original->ComponentCount() && differs.empty(); ++i) {
     TComponent* first = Original->Components(i);
+    // A control read without a parent (placed inside a component that holds none) is not
+    // written: a definition holds controls through their parents.
+    if (first->HasParent() && !first->GetParentComponent()) continue;
     TComponent* second = SameComponent(Original, i, Read);
     if (second && second->ClassName() != first->ClassName()) second = nullptr;
     differs = second ? DifferentValue(first, second, true) : "missing";
