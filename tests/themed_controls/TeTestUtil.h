@@ -1,12 +1,14 @@
-// Shared helpers of the themed-control tests: bitmaps filled from pixel lists and a canvas on a
-// bitmap's device context.
+// Shared helpers of the themed-control tests: bitmaps filled from pixel lists, a canvas on a
+// bitmap's device context, and a visual-styles library that records what it is asked to draw.
 #pragma once
 
 #include <initializer_list>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "themed_controls/te_controls.h"
+#include "themed_controls/te_winxp.h"
 
 namespace te_test {
 
@@ -34,6 +36,39 @@ struct BitmapCanvas {
   explicit BitmapCanvas(TTeBitmap& b) { Canvas.SetHandle(b.DC()); }
   ~BitmapCanvas() { Canvas.SetHandle(nullptr); }
   TCanvas Canvas;
+};
+
+// While alive, visual styles are active through a fake library that records each (part, state)
+// drawn; the library's users and their count are put back afterwards.
+class TRecordingVisualStyles {
+ public:
+  TRecordingVisualStyles() {
+    TVisualStylesProvider vs;
+    vs.OpenThemeData = [](HWND, LPCWSTR) { return reinterpret_cast<HTHEME>(1); };
+    vs.CloseThemeData = [](HTHEME) { return HRESULT(0); };
+    vs.DrawThemeBackground = [](HTHEME, HDC, int part, int state, const RECT*, const RECT*) {
+      Drawn().emplace_back(part, state);
+      return HRESULT(0);
+    };
+    vs.IsAppThemed = [] { return BOOL(TRUE); };
+    vs.IsThemeActive = [] { return BOOL(TRUE); };
+    while (VisualStyleApiRefCount() > 0) ReleaseVisualStyleApi();
+    InstallVisualStylesProvider(vs);
+    Loaded = LoadVisualStyleApi();
+  }
+  ~TRecordingVisualStyles() {
+    while (VisualStyleApiRefCount() > 0) ReleaseVisualStyleApi();
+    RemoveVisualStylesProvider();
+    for (int i = 0; i < base_; ++i) LoadVisualStyleApi();
+  }
+  static std::vector<std::pair<int, int>>& Drawn() {
+    static std::vector<std::pair<int, int>> drawn;
+    return drawn;
+  }
+  bool Loaded = false;
+
+ private:
+  int base_ = VisualStyleApiRefCount();
 };
 
 }  // namespace te_test

@@ -300,26 +300,10 @@ TEST_F(TeBase, BlendingLaysThePictureOverTheParentWithTheLowByteAsAlpha) {
 
 // ============================================================================ hot and focus state
 
-std::vector<int> vsStates;
-HTHEME FakeOpen(HWND, LPCWSTR) { return reinterpret_cast<HTHEME>(1); }
-HRESULT FakeClose(HTHEME) { return 0; }
-HRESULT FakeDrawBackground(HTHEME, HDC, int part, int state, const RECT*, const RECT*) {
-  vsStates.push_back(part * 10 + state);
-  return 0;
-}
-BOOL FakeTrue() { return TRUE; }
-
 TEST_F(TeBase, HotAndFocusStatesReachTheBorderPainter) {
-  TVisualStylesProvider vs;
-  vs.OpenThemeData = &FakeOpen;
-  vs.CloseThemeData = &FakeClose;
-  vs.DrawThemeBackground = &FakeDrawBackground;
-  vs.IsAppThemed = &FakeTrue;
-  vs.IsThemeActive = &FakeTrue;
-  int base = VisualStyleApiRefCount();
-  while (VisualStyleApiRefCount() > 0) ReleaseVisualStyleApi();
-  InstallVisualStylesProvider(vs);
-  ASSERT_TRUE(LoadVisualStyleApi());
+  te_test::TRecordingVisualStyles vs;
+  ASSERT_TRUE(vs.Loaded);
+  std::vector<std::pair<int, int>>& drawn = te_test::TRecordingVisualStyles::Drawn();
 
   auto* w = Place<TProbe>({10, 10, 50, 30});
   w->SetBorderWidth(1);
@@ -328,10 +312,10 @@ TEST_F(TeBase, HotAndFocusStatesReachTheBorderPainter) {
   w->OnMouseEnter = TNotifyEvent::Lambda([&](TObject*) { events.push_back("enter"); });
   w->OnMouseLeave = TNotifyEvent::Lambda([&](TObject*) { events.push_back("leave"); });
   auto paintedState = [&] {
-    vsStates.clear();
+    drawn.clear();
     w->Invalidate();
     FlushPaint();
-    return vsStates.empty() ? -1 : vsStates.back();
+    return drawn.empty() ? -1 : drawn.back().first * 10 + drawn.back().second;
   };
   EXPECT_EQ(paintedState(), 11) << "Edit part 1, normal";
   ui_test::MoveTo(At(w, 5, 5));
@@ -351,9 +335,6 @@ TEST_F(TeBase, HotAndFocusStatesReachTheBorderPainter) {
   w->SetAllowVisualStyles(false);
   EXPECT_EQ(paintedState(), -1) << "classic look";
   delete w;
-  while (VisualStyleApiRefCount() > 0) ReleaseVisualStyleApi();
-  RemoveVisualStylesProvider();
-  for (int i = 0; i < base; ++i) LoadVisualStyleApi();
 }
 
 // ============================================================================ scroll bars

@@ -10,6 +10,7 @@
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
 #include "tests/platform/ui/controls/UiHarness.h"
+#include "tests/themed_controls/TeTestUtil.h"
 #include "themed_controls/te_controls.h"
 #include "themed_controls/te_winxp.h"
 
@@ -158,31 +159,14 @@ TEST_F(TeChoice, TakingTheFocusChecksARadioButton) {
   EXPECT_TRUE(b->GetChecked()) << "the accelerator focuses and checks";
 }
 
-// A visual-styles library that records the parts and states drawn.
-std::vector<std::pair<int, int>> drawn;
-HTHEME RecordingOpen(HWND, LPCWSTR) { return reinterpret_cast<HTHEME>(1); }
-HRESULT RecordingClose(HTHEME) { return 0; }
-HRESULT RecordingDraw(HTHEME, HDC, int part, int state, const RECT*, const RECT*) {
-  drawn.emplace_back(part, state);
-  return 0;
-}
-BOOL RecordingTrue() { return TRUE; }
-
 TEST_F(TeChoice, VisualStyleStatesFollowValueThenDisabledPressedHot) {
-  TVisualStylesProvider vs;
-  vs.OpenThemeData = &RecordingOpen;
-  vs.CloseThemeData = &RecordingClose;
-  vs.DrawThemeBackground = &RecordingDraw;
-  vs.IsAppThemed = &RecordingTrue;
-  vs.IsThemeActive = &RecordingTrue;
-  int base = VisualStyleApiRefCount();
-  while (VisualStyleApiRefCount() > 0) ReleaseVisualStyleApi();
-  InstallVisualStylesProvider(vs);
-  ASSERT_TRUE(LoadVisualStyleApi());
+  te_test::TRecordingVisualStyles vs;
+  ASSERT_TRUE(vs.Loaded);
+  std::vector<std::pair<int, int>>& drawn = te_test::TRecordingVisualStyles::Drawn();
 
   auto* cb = Place<TTeCustomCheckBox>(form_, "Cb", {10, 10, 108, 30});
   auto* rb = Place<TTeCustomRadioButton>(form_, "Rb", {10, 40, 108, 60});
-  auto painted = [](TControl* c) {
+  auto painted = [&](TControl* c) {
     FlushPaint();
     drawn.clear();
     c->Invalidate();
@@ -216,9 +200,6 @@ TEST_F(TeChoice, VisualStyleStatesFollowValueThenDisabledPressedHot) {
 
   delete cb;
   delete rb;
-  while (VisualStyleApiRefCount() > 0) ReleaseVisualStyleApi();
-  RemoveVisualStylesProvider();
-  for (int i = 0; i < base; ++i) LoadVisualStyleApi();
 }
 
 }  // namespace choices
