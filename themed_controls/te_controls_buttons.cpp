@@ -346,28 +346,8 @@ void TTeCustomButton::PaintGlyph() {
   int32_t cell = 0;
   if (numGlyphs_ > 1 && !GetEnabled()) cell = 1;
   if (numGlyphs_ > 2 && state_ == kbsPressed) cell += 2;
-  TCanvas* source = glyph_->GetCanvas();
-  TCanvas* canvas = Canvas();
-  TColor key = source->GetPixel(0, g.cy - 1);
-  bool grey = blackAndWhiteGlyph_ && !MouseInControl();
-  bool disabledGrey = numGlyphs_ == 1 && !GetEnabled();
-  for (int32_t x = 0; x < g.cx; ++x)
-    for (int32_t y = 0; y < g.cy; ++y) {
-      TColor c = source->GetPixel(cell * g.cx + x, y);
-      if (c == key) continue;
-      float h, s, l;
-      if (grey) {
-        PixelToHsl(ColorToPixel(c, 255), h, s, l);
-        auto v = uint32_t(std::nearbyint(255.0f * l));
-        c = TColor(v | v << 8 | v << 16);
-      }
-      if (disabledGrey) {
-        PixelToHsl(ColorToPixel(c, 255), h, s, l);
-        auto v = uint32_t(160 + std::nearbyint(50.0f * l));
-        c = TColor(v | v << 8 | v << 16);
-      }
-      canvas->SetPixel(dx + x, dy + y, c);
-    }
+  DrawGlyphCell(Canvas(), glyph_.get(), cell, g.cx, {dx, dy, dx + g.cx, dy + g.cy},
+                blackAndWhiteGlyph_ && !MouseInControl(), numGlyphs_ == 1 && !GetEnabled());
 }
 
 void TTeCustomButton::PaintText() {
