@@ -12,7 +12,7 @@
 #include "platform/ui/Forms.h"
 #include "report/FR_Class.h"
 #include "report/FR_Pars.h"
-#include "report/FR_UtilsStream.h"
+#include "report/FR_Utils.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "platform/runtime/FormatSettings.h"
 #include "platform/runtime/TypInfo.h"
 #include "report/FR_Class.h"
-#include "report/FR_UtilsStream.h"
+#include "report/FR_Utils.h"
 #include "tests/report/objects/ViewTestSupport.h"
 
 namespace {
