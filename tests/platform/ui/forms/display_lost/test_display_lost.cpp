@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <string>
 
@@ -30,11 +31,19 @@ pid_t StartServer(std::string& display) {
     ::_exit(127);
   }
   ::close(fds[1]);
-  char buffer[16] = {};
-  ssize_t n = ::read(fds[0], buffer, sizeof buffer - 1);  // the server writes its number when ready
+  // The server writes its number when ready, then the line's end in a write of its own: closing
+  // the pipe before that end arrives makes the server quit.
+  std::string number;
+  char c = 0;
+  while (true) {
+    ssize_t n = ::read(fds[0], &c, 1);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0 || c == '\n') break;
+    number += c;
+  }
   ::close(fds[0]);
-  if (pid < 0 || n <= 0) return 0;
-  display = ":" + std::string(buffer, size_t(n) - (buffer[n - 1] == '\n' ? 1 : 0));
+  if (pid < 0 || number.empty() || c != '\n') return 0;
+  display = ":" + number;
   return pid;
 }
 
