@@ -196,7 +196,8 @@ class TfrObject : public TObject {
 
   // Adds an entry; an enumeration gives its value names separated by ";" and its values.
   void AddProperty(const AnsiString& Name, uint16_t Kind);
-  void AddEnumProperty(const AnsiString& Name, const AnsiString& Names, std::initializer_list<Variant> Values);
+  void AddEnumProperty(const AnsiString& Name, const AnsiString& Names,
+                       std::initializer_list<Variant> Values);
   void ClearProperties();
   // Builds the list when it is empty.
   void EnsureProps();
@@ -447,6 +448,7 @@ class TfrLineView : public TfrStretcheable {
 
   void RegisterProperties() override;
   void Draw(TCanvas* ACanvas) override;
+  void WriteXml(TStream* Stream) override;
   HRGN GetClipRegion(bool Extended) override;
   int32_t CalcHeight() override;
   int32_t MinLineHeight() override;

@@ -373,7 +373,8 @@ void TfrPages::LoadFromStream(TStream* Stream, TfrDataDictionary* Dictionary) {
 void TfrPages::SaveToStream(TStream* Stream, TfrDataDictionary* Dictionary) {
   WriteValue<int16_t>(Stream, Parent->UseDefaultPrinter);
   WriteValue<int16_t>(Stream, Parent->TwoPass);
-  StreamWriteStr(Stream, SameText(Parent->PrinterName, virtualPrinterName) ? AnsiString("\x01") : Parent->PrinterName);
+  StreamWriteStr(
+      Stream, SameText(Parent->PrinterName, virtualPrinterName) ? AnsiString("\x01") : Parent->PrinterName);
   for (TfrPage* p : pages_) {
     WriteValue<uint8_t>(Stream, 255);
     p->WriteToStream(Stream);
@@ -446,7 +447,7 @@ void WriteInfo(TStream* s, TfrReportInfo& info) {
 
 void TfrReport::LoadFromStream(TStream* Stream) {
   DocumentMode = dmDesigning;
-  CurrentReport = this;
+  MakeCurrent();
   const int64_t start = Stream->Position();
   if (Stream->Size() - start <= 0) {
     Dictionary->Clear();
@@ -516,6 +517,13 @@ void TfrReport::LoadFromStream(TStream* Stream) {
 }
 
 void TfrReport::SaveToStream(TStream* Stream) {
+  if (SaveAsXml) {
+    TMemoryStream xml;
+    ReportToXml(this, &xml);
+    xml.SetPosition(0);
+    Stream->CopyFrom(&xml, xml.Size());
+    return;
+  }
   StreamVersion = frCurrentVersion;
   WriteValue<uint8_t>(Stream, frCurrentVersion);
   Pages->SaveToStream(Stream, Dictionary);

@@ -353,7 +353,7 @@ void TfrStdFunctionLibrary::Aggregate(char code, const AnsiString& expression, c
                                       const AnsiString& option, Variant& value) {
   if (ReportHost == nullptr || CurrentBand == nullptr) return;
   TfrReportHost& host = *ReportHost;
-  if (host.PrescanMode()) {
+  if (host.Prescanning()) {
     TfrBand* dataBand = host.PrescanDataBand();
     if (dataBand == nullptr) return;
     AnsiString name = band;
@@ -395,7 +395,7 @@ void TDatabaseFunctionLibrary::EvalFunction(int32_t index, const Variant& p1, co
     return;
   }
   TDataSet* defaultSet =
-      ReportHost != nullptr && ReportHost->UseDefaultDataSetName() ? CurrentDataSet() : nullptr;
+      ReportHost != nullptr && ReportHost->DefaultDataSetNames() ? CurrentDataSet() : nullptr;
   value = FieldIsNullByName(TextOf(p1), defaultSet);
 }
 
@@ -428,7 +428,7 @@ void TInterpretator::CallFunction(const AnsiString& name, const Variant& p1, con
 
 bool TInterpretator::StopRequested() {
   if (Application != nullptr) Application->ProcessMessages();
-  return ReportHost != nullptr && ReportHost->Terminated();
+  return ReportHost != nullptr && ReportHost->StopRequested();
 }
 
 void TInterpretator::AssignVariable(const AnsiString& name, const Variant& value) {
@@ -436,7 +436,7 @@ void TInterpretator::AssignVariable(const AnsiString& name, const Variant& value
     GlobalVariables->SetValueOf(name, value);
     return;
   }
-  TfrDataDictionary* dictionary = ReportHost != nullptr ? ReportHost->Dictionary() : nullptr;
+  TfrDataDictionary* dictionary = ReportHost != nullptr ? ReportHost->DataDictionary() : nullptr;
   if (dictionary != nullptr && dictionary->IsVariable(name)) {
     dictionary->Variables.SetValueOf(name, value);
     return;
@@ -455,7 +455,7 @@ void TInterpretator::AssignVariable(const AnsiString& name, const Variant& value
       return;
     }
     AnsiString propName;
-    if (TfrObject* object = ReportHost->FindObjectProp(name, propName)) {
+    if (TfrObject* object = ReportHost->SplitObjectProp(name, propName)) {
       object->EnsureProps();
       if (object->FindProperty(propName) != nullptr) {
         object->SetProperty(propName, value);
@@ -470,7 +470,7 @@ void TInterpretator::AssignVariable(const AnsiString& name, const Variant& value
 
 TAggregateFunctionsSplitter::TAggregateFunctionsSplitter(TStrings* result) : result_(result) {
   for (const char* name : {"AVG", "COUNT", "MAX", "MIN", "SUM"}) matchFuncs_.Add(name);
-  TfrDataDictionary* dictionary = ReportHost != nullptr ? ReportHost->Dictionary() : nullptr;
+  TfrDataDictionary* dictionary = ReportHost != nullptr ? ReportHost->DataDictionary() : nullptr;
   variables_ = dictionary != nullptr ? &dictionary->Variables : nullptr;
 }
 

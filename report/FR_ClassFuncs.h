@@ -41,8 +41,9 @@ class TfrReportHost {
   virtual TComponent* ReportOwner() = 0;
   // The report's own data source (its Dataset).
   virtual TfrDataset* ReportDataset() = 0;
-  virtual bool UseDefaultDataSetName() = 0;
-  virtual TfrDataDictionary* Dictionary() = 0;
+  // The report's option that bare field names resolve against the current data source.
+  virtual bool DefaultDataSetNames() = 0;
+  virtual TfrDataDictionary* DataDictionary() = 0;
   // Whether CurrentPage is a report page (type 0) or a dialog page.
   virtual bool CurrentPageIsReportPage() = 0;
   virtual bool CurrentPageIsDialogPage() = 0;
@@ -52,7 +53,7 @@ class TfrReportHost {
   virtual AnsiString BandName(TfrBand* band) = 0;
   virtual uint8_t BandType(TfrBand* band) = 0;
   // Totals of data bands: registration while prescanning, reading afterwards.
-  virtual bool PrescanMode() = 0;
+  virtual bool Prescanning() = 0;
   virtual TfrBand* PrescanDataBand() = 0;
   virtual bool HasCrossCells(TfrBand* band) = 0;
   virtual TfrBand* TotalsSource(TfrBand* band) = 0;
@@ -67,9 +68,9 @@ class TfrReportHost {
   virtual void SetCurY(int32_t value) = 0;
   virtual void SetProgressCaption(const AnsiString& text) = 0;
   // Splits OBJECT.PROPERTY into the object and the property name (FindObjectProp).
-  virtual TfrObject* FindObjectProp(const AnsiString& name, AnsiString& propName) = 0;
+  virtual TfrObject* SplitObjectProp(const AnsiString& name, AnsiString& propName) = 0;
   // Whether the build was asked to stop (the progress window's Cancel).
-  virtual bool Terminated() = 0;
+  virtual bool StopRequested() = 0;
 };
 extern TfrReportHost* ReportHost;
 

@@ -2,16 +2,19 @@
 // definition), the build passes, printer choice, object lookup and the dispatchers views call.
 //
 // Sections: engine-wide state / class references / definition page / construction / loading /
-// window definitions / building / printer and lookup / dispatchers.
+// window definitions / building / printer and lookup / dispatchers / the view host / the report
+// host / run-time bands.
 #include "report/FR_ClassReport.h"
 
+#include "platform/data/DB.h"
 #include "platform/runtime/Clock.h"
-#include "platform/runtime/Files.h"
 #include "platform/runtime/Filer.h"
+#include "platform/runtime/Files.h"
 #include "platform/runtime/Strings.h"
 #include "platform/runtime/TypInfo.h"
 #include "platform/ui/Forms.h"
 #include "report/FR_ClassFuncs.h"
+#include "report/FR_DBSet.h"
 #include "report/FR_DSet.h"
 
 // ============================================================================ engine-wide state
@@ -61,6 +64,8 @@ void TfrPage::Clear() {
   Objects->Clear();
 }
 
+int32_t frPageUnits(int32_t Tenths) { return int32_t(std::nearbyint(Tenths * PageUnitsPerInch / 254)); }
+
 void TfrPage::SetPaper(int32_t ASize, int32_t AWidth, int32_t AHeight, uint8_t AOr, int32_t ABin) {
   pgSize = ASize;
   pgWidth = AWidth;
@@ -68,6 +73,21 @@ void TfrPage::SetPaper(int32_t ASize, int32_t AWidth, int32_t AHeight, uint8_t A
   pgOr = AOr;
   // The device's default source keeps the low 16 bits only.
   pgBin = (ABin & 0xFFFF) == 0xFFFF ? 0xFFFF : ABin;
+  Geometry.FullWidth = frPageUnits(AWidth);
+  Geometry.FullHeight = frPageUnits(AHeight);
+  Geometry.OffsetX = Geometry.OffsetY = frPageUnits(125);
+  Geometry.PrintWidth = Geometry.FullWidth - 2 * Geometry.OffsetX;
+  Geometry.PrintHeight = Geometry.FullHeight - 2 * Geometry.OffsetY;
+}
+
+int32_t TfrPage::LeftX() const {
+  if (UseMargins == 0) return 0;
+  return pgMargins.Left != 0 ? pgMargins.Left : Geometry.OffsetX;
+}
+
+int32_t TfrPage::RightX() const {
+  if (UseMargins == 0) return Geometry.FullWidth;
+  return pgMargins.Right != 0 ? Geometry.FullWidth - pgMargins.Right : Geometry.OffsetX + Geometry.PrintWidth;
 }
 
 TfrView* TfrPage::FindObject(const AnsiString& AName) {
@@ -81,13 +101,18 @@ TfrView* TfrPage::FindObject(const AnsiString& AName) {
 // ============================================================================ construction
 
 TfrReport::TfrReport(TComponent* AOwner)
-    : TComponent(AOwner), Pages(new TfrPages(this)), EMFPages(new TfrEMFPages()), Dictionary(new TfrDataDictionary()) {
+    : TComponent(AOwner),
+      Pages(new TfrPages(this)),
+      EMFPages(new TfrEMFPages()),
+      Dictionary(new TfrDataDictionary()) {
   ClearReportInfo();
 }
 
 TfrReport::~TfrReport() {
   if (CurrentReport == this) CurrentReport = nullptr;
   if (MasterReport == this) MasterReport = nullptr;
+  if (ViewHost == this) ViewHost = nullptr;
+  if (ReportHost == this) ReportHost = nullptr;
   delete StoredDefinition;
   delete Dictionary;
   delete EMFPages;
@@ -206,7 +231,7 @@ bool TfrReport::PrepareReport() {
   CurrentPage = nullptr;
   CurrentBand = nullptr;
   MasterReport = this;
-  CurrentReport = this;
+  MakeCurrent();
   TwoPassCopy = TwoPass != 0;
   InstallCallbacks();
   bool result = false;
@@ -271,7 +296,7 @@ void TfrReport::DoBuildReport() {
   if (Application != nullptr) Application->ProcessMessages();
   RebuildAllowed = true;
   DocumentMode = dmPrinting;
-  CurrentReport = this;
+  MakeCurrent();
   Dictionary->ClearCache();
   InstallCallbacks();
   BuildError = false;
@@ -347,6 +372,115 @@ TfrView* TfrReport::FindObject(const AnsiString& AName) {
   return nullptr;
 }
 
+void TfrReport::MakeCurrent() {
+  CurrentReport = this;
+  ViewHost = this;
+  ReportHost = this;
+}
+
 // ============================================================================ dispatchers
 
-void TfrReport::FireBeforePrint(TStrings* Memo, TfrView* View) { OnBeforePrint(Memo, View); }
+void TfrReport::FireBeforePrint(TStrings* Memo, TfrView* View) {
+  if (View->DataSet != nullptr && !View->DataField.empty()) {
+    TField* field = View->DataSet->FindField(View->DataField);
+    if (field != nullptr && IsBlobField(field)) View->LoadBlob(field);
+  }
+  OnBeforePrint(Memo, View);
+}
+
+void TfrReport::FireExportData(TfrView* View) {
+  if (CurrentFilter) CurrentFilter->OnData(View->Left, View->Top, View);
+}
+
+void TfrReport::FireExportText(const TRect& DrawRect, int32_t X, TfrView* View, uint16_t FrameSides,
+                               const AnsiString& Text, int32_t Y) {
+  if (CurrentFilter) CurrentFilter->OnText(DrawRect, X, Y, Text, FrameSides, View);
+}
+
+// ============================================================================ the view host
+
+AnsiString TfrReport::ExpandVariable(const AnsiString& Inner) {
+  AnsiString text;
+  ExpandVariable(Inner, text);
+  return text;
+}
+
+Variant TfrReport::Evaluate(const AnsiString& Expression) {
+  InstallCallbacks();
+  if (ReportParser) return ReportParser->Evaluate(Expression);
+  TfrParser parser;
+  parser.OnValueRequest = TGetPValueEvent(this, &TfrReport::GetValue);
+  parser.OnFunctionCall = TFunctionEvent(this, &TfrReport::CallFunction);
+  return parser.Evaluate(Expression);
+}
+
+void TfrReport::RunScript(TfrView* View, TStrings* Script) {
+  if (Script == nullptr || Script->Count() == 0 || ReportInterpreter == nullptr) return;
+  CurrentView = View;
+  InstallCallbacks();
+  ReportInterpreter->RunScript(Script);
+}
+
+void TfrReport::PageEdges(TfrPage* Page, int32_t& LeftX, int32_t& RightX) {
+  LeftX = Page ? Page->LeftX() : 0;
+  RightX = Page ? Page->RightX() : 0;
+}
+
+TList* TfrReport::PageObjects(TfrPage* Page) { return Page ? Page->Objects : nullptr; }
+
+TfrBand* TfrReport::NoneBand(TfrPage* Page) { return Page ? Page->NoneBand() : nullptr; }
+
+// ============================================================================ the report host
+
+TComponent* TfrReport::ReportOwner() { return Owner(); }
+TfrDataset* TfrReport::ReportDataset() { return Dataset; }
+bool TfrReport::DefaultDataSetNames() { return UseDefaultDataSetName; }
+TfrDataDictionary* TfrReport::DataDictionary() { return Dictionary; }
+
+bool TfrReport::CurrentPageIsReportPage() {
+  return CurrentPage != nullptr && CurrentPage->PageType == ptReport;
+}
+bool TfrReport::CurrentPageIsDialogPage() {
+  return CurrentPage != nullptr && CurrentPage->PageType == ptDialog;
+}
+
+TfrDataset* TfrReport::PageBandDataSource(uint8_t bandType) {
+  return CurrentPage ? CurrentPage->BandDataSource(bandType) : nullptr;
+}
+
+bool TfrReport::Prescanning() { return ::PrescanMode; }
+int32_t TfrReport::CrossColumn() { return CurrentPage ? CurrentPage->CrossColumn : 0; }
+
+void TfrReport::SetModalResult(int32_t value) {
+  if (CurrentPage && CurrentPage->PageForm) CurrentPage->PageForm->SetModalResult(TModalResult(value));
+}
+
+void TfrReport::SetCurY(int32_t value) {
+  if (CurrentPage) CurrentPage->SetCurY(value);
+}
+
+void TfrReport::SetProgressCaption(const AnsiString&) {
+  // No progress window is shown while the build runs without one; the messages still flow.
+  if (Application != nullptr) Application->ProcessMessages();
+}
+
+TfrObject* TfrReport::SplitObjectProp(const AnsiString& name, AnsiString& propName) {
+  TfrObject* object = nullptr;
+  ::FindObjectProp(name, object, propName);
+  return object;
+}
+
+bool TfrReport::StopRequested() { return (MasterReport ? MasterReport : this)->Terminated; }
+
+// ============================================================================ run-time bands
+// The page build makes the run-time bands and answers for them; without it there are none.
+
+TfrBandBox TfrReport::BandBox(TfrBand*) { return {}; }
+AnsiString TfrReport::BandName(TfrBand*) { return {}; }
+uint8_t TfrReport::BandType(TfrBand*) { return btNone; }
+TfrBand* TfrReport::PrescanDataBand() { return nullptr; }
+bool TfrReport::HasCrossCells(TfrBand*) { return false; }
+TfrBand* TfrReport::TotalsSource(TfrBand*) { return nullptr; }
+void TfrReport::SetTotalsSource(TfrBand*, TfrBand*) {}
+void TfrReport::AddTotal(TfrBand*, const AnsiString&, const Variant&) {}
+Variant TfrReport::GetTotal(TfrBand*, const AnsiString&) { return Variant(0); }

@@ -3,8 +3,8 @@
 // the definition's page list; the value lookup, the engine functions and the formatting of
 // bracket expressions; and the report definition file.
 //
-// Sections: engine-wide state / definition page / page list / prepared pages / report /
-// values and formatting / definition file.
+// Sections: engine-wide state / page geometry / definition page / page list / prepared pages /
+// export filter / report / values and formatting / definition file.
 //
 // Sources: FR_ClassReport.cpp (construction, loading and saving entry points, the build passes,
 // printer choice, dispatchers), FR_ClassValues.cpp (names, functions, formats, the calculation
@@ -24,6 +24,7 @@
 #include "platform/runtime/Exceptions.h"
 #include "report/FR_Class.h"
 #include "report/FR_ClassDict.h"
+#include "report/FR_ClassFuncs.h"
 
 class TfrDataset;
 
@@ -56,13 +57,30 @@ void frErrorBox(const AnsiString& Text);
 // prompt can be shown, which counts as cancelled.
 extern std::function<bool(AnsiString& Entry)> frPasswordPrompt;
 
+// ============================================================================ page geometry
+
+// Page units per inch: a length of L tenths of a millimetre is L x this / 254 page units.
+constexpr double PageUnitsPerInch = 91.6256157635468;
+// Tenths of a millimetre in page units, rounded halves to even.
+int32_t frPageUnits(int32_t Tenths);
+
+// A sheet as the printer measures it: device dots and page units.
+struct TfrPageGeometry {
+  int32_t DotsWidth = 0, DotsHeight = 0;
+  int32_t FullWidth = 0, FullHeight = 0;
+  int32_t DotsOffsetX = 0, DotsOffsetY = 0;
+  int32_t OffsetX = 0, OffsetY = 0;
+  int32_t DotsPrintWidth = 0, DotsPrintHeight = 0;
+  int32_t PrintWidth = 0, PrintHeight = 0;
+};
+
 // ============================================================================ definition page
 
 constexpr uint8_t ptReport = 0, ptDialog = 1;
 
 // A page of a report definition: paper, margins, columns and, for dialog pages, the form's
 // placement; its objects in list order (owned).  Building a page belongs to the page build,
-// which subclasses the build steps.
+// which subclasses the build steps and answers for the page's run-time bands.
 class TfrPage : public TfrObject {
   PL_CLASS(TfrPage)
  public:
@@ -71,14 +89,15 @@ class TfrPage : public TfrObject {
   TfrPage(const TfrPage&) = delete;
   TfrPage& operator=(const TfrPage&) = delete;
 
-  int32_t pgSize = 9;  // paper code
+  int32_t pgSize = 9;                       // paper code
   int32_t pgWidth = 2100, pgHeight = 2970;  // tenths of a millimetre
-  TRect pgMargins{};  // left, top, right, bottom in page units
-  uint8_t pgOr = 0;  // 0 portrait, 1 landscape
-  int32_t pgBin = 0xFFFF;  // the device's default source
+  TRect pgMargins{};                        // left, top, right, bottom in page units
+  uint8_t pgOr = 0;                         // 0 portrait, 1 landscape
+  int32_t pgBin = 0xFFFF;                   // the device's default source
   int16_t PrintToPrevPage = 0;
   int16_t UseMargins = 0;
   int32_t ColCount = 1, ColGap = 0;
+  int32_t ColWidth = 0;  // computed when the page is set up for a build; not stored
   uint8_t PageType = ptReport;
   AnsiString Name;
   uint8_t BorderStyle = 3;
@@ -92,9 +111,20 @@ class TfrPage : public TfrObject {
   bool Skip = false;
   int32_t PageNumber = 0;
   uint8_t Mode = 0;
+  TfrPageGeometry Geometry;
+  // Working values of a build: the current vertical position (CURY) and cross column (COLUMN#).
+  int32_t CurY = 0;
+  int32_t CrossColumn = 0;
+  // A dialog page's window while it is shown.
+  TForm* PageForm = nullptr;
 
-  // Keeps the paper just read.
+  // Keeps the paper just read.  The geometry is the virtual printer's for that sheet: the sheet
+  // in page units with a 12.5 mm unprintable edge.
   virtual void SetPaper(int32_t ASize, int32_t AWidth, int32_t AHeight, uint8_t AOr, int32_t ABin);
+  // The printable left and right edges: the margins when the page uses them (a margin of 0
+  // leaves that side to the printer), else the whole sheet.
+  int32_t LeftX() const;
+  int32_t RightX() const;
   virtual void ReadFromStream(TStream* Stream);
   virtual void WriteToStream(TStream* Stream);
   TfrView* FindObject(const AnsiString& AName);
@@ -106,6 +136,11 @@ class TfrPage : public TfrObject {
   virtual void BuildPage() {}
   virtual void ReleaseBuild() {}
   virtual void RunScript() {}
+  // What the build knows of the page while it runs: the data source of its data band of a type,
+  // its band for objects outside any band; a script's CURY assignment.
+  virtual TfrDataset* BandDataSource(uint8_t /*BandType*/) { return nullptr; }
+  virtual TfrBand* NoneBand() { return nullptr; }
+  virtual void SetCurY(int32_t Value) { CurY = Value; }
 };
 
 // ============================================================================ page list
@@ -152,6 +187,18 @@ class TfrEMFPages {
   int32_t count_ = 0;
 };
 
+// ============================================================================ export filter
+
+// What views hand to an export filter while prepared pages are exported: a view's position and
+// one memo line at a time.
+class TfrExportFilter {
+ public:
+  virtual ~TfrExportFilter() = default;
+  virtual void OnData(int32_t /*X*/, int32_t /*Y*/, TfrView* /*View*/) {}
+  virtual void OnText(const TRect& /*DrawRect*/, int32_t /*X*/, int32_t /*Y*/, const AnsiString& /*Text*/,
+                      uint16_t /*FrameSides*/, TfrView* /*View*/) {}
+};
+
 // ============================================================================ report
 
 enum TfrReportType : uint8_t { rtSimple, rtMultiple };
@@ -173,7 +220,10 @@ struct TfrReportInfo {
   uint8_t GeneratorVersion = 88;
 };
 
-class TfrReport : public TComponent {
+// The report answers the views (TfrViewHost) and the data sources, dictionary and function
+// libraries (TfrReportHost) while it is CurrentReport; it installs itself when it becomes current.
+// Questions about run-time bands belong to the page build, which has none to answer for here.
+class TfrReport : public TComponent, public TfrViewHost, public TfrReportHost {
   PL_CLASS(TfrReport)
  public:
   explicit TfrReport(TComponent* AOwner);
@@ -210,6 +260,7 @@ class TfrReport : public TComponent {
   TfrPages* Pages;
   TfrEMFPages* EMFPages;
   TfrDataDictionary* Dictionary;
+  TfrExportFilter* CurrentFilter = nullptr;
   TfrPage* PageInBuild = nullptr;
   bool TwoPassCopy = false;
   AnsiString PrinterName;
@@ -230,19 +281,60 @@ class TfrReport : public TComponent {
   void LoadFromStream(TStream* Stream);
   void SaveToStream(TStream* Stream);
   bool PrepareReport();
-  TfrView* FindObject(const AnsiString& AName);
+  TfrView* FindObject(const AnsiString& AName) override;
   void SetPrinterName(const AnsiString& AName);
   void ShowProgressCount(int32_t n);
-  void FireBeforePrint(TStrings* Memo, TfrView* View);
+  // Makes this report CurrentReport and the answering host of views and data.
+  void MakeCurrent();
+
+  // The view host.
+  void FireBeforePrint(TStrings* Memo, TfrView* View) override;
+  void FireExportData(TfrView* View) override;
+  void FireExportText(const TRect& DrawRect, int32_t X, TfrView* View, uint16_t FrameSides,
+                      const AnsiString& Text, int32_t Y) override;
+  AnsiString ExpandVariable(const AnsiString& Inner) override;
+  Variant Evaluate(const AnsiString& Expression) override;
+  // The script is the compiled form a build leaves in the view.
+  void RunScript(TfrView* View, TStrings* Script) override;
+  void PageEdges(TfrPage* Page, int32_t& LeftX, int32_t& RightX) override;
+  TList* PageObjects(TfrPage* Page) override;
+  TfrBand* NoneBand(TfrPage* Page) override;
+  TfrBandBox BandBox(TfrBand* Band) override;
+
+  // The report host.
+  TComponent* ReportOwner() override;
+  TfrDataset* ReportDataset() override;
+  bool DefaultDataSetNames() override;
+  TfrDataDictionary* DataDictionary() override;
+  bool CurrentPageIsReportPage() override;
+  bool CurrentPageIsDialogPage() override;
+  TfrDataset* PageBandDataSource(uint8_t bandType) override;
+  AnsiString BandName(TfrBand* band) override;
+  uint8_t BandType(TfrBand* band) override;
+  bool Prescanning() override;
+  TfrBand* PrescanDataBand() override;
+  bool HasCrossCells(TfrBand* band) override;
+  TfrBand* TotalsSource(TfrBand* band) override;
+  void SetTotalsSource(TfrBand* band, TfrBand* source) override;
+  void AddTotal(TfrBand* band, const AnsiString& key, const Variant& initial) override;
+  Variant GetTotal(TfrBand* band, const AnsiString& key) override;
+  int32_t CrossColumn() override;
+  void SetModalResult(int32_t value) override;
+  void SetCurY(int32_t value) override;
+  void SetProgressCaption(const AnsiString& text) override;
+  TfrObject* SplitObjectProp(const AnsiString& name, AnsiString& propName) override;
+  bool StopRequested() override;
 
   // Values (FR_ClassValues.cpp).
   void GetValue(const AnsiString& Name, Variant& Value);
   void GetSystemValue(const AnsiString& Name, Variant& Value);
-  void CallFunction(const AnsiString& Name, const Variant& p1, const Variant& p2, const Variant& p3, Variant& Val);
+  void CallFunction(const AnsiString& Name, const Variant& p1, const Variant& p2, const Variant& p3,
+                    Variant& Val);
   void DoEngineFunction(const AnsiString& Name, const Variant& p1, const Variant& p2, const Variant& p3,
                         Variant& Val);
   void ExpandVariable(const AnsiString& Expression, AnsiString& Text);
-  void FormatValue(const Variant& Value, int32_t FormatCode, AnsiString& Text, const AnsiString& FormatString);
+  void FormatValue(const Variant& Value, int32_t FormatCode, AnsiString& Text,
+                   const AnsiString& FormatString);
   // Points the parser's callbacks at this report.
   void InstallCallbacks();
 

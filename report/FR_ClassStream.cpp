@@ -4,21 +4,24 @@
 #include <memory>
 #include <vector>
 
+#include "platform/data/DB.h"
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/NumText.h"
+#include "platform/runtime/Strings.h"
 #include "report/FR_Class.h"
 #include "report/FR_ClassReport.h"
-#include "platform/runtime/Strings.h"
 #include "report/FR_Utils.h"
-
-// ============================================================================ view
-
-void TfrView::ReadFromStream(TStream* Stream) { frReadViewPart(this, Stream); }
-void TfrView::WriteToStream(TStream* Stream) { frWriteViewPart(this, Stream); }
-void TfrView::WriteXml(TStream*) {}
 
 // ============================================================================ helpers
 
 namespace {
+
+// Attributes separated by blanks, after Lead.
+void WriteXmlAttrs(TStream* Stream, const AnsiString& Lead, const std::vector<AnsiString>& Attrs) {
+  AnsiString text = Lead;
+  for (size_t i = 0; i < Attrs.size(); ++i) text += (i ? " " : "") + Attrs[i];
+  if (!text.empty()) Stream->WriteBuffer(text.data(), int32_t(text.size()));
+}
 
 template <class T>
 T ReadField(TStream* s) {
@@ -63,6 +66,46 @@ uint8_t KindOfGraphic(TGraphic* Graphic) {
 
 }  // namespace
 
+// ============================================================================ view
+
+void TfrView::ReadFromStream(TStream* Stream) { frReadViewPart(this, Stream); }
+void TfrView::WriteToStream(TStream* Stream) { frWriteViewPart(this, Stream); }
+
+// The opening of the view's element; each class appends its own attributes and the converter
+// closes it.
+void TfrView::WriteXml(TStream* Stream) {
+  uint16_t sides = 0;
+  if (FrameTyp & frftLeft) sides |= 1;
+  if (FrameTyp & frftRight) sides |= 2;
+  if (FrameTyp & frftTop) sides |= 4;
+  if (FrameTyp & frftBottom) sides |= 8;
+  const uint8_t align = BandAlign == baRest  ? uint8_t(baWidth)
+                        : BandAlign == baTop ? uint8_t(baNone)
+                                             : BandAlign;
+  const int32_t restrictions = ((Restrictions & 0xFFF0) >> 3) + ((Restrictions & 15) ? 1 : 0);
+  std::vector<AnsiString> attrs = {
+      XmlAttr("Name", XmlEscape(Name)),    XmlAttr("Left", IntToStr(Left)),
+      XmlAttr("Top", IntToStr(Top)),       XmlAttr("Width", IntToStr(Width)),
+      XmlAttr("Height", IntToStr(Height)), XmlAttr("Color", IntToStr(int32_t(FillColor)))};
+  if (Visible == 0) attrs.push_back(XmlAttr("Visible", "False"));
+  attrs.push_back(XmlAttr("Frame.Typ", IntToStr(sides)));
+  attrs.push_back(XmlAttr("Frame.Width", FloatToStr(FrameWidth)));
+  attrs.push_back(XmlAttr("Frame.Color", IntToStr(int32_t(FrameColor))));
+  attrs.push_back(XmlAttr("Frame.Style", IntToStr(FrameStyle)));
+  attrs.push_back(XmlAttr("GapX", IntToStr(GapX)));
+  attrs.push_back(XmlAttr("GapY", IntToStr(GapY)));
+  attrs.push_back(XmlAttr("TagStr", XmlEscape(Tag)));
+  attrs.push_back(XmlAttr("Memo.text", XmlEscape(Memo->GetText())));
+  attrs.push_back(XmlAttr("Align", IntToStr(align)));
+  if (Script->Count() > 0) {
+    const AnsiString handler = XmlEscape(Name + "OnBeforePrint");
+    for (const char* event : {"OnBeforePrint", "OnClick", "OnActivate"})
+      attrs.push_back(XmlAttr(event, handler));
+  }
+  attrs.push_back(XmlAttr("Restrictions", IntToStr(restrictions)));
+  WriteXmlAttrs(Stream, "<" + ClassName() + " ", attrs);
+}
+
 // ============================================================================ memo
 
 void TfrMemoView::ReadFromStream(TStream* Stream) {
@@ -103,7 +146,43 @@ void TfrMemoView::WriteToStream(TStream* Stream) {
   WriteField<int32_t>(Stream, CharSpacing);
 }
 
-void TfrMemoView::WriteXml(TStream* Stream) { TfrStretcheable::WriteXml(Stream); }
+void TfrMemoView::WriteXml(TStream* Stream) {
+  TfrStretcheable::WriteXml(Stream);
+  std::vector<AnsiString> attrs;
+  const struct {
+    bool When;
+    const char* Name;
+    const char* Value;
+  } options[] = {{(Flags & flStretched) != 0, "StretchMode", "smMaxHeight"},
+                 {(Flags & flWordWrap) == 0, "WordWrap", "False"},
+                 {(Flags & flAutoWidth) != 0, "AutoWidth", "True"},
+                 {(Flags & flTextOnly) != 0, "AllowExpressions", "False"},
+                 {(Flags & flSuppress) != 0, "SuppressRepeated", "True"},
+                 {(Flags & flHideZeros) != 0, "HideZeros", "True"},
+                 {(Flags & flUnderlines) != 0, "Underlines", "True"},
+                 {(Flags & flRTLReading) != 0, "RTLReading", "True"}};
+  for (const auto& o : options)
+    if (o.When) attrs.push_back(XmlAttr(o.Name, o.Value));
+  // The framework's own style bits here: bold 1, italic 2, underline 4, strike-out 8.
+  int32_t style = 0;
+  for (TFontStyle fs : {fsBold, fsItalic, fsUnderline, fsStrikeOut})
+    if (Font->GetStyle().Contains(fs)) style |= 1 << int32_t(fs);
+  const int32_t valign = (Alignment & frtaMiddle) ? 1 : (Alignment & frtaDown) ? 2 : 0;
+  attrs.push_back(XmlAttr("Font.Name", XmlEscape(Font->GetName())));
+  attrs.push_back(XmlAttr("Font.Height", IntToStr(Font->GetHeight())));
+  attrs.push_back(XmlAttr("Font.Color", IntToStr(int32_t(Font->GetColor()))));
+  attrs.push_back(XmlAttr("Font.Style", IntToStr(style)));
+  attrs.push_back(XmlAttr("Highlight.Condition", XmlEscape(HighlightCondition)));
+  attrs.push_back(XmlAttr("Highlight.Font.Style", IntToStr(Highlight.FontStyle)));
+  attrs.push_back(XmlAttr("Highlight.Font.Color", IntToStr(int32_t(Highlight.FontColor))));
+  attrs.push_back(XmlAttr("Highlight.Color", IntToStr(int32_t(Highlight.FillColor))));
+  attrs.push_back(XmlAttr("LineSpacing", IntToStr(LineSpacing)));
+  attrs.push_back(XmlAttr("CharSpacing", IntToStr(CharSpacing)));
+  attrs.push_back(XmlAttr("HAlign", IntToStr(Alignment & 3)));
+  attrs.push_back(XmlAttr("VAlign", IntToStr(valign)));
+  if (Alignment & frtaVertical) attrs.push_back(XmlAttr("Rotation", "90"));
+  WriteXmlAttrs(Stream, " ", attrs);
+}
 
 // ============================================================================ picture
 
@@ -140,7 +219,37 @@ void TfrPictureView::WriteToStream(TStream* Stream) {
   Stream->Seek(0, soEnd);
 }
 
-void TfrPictureView::WriteXml(TStream* Stream) { TfrView::WriteXml(Stream); }
+void TfrPictureView::WriteXml(TStream* Stream) {
+  TfrView::WriteXml(Stream);
+  std::vector<AnsiString> attrs;
+  if (TGraphic* graphic = Picture->GetGraphic()) {
+    TMemoryStream bytes;
+    graphic->SaveToStream(&bytes);
+    attrs.push_back(XmlAttr("Picture.Propdata", StreamToHex(&bytes)));
+  }
+  if (Memo->Count() > 0) {
+    AnsiString reference = Memo->Get(0);
+    if (reference.size() > 2 && reference.front() == '[' && reference.back() == ']')
+      reference = reference.substr(1, reference.size() - 2);
+    TDataSet* dataSet = nullptr;
+    AnsiString field;
+    ResolveDataSetField(reference, dataSet, field);
+    if (dataSet != nullptr && !field.empty()) {
+      const AnsiString owner = dataSet->Owner() ? dataSet->Owner()->GetName() : AnsiString();
+      attrs.push_back(XmlAttr("DataSet", XmlEscape(owner + "." + dataSet->GetName())));
+      attrs.push_back(XmlAttr("DataField", XmlEscape(field)));
+    }
+  }
+  if ((Flags & flStretched) == 0) attrs.push_back(XmlAttr("Stretched", "False"));
+  if ((Flags & flPictCenter) != 0) attrs.push_back(XmlAttr("Center", "True"));
+  if ((Flags & flPictRatio) == 0) attrs.push_back(XmlAttr("KeepAspectRatio", "False"));
+  if (!attrs.empty()) WriteXmlAttrs(Stream, " ", attrs);
+}
+
+void TfrLineView::WriteXml(TStream* Stream) {
+  TfrStretcheable::WriteXml(Stream);
+  if ((Flags & flStretched) == 0) WriteXmlAttrs(Stream, " ", {XmlAttr("Stretched", "False")});
+}
 
 // ============================================================================ sub-report
 
@@ -154,7 +263,10 @@ void TfrSubReportView::WriteToStream(TStream* Stream) {
   WriteField<int32_t>(Stream, SubPageIndex);
 }
 
-void TfrSubReportView::WriteXml(TStream* Stream) { TfrView::WriteXml(Stream); }
+void TfrSubReportView::WriteXml(TStream* Stream) {
+  TfrView::WriteXml(Stream);
+  WriteXmlAttrs(Stream, " ", {XmlAttr("Page", "Page" + IntToStr(SubPageIndex + 1))});
+}
 
 // ============================================================================ band
 
@@ -231,9 +343,12 @@ void TfrBandView::WriteXml(TStream* Stream) {
   const uint8_t type = TypeOfBand();
   const char* element = XmlBandElement(type);
   if (!element) return;
-  std::vector<AnsiString> attrs = {XmlAttr("Name", XmlEscape(Name)),     XmlAttr("Left", IntToStr(Left)),
-                                   XmlAttr("Top", IntToStr(Top)),         XmlAttr("Width", IntToStr(Width)),
-                                   XmlAttr("Height", IntToStr(Height)),   XmlAttr("Columns", IntToStr(Columns)),
+  std::vector<AnsiString> attrs = {XmlAttr("Name", XmlEscape(Name)),
+                                   XmlAttr("Left", IntToStr(Left)),
+                                   XmlAttr("Top", IntToStr(Top)),
+                                   XmlAttr("Width", IntToStr(Width)),
+                                   XmlAttr("Height", IntToStr(Height)),
+                                   XmlAttr("Columns", IntToStr(Columns)),
                                    XmlAttr("ColumnWidth", IntToStr(ColumnWidth)),
                                    XmlAttr("ColumnGap", IntToStr(ColumnGap))};
   const struct {
@@ -255,7 +370,5 @@ void TfrBandView::WriteXml(TStream* Stream) {
   if (type == btMasterData || type == btDetailData || type == btSubDetailData)
     attrs.push_back(XmlAttr("DataSet", XmlEscape(FormatText)));
   if (type == btGroupHeader) attrs.push_back(XmlAttr("Condition", XmlEscape(FormatText)));
-  AnsiString text = AnsiString("<") + element + " ";
-  for (size_t i = 0; i < attrs.size(); ++i) text += (i ? " " : "") + attrs[i];
-  Stream->WriteBuffer(text.data(), int32_t(text.size()));
+  WriteXmlAttrs(Stream, AnsiString("<") + element + " ", attrs);
 }

@@ -112,7 +112,11 @@ void SetControlsEnabled(const std::vector<TControl*>& controls, bool enabled);
 // Pieces of the XML text form of a definition (written only when a report asks for XML).
 
 class TfrVariables;
+class TfrReport;
 
+// The definition as XML text: the report's options and script, then every page with its
+// objects (FR_UtilsXml.cpp).
+void ReportToXml(TfrReport* report, TMemoryStream* stream);
 // text, carriage return, line feed.
 void XmlWriteLn(TStream* stream, const AnsiString& text);
 // name="value" (the value as given: escape it first where it is text).

@@ -45,8 +45,8 @@ class FakeReportHost : public TfrReportHost {
 
   TComponent* ReportOwner() override { return Owner; }
   TfrDataset* ReportDataset() override { return Dataset; }
-  bool UseDefaultDataSetName() override { return UseDefaultName; }
-  TfrDataDictionary* Dictionary() override { return &Dict; }
+  bool DefaultDataSetNames() override { return UseDefaultName; }
+  TfrDataDictionary* DataDictionary() override { return &Dict; }
   bool CurrentPageIsReportPage() override { return ReportPage; }
   bool CurrentPageIsDialogPage() override { return DialogPage; }
   TfrDataset* PageBandDataSource(uint8_t type) override {
@@ -55,7 +55,7 @@ class FakeReportHost : public TfrReportHost {
   }
   AnsiString BandName(TfrBand* band) override { return AsFake(band)->Name; }
   uint8_t BandType(TfrBand* band) override { return AsFake(band)->Type; }
-  bool PrescanMode() override { return Prescan; }
+  bool Prescanning() override { return Prescan; }
   TfrBand* PrescanDataBand() override { return AsBand(PrescanBand); }
   bool HasCrossCells(TfrBand* band) override { return AsFake(band)->CrossCells; }
   TfrBand* TotalsSource(TfrBand* band) override { return AsBand(AsFake(band)->Source); }
@@ -72,8 +72,8 @@ class FakeReportHost : public TfrReportHost {
   void SetModalResult(int32_t v) override { Log.push_back("modal " + std::to_string(v)); }
   void SetCurY(int32_t v) override { Log.push_back("cury " + std::to_string(v)); }
   void SetProgressCaption(const AnsiString& t) override { Log.push_back("progress " + t); }
-  bool Terminated() override { return Stop; }
-  TfrObject* FindObjectProp(const AnsiString& name, AnsiString& propName) override {
+  bool StopRequested() override { return Stop; }
+  TfrObject* SplitObjectProp(const AnsiString& name, AnsiString& propName) override {
     const size_t dot = name.find('.');
     if (dot == AnsiString::npos) return nullptr;
     propName = name.substr(dot + 1);
