@@ -6,6 +6,8 @@
 // host / run-time bands.
 #include "report/FR_ClassReport.h"
 
+#include <cmath>
+
 #include "platform/data/DB.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Filer.h"
@@ -75,7 +77,7 @@ void TfrPage::SetPaper(int32_t ASize, int32_t AWidth, int32_t AHeight, uint8_t A
   pgBin = (ABin & 0xFFFF) == 0xFFFF ? 0xFFFF : ABin;
   Geometry.FullWidth = frPageUnits(AWidth);
   Geometry.FullHeight = frPageUnits(AHeight);
-  Geometry.OffsetX = Geometry.OffsetY = frPageUnits(125);
+  Geometry.OffsetX = Geometry.OffsetY = int32_t(std::nearbyint(12.5 * PageUnitsPerInch / 254));
   Geometry.PrintWidth = Geometry.FullWidth - 2 * Geometry.OffsetX;
   Geometry.PrintHeight = Geometry.FullHeight - 2 * Geometry.OffsetY;
 }
@@ -113,6 +115,11 @@ TfrReport::~TfrReport() {
   if (MasterReport == this) MasterReport = nullptr;
   if (ViewHost == this) ViewHost = nullptr;
   if (ReportHost == this) ReportHost = nullptr;
+  // The engine's parser outlives reports: it must not call back into this one.
+  if (ReportParser && ReportParser->OnValueRequest == TGetPValueEvent(this, &TfrReport::GetValue)) {
+    ReportParser->OnValueRequest = nullptr;
+    ReportParser->OnFunctionCall = nullptr;
+  }
   delete StoredDefinition;
   delete Dictionary;
   delete EMFPages;
@@ -376,6 +383,7 @@ void TfrReport::MakeCurrent() {
   CurrentReport = this;
   ViewHost = this;
   ReportHost = this;
+  InstallCallbacks();
 }
 
 // ============================================================================ dispatchers

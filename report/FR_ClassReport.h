@@ -101,9 +101,9 @@ class TfrPage : public TfrObject {
   uint8_t PageType = ptReport;
   AnsiString Name;
   uint8_t BorderStyle = 3;
-  AnsiString Caption;
+  AnsiString Caption = "Form";
   TColor Color = clBtnFace;
-  int32_t FormLeft = 0, FormTop = 0, FormWidth = 0, FormHeight = 0;
+  int32_t FormLeft = 220, FormTop = 120, FormWidth = 380, FormHeight = 300;
   uint8_t Position = 4;
   TStringList* Script;
   TList* Objects;  // TfrView*, owned
@@ -119,7 +119,7 @@ class TfrPage : public TfrObject {
   TForm* PageForm = nullptr;
 
   // Keeps the paper just read.  The geometry is the virtual printer's for that sheet: the sheet
-  // in page units with a 12.5 mm unprintable edge.
+  // in page units with a 1.25 mm unprintable edge.
   virtual void SetPaper(int32_t ASize, int32_t AWidth, int32_t AHeight, uint8_t AOr, int32_t ABin);
   // The printable left and right edges: the margins when the page uses them (a margin of 0
   // leaves that side to the printer), else the whole sheet.
@@ -284,7 +284,8 @@ class TfrReport : public TComponent, public TfrViewHost, public TfrReportHost {
   TfrView* FindObject(const AnsiString& AName) override;
   void SetPrinterName(const AnsiString& AName);
   void ShowProgressCount(int32_t n);
-  // Makes this report CurrentReport and the answering host of views and data.
+  // Makes this report CurrentReport, the answering host of views and data, and the source of the
+  // parser's names and functions.
   void MakeCurrent();
 
   // The view host.
