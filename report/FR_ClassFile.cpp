@@ -56,7 +56,8 @@ void EndPatch(TStream* s, int64_t at) {
   const int64_t end = s->Position();
   s->SetPosition(at);
   WriteValue<int32_t>(s, int32_t(end));
-  s->Seek(0, soEnd);
+  // Back to where the record ended, not to the stream's end: the stream may hold older bytes.
+  s->SetPosition(end);
 }
 
 // Object counter handed to each object read (never reset).

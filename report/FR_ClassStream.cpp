@@ -216,7 +216,7 @@ void TfrPictureView::WriteToStream(TStream* Stream) {
   const int64_t end = Stream->Position();
   Stream->SetPosition(at);
   WriteField<int32_t>(Stream, int32_t(end));
-  Stream->Seek(0, soEnd);
+  Stream->SetPosition(end);
 }
 
 void TfrPictureView::WriteXml(TStream* Stream) {

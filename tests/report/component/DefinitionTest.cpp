@@ -189,6 +189,15 @@ TEST_F(Definition, CurrentVersionReadsBackByteForByte) {
   ASSERT_EQ(first.size(), second.size()) << "first difference at " << (diff.first - first.begin());
   // Everything but the time of writing, the last eight bytes.
   EXPECT_TRUE(std::equal(first.begin(), first.end() - 8, second.begin()));
+
+  // Written over a stream holding older, longer bytes, the records still follow one another.
+  TMemoryStream reused;
+  const std::string older(first.size() + 64, 'x');
+  reused.WriteBuffer(older.data(), int32_t(older.size()));
+  reused.SetPosition(0);
+  b.SaveToStream(&reused);
+  EXPECT_EQ(reused.Position(), int64_t(second.size()));
+  EXPECT_EQ(0, std::memcmp(reused.Memory(), second.data(), second.size() - 8));
 }
 
 TEST_F(Definition, OlderVersionsFromHandMadeBytes) {
