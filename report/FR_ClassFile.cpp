@@ -46,12 +46,7 @@ void WriteInfoStr(TStream* s, const AnsiString& text) {
   if (!text.empty()) s->WriteBuffer(text.data(), int32_t(text.size()));
 }
 
-// An end offset written as a placeholder and patched once the record is complete.
-int64_t BeginPatch(TStream* s) {
-  const int64_t at = s->Position();
-  WriteValue<int32_t>(s, 0);
-  return at;
-}
+// An end offset written as a placeholder at at, patched once the record is complete.
 void EndPatch(TStream* s, int64_t at) {
   const int64_t end = s->Position();
   s->SetPosition(at);
@@ -112,18 +107,20 @@ void frReadViewPart(TfrView* View, TStream* Stream) {
   else
     View->MakeUniqueName();
   if (StreamVersion >= 24) Stream->ReadBuffer(View->RecordVersion, 2);
-  View->Left = ReadValue<int32_t>(Stream);
-  View->Top = ReadValue<int32_t>(Stream);
-  View->Width = ReadValue<int32_t>(Stream);
-  View->Height = ReadValue<int32_t>(Stream);
-  View->Flags = ReadValue<uint16_t>(Stream);
-  View->FrameTyp = ReadValue<uint16_t>(Stream);
-  const int32_t frameWidth = ReadValue<int32_t>(Stream);
+  TfrFieldBlock block;
+  block.ReadFrom(Stream, 38);
+  View->Left = block.Get<int32_t>();
+  View->Top = block.Get<int32_t>();
+  View->Width = block.Get<int32_t>();
+  View->Height = block.Get<int32_t>();
+  View->Flags = block.Get<uint16_t>();
+  View->FrameTyp = block.Get<uint16_t>();
+  const int32_t frameWidth = block.Get<int32_t>();
   View->FrameWidth = frameWidth <= 10 ? float(frameWidth) : float(frameWidth / 1000.0);
-  View->FrameColor = TColor(ReadValue<int32_t>(Stream));
-  View->FrameStyle = ReadValue<uint16_t>(Stream);
-  View->FillColor = TColor(ReadValue<int32_t>(Stream));
-  View->FormatCode = ReadValue<int32_t>(Stream);
+  View->FrameColor = TColor(block.Get<int32_t>());
+  View->FrameStyle = block.Get<uint16_t>();
+  View->FillColor = TColor(block.Get<int32_t>());
+  View->FormatCode = block.Get<int32_t>();
   ReadFileString(Stream, View->FormatText);
   ReadFileMemo(Stream, View->Memo);
   if (StreamVersion >= 23) {
@@ -133,39 +130,48 @@ void frReadViewPart(TfrView* View, TStream* Stream) {
   if (StreamVersion >= 24) {
     View->Restrictions = ReadValue<uint16_t>(Stream);
     ReadFileString(Stream, View->Tag);
-    View->GapX = ReadValue<int32_t>(Stream);
-    View->GapY = ReadValue<int32_t>(Stream);
+    const bool align = View->RecordVersion[0] >= 2;
+    block.ReadFrom(Stream, align ? 9 : 8);
+    View->GapX = block.Get<int32_t>();
+    View->GapY = block.Get<int32_t>();
+    if (align) View->BandAlign = block.Get<uint8_t>();
+  } else if (View->RecordVersion[0] >= 2) {
+    View->BandAlign = ReadValue<uint8_t>(Stream);
   }
-  if (View->RecordVersion[0] >= 2) View->BandAlign = ReadValue<uint8_t>(Stream);
 }
 
 void frWriteViewPart(TfrView* View, TStream* Stream) {
   View->RecordVersion[0] = 2;
   StreamWriteStr(Stream, View->Name);
-  Stream->WriteBuffer(View->RecordVersion, 2);
-  WriteValue<int32_t>(Stream, View->Left);
-  WriteValue<int32_t>(Stream, View->Top);
-  WriteValue<int32_t>(Stream, View->Width);
-  WriteValue<int32_t>(Stream, View->Height);
-  WriteValue<uint16_t>(Stream, View->Flags);
-  WriteValue<uint16_t>(Stream, View->FrameTyp);
   // A whole width above 10 would be read back as thousandths, so it goes in thousandths too.
   const double width = View->FrameWidth;
   const bool whole = width == std::floor(width) && width <= 10;
-  WriteValue<int32_t>(Stream, whole ? int32_t(width) : int32_t(std::nearbyint(width * 1000)));
-  WriteValue<int32_t>(Stream, int32_t(View->FrameColor));
-  WriteValue<uint16_t>(Stream, View->FrameStyle);
-  WriteValue<int32_t>(Stream, int32_t(View->FillColor));
-  WriteValue<int32_t>(Stream, View->FormatCode);
+  TfrFieldBlock block;
+  block.Put(View->RecordVersion[0]);
+  block.Put(View->RecordVersion[1]);
+  block.Put<int32_t>(View->Left);
+  block.Put<int32_t>(View->Top);
+  block.Put<int32_t>(View->Width);
+  block.Put<int32_t>(View->Height);
+  block.Put<uint16_t>(View->Flags);
+  block.Put<uint16_t>(View->FrameTyp);
+  block.Put<int32_t>(whole ? int32_t(width) : int32_t(std::nearbyint(width * 1000)));
+  block.Put<int32_t>(int32_t(View->FrameColor));
+  block.Put<uint16_t>(View->FrameStyle);
+  block.Put<int32_t>(int32_t(View->FillColor));
+  block.Put<int32_t>(View->FormatCode);
+  block.WriteTo(Stream);
   StreamWriteStr(Stream, View->FormatText);
   StreamWriteMemo(Stream, View->Memo);
   StreamWriteMemo(Stream, View->Script);
-  WriteValue<int16_t>(Stream, View->Visible);
-  WriteValue<uint16_t>(Stream, View->Restrictions);
+  block.Put<int16_t>(View->Visible);
+  block.Put<uint16_t>(View->Restrictions);
+  block.WriteTo(Stream);
   StreamWriteStr(Stream, View->Tag);
-  WriteValue<int32_t>(Stream, View->GapX);
-  WriteValue<int32_t>(Stream, View->GapY);
-  WriteValue<uint8_t>(Stream, View->BandAlign);
+  block.Put<int32_t>(View->GapX);
+  block.Put<int32_t>(View->GapY);
+  block.Put<uint8_t>(View->BandAlign);
+  block.WriteTo(Stream);
 }
 
 // ============================================================================ page record
@@ -325,8 +331,8 @@ void TfrPages::LoadFromStream(TStream* Stream, TfrDataDictionary* Dictionary) {
     CurrentPage = page;
     uint8_t type = record;
     bool framedMemo = false;
-    const AnsiString upper = AnsiUpperCase(className);
     if (record == frot::Other) {
+      const AnsiString upper = AnsiUpperCase(className);
       if (upper == "TFRFRAMEDMEMOVIEW") {
         type = frot::Memo;
         framedMemo = true;
@@ -388,8 +394,12 @@ void TfrPages::SaveToStream(TStream* Stream, TfrDataDictionary* Dictionary) {
       auto* view = static_cast<TfrView*>(p->Objects->Get(k));
       WriteValue<uint8_t>(Stream, view->ObjectType);
       if (view->ObjectType == frot::Other) StreamWriteStr(Stream, view->ClassName());
-      WriteValue<uint8_t>(Stream, uint8_t(i));
-      const int64_t at = BeginPatch(Stream);
+      // The page byte, then the end offset as a placeholder.
+      TfrFieldBlock header;
+      header.Put<uint8_t>(uint8_t(i));
+      header.Put<int32_t>(0);
+      header.WriteTo(Stream);
+      const int64_t at = Stream->Position() - 4;
       view->RecordMode = 0;
       view->WriteToStream(Stream);
       EndPatch(Stream, at);

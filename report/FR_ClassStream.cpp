@@ -113,19 +113,22 @@ void TfrMemoView::ReadFromStream(TStream* Stream) {
   AnsiString fontName;
   ReadFileString(Stream, fontName);
   Font->SetName(fontName);
-  Font->SetSize(ReadField<int32_t>(Stream));
-  Font->SetStyle(FontStyleFromStored(ReadField<uint16_t>(Stream)));
-  Font->SetColor(TColor(ReadField<int32_t>(Stream)));
-  Alignment = ReadField<int32_t>(Stream);
-  const uint16_t charset = ReadField<uint16_t>(Stream);
+  TfrFieldBlock block;
+  block.ReadFrom(Stream, 26);
+  Font->SetSize(block.Get<int32_t>());
+  Font->SetStyle(FontStyleFromStored(block.Get<uint16_t>()));
+  Font->SetColor(TColor(block.Get<int32_t>()));
+  Alignment = block.Get<int32_t>();
+  const uint16_t charset = block.Get<uint16_t>();
   Font->SetCharset(StreamVersion >= 23 ? TFontCharset(charset) : EngineCharset);
-  Highlight.FontStyle = ReadField<uint16_t>(Stream);
-  Highlight.FontColor = TColor(ReadField<int32_t>(Stream));
-  Highlight.FillColor = TColor(ReadField<int32_t>(Stream));
+  Highlight.FontStyle = block.Get<uint16_t>();
+  Highlight.FontColor = TColor(block.Get<int32_t>());
+  Highlight.FillColor = TColor(block.Get<int32_t>());
   ReadFileString(Stream, HighlightCondition);
   if (StreamVersion >= 24) {
-    LineSpacing = ReadField<int32_t>(Stream);
-    CharSpacing = ReadField<int32_t>(Stream);
+    block.ReadFrom(Stream, 8);
+    LineSpacing = block.Get<int32_t>();
+    CharSpacing = block.Get<int32_t>();
   }
   if (StreamVersion == 21) Flags |= flWordWrap;
 }
@@ -133,17 +136,20 @@ void TfrMemoView::ReadFromStream(TStream* Stream) {
 void TfrMemoView::WriteToStream(TStream* Stream) {
   TfrStretcheable::WriteToStream(Stream);
   StreamWriteStr(Stream, Font->GetName());
-  WriteField<int32_t>(Stream, Font->GetSize());
-  WriteField<uint16_t>(Stream, uint16_t(FontStyleToStored(Font->GetStyle())));
-  WriteField<int32_t>(Stream, int32_t(Font->GetColor()));
-  WriteField<int32_t>(Stream, Alignment);
-  WriteField<uint16_t>(Stream, uint16_t(Font->GetCharset()));
-  WriteField<uint16_t>(Stream, Highlight.FontStyle);
-  WriteField<int32_t>(Stream, int32_t(Highlight.FontColor));
-  WriteField<int32_t>(Stream, int32_t(Highlight.FillColor));
+  TfrFieldBlock block;
+  block.Put<int32_t>(Font->GetSize());
+  block.Put<uint16_t>(uint16_t(FontStyleToStored(Font->GetStyle())));
+  block.Put<int32_t>(int32_t(Font->GetColor()));
+  block.Put<int32_t>(Alignment);
+  block.Put<uint16_t>(uint16_t(Font->GetCharset()));
+  block.Put<uint16_t>(Highlight.FontStyle);
+  block.Put<int32_t>(int32_t(Highlight.FontColor));
+  block.Put<int32_t>(int32_t(Highlight.FillColor));
+  block.WriteTo(Stream);
   StreamWriteStr(Stream, HighlightCondition);
-  WriteField<int32_t>(Stream, LineSpacing);
-  WriteField<int32_t>(Stream, CharSpacing);
+  block.Put<int32_t>(LineSpacing);
+  block.Put<int32_t>(CharSpacing);
+  block.WriteTo(Stream);
 }
 
 void TfrMemoView::WriteXml(TStream* Stream) {

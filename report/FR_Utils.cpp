@@ -29,48 +29,72 @@ void CheckLength(size_t length) {
   if (length > size_t(MaxStreamStrLength)) throw EWriteError("Text longer than 65535 characters");
 }
 
-// length bytes from the stream; refused before allocating when the stream cannot hold them.
-AnsiString ReadBytes(TStream* stream, int32_t length) {
-  if (length > stream->Size() - stream->Position()) throw EReadError("Stream read error");
-  AnsiString s(size_t(length), '\0');
-  if (length > 0) stream->ReadBuffer(s.data(), length);
-  return s;
-}
-
-void WriteCounted(TStream* stream, const AnsiString& text) {
-  CheckLength(text.size());
-  StreamWriteWord16(stream, uint16_t(text.size()));
-  if (!text.empty()) stream->WriteBuffer(text.data(), int32_t(text.size()));
-}
-
 }  // namespace
 
 // ============================================================================ stream forms ====
 
+void TfrFieldBlock::WriteTo(TStream* stream) {
+  if (size_ > 0) stream->WriteBuffer(bytes_, size_);
+  size_ = pos_ = 0;
+}
+
+void TfrFieldBlock::ReadFrom(TStream* stream, int32_t count) {
+  if (count < 0 || count > Capacity) Overflow();
+  stream->ReadBuffer(bytes_, count);
+  size_ = count;
+  pos_ = 0;
+}
+
+void TfrFieldBlock::Overflow() { throw EInvalidOperation("Record field block overflow"); }
+
+namespace {
+
+// The counted form of text followed by the byte after, in one write.
+void AppendCounted(AnsiString& out, const AnsiString& text, char after) {
+  CheckLength(text.size());
+  const uint16_t n = uint16_t(text.size());
+  out += char(n & 0xFF);
+  out += char(n >> 8);
+  out += text;
+  out += after;
+}
+
+// length bytes and the one byte after them (returned), in one read; refused before allocating
+// when the stream cannot hold them.
+AnsiString ReadBytesAndMark(TStream* stream, int32_t length, uint8_t& mark) {
+  if (length >= stream->Size() - stream->Position()) throw EReadError("Stream read error");
+  AnsiString s(size_t(length) + 1, '\0');
+  stream->ReadBuffer(s.data(), length + 1);
+  mark = uint8_t(s.back());
+  s.pop_back();
+  return s;
+}
+
+}  // namespace
+
 void StreamWriteStr(TStream* stream, const AnsiString& text) {
-  WriteCounted(stream, text);
-  WriteByte(stream, 0);
+  AnsiString out;
+  out.reserve(text.size() + 3);
+  AppendCounted(out, text, 0);
+  stream->WriteBuffer(out.data(), int32_t(out.size()));
 }
 
 void StreamReadStr(TStream* stream, AnsiString& text) {
   const uint16_t n = StreamReadWord16(stream);
-  text = ReadBytes(stream, n);
-  ReadByte(stream);
+  uint8_t ignored = 0;
+  text = ReadBytesAndMark(stream, n, ignored);
 }
 
 void StreamWriteMemo(TStream* stream, TStrings* list) {
   const int32_t n = list->Count();
   CheckLength(size_t(n));
-  for (int32_t i = 0; i < n; ++i) CheckLength(list->Get(i).size());
-  StreamWriteWord16(stream, uint16_t(n));
-  if (n == 0) {
-    WriteByte(stream, 0);
-    return;
-  }
-  for (int32_t i = 0; i < n; ++i) {
-    WriteCounted(stream, list->Get(i));
-    WriteByte(stream, i + 1 < n ? 13 : 0);
-  }
+  // Gathered first: a line too long refuses the list before anything is written.
+  AnsiString out;
+  out += char(n & 0xFF);
+  out += char(n >> 8);
+  if (n == 0) out += '\0';
+  for (int32_t i = 0; i < n; ++i) AppendCounted(out, list->Get(i), i + 1 < n ? 13 : 0);
+  stream->WriteBuffer(out.data(), int32_t(out.size()));
 }
 
 void StreamReadMemo(TStream* stream, TStrings* list) {
@@ -81,8 +105,9 @@ void StreamReadMemo(TStream* stream, TStrings* list) {
   }
   for (;;) {
     const uint16_t n = StreamReadWord16(stream);
-    list->Add(ReadBytes(stream, n));
-    if (ReadByte(stream) == 0) break;
+    uint8_t mark = 0;
+    list->Add(ReadBytesAndMark(stream, n, mark));
+    if (mark == 0) break;
   }
 }
 

@@ -9,6 +9,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include "platform/runtime/Variants.h"
@@ -35,6 +37,39 @@ class TWinControl;
 // wrapped length that would corrupt everything after it.
 
 constexpr int32_t MaxStreamStrLength = 65535;
+
+// Fixed-width fields of a record gathered into one write, or taken from one read, in the order
+// the record lays them out (little-endian).  Records are read and written field by field
+// otherwise, which costs a stream call per field.
+class TfrFieldBlock {
+ public:
+  static constexpr int32_t Capacity = 64;
+  template <class T>
+  void Put(T value) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    if (size_ + int32_t(sizeof value) > Capacity) Overflow();
+    std::memcpy(bytes_ + size_, &value, sizeof value);
+    size_ += int32_t(sizeof value);
+  }
+  template <class T>
+  T Get() {
+    static_assert(std::is_trivially_copyable_v<T>);
+    T value{};
+    if (pos_ + int32_t(sizeof value) > size_) Overflow();
+    std::memcpy(&value, bytes_ + pos_, sizeof value);
+    pos_ += int32_t(sizeof value);
+    return value;
+  }
+  // Writes what was put and starts again.
+  void WriteTo(TStream* stream);
+  // Reads count bytes (raising EReadError when the stream ends first) for Get.
+  void ReadFrom(TStream* stream, int32_t count);
+
+ private:
+  [[noreturn]] static void Overflow();
+  uint8_t bytes_[Capacity];
+  int32_t size_ = 0, pos_ = 0;
+};
 
 void StreamWriteStr(TStream* stream, const AnsiString& text);
 void StreamReadStr(TStream* stream, AnsiString& text);

@@ -200,11 +200,21 @@ const TClassInfo& TMemoryStream::ClassInfo() {
 
 int32_t TMemoryStream::Write(const void* Buffer, int32_t Count) {
   if (position_ < 0 || Count <= 0) return 0;
-  int64_t end = position_ + Count;
-  if (end > int64_t(buffer_.size())) buffer_.resize(size_t(end), 0);
-  std::memcpy(buffer_.data() + position_, Buffer, size_t(Count));
+  const int64_t end = position_ + Count;
+  const auto* bytes = static_cast<const unsigned char*>(Buffer);
+  if (end <= int64_t(buffer_.size())) {
+    // Inside the block: neither its place nor its size changes.
+    std::memcpy(buffer_.data() + position_, bytes, size_t(Count));
+  } else {
+    // Many small writes append: the block grows by doubling, and only a gap is zero-filled.
+    if (size_t(end) > buffer_.capacity()) buffer_.reserve(std::max(size_t(end), buffer_.capacity() * 2));
+    const size_t inside = size_t(std::max<int64_t>(int64_t(buffer_.size()) - position_, 0));
+    if (position_ > int64_t(buffer_.size())) buffer_.resize(size_t(position_), 0);
+    std::memcpy(buffer_.data() + position_, bytes, inside);
+    buffer_.insert(buffer_.end(), bytes + inside, bytes + Count);
+    Sync();
+  }
   position_ = end;
-  Sync();
   return Count;
 }
 

@@ -53,6 +53,11 @@ TEST(StreamTest, MemoryStreamGrowsShrinksAndCopies) {
   EXPECT_EQ(stream.Position(), 3);
   char c;
   EXPECT_EQ(stream.Read(&c, 1), 0);
+  // A write that starts inside the block and runs past its end overwrites, then appends.
+  stream.SetPosition(1);
+  stream.WriteBuffer("xyz", 3);
+  EXPECT_EQ(stream.Size(), 4);
+  EXPECT_EQ(std::memcmp(stream.Memory(), "\0xyz", 4), 0);
 
   TStringStream source("hello world");
   source.SetPosition(6);
