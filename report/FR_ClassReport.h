@@ -95,7 +95,7 @@ class TfrPage : public TfrObject {
   uint8_t pgOr = 0;                         // 0 portrait, 1 landscape
   int32_t pgBin = 0xFFFF;                   // the device's default source
   int16_t PrintToPrevPage = 0;
-  int16_t UseMargins = 0;
+  int16_t UseMargins = -1;  // objects are placed inside the margins
   int32_t ColCount = 1, ColGap = 0;
   int32_t ColWidth = 0;  // computed when the page is set up for a build; not stored
   uint8_t PageType = ptReport;
