@@ -213,6 +213,10 @@ void TfrDataDictionary::LoadFromStream(TStream* stream) {
       else if (!name.empty())
         Variables.SetNameAt(i, " " + name);
     }
+    // Turned round, a bare blank becomes the empty name that may be there already; the list
+    // holds each name once, as it will when read again.
+    for (int32_t i = Variables.Count() - 1; i > 0; --i)
+      if (Variables.IndexOf(Variables.NameAt(i)) < i) Variables.Delete(i);
   }
   if (form == -1) {
     for (int32_t i = AliasList.Count() - 1; i >= 0; --i) {

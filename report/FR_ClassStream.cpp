@@ -115,7 +115,12 @@ void TfrMemoView::ReadFromStream(TStream* Stream) {
   Font->SetName(fontName);
   TfrFieldBlock block;
   block.ReadFrom(Stream, 26);
-  Font->SetSize(block.Get<int32_t>());
+  // The font keeps its height: a size whose height would not fit 32 bits cannot have been
+  // written by a writer, and would not read back as itself.
+  constexpr int32_t MaxFontSize = 1610612735;
+  const int32_t size = block.Get<int32_t>();
+  if (size > MaxFontSize || size < -MaxFontSize) throw EReadError("Stream read error");
+  Font->SetSize(size);
   Font->SetStyle(FontStyleFromStored(block.Get<uint16_t>()));
   Font->SetColor(TColor(block.Get<int32_t>()));
   Alignment = block.Get<int32_t>();

@@ -158,15 +158,27 @@ const TTypeInfo& ColorTypeInfo() {
 
 // Character sets are written by name in stored definitions ("DEFAULT_CHARSET").
 const TTypeInfo& CharsetTypeInfo() {
-  static const TTypeInfo info = IntegerTypeWithIdents(
-      "TFontCharset", {{"ANSI_CHARSET", 0},       {"DEFAULT_CHARSET", 1},      {"SYMBOL_CHARSET", 2},
-                       {"MAC_CHARSET", 77},       {"SHIFTJIS_CHARSET", 128},   {"HANGEUL_CHARSET", 129},
-                       {"JOHAB_CHARSET", 130},    {"GB2312_CHARSET", 134},     {"CHINESEBIG5_CHARSET", 136},
-                       {"GREEK_CHARSET", 161},    {"TURKISH_CHARSET", 162},    {"VIETNAMESE_CHARSET", 163},
-                       {"HEBREW_CHARSET", 177},   {"ARABIC_CHARSET", 178},     {"BALTIC_CHARSET", 186},
-                       {"RUSSIAN_CHARSET", 204},  {"THAI_CHARSET", 222},       {"EASTEUROPE_CHARSET", 238},
-                       {"OEM_CHARSET", 255}},
-      TypeInfoOf<TFontCharset>());
+  static const TTypeInfo info = IntegerTypeWithIdents("TFontCharset",
+                                                      {{"ANSI_CHARSET", 0},
+                                                       {"DEFAULT_CHARSET", 1},
+                                                       {"SYMBOL_CHARSET", 2},
+                                                       {"MAC_CHARSET", 77},
+                                                       {"SHIFTJIS_CHARSET", 128},
+                                                       {"HANGEUL_CHARSET", 129},
+                                                       {"JOHAB_CHARSET", 130},
+                                                       {"GB2312_CHARSET", 134},
+                                                       {"CHINESEBIG5_CHARSET", 136},
+                                                       {"GREEK_CHARSET", 161},
+                                                       {"TURKISH_CHARSET", 162},
+                                                       {"VIETNAMESE_CHARSET", 163},
+                                                       {"HEBREW_CHARSET", 177},
+                                                       {"ARABIC_CHARSET", 178},
+                                                       {"BALTIC_CHARSET", 186},
+                                                       {"RUSSIAN_CHARSET", 204},
+                                                       {"THAI_CHARSET", 222},
+                                                       {"EASTEUROPE_CHARSET", 238},
+                                                       {"OEM_CHARSET", 255}},
+                                                      TypeInfoOf<TFontCharset>());
   return info;
 }
 
@@ -232,8 +244,13 @@ void TFont::SetName(const AnsiString& Value) {
   Changed();
 }
 
-int32_t TFont::GetSize() const { return -MulDiv(lf_.lfHeight, 72, PixelsPerInch); }
-void TFont::SetSize(int32_t Value) { SetHeight(-MulDiv(Value, PixelsPerInch, 72)); }
+namespace {
+// Negation as 32-bit arithmetic wraps it: sizes from stored files may be anything.
+int32_t WrappingNegate(int32_t v) { return int32_t(0u - uint32_t(v)); }
+}  // namespace
+
+int32_t TFont::GetSize() const { return WrappingNegate(MulDiv(lf_.lfHeight, 72, PixelsPerInch)); }
+void TFont::SetSize(int32_t Value) { SetHeight(WrappingNegate(MulDiv(Value, PixelsPerInch, 72))); }
 
 void TFont::SetHeight(int32_t Value) {
   if (Value == lf_.lfHeight) return;

@@ -353,6 +353,27 @@ TEST_F(Definition, DamagedInputRefusedAndReportKept) {
     EXPECT_EQ(boxes[0], "Error: Unsupported FRF format");
     ExpectKept(r);
   }
+
+  // A memo font size whose height cannot be held: no writer made it.
+  TfrReport sized(nullptr);
+  sized.Pages->Add();
+  auto* memo = new TfrMemoView();
+  memo->Font->SetName("ZZFONT");
+  sized.Pages->Pages(0)->Objects->Add(memo);
+  Bytes bytes = Save(sized);
+  const std::string face("ZZFONT", 7);
+  const auto at = std::search(bytes.begin(), bytes.end(), face.begin(), face.end());
+  ASSERT_NE(at, bytes.end());
+  const size_t size = size_t(at - bytes.begin()) + face.size();
+  for (const int32_t huge : {1610612736, -1610612736}) {
+    for (int k = 0; k < 4; ++k) bytes[size + size_t(k)] = le(huge, k);
+    boxes.clear();
+    TfrReport r(nullptr);
+    MakeKeep(r);
+    Load(r, bytes);
+    ASSERT_EQ(boxes.size(), 1u);
+    ExpectKept(r);
+  }
 }
 
 TEST_F(Definition, NewerVersionAndEmptyStreamKeepThePages) {

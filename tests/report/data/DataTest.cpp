@@ -421,6 +421,22 @@ TEST(DataDictionary, OldestForm) {
   EXPECT_EQ(d.AliasList.Count(), 0);
   StreamVersion = 0;
 
+  // A bare blank turned round is the empty name: kept once.
+  TMemoryStream blank;
+  StreamWriteWord16(&blank, uint16_t(int16_t(-2)));
+  StreamWriteInt32(&blank, 3);
+  for (const char* n : {"x", "", " "}) {
+    StreamWriteStr(&blank, n);
+    StreamWriteStr(&blank, "");
+  }
+  StreamWriteInt32(&blank, 0);
+  StreamWriteInt32(&blank, 0);
+  blank.SetPosition(0);
+  d.LoadFromStream(&blank);
+  ASSERT_EQ(d.Variables.Count(), 2);
+  EXPECT_EQ(d.Variables.NameAt(0), " x");
+  EXPECT_EQ(d.Variables.NameAt(1), "");
+
   TMemoryStream cut;
   StreamWriteInt32(&cut, 5);
   cut.SetPosition(0);

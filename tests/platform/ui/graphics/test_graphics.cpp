@@ -50,6 +50,13 @@ TEST(Fonts, SizeHeightStyleAndHandles) {
     EXPECT_EQ(f.GetHeight(), -int(Round(size * 96.0L / 72)));
     EXPECT_EQ(f.GetSize(), size);
   }
+  // A size from a stored file whose height is the most negative integer wraps as the 32-bit
+  // arithmetic does, rather than overflowing.
+  TFont extreme;
+  extreme.SetSize(-1610612736);
+  EXPECT_EQ(extreme.GetHeight(), INT32_MIN);
+  extreme.SetHeight(INT32_MIN);
+  EXPECT_EQ(extreme.GetSize(), 1610612736);
   int changes = 0;
   f.OnChange = TNotifyEvent::Lambda([&](TObject*) { ++changes; });
   HFONT before = f.GetHandle();
