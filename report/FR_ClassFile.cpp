@@ -5,6 +5,7 @@
 //
 // Sections: helpers / base view record / page record / object factory / page list / report
 // information / report entry points.
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -53,6 +54,15 @@ void EndPatch(TStream* s, int64_t at) {
   WriteValue<int32_t>(s, int32_t(end));
   // Back to where the record ended, not to the stream's end: the stream may hold older bytes.
   s->SetPosition(end);
+}
+
+// Whole widths up to 10 as they are, any other in thousandths (a whole width above 10 would be
+// read back as thousandths), held to what 32 bits can say.
+int32_t StoredFrameWidth(double width) {
+  const bool whole = width == std::floor(width) && width <= 10;
+  const double stored = whole ? width : std::nearbyint(width * 1000);
+  if (std::isnan(stored)) return 0;
+  return int32_t(std::clamp(stored, double(INT32_MIN), double(INT32_MAX)));
 }
 
 // Object counter handed to each object read (never reset).
@@ -143,9 +153,6 @@ void frReadViewPart(TfrView* View, TStream* Stream) {
 void frWriteViewPart(TfrView* View, TStream* Stream) {
   View->RecordVersion[0] = 2;
   StreamWriteStr(Stream, View->Name);
-  // A whole width above 10 would be read back as thousandths, so it goes in thousandths too.
-  const double width = View->FrameWidth;
-  const bool whole = width == std::floor(width) && width <= 10;
   TfrFieldBlock block;
   block.Put(View->RecordVersion[0]);
   block.Put(View->RecordVersion[1]);
@@ -155,7 +162,7 @@ void frWriteViewPart(TfrView* View, TStream* Stream) {
   block.Put<int32_t>(View->Height);
   block.Put<uint16_t>(View->Flags);
   block.Put<uint16_t>(View->FrameTyp);
-  block.Put<int32_t>(whole ? int32_t(width) : int32_t(std::nearbyint(width * 1000)));
+  block.Put<int32_t>(StoredFrameWidth(View->FrameWidth));
   block.Put<int32_t>(int32_t(View->FrameColor));
   block.Put<uint16_t>(View->FrameStyle);
   block.Put<int32_t>(int32_t(View->FillColor));

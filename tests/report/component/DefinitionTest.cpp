@@ -200,6 +200,24 @@ TEST_F(Definition, CurrentVersionReadsBackByteForByte) {
   EXPECT_EQ(0, std::memcmp(reused.Memory(), second.data(), second.size() - 8));
 }
 
+// Frame widths a script may leave are stored as near as 32 bits allow.
+TEST_F(Definition, FrameWidthsBeyondTheStoredRange) {
+  const struct {
+    float Width, ReadBack;
+  } cases[] = {{3e9f, 2147483.647f}, {-5e9f, float(INT32_MIN)}, {std::nanf(""), 0.0f}, {2.5f, 2.5f}};
+  for (const auto& c : cases) {
+    TfrReport a(nullptr);
+    a.Pages->Add();
+    auto* line = new TfrLineView();
+    line->FrameWidth = c.Width;
+    a.Pages->Pages(0)->Objects->Add(line);
+    TfrReport b(nullptr);
+    Load(b, Save(a));
+    ASSERT_EQ(b.Pages->Pages(0)->Objects->Count(), 1);
+    EXPECT_FLOAT_EQ(static_cast<TfrView*>(b.Pages->Pages(0)->Objects->Get(0))->FrameWidth, c.ReadBack);
+  }
+}
+
 TEST_F(Definition, OlderVersionsFromHandMadeBytes) {
   // Version 22: old strings, six skipped page bytes, no names, no end offsets; no report
   // information (it is reset).
