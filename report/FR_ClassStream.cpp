@@ -1,6 +1,6 @@
 // The records of views in report definitions and prepared pages, and their XML form.
 //
-// Sections: view / helpers / memo / picture / sub-report / band.
+// Sections: helpers / view / memo / picture and line / sub-report / band.
 #include <memory>
 #include <vector>
 
@@ -195,7 +195,7 @@ void TfrMemoView::WriteXml(TStream* Stream) {
   WriteXmlAttrs(Stream, " ", attrs);
 }
 
-// ============================================================================ picture
+// ============================================================================ picture and line
 
 void TfrPictureView::ReadFromStream(TStream* Stream) {
   TfrView::ReadFromStream(Stream);
