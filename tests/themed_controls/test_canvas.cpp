@@ -43,6 +43,58 @@ TEST_F(CanvasOnBitmap, Frame3DSpans) {
   EXPECT_EQ(Picture(bitmap), (std::vector<std::string>{"......", ".LLLR.", ".L..R.", ".L..R.", ".RRRR."}));
 }
 
+// DrawFrame3D sets exactly the pixels of its four pen strokes (left column up, top row right,
+// right column down, bottom row left, each without its end pixel), whatever the rectangle's
+// shape, the clipping, the drawing origin or the pen's mode, and leaves the pen where they end.
+TEST(Frame3D, SetsThePixelsOfItsStrokes) {
+  struct Case {
+    TRect r;
+    TPenMode mode;
+    int penWidth;
+  };
+  const Case cases[] = {{{2, 2, 9, 7}, pmCopy, 1},  {{3, 3, 4, 4}, pmCopy, 1},   {{3, 3, 5, 5}, pmCopy, 0},
+                        {{4, 2, 4, 8}, pmCopy, 1},  {{2, 4, 9, 4}, pmCopy, 1},   {{7, 6, 3, 2}, pmCopy, 1},
+                        {{-3, -2, 14, 13}, pmCopy, 1}, {{2, 2, 9, 7}, pmXor, 1}, {{2, 2, 9, 7}, pmCopy, 2}};
+  auto strokes = [](TCanvas* c, const TRect& r, TColor tl, TColor br) {
+    c->GetPen()->SetColor(tl);
+    c->MoveTo(r.Left, r.Bottom - 2);
+    c->LineTo(r.Left, r.Top);
+    c->LineTo(r.Right - 1, r.Top);
+    c->GetPen()->SetColor(br);
+    c->MoveTo(r.Right - 1, r.Top);
+    c->LineTo(r.Right - 1, r.Bottom - 1);
+    c->LineTo(r.Left - 1, r.Bottom - 1);
+  };
+  for (const Case& k : cases) {
+    for (bool shifted : {false, true}) {
+      TTeBitmap expected, actual;
+      for (TTeBitmap* b : {&expected, &actual}) {
+        b->SetSize(12, 10);
+        for (int32_t i = 0; i < 120; ++i) b->Bits()[i] = 0x40000000u | uint32_t(i * 0x010203);
+      }
+      BitmapCanvas e(expected), a(actual);
+      for (BitmapCanvas* on : {&e, &a}) {
+        on->Canvas.GetPen()->SetMode(k.mode);
+        on->Canvas.GetPen()->SetWidth(k.penWidth);
+        if (shifted) {
+          SetWindowOrgEx(on->Canvas.GetHandle(), -1, 2, nullptr);
+          IntersectClipRect(on->Canvas.GetHandle(), 0, 0, 7, 6);
+        }
+      }
+      strokes(&e.Canvas, k.r, kTopLeft, kBottomRight);
+      DrawFrame3D(&a.Canvas, k.r, kTopLeft, kBottomRight);
+      SCOPED_TRACE(testing::Message() << "rect " << k.r.Left << "," << k.r.Top << "," << k.r.Right << ","
+                                      << k.r.Bottom << " mode " << int(k.mode) << " width " << k.penWidth
+                                      << (shifted ? " shifted and clipped" : ""));
+      EXPECT_EQ(std::vector<TTePixel>(actual.Bits(), actual.Bits() + 120),
+                std::vector<TTePixel>(expected.Bits(), expected.Bits() + 120));
+      EXPECT_EQ(a.Canvas.GetPenPos(), e.Canvas.GetPenPos());
+      EXPECT_EQ(a.Canvas.GetPen()->GetColor(), kBottomRight);
+      EXPECT_EQ(a.Canvas.GetBrush()->GetStyle(), bsClear);
+    }
+  }
+}
+
 TEST_F(CanvasOnBitmap, BevelSidesDrawLeftTopBottomRightAndShrink) {
   Make(7, 6);
   TRect r{0, 0, 7, 6};
