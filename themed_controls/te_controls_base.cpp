@@ -214,7 +214,7 @@ void PaintThroughBuffer(C* Control, TCanvas* Canvas, int32_t W, int32_t H, bool 
     buffer = own.get();
   }
   if (buffer) Canvas->SetHandle(buffer->DC());
-  Control->PaintFont()->Assign(Control->GetFont());
+  AssignFont(Control->PaintFont(), Control->GetFont());
   if (Control->GetTransparent()) Control->PaintParentBackground(Canvas->GetHandle());
   Body();
   if (!buffer) return;

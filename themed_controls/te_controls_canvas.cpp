@@ -5,6 +5,7 @@
 // Sections: rectangles / lines, frames and fills / gradients and checker patterns / glyphs and
 // icons / text / mouse capture and key repeat.
 #include <algorithm>
+#include <cstring>
 
 #include "platform/os/user/User.h"
 #include "platform/runtime/MathUtils.h"
@@ -276,6 +277,37 @@ int32_t DrawWideText(TCanvas* Canvas, const WideString& Text, TRect& R, UINT For
     result = DrawTextA(dc, ansi.c_str(), int(ansi.size()), &R, Format);
   }
   return result;
+}
+
+int32_t TTeTextMeasure::Measure(TCanvas* Canvas, const WideString& Text, TRect& R, UINT Format) {
+  Canvas->RequiredState({csHandleValid, csFontValid});
+  HDC dc = Canvas->GetHandle();
+  // The measure depends on the text, the format, the rectangle, the font selected, the
+  // character spacing and the mapping: all but the mapping are compared, which must be plain.
+  LOGFONT font{};
+  bool keep = GetMapMode(dc) == MM_TEXT && GetObject(GetCurrentObject(dc, OBJ_FONT), sizeof font, &font) == int(sizeof font);
+  int32_t extra = GetTextCharacterExtra(dc);
+  bool wide = CanvasState().WideTextApi;
+  if (keep && valid_ && in_ == R && format_ == Format && extra_ == extra && wide_ == wide && text_ == Text &&
+      std::memcmp(&font_, &font, sizeof font) == 0) {
+    SetBkMode(dc, TRANSPARENT);
+    R = out_;
+    return result_;
+  }
+  TRect in = R;
+  int32_t result = DrawWideText(Canvas, Text, R, Format | DT_CALCRECT);
+  valid_ = keep;
+  if (keep) {
+    text_ = Text, format_ = Format, in_ = in, out_ = R, font_ = font, extra_ = extra, result_ = result, wide_ = wide;
+  }
+  return result;
+}
+
+void AssignFont(TFont* To, TFont* From) {
+  if (To->GetColor() == From->GetColor() && (To->PixelsPerInch == From->PixelsPerInch || From->PixelsPerInch <= 0) &&
+      std::memcmp(&To->LogFont(), &From->LogFont(), sizeof(LOGFONT)) == 0)
+    return;
+  To->Assign(From);
 }
 
 int32_t GetWideTextWidth(TCanvas* Canvas, const WideString& Text, UINT Format) {

@@ -2,6 +2,8 @@
 // shortened text, rectangle centring, key-repeat timing and nested mouse capture.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/os/user/User.h"
 #include "tests/themed_controls/TeTestUtil.h"
 
@@ -93,6 +95,45 @@ TEST(Frame3D, SetsThePixelsOfItsStrokes) {
       EXPECT_EQ(a.Canvas.GetBrush()->GetStyle(), bsClear);
     }
   }
+}
+
+// A remembered measure answers as DrawWideText would after each change of what it depends on:
+// text, format, rectangle, the canvas's font, a font selected into the device behind the
+// canvas's back, and the character spacing.
+TEST_F(CanvasOnBitmap, TextMeasureFollowsEverythingTheMeasureDependsOn) {
+  Make(200, 60);
+  TTeTextMeasure kept;
+  HFONT foreign = CreateFontA(-20, 0, 0, 0, FW_BOLD, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
+  struct Step {
+    const char* what;
+    std::function<void(TCanvas*)> change;
+    WideString text;
+    UINT format;
+    TRect r;
+  };
+  const WideString two = u"Several words to wrap";
+  const Step steps[] = {
+      {"first", [](TCanvas*) {}, u"Start", 0, {0, 0, 0, 0}},
+      {"again", [](TCanvas*) {}, u"Start", 0, {0, 0, 0, 0}},
+      {"text", [](TCanvas*) {}, u"&Stop", 0, {0, 0, 0, 0}},
+      {"format", [](TCanvas*) {}, u"&Stop", DT_NOPREFIX, {0, 0, 0, 0}},
+      {"wrapped", [](TCanvas*) {}, two, DT_WORDBREAK, {0, 0, 120, 0}},
+      {"narrower", [](TCanvas*) {}, two, DT_WORDBREAK, {0, 0, 50, 0}},
+      {"moved", [](TCanvas*) {}, two, DT_WORDBREAK, {5, 7, 55, 7}},
+      {"font size", [](TCanvas* c) { c->GetFont()->SetSize(14); }, two, DT_WORDBREAK, {5, 7, 55, 7}},
+      {"font style", [](TCanvas* c) { c->GetFont()->SetStyle(TFontStyles{fsBold}); }, two, DT_WORDBREAK, {5, 7, 55, 7}},
+      {"spacing", [](TCanvas* c) { SetTextCharacterExtra(c->GetHandle(), 3); }, two, DT_WORDBREAK, {5, 7, 55, 7}},
+      {"foreign font", [&](TCanvas* c) { SelectObject(c->GetHandle(), foreign); }, two, DT_WORDBREAK, {5, 7, 55, 7}},
+  };
+  for (const Step& s : steps) {
+    s.change(Canvas());
+    TRect direct = s.r, remembered = s.r;
+    int32_t height = DrawWideText(Canvas(), s.text, direct, s.format | DT_CALCRECT);
+    EXPECT_EQ(kept.Measure(Canvas(), s.text, remembered, s.format), height) << s.what;
+    EXPECT_EQ(remembered, direct) << s.what;
+  }
+  Canvas()->Refresh();
+  DeleteObject(foreign);
 }
 
 TEST_F(CanvasOnBitmap, BevelSidesDrawLeftTopBottomRightAndShrink) {
