@@ -57,15 +57,12 @@ TEST(Frame3D, SetsThePixelsOfItsStrokes) {
   const Case cases[] = {{{2, 2, 9, 7}, pmCopy, 1},  {{3, 3, 4, 4}, pmCopy, 1},   {{3, 3, 5, 5}, pmCopy, 0},
                         {{4, 2, 4, 8}, pmCopy, 1},  {{2, 4, 9, 4}, pmCopy, 1},   {{7, 6, 3, 2}, pmCopy, 1},
                         {{-3, -2, 14, 13}, pmCopy, 1}, {{2, 2, 9, 7}, pmXor, 1}, {{2, 2, 9, 7}, pmCopy, 2}};
+  // The two corners as polylines, which leave out their last points.
   auto strokes = [](TCanvas* c, const TRect& r, TColor tl, TColor br) {
     c->GetPen()->SetColor(tl);
-    c->MoveTo(r.Left, r.Bottom - 2);
-    c->LineTo(r.Left, r.Top);
-    c->LineTo(r.Right - 1, r.Top);
+    c->Polyline(std::vector<TPoint>{{r.Left, r.Bottom - 2}, {r.Left, r.Top}, {r.Right - 1, r.Top}});
     c->GetPen()->SetColor(br);
-    c->MoveTo(r.Right - 1, r.Top);
-    c->LineTo(r.Right - 1, r.Bottom - 1);
-    c->LineTo(r.Left - 1, r.Bottom - 1);
+    c->Polyline(std::vector<TPoint>{{r.Right - 1, r.Top}, {r.Right - 1, r.Bottom - 1}, {r.Left - 1, r.Bottom - 1}});
   };
   for (const Case& k : cases) {
     for (bool shifted : {false, true}) {
@@ -90,7 +87,7 @@ TEST(Frame3D, SetsThePixelsOfItsStrokes) {
                                       << (shifted ? " shifted and clipped" : ""));
       EXPECT_EQ(std::vector<TTePixel>(actual.Bits(), actual.Bits() + 120),
                 std::vector<TTePixel>(expected.Bits(), expected.Bits() + 120));
-      EXPECT_EQ(a.Canvas.GetPenPos(), e.Canvas.GetPenPos());
+      EXPECT_EQ(a.Canvas.GetPenPos(), (TPoint{k.r.Left - 1, k.r.Bottom - 1})) << "where the last stroke ends";
       EXPECT_EQ(a.Canvas.GetPen()->GetColor(), kBottomRight);
       EXPECT_EQ(a.Canvas.GetBrush()->GetStyle(), bsClear);
     }
