@@ -285,7 +285,8 @@ int32_t TTeTextMeasure::Measure(TCanvas* Canvas, const WideString& Text, TRect& 
   // The measure depends on the text, the format, the rectangle, the font selected, the
   // character spacing and the mapping: all but the mapping are compared, which must be plain.
   LOGFONT font{};
-  bool keep = GetMapMode(dc) == MM_TEXT && GetObject(GetCurrentObject(dc, OBJ_FONT), sizeof font, &font) == int(sizeof font);
+  bool keep = GetMapMode(dc) == MM_TEXT &&
+              GetObject(GetCurrentObject(dc, OBJ_FONT), sizeof font, &font) == int(sizeof font);
   int32_t extra = GetTextCharacterExtra(dc);
   bool wide = CanvasState().WideTextApi;
   if (keep && valid_ && in_ == R && format_ == Format && extra_ == extra && wide_ == wide && text_ == Text &&
@@ -298,13 +299,21 @@ int32_t TTeTextMeasure::Measure(TCanvas* Canvas, const WideString& Text, TRect& 
   int32_t result = DrawWideText(Canvas, Text, R, Format | DT_CALCRECT);
   valid_ = keep;
   if (keep) {
-    text_ = Text, format_ = Format, in_ = in, out_ = R, font_ = font, extra_ = extra, result_ = result, wide_ = wide;
+    text_ = Text;
+    format_ = Format;
+    in_ = in;
+    out_ = R;
+    font_ = font;
+    extra_ = extra;
+    result_ = result;
+    wide_ = wide;
   }
   return result;
 }
 
 void AssignFont(TFont* To, TFont* From) {
-  if (To->GetColor() == From->GetColor() && (To->PixelsPerInch == From->PixelsPerInch || From->PixelsPerInch <= 0) &&
+  if (To->GetColor() == From->GetColor() &&
+      (To->PixelsPerInch == From->PixelsPerInch || From->PixelsPerInch <= 0) &&
       std::memcmp(&To->LogFont(), &From->LogFont(), sizeof(LOGFONT)) == 0)
     return;
   To->Assign(From);

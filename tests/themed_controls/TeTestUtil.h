@@ -3,9 +3,9 @@
 #pragma once
 
 #include <initializer_list>
+#include <memory>
 #include <ostream>
 #include <string>
-#include <memory>
 #include <utility>
 #include <vector>
 

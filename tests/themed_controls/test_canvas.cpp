@@ -54,15 +54,16 @@ TEST(Frame3D, SetsThePixelsOfItsStrokes) {
     TPenMode mode;
     int penWidth;
   };
-  const Case cases[] = {{{2, 2, 9, 7}, pmCopy, 1},  {{3, 3, 4, 4}, pmCopy, 1},   {{3, 3, 5, 5}, pmCopy, 0},
-                        {{4, 2, 4, 8}, pmCopy, 1},  {{2, 4, 9, 4}, pmCopy, 1},   {{7, 6, 3, 2}, pmCopy, 1},
-                        {{-3, -2, 14, 13}, pmCopy, 1}, {{2, 2, 9, 7}, pmXor, 1}, {{2, 2, 9, 7}, pmCopy, 2}};
+  const Case cases[] = {{{2, 2, 9, 7}, pmCopy, 1},     {{3, 3, 4, 4}, pmCopy, 1}, {{3, 3, 5, 5}, pmCopy, 0},
+                        {{4, 2, 4, 8}, pmCopy, 1},     {{2, 4, 9, 4}, pmCopy, 1}, {{7, 6, 3, 2}, pmCopy, 1},
+                        {{-3, -2, 14, 13}, pmCopy, 1}, {{2, 2, 9, 7}, pmXor, 1},  {{2, 2, 9, 7}, pmCopy, 2}};
   // The two corners as polylines, which leave out their last points.
   auto strokes = [](TCanvas* c, const TRect& r, TColor tl, TColor br) {
     c->GetPen()->SetColor(tl);
     c->Polyline(std::vector<TPoint>{{r.Left, r.Bottom - 2}, {r.Left, r.Top}, {r.Right - 1, r.Top}});
     c->GetPen()->SetColor(br);
-    c->Polyline(std::vector<TPoint>{{r.Right - 1, r.Top}, {r.Right - 1, r.Bottom - 1}, {r.Left - 1, r.Bottom - 1}});
+    c->Polyline(
+        std::vector<TPoint>{{r.Right - 1, r.Top}, {r.Right - 1, r.Bottom - 1}, {r.Left - 1, r.Bottom - 1}});
   };
   for (const Case& k : cases) {
     for (bool shifted : {false, true}) {
@@ -118,9 +119,21 @@ TEST_F(CanvasOnBitmap, TextMeasureFollowsEverythingTheMeasureDependsOn) {
       {"narrower", [](TCanvas*) {}, two, DT_WORDBREAK, {0, 0, 50, 0}},
       {"moved", [](TCanvas*) {}, two, DT_WORDBREAK, {5, 7, 55, 7}},
       {"font size", [](TCanvas* c) { c->GetFont()->SetSize(14); }, two, DT_WORDBREAK, {5, 7, 55, 7}},
-      {"font style", [](TCanvas* c) { c->GetFont()->SetStyle(TFontStyles{fsBold}); }, two, DT_WORDBREAK, {5, 7, 55, 7}},
-      {"spacing", [](TCanvas* c) { SetTextCharacterExtra(c->GetHandle(), 3); }, two, DT_WORDBREAK, {5, 7, 55, 7}},
-      {"foreign font", [&](TCanvas* c) { SelectObject(c->GetHandle(), foreign); }, two, DT_WORDBREAK, {5, 7, 55, 7}},
+      {"font style",
+       [](TCanvas* c) { c->GetFont()->SetStyle(TFontStyles{fsBold}); },
+       two,
+       DT_WORDBREAK,
+       {5, 7, 55, 7}},
+      {"spacing",
+       [](TCanvas* c) { SetTextCharacterExtra(c->GetHandle(), 3); },
+       two,
+       DT_WORDBREAK,
+       {5, 7, 55, 7}},
+      {"foreign font",
+       [&](TCanvas* c) { SelectObject(c->GetHandle(), foreign); },
+       two,
+       DT_WORDBREAK,
+       {5, 7, 55, 7}},
   };
   for (const Step& s : steps) {
     s.change(Canvas());

@@ -100,7 +100,8 @@ TEST_F(TeStyledPaints, GroupBoxFrameAndCaptionInEveryState) {
          {"disabled: shown as enabled", [](TControl* c) { c->SetEnabled(false); }, {frame, caption}},
          {"empty caption", [](TControl* c) { static_cast<TTeCustomGroupBox*>(c)->SetCaption(u""); }, {frame}},
          {"caption check box: no caption text",
-          [](TControl* c) { static_cast<TTeCustomGroupBox*>(c)->SetUseCheckBox(true); }, {frame}}});
+          [](TControl* c) { static_cast<TTeCustomGroupBox*>(c)->SetUseCheckBox(true); },
+          {frame}}});
 }
 
 TEST_F(TeStyledPaints, ScrollBarPartsFollowKindAndTheMouse) {
@@ -132,7 +133,8 @@ TEST_F(TeStyledPaints, ScrollBarPartsFollowKindAndTheMouse) {
   };
   const std::vector<Row> rows = {
       {"normal", kAsMade, parts(4, 9, 13, 2, 1)},
-      {"first button hot", [&](TControl* c) { Hover(Centre(bar(c), &S::GetLineUpButtonRect)); }, parts(4, 10, 13, 2, 1)},
+      {"first button hot", [&](TControl* c) { Hover(Centre(bar(c), &S::GetLineUpButtonRect)); },
+       parts(4, 10, 13, 2, 1)},
       {"first button pressed", [&](TControl* c) { Hold(Centre(bar(c), &S::GetLineUpButtonRect)); },
        parts(4, 11, 13, 2, 1)},
       {"second button hot", [&](TControl* c) { Hover(Centre(bar(c), &S::GetLineDownButtonRect)); },
@@ -145,7 +147,8 @@ TEST_F(TeStyledPaints, ScrollBarPartsFollowKindAndTheMouse) {
        with(parts(4, 9, 13, 2, 1), {"ScrollBar", 5, 3, false})},
       {"track after the thumb pressed", [&](TControl* c) { Hold(Centre(bar(c), &S::GetPageDownRect)); },
        with(parts(4, 9, 13, 2, 1), {"ScrollBar", 4, 3, false})},
-      {"disabled: no thumb outside design time", [](TControl* c) { c->SetEnabled(false); },
+      {"disabled: no thumb outside design time",
+       [](TControl* c) { c->SetEnabled(false); },
        {{"ScrollBar", 4, 1, false}, {"ScrollBar", 1, 12, false}, {"ScrollBar", 1, 16, false}}},
   };
   Check("horizontal scroll bar", horizontal, rows);
@@ -159,7 +162,8 @@ TEST_F(TeStyledPaints, ScrollBarPartsFollowKindAndTheMouse) {
           with(parts(6, 1, 5, 3, 1), {"ScrollBar", 7, 3, false})},
          {"track after the thumb pressed", [&](TControl* c) { Hold(Centre(bar(c), &S::GetPageDownRect)); },
           with(parts(6, 1, 5, 3, 1), {"ScrollBar", 6, 3, false})},
-         {"disabled", [](TControl* c) { c->SetEnabled(false); },
+         {"disabled",
+          [](TControl* c) { c->SetEnabled(false); },
           {{"ScrollBar", 6, 1, false}, {"ScrollBar", 1, 4, false}, {"ScrollBar", 1, 8, false}}}});
 }
 
@@ -222,7 +226,8 @@ TEST_F(TeStyledPaints, SpinButtonArrowsAreTheSpinClassParts) {
         {{"at rest", kAsMade, {spin(1, 0), spin(2, 0)}},
          {"up arrow hot", [&](TControl* c) { Hover(up(c)); }, {spin(1, 2), spin(2, 0)}},
          {"up arrow pressed", [&](TControl* c) { Hold(up(c)); }, {spin(1, 3), spin(2, 0)}},
-         {"down arrow disabled", [](TControl* c) { static_cast<P*>(c)->DownButton()->SetEnabled(false); },
+         {"down arrow disabled",
+          [](TControl* c) { static_cast<P*>(c)->DownButton()->SetEnabled(false); },
           {spin(1, 0), spin(2, 4)}}});
 }
 
@@ -266,9 +271,9 @@ TEST_F(TeStyledPaints, TheCornerBetweenTwoScrollBarsIsAnEditPart) {
   for (int part : {4, 6}) {
     const bool horizontal = part == 4;
     for (TStyledPart p : std::vector<TStyledPart>{{"ScrollBar", part, 1, false},
-                                                   {"ScrollBar", 1, horizontal ? 9 : 1, false},
-                                                   {"ScrollBar", 1, horizontal ? 13 : 5, false},
-                                                   {"ScrollBar", horizontal ? 2 : 3, 1, false}})
+                                                  {"ScrollBar", 1, horizontal ? 9 : 1, false},
+                                                  {"ScrollBar", 1, horizontal ? 13 : 5, false},
+                                                  {"ScrollBar", horizontal ? 2 : 3, 1, false}})
       expected.push_back(p);
   }
   Check("control with both scroll bars", make, {{"as made", kAsMade, expected}});
