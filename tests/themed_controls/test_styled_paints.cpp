@@ -108,63 +108,54 @@ TEST_F(TeStyledPaints, ScrollBarPartsFollowKindAndTheMouse) {
   ASSERT_TRUE(vs_.Loaded);
   using S = TTeCustomScrollBar;
   auto bar = [](TControl* c) { return static_cast<S*>(c); };
-  auto horizontal = [this] {
-    auto* b = Place<S>({10, 10, 210, 27});
-    b->SetMax(1000);
-    b->SetPosition(500);
-    return b;
+  // The numbers of one kind: track, first and second buttons' normal states, thumb, and the
+  // track before the thumb.
+  struct Kind {
+    const char* name;
+    TScrollBarKind kind;
+    TRect bounds;
+    int track, first, second, thumb, before;
   };
-  auto vertical = [this] {
-    auto* b = Place<S>({10, 10, 27, 190});
-    b->SetKind(sbVertical);
-    b->SetMax(1000);
-    b->SetPosition(500);
-    return b;
-  };
-  auto parts = [](int track, int first, int second, int thumbPart, int thumb) {
-    return std::vector<TStyledPart>{{"ScrollBar", track, 1, false},
-                                    {"ScrollBar", 1, first, false},
-                                    {"ScrollBar", 1, second, false},
-                                    {"ScrollBar", thumbPart, thumb, false}};
-  };
-  auto with = [](std::vector<TStyledPart> p, TStyledPart more) {
-    p.push_back(more);
-    return p;
-  };
-  const std::vector<Row> rows = {
-      {"normal", kAsMade, parts(4, 9, 13, 2, 1)},
-      {"first button hot", [&](TControl* c) { Hover(Centre(bar(c), &S::GetLineUpButtonRect)); },
-       parts(4, 10, 13, 2, 1)},
-      {"first button pressed", [&](TControl* c) { Hold(Centre(bar(c), &S::GetLineUpButtonRect)); },
-       parts(4, 11, 13, 2, 1)},
-      {"second button hot", [&](TControl* c) { Hover(Centre(bar(c), &S::GetLineDownButtonRect)); },
-       parts(4, 9, 14, 2, 1)},
-      {"second button pressed", [&](TControl* c) { Hold(Centre(bar(c), &S::GetLineDownButtonRect)); },
-       parts(4, 9, 15, 2, 1)},
-      {"thumb hot", [&](TControl* c) { Hover(Centre(bar(c), &S::GetThumbRect)); }, parts(4, 9, 13, 2, 2)},
-      {"thumb dragged", [&](TControl* c) { Hold(Centre(bar(c), &S::GetThumbRect)); }, parts(4, 9, 13, 2, 3)},
-      {"track before the thumb pressed", [&](TControl* c) { Hold(Centre(bar(c), &S::GetPageUpRect)); },
-       with(parts(4, 9, 13, 2, 1), {"ScrollBar", 5, 3, false})},
-      {"track after the thumb pressed", [&](TControl* c) { Hold(Centre(bar(c), &S::GetPageDownRect)); },
-       with(parts(4, 9, 13, 2, 1), {"ScrollBar", 4, 3, false})},
-      {"disabled: no thumb outside design time",
-       [](TControl* c) { c->SetEnabled(false); },
-       {{"ScrollBar", 4, 1, false}, {"ScrollBar", 1, 12, false}, {"ScrollBar", 1, 16, false}}},
-  };
-  Check("horizontal scroll bar", horizontal, rows);
-  Check("vertical scroll bar", vertical,
-        {{"normal", kAsMade, parts(6, 1, 5, 3, 1)},
-         {"first button pressed", [&](TControl* c) { Hold(Centre(bar(c), &S::GetLineUpButtonRect)); },
-          parts(6, 3, 5, 3, 1)},
-         {"second button hot", [&](TControl* c) { Hover(Centre(bar(c), &S::GetLineDownButtonRect)); },
-          parts(6, 1, 6, 3, 1)},
-         {"track before the thumb pressed", [&](TControl* c) { Hold(Centre(bar(c), &S::GetPageUpRect)); },
-          with(parts(6, 1, 5, 3, 1), {"ScrollBar", 7, 3, false})},
-         {"track after the thumb pressed", [&](TControl* c) { Hold(Centre(bar(c), &S::GetPageDownRect)); },
-          with(parts(6, 1, 5, 3, 1), {"ScrollBar", 6, 3, false})},
-         {"disabled",
-          [](TControl* c) { c->SetEnabled(false); },
-          {{"ScrollBar", 6, 1, false}, {"ScrollBar", 1, 4, false}, {"ScrollBar", 1, 8, false}}}});
+  const Kind kinds[] = {{"horizontal scroll bar", sbHorizontal, {10, 10, 210, 27}, 4, 9, 13, 2, 5},
+                        {"vertical scroll bar", sbVertical, {10, 10, 27, 190}, 6, 1, 5, 3, 7}};
+  for (const Kind& k : kinds) {
+    auto make = [this, &k] {
+      auto* b = Place<S>(k.bounds);
+      b->SetKind(k.kind);
+      b->SetMax(1000);
+      b->SetPosition(500);
+      return b;
+    };
+    // Offsets from the normal states: 1 hot, 2 pressed, 3 disabled.
+    auto parts = [&k](int first, int second, int thumb) {
+      return std::vector<TStyledPart>{{"ScrollBar", k.track, 1, false},
+                                      {"ScrollBar", 1, k.first + first, false},
+                                      {"ScrollBar", 1, k.second + second, false},
+                                      {"ScrollBar", k.thumb, thumb, false}};
+    };
+    auto with = [](std::vector<TStyledPart> p, TStyledPart more) {
+      p.push_back(more);
+      return p;
+    };
+    auto at = [&](void (S::*get)(TRect&), void (*act)(TPoint)) {
+      return [bar, get, act](TControl* c) { act(Centre(bar(c), get)); };
+    };
+    std::vector<TStyledPart> disabled = parts(3, 3, 0);
+    disabled.pop_back();
+    Check(k.name, make,
+          {{"normal", kAsMade, parts(0, 0, 1)},
+           {"first button hot", at(&S::GetLineUpButtonRect, Hover), parts(1, 0, 1)},
+           {"first button pressed", at(&S::GetLineUpButtonRect, Hold), parts(2, 0, 1)},
+           {"second button hot", at(&S::GetLineDownButtonRect, Hover), parts(0, 1, 1)},
+           {"second button pressed", at(&S::GetLineDownButtonRect, Hold), parts(0, 2, 1)},
+           {"thumb hot", at(&S::GetThumbRect, Hover), parts(0, 0, 2)},
+           {"thumb dragged", at(&S::GetThumbRect, Hold), parts(0, 0, 3)},
+           {"track before the thumb pressed", at(&S::GetPageUpRect, Hold),
+            with(parts(0, 0, 1), {"ScrollBar", k.before, 3, false})},
+           {"track after the thumb pressed", at(&S::GetPageDownRect, Hold),
+            with(parts(0, 0, 1), {"ScrollBar", k.track, 3, false})},
+           {"disabled: no thumb outside design time", [](TControl* c) { c->SetEnabled(false); }, disabled}});
+  }
 }
 
 TEST_F(TeStyledPaints, SpeedButtonStatesRaisedAndFlatWithTheChevron) {
