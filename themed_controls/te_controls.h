@@ -181,6 +181,23 @@ void FillPolygonColor(TCanvas* Canvas, const std::vector<TPoint>& Points, TColor
 void FillCheckerPolygon(TCanvas* Canvas, const std::vector<TPoint>& Points, TColor Color1, TColor Color2);
 void DrawFrameControlGlyph(TCanvas* Canvas, const TRect& R, UINT Type, UINT State, TColor Color);
 int32_t DrawWideText(TCanvas* Canvas, const WideString& Text, TRect& R, UINT Format);
+// DrawWideText's DT_CALCRECT measure remembered for one caller: given again the same text,
+// format and rectangle on a device with the same font and text settings, it answers without
+// measuring.
+class TTeTextMeasure {
+ public:
+  int32_t Measure(TCanvas* Canvas, const WideString& Text, TRect& R, UINT Format);
+
+ private:
+  WideString text_;
+  UINT format_ = 0;
+  TRect in_{}, out_{};
+  LOGFONT font_{};
+  int32_t extra_ = 0, result_ = 0;
+  bool wide_ = false, valid_ = false;
+};
+// Assigns From to To unless both already describe the same font, so To keeps its handle.
+void AssignFont(TFont* To, TFont* From);
 int32_t GetWideTextWidth(TCanvas* Canvas, const WideString& Text, UINT Format);
 int32_t GetWideTextHeight(TCanvas* Canvas, const WideString& Text);
 int32_t DrawTextRotated90(TCanvas* Canvas, const WideString& Text, const TRect& R, UINT Format, bool Clockwise);
@@ -1132,6 +1149,8 @@ const EnumNames& EnumNamesOf<TTeButtonState>();
 template <>
 const EnumNames& EnumNamesOf<TTeLeftRight>();
 
+struct TTeButtonMeasures;
+
 // A push button with a wide caption, an optional glyph of up to four cells (normal, disabled,
 // pressed, ...), default and cancel roles, a modal result and stock kinds.  It paints face,
 // caption and glyph through the slots below, which the theme adapters override.
@@ -1204,6 +1223,8 @@ class TTeCustomButton : public TTeCustomControl {
  private:
   void GlyphChanged(TObject* Sender);
   bool IsGlyphStored() const { return !actionImage_; }
+  // The caption's text width and height in Font.
+  TSize CaptionExtent();
 
   bool activeDefault_ = false;
   bool default_ = false;
@@ -1223,6 +1244,8 @@ class TTeCustomButton : public TTeCustomControl {
   bool captionLoaded_ = false;
   // The glyph comes from the action's image list (and is then not stored).
   bool actionImage_ = false;
+  // The caption's measures, kept while caption and font stay the same.
+  std::unique_ptr<TTeButtonMeasures> measures_;
 };
 
 // The cached 32 x 16 glyph of a kind (normal and disabled cells); empty for bkCustom or when

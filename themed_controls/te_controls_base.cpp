@@ -21,9 +21,19 @@ PL_ENUM_NAMES(TTeScrollCode, "kscLineUp", "kscLineDown", "kscPageUp", "kscPageDo
 
 namespace {
 
+// The private buffer of a double-buffered paint, kept for the next one (making a new buffer for
+// each paint cost as much as the rest of a button's repaint).  Its device context is saved when
+// a paint takes it and restored when the paint gives it back, so every paint starts on a DC in
+// its first state, as on a new one.
+struct TTeSpareBuffer {
+  std::unique_ptr<TTeBitmap> Bitmap;
+  int Saved = 0;
+};
+
 struct TTeBaseUnitState {
   std::unique_ptr<TTeBitmap> SharedBuffer;
   TSize SharedSize{};
+  TTeSpareBuffer Spare;
 };
 
 TTeBaseUnitState& BaseUnit() {
@@ -85,6 +95,7 @@ struct TTeControlsUnit {
   ~TTeControlsUnit() {
     FreeMsimg32();
     BaseUnit().SharedBuffer.reset();
+    BaseUnit().Spare.Bitmap.reset();
   }
 };
 const TTeControlsUnit teControlsUnit;
@@ -184,14 +195,25 @@ void DrawParentBackground(TControl* Control, HDC DC, TTePerformance Performance,
 }
 
 // The buffered frame of both pipelines: Body paints on Canvas, which draws on the buffer the
-// control's Performance asks for (a fresh one starts as KeyPixel when FillKey); the picture is
-// then laid over the parent's look with the blending alpha and copied once to the DC the canvas
-// had.  The canvas gets that DC back, and a private buffer is freed, whatever Body raises.
+// control's Performance asks for (a private one starts as KeyPixel when FillKey, else zero); the
+// picture is then laid over the parent's look with the blending alpha and copied once to the DC
+// the canvas had.  The canvas gets that DC back, and a private buffer goes back to the spare
+// slot, whatever Body raises.
 template <class C, class F>
 void PaintThroughBuffer(C* Control, TCanvas* Canvas, int32_t W, int32_t H, bool FillKey, F Body) {
   TTePerformance mode = Control->GetPerformance();
   HDC target = Canvas->GetHandle();
-  std::unique_ptr<TTeBitmap> own;
+  // Taken from the spare slot (a paint within this paint makes its own) and given back last.
+  struct TPrivate {
+    TTeSpareBuffer Buffer;
+    ~TPrivate() {
+      if (!Buffer.Bitmap || !Buffer.Saved) return;
+      RestoreDC(Buffer.Bitmap->DC(), Buffer.Saved);
+      Buffer.Saved = 0;
+      BaseUnit().Spare = std::move(Buffer);
+    }
+  } privateBuffer;
+  TTeBitmap* own = nullptr;
   TTeBitmap* buffer = nullptr;
   TRect whole{0, 0, W, H};
   struct TRestore {
@@ -201,20 +223,29 @@ void PaintThroughBuffer(C* Control, TCanvas* Canvas, int32_t W, int32_t H, bool 
       if (Canvas->GetHandle() != Dc) Canvas->SetHandle(Dc);
     }
   };
-  // Declared after the private buffer, so the canvas lets go of it before it is freed.
+  // Declared after the private buffer, so the canvas lets go of it before it is given back.
   TRestore restore{Canvas, target};
   if (mode == kspSharedBuffer) {
     buffer = SharedPaintBuffer();
     if (buffer->Empty()) buffer->SetSize(SharedPaintBufferSize().cx, SharedPaintBufferSize().cy);
     if (FillKey) buffer->FillRect(whole, KeyPixel);
   } else if (mode == kspDoubleBuffer) {
-    own = std::make_unique<TTeBitmap>();
-    own->SetSize(W, H);
-    if (FillKey) own->Fill(KeyPixel);
-    buffer = own.get();
+    TTeSpareBuffer& b = privateBuffer.Buffer;
+    TTeSpareBuffer spare = std::exchange(BaseUnit().Spare, {});
+    if (spare.Bitmap && spare.Bitmap->Width() == W && spare.Bitmap->Height() == H) {
+      b = std::move(spare);
+    } else {
+      b.Bitmap = std::make_unique<TTeBitmap>();
+      b.Bitmap->SetSize(W, H);
+    }
+    own = b.Bitmap.get();
+    b.Saved = SaveDC(own->DC());
+    // Zero otherwise, as a new bitmap starts.
+    own->Fill(FillKey ? KeyPixel : 0);
+    buffer = own;
   }
   if (buffer) Canvas->SetHandle(buffer->DC());
-  Control->PaintFont()->Assign(Control->GetFont());
+  AssignFont(Control->PaintFont(), Control->GetFont());
   if (Control->GetTransparent()) Control->PaintParentBackground(Canvas->GetHandle());
   Body();
   if (!buffer) return;

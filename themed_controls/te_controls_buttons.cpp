@@ -6,6 +6,7 @@
 // actions.
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <map>
 
 #include "platform/runtime/Resources.h"
@@ -240,16 +241,42 @@ TSize TTeCustomButton::GlyphSize() const {
 
 // ============================================================================ layout
 
-void TTeCustomButton::GetLayoutRect(TRect& R) {
+// What the button measured of its caption last, and in which font.
+struct TTeButtonMeasures {
+  bool Valid = false;
+  WideString Caption;
+  LOGFONT Font{};
+  int32_t PixelsPerInch = 0;
+  TSize Extent{};
+  TTeTextMeasure Text;
+};
+
+TSize TTeCustomButton::CaptionExtent() {
+  if (!measures_) measures_ = std::make_unique<TTeButtonMeasures>();
+  TTeButtonMeasures& m = *measures_;
+  TFont* font = GetFont();
+  if (m.Valid && m.Caption == caption_ && m.PixelsPerInch == font->PixelsPerInch &&
+      std::memcmp(&m.Font, &font->LogFont(), sizeof(LOGFONT)) == 0)
+    return m.Extent;
   TBitmap measure;
   TCanvas* canvas = measure.GetCanvas();
-  canvas->SetFont(GetFont());
+  canvas->SetFont(font);
+  AnsiString text = WideToAnsi(caption_);
+  m.Extent = {canvas->TextWidth(text), canvas->TextHeight(text)};
+  m.Caption = caption_;
+  m.Font = font->LogFont();
+  m.PixelsPerInch = font->PixelsPerInch;
+  m.Valid = true;
+  return m.Extent;
+}
+
+void TTeCustomButton::GetLayoutRect(TRect& R) {
   TSize g = GlyphSize();
   if (wordWrap_) {
     R = {0, 0, Width() - spacing_ - g.cx - 10, Height() - spacing_ - g.cy - 10};
   } else {
-    AnsiString text = WideToAnsi(caption_);
-    R = {0, 0, canvas->TextWidth(text), canvas->TextHeight(text)};
+    TSize extent = CaptionExtent();
+    R = {0, 0, extent.cx, extent.cy};
   }
   if (HasGlyph()) {
     if (layout_ == blGlyphTop || layout_ == blGlyphBottom)
@@ -352,12 +379,13 @@ void TTeCustomButton::PaintGlyph() {
 
 void TTeCustomButton::PaintText() {
   TCanvas* canvas = Canvas();
-  canvas->SetFont(PaintFont());
+  AssignFont(canvas->GetFont(), PaintFont());
   TRect area;
   GetTextRect(area);
   UINT flags = UINT(DrawTextBiDiModeFlags(wordWrap_ ? DT_WORDBREAK : 0));
   TRect t{0, 0, wordWrap_ ? RectWidth(area) : 0, 0};
-  DrawWideText(canvas, caption_, t, flags | DT_CALCRECT);
+  if (!measures_) measures_ = std::make_unique<TTeButtonMeasures>();
+  measures_->Text.Measure(canvas, caption_, t, flags);
   int32_t dx = area.Left + (RectWidth(area) - RectWidth(t)) / 2 - t.Left;
   int32_t dy = area.Top + (RectHeight(area) - RectHeight(t)) / 2 - t.Top;
   t = {t.Left + dx, t.Top + dy, t.Right + dx, t.Bottom + dy};

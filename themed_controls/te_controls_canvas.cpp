@@ -5,6 +5,7 @@
 // Sections: rectangles / lines, frames and fills / gradients and checker patterns / glyphs and
 // icons / text / mouse capture and key repeat.
 #include <algorithm>
+#include <cstring>
 
 #include "platform/os/user/User.h"
 #include "platform/runtime/MathUtils.h"
@@ -38,6 +39,22 @@ void SolidBrushAndPen(TCanvas* Canvas, TColor Color) {
   Canvas->GetBrush()->SetStyle(bsSolid);
   Canvas->GetBrush()->SetColor(Color);
   SolidPen(Canvas, Color);
+}
+
+// Whether a stroke of the canvas's pen may be filled as a run instead: the same pixels when the
+// pen is a solid one-pixel copy pen on a raster device without scaling.
+bool CanFillPenRuns(TCanvas* Canvas, HDC DC) {
+  const TPen* pen = Canvas->GetPen();
+  if (pen->GetStyle() != psSolid || pen->GetMode() != pmCopy || pen->GetWidth() > 1) return false;
+  DWORD kind = GetObjectType(DC);
+  return (kind == OBJ_DC || kind == OBJ_MEMDC) && GetMapMode(DC) == MM_TEXT && GetROP2(DC) == R2_COPYPEN;
+}
+
+// The pixels a one-pixel pen sets going from (X0, Y0) towards (X1, Y1) on a row or a column,
+// the end pixel left out.
+RECT PenRun(int32_t X0, int32_t Y0, int32_t X1, int32_t Y1) {
+  if (Y0 == Y1) return X0 <= X1 ? RECT{X0, Y0, X1, Y0 + 1} : RECT{X1 + 1, Y0, X0 + 1, Y0 + 1};
+  return Y0 < Y1 ? RECT{X0, Y0, X0 + 1, Y1} : RECT{X0, Y1 + 1, X0 + 1, Y0 + 1};
 }
 
 // A one-pixel checkerboard: Color2 where x and y have the same parity.  The caller deletes it.
@@ -82,13 +99,33 @@ void DrawLineTo(TCanvas* Canvas, int32_t X, int32_t Y, TColor Color) {
 
 void DrawFrame3D(TCanvas* Canvas, const TRect& R, TColor TopLeftColor, TColor BottomRightColor) {
   ClearBrushSolidPen(Canvas, TopLeftColor);
-  Canvas->MoveTo(R.Left, R.Bottom - 2);
-  Canvas->LineTo(R.Left, R.Top);
-  Canvas->LineTo(R.Right - 1, R.Top);
+  HDC dc = Canvas->GetHandle();
+  if (!CanFillPenRuns(Canvas, dc)) {
+    Canvas->MoveTo(R.Left, R.Bottom - 2);
+    Canvas->LineTo(R.Left, R.Top);
+    Canvas->LineTo(R.Right - 1, R.Top);
+    Canvas->GetPen()->SetColor(BottomRightColor);
+    Canvas->MoveTo(R.Right - 1, R.Top);
+    Canvas->LineTo(R.Right - 1, R.Bottom - 1);
+    Canvas->LineTo(R.Left - 1, R.Bottom - 1);
+    return;
+  }
+  // The same four strokes as runs: frames lead the cost of a button's repaint.
+  Canvas->Changing();
+  auto brush = static_cast<HBRUSH>(GetStockObject(DC_BRUSH));
+  COLORREF old = SetDCBrushColor(dc, COLORREF(ColorToRGB(TopLeftColor)));
+  RECT runs[] = {PenRun(R.Left, R.Bottom - 2, R.Left, R.Top), PenRun(R.Left, R.Top, R.Right - 1, R.Top),
+                 PenRun(R.Right - 1, R.Top, R.Right - 1, R.Bottom - 1),
+                 PenRun(R.Right - 1, R.Bottom - 1, R.Left - 1, R.Bottom - 1)};
+  FillRect(dc, &runs[0], brush);
+  FillRect(dc, &runs[1], brush);
+  SetDCBrushColor(dc, COLORREF(ColorToRGB(BottomRightColor)));
+  FillRect(dc, &runs[2], brush);
+  FillRect(dc, &runs[3], brush);
+  SetDCBrushColor(dc, old);
   Canvas->GetPen()->SetColor(BottomRightColor);
-  Canvas->MoveTo(R.Right - 1, R.Top);
-  Canvas->LineTo(R.Right - 1, R.Bottom - 1);
-  Canvas->LineTo(R.Left - 1, R.Bottom - 1);
+  Canvas->MoveTo(R.Left - 1, R.Bottom - 1);
+  Canvas->Changed();
 }
 
 void DrawFrameRect(TCanvas* Canvas, const TRect& R, TColor Color) {
@@ -240,6 +277,46 @@ int32_t DrawWideText(TCanvas* Canvas, const WideString& Text, TRect& R, UINT For
     result = DrawTextA(dc, ansi.c_str(), int(ansi.size()), &R, Format);
   }
   return result;
+}
+
+int32_t TTeTextMeasure::Measure(TCanvas* Canvas, const WideString& Text, TRect& R, UINT Format) {
+  Canvas->RequiredState({csHandleValid, csFontValid});
+  HDC dc = Canvas->GetHandle();
+  // The measure depends on the text, the format, the rectangle, the font selected, the
+  // character spacing and the mapping: all but the mapping are compared, which must be plain.
+  LOGFONT font{};
+  bool keep = GetMapMode(dc) == MM_TEXT &&
+              GetObject(GetCurrentObject(dc, OBJ_FONT), sizeof font, &font) == int(sizeof font);
+  int32_t extra = GetTextCharacterExtra(dc);
+  bool wide = CanvasState().WideTextApi;
+  if (keep && valid_ && in_ == R && format_ == Format && extra_ == extra && wide_ == wide && text_ == Text &&
+      std::memcmp(&font_, &font, sizeof font) == 0) {
+    SetBkMode(dc, TRANSPARENT);
+    R = out_;
+    return result_;
+  }
+  TRect in = R;
+  int32_t result = DrawWideText(Canvas, Text, R, Format | DT_CALCRECT);
+  valid_ = keep;
+  if (keep) {
+    text_ = Text;
+    format_ = Format;
+    in_ = in;
+    out_ = R;
+    font_ = font;
+    extra_ = extra;
+    result_ = result;
+    wide_ = wide;
+  }
+  return result;
+}
+
+void AssignFont(TFont* To, TFont* From) {
+  if (To->GetColor() == From->GetColor() &&
+      (To->PixelsPerInch == From->PixelsPerInch || From->PixelsPerInch <= 0) &&
+      std::memcmp(&To->LogFont(), &From->LogFont(), sizeof(LOGFONT)) == 0)
+    return;
+  To->Assign(From);
 }
 
 int32_t GetWideTextWidth(TCanvas* Canvas, const WideString& Text, UINT Format) {

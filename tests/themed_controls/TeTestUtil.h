@@ -4,6 +4,8 @@
 
 #include <initializer_list>
 #include <memory>
+#include <ostream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -38,16 +40,41 @@ struct BitmapCanvas {
   TCanvas Canvas;
 };
 
+// One call of the recording library: a background or a text, the class it was opened with.
+struct TStyledPart {
+  std::string Class;
+  int Part = 0, State = 0;
+  bool Text = false;
+  bool operator==(const TStyledPart&) const = default;
+};
+
+inline std::ostream& operator<<(std::ostream& os, const TStyledPart& p) {
+  return os << p.Class << (p.Text ? " text " : " ") << p.Part << "/" << p.State;
+}
+
 // While alive, visual styles are active through a fake library that records each (part, state)
-// drawn; the library's users and their count are put back afterwards.
+// drawn, and with Parts() also the class and the texts; the library's users and their count are
+// put back afterwards.
 class TRecordingVisualStyles {
  public:
   TRecordingVisualStyles() {
+    Opened().clear();
     TVisualStylesProvider vs;
-    vs.OpenThemeData = [](HWND, LPCWSTR) { return reinterpret_cast<HTHEME>(1); };
+    // Each opening gets its own handle, which names the class.
+    vs.OpenThemeData = [](HWND, LPCWSTR classList) {
+      std::string name;
+      for (const char16_t* c = reinterpret_cast<const char16_t*>(classList); c && *c; ++c) name += char(*c);
+      Opened().push_back(name);
+      return reinterpret_cast<HTHEME>(Opened().size());
+    };
     vs.CloseThemeData = [](HTHEME) { return HRESULT(0); };
-    vs.DrawThemeBackground = [](HTHEME, HDC, int part, int state, const RECT*, const RECT*) {
+    vs.DrawThemeBackground = [](HTHEME theme, HDC, int part, int state, const RECT*, const RECT*) {
       Drawn().emplace_back(part, state);
+      Parts().push_back({ClassOf(theme), part, state, false});
+      return HRESULT(0);
+    };
+    vs.DrawThemeText = [](HTHEME theme, HDC, int part, int state, LPCWSTR, int, DWORD, DWORD, const RECT*) {
+      Parts().push_back({ClassOf(theme), part, state, true});
       return HRESULT(0);
     };
     vs.IsAppThemed = [] { return BOOL(TRUE); };
@@ -65,9 +92,21 @@ class TRecordingVisualStyles {
     static std::vector<std::pair<int, int>> drawn;
     return drawn;
   }
+  static std::vector<TStyledPart>& Parts() {
+    static std::vector<TStyledPart> parts;
+    return parts;
+  }
   bool Loaded = false;
 
  private:
+  static std::vector<std::string>& Opened() {
+    static std::vector<std::string> opened;
+    return opened;
+  }
+  static std::string ClassOf(HTHEME theme) {
+    auto i = reinterpret_cast<size_t>(theme);
+    return i >= 1 && i <= Opened().size() ? Opened()[i - 1] : "?";
+  }
   int base_ = VisualStyleApiRefCount();
 };
 

@@ -4,6 +4,7 @@
 // published options.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,14 @@ class TProbe : public TTeCustomControl {
 class TGraphicProbe : public TTeGraphicControl {
  public:
   explicit TGraphicProbe(TComponent* AOwner) : TTeGraphicControl(AOwner) {}
+};
+
+// A windowless control whose paint is given by the test.
+class TGraphicScribble : public TTeGraphicControl {
+ public:
+  explicit TGraphicScribble(TComponent* AOwner) : TTeGraphicControl(AOwner) {}
+  std::function<void(TCanvas*)> Scribble;
+  void PaintContent() override { Scribble(Canvas()); }
 };
 
 // 0x00RRGGBB of a colour, as the screen holds it.
@@ -274,6 +283,38 @@ TEST_F(TeBase, AFailedPaintGivesTheCanvasBack) {
     EXPECT_EQ(te_test::Rgb(b.GetPixel(5, 5)), ColorRgb(clBlue)) << int(mode);
     delete p;
   }
+}
+
+// Each double-buffered paint starts on a buffer as new: zero pixels and a device context in its
+// first state, whatever the paint before left in them.
+TEST_F(TeBase, ADoubleBufferedPaintStartsOnANewBuffer) {
+  auto* messy = Place<TGraphicScribble>({10, 10, 30, 30});
+  auto* tidy = Place<TGraphicScribble>({40, 10, 60, 30});
+  messy->Scribble = [](TCanvas* c) {
+    FillRectColor(c, {0, 0, 20, 20}, clRed);
+    HDC dc = c->GetHandle();
+    SetWindowOrgEx(dc, 3, 2, nullptr);
+    IntersectClipRect(dc, 5, 5, 6, 6);
+    SetROP2(dc, R2_XORPEN);
+    SetTextCharacterExtra(dc, 4);
+  };
+  tidy->Scribble = [](TCanvas* c) {
+    FillRectColor(c, {0, 0, 4, 4}, clBlue);
+    c->MoveTo(0, 6);
+    c->GetPen()->SetColor(clLime);
+    c->LineTo(8, 6);
+  };
+  for (TGraphicScribble* g : {messy, tidy}) g->SetPerformance(kspDoubleBuffer);
+  TTeBitmap target;
+  target.SetSize(20, 20);
+  for (TGraphicScribble* g : {messy, tidy, messy, tidy}) {
+    target.Fill(0xFF123456);
+    g->Perform(WM_PAINT, WPARAM(target.DC()), 0);
+  }
+  EXPECT_EQ(target.GetPixel(0, 0) & 0x00FFFFFF, ColorRgb(clBlue));
+  EXPECT_EQ(target.GetPixel(3, 3) & 0x00FFFFFF, ColorRgb(clBlue));
+  EXPECT_EQ(target.GetPixel(7, 6) & 0x00FFFFFF, ColorRgb(clLime)) << "a copy pen at the origin";
+  EXPECT_EQ(target.GetPixel(10, 10), 0u) << "nothing painted there: a new buffer's zero";
 }
 
 // The blended picture is the control's pixels at the blending alpha over the parent's; the

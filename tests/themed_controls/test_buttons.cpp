@@ -247,5 +247,55 @@ TEST_F(TeButton, ClassicFaceFramesTheDefaultInBlackAndSinksWhenPressed) {
   ui_test::Release(At(b, 10, 10));
 }
 
+// The button keeps its caption's measures between paints: after each change of caption, font or
+// width, its picture is that of a button made afresh with the same settings.
+TEST_F(TeButton, RepaintAfterEachChangeLooksLikeAFreshButton) {
+  TTeCustomButton* kept = Button("Kept", {10, 10, 100, 40}, u"Start");
+  kept->SetTabStop(false);
+  FlushPaint();
+  auto settle = [](TTeCustomButton* b, const WideString& caption, int32_t size, TFontStyles style, bool wrap,
+                   int32_t width) {
+    b->SetCaption(caption);
+    b->GetFont()->SetSize(size);
+    b->GetFont()->SetStyle(style);
+    b->SetWordWrap(wrap);
+    b->SetWidth(width);
+  };
+  auto picture = [](TTeCustomButton* b) {
+    FlushPaint();
+    const TSurface& screen = ComposeScreen();
+    TPoint origin = b->ClientToScreen({0, 0});
+    std::vector<uint32_t> px;
+    for (int32_t y = 0; y < b->Height(); ++y)
+      for (int32_t x = 0; x < b->Width(); ++x)
+        px.push_back(screen.Row(origin.Y + y)[origin.X + x] & 0x00FFFFFF);
+    return px;
+  };
+  struct Step {
+    const char16_t* caption;
+    int32_t size;
+    TFontStyles style;
+    bool wrap;
+    int32_t width;
+  };
+  const Step steps[] = {{u"Stop", 8, {}, false, 90},
+                        {u"Stop", 12, {}, false, 90},
+                        {u"Stop", 12, {fsBold}, false, 90},
+                        {u"&Stop now please", 8, {}, true, 90},
+                        {u"&Stop now please", 8, {}, true, 60},
+                        {u"&Stop now please", 8, {}, false, 60}};
+  for (const Step& s : steps) {
+    settle(kept, s.caption, s.size, s.style, s.wrap, s.width);
+    TTeCustomButton* fresh = Button("Fresh", {120, 10, 210, 40}, u"");
+    fresh->SetTabStop(false);
+    settle(fresh, s.caption, s.size, s.style, s.wrap, s.width);
+    SCOPED_TRACE(testing::Message() << WideToAnsi(s.caption).c_str() << " size " << s.size << " width "
+                                    << s.width << (s.wrap ? " wrapped" : ""));
+    ASSERT_FALSE(kept->HasFocus() || fresh->HasFocus());
+    EXPECT_EQ(picture(kept), picture(fresh));
+    fresh->Free();
+  }
+}
+
 }  // namespace push_button
 }  // namespace

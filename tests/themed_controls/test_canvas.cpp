@@ -2,6 +2,8 @@
 // shortened text, rectangle centring, key-repeat timing and nested mouse capture.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/os/user/User.h"
 #include "tests/themed_controls/TeTestUtil.h"
 
@@ -41,6 +43,107 @@ TEST_F(CanvasOnBitmap, Frame3DSpans) {
   Make(6, 5);
   DrawFrame3D(Canvas(), {1, 1, 5, 5}, kTopLeft, kBottomRight);
   EXPECT_EQ(Picture(bitmap), (std::vector<std::string>{"......", ".LLLR.", ".L..R.", ".L..R.", ".RRRR."}));
+}
+
+// DrawFrame3D sets exactly the pixels of its four pen strokes (left column up, top row right,
+// right column down, bottom row left, each without its end pixel), whatever the rectangle's
+// shape, the clipping, the drawing origin or the pen's mode, and leaves the pen where they end.
+TEST(Frame3D, SetsThePixelsOfItsStrokes) {
+  struct Case {
+    TRect r;
+    TPenMode mode;
+    int penWidth;
+  };
+  const Case cases[] = {{{2, 2, 9, 7}, pmCopy, 1},     {{3, 3, 4, 4}, pmCopy, 1}, {{3, 3, 5, 5}, pmCopy, 0},
+                        {{4, 2, 4, 8}, pmCopy, 1},     {{2, 4, 9, 4}, pmCopy, 1}, {{7, 6, 3, 2}, pmCopy, 1},
+                        {{-3, -2, 14, 13}, pmCopy, 1}, {{2, 2, 9, 7}, pmXor, 1},  {{2, 2, 9, 7}, pmCopy, 2}};
+  // The two corners as polylines, which leave out their last points.
+  auto strokes = [](TCanvas* c, const TRect& r, TColor tl, TColor br) {
+    c->GetPen()->SetColor(tl);
+    c->Polyline(std::vector<TPoint>{{r.Left, r.Bottom - 2}, {r.Left, r.Top}, {r.Right - 1, r.Top}});
+    c->GetPen()->SetColor(br);
+    c->Polyline(
+        std::vector<TPoint>{{r.Right - 1, r.Top}, {r.Right - 1, r.Bottom - 1}, {r.Left - 1, r.Bottom - 1}});
+  };
+  for (const Case& k : cases) {
+    for (bool shifted : {false, true}) {
+      TTeBitmap expected, actual;
+      for (TTeBitmap* b : {&expected, &actual}) {
+        b->SetSize(12, 10);
+        for (int32_t i = 0; i < 120; ++i) b->Bits()[i] = 0x40000000u | uint32_t(i * 0x010203);
+      }
+      BitmapCanvas e(expected), a(actual);
+      for (BitmapCanvas* on : {&e, &a}) {
+        on->Canvas.GetPen()->SetMode(k.mode);
+        on->Canvas.GetPen()->SetWidth(k.penWidth);
+        if (shifted) {
+          SetWindowOrgEx(on->Canvas.GetHandle(), -1, 2, nullptr);
+          IntersectClipRect(on->Canvas.GetHandle(), 0, 0, 7, 6);
+        }
+      }
+      strokes(&e.Canvas, k.r, kTopLeft, kBottomRight);
+      DrawFrame3D(&a.Canvas, k.r, kTopLeft, kBottomRight);
+      SCOPED_TRACE(testing::Message() << "rect " << k.r.Left << "," << k.r.Top << "," << k.r.Right << ","
+                                      << k.r.Bottom << " mode " << int(k.mode) << " width " << k.penWidth
+                                      << (shifted ? " shifted and clipped" : ""));
+      EXPECT_EQ(std::vector<TTePixel>(actual.Bits(), actual.Bits() + 120),
+                std::vector<TTePixel>(expected.Bits(), expected.Bits() + 120));
+      EXPECT_EQ(a.Canvas.GetPenPos(), (TPoint{k.r.Left - 1, k.r.Bottom - 1})) << "where the last stroke ends";
+      EXPECT_EQ(a.Canvas.GetPen()->GetColor(), kBottomRight);
+      EXPECT_EQ(a.Canvas.GetBrush()->GetStyle(), bsClear);
+    }
+  }
+}
+
+// A remembered measure answers as DrawWideText would after each change of what it depends on:
+// text, format, rectangle, the canvas's font, a font selected into the device behind the
+// canvas's back, and the character spacing.
+TEST_F(CanvasOnBitmap, TextMeasureFollowsEverythingTheMeasureDependsOn) {
+  Make(200, 60);
+  TTeTextMeasure kept;
+  HFONT foreign = CreateFontA(-20, 0, 0, 0, FW_BOLD, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
+  struct Step {
+    const char* what;
+    std::function<void(TCanvas*)> change;
+    WideString text;
+    UINT format;
+    TRect r;
+  };
+  const WideString two = u"Several words to wrap";
+  const Step steps[] = {
+      {"first", [](TCanvas*) {}, u"Start", 0, {0, 0, 0, 0}},
+      {"again", [](TCanvas*) {}, u"Start", 0, {0, 0, 0, 0}},
+      {"text", [](TCanvas*) {}, u"&Stop", 0, {0, 0, 0, 0}},
+      {"format", [](TCanvas*) {}, u"&Stop", DT_NOPREFIX, {0, 0, 0, 0}},
+      {"wrapped", [](TCanvas*) {}, two, DT_WORDBREAK, {0, 0, 120, 0}},
+      {"narrower", [](TCanvas*) {}, two, DT_WORDBREAK, {0, 0, 50, 0}},
+      {"moved", [](TCanvas*) {}, two, DT_WORDBREAK, {5, 7, 55, 7}},
+      {"font size", [](TCanvas* c) { c->GetFont()->SetSize(14); }, two, DT_WORDBREAK, {5, 7, 55, 7}},
+      {"font style",
+       [](TCanvas* c) { c->GetFont()->SetStyle(TFontStyles{fsBold}); },
+       two,
+       DT_WORDBREAK,
+       {5, 7, 55, 7}},
+      {"spacing",
+       [](TCanvas* c) { SetTextCharacterExtra(c->GetHandle(), 3); },
+       two,
+       DT_WORDBREAK,
+       {5, 7, 55, 7}},
+      {"foreign font",
+       [&](TCanvas* c) { SelectObject(c->GetHandle(), foreign); },
+       two,
+       DT_WORDBREAK,
+       {5, 7, 55, 7}},
+  };
+  for (const Step& s : steps) {
+    s.change(Canvas());
+    TRect direct = s.r, remembered = s.r;
+    int32_t height = DrawWideText(Canvas(), s.text, direct, s.format | DT_CALCRECT);
+    EXPECT_EQ(kept.Measure(Canvas(), s.text, remembered, s.format), height) << s.what;
+    EXPECT_EQ(remembered, direct) << s.what;
+  }
+  Canvas()->Refresh();
+  DeleteObject(foreign);
 }
 
 TEST_F(CanvasOnBitmap, BevelSidesDrawLeftTopBottomRightAndShrink) {
