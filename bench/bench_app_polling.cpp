@@ -35,7 +35,8 @@ namespace {
 using namespace serial_bench;
 
 constexpr int64_t kPollingBaud = 38400;
-constexpr int kCyclesPerBatch = 20;
+// Short batches, so that a passing load on the shared cores falls on all sides alike.
+constexpr int kCyclesPerBatch = 5;
 
 // The bytes of one cycle's replies, as the simulated instrument sends them.
 size_t PollingReplyBytes() {
