@@ -11,6 +11,8 @@
 // side first, then the batches timed interleaved, bench/Ratio.h):
 //  - "vs_bare": the exactly paced cycle's time over that of the same three queries written and
 //    read back by a bare program on an exactly paced line of its own at the same rate;
+//  - "bare_pct_of_wire_limit": that bare program's own share of the wire, the ceiling this
+//    machine allows (its wake-ups, and the simulator's, cost the same time on both sides);
 //  - "pct_of_wire_limit_slack": the same as the headline against the simulator's default pacer,
 //    which keeps its schedule across gaps shorter than its slack (10 ms, to make up for coarse
 //    wake-ups), so that the program's turnaround hides in it: it reads about 100 whatever the
@@ -33,7 +35,8 @@ namespace {
 using namespace serial_bench;
 
 constexpr int64_t kPollingBaud = 38400;
-constexpr int kCyclesPerBatch = 20;
+// Short batches, so that a passing load on the shared cores falls on all sides alike.
+constexpr int kCyclesPerBatch = 5;
 
 // The bytes of one cycle's replies, as the simulated instrument sends them.
 size_t PollingReplyBytes() {
@@ -94,6 +97,7 @@ void BM_AppPolling(benchmark::State& state) {
   // The link's batches: the simulator set to a pacing, one cycle to take it up, then the timed
   // ones.
   double seconds[3] = {0, 0, 0};
+  double bareSeconds = 0;
   bool counting = false;
   auto linkBatch = [&](TPacing pacing) {
     return [&, pacing] {
@@ -110,9 +114,14 @@ void BM_AppPolling(benchmark::State& state) {
   };
   std::string reply;
   auto bareBatch = [&] {
+    bench_ratio::Stopwatch watch;
+    watch.Start();
     for (int i = 0; i < kCyclesPerBatch; ++i)
       for (const char* q : {kMeasVoltQuery, kMeasCurrQuery, kMeasDvmQuery})
         if (!BareRoundTrip(bare, q, reply, 1000)) state.SkipWithError("no reply on the bare line");
+    const double s = watch.Stop();
+    if (counting) bareSeconds += s;
+    return s;
   };
   bench_ratio::Batch target{linkBatch(kExact), kCyclesPerBatch};
   std::vector<bench_ratio::Reference> references{{"vs_bare", {bareBatch, kCyclesPerBatch}},
@@ -132,6 +141,7 @@ void BM_AppPolling(benchmark::State& state) {
   state.counters["cycles_per_s"] = 1.0 / exact;
   state.counters["wire_limit_per_s"] = 1.0 / wire;
   state.counters["pct_of_wire_limit"] = 100.0 * wire / exact;
+  state.counters["bare_pct_of_wire_limit"] = 100.0 * wire * batches / bareSeconds;
   state.counters["pct_of_wire_limit_slack"] = 100.0 * wire / slack;
   state.counters["turnaround_us"] = 1e6 * seconds[kUnpaced] / batches;
   // Only the bare reference is a yardstick; the other two sides are figures of their own.

@@ -52,6 +52,9 @@ constexpr TEventBit kDispatchOrder[] = {
 // The hidden window's one message: wParam is one EV_ code.
 constexpr UINT CM_COMPORTEVENT = WM_USER + 1;
 
+// The passes one synchronous delivery makes over the events that keep arriving (see DeliverEvents).
+constexpr int kPassesPerDelivery = 4;
+
 }  // namespace
 
 DWORD EventsToMask(TComEvents Events) {
@@ -886,8 +889,16 @@ void TComThread::DeliverEvents() {
       FTaken = false;
       FDelivery.emplace([this] {
         FTaken = true;
-        FEvents = MaskToEvents(FPendingMask.exchange(0));
-        DoEvents();
+        // What came while the handlers ran is handled in the same call, in its own pass: the
+        // event thread would only wait for this call to end and queue another, a hand-over
+        // each way (on a round trip, the transmitter's EV_TXEMPTY lands here).  A few passes
+        // at most, so that a line that never falls silent cannot hold the UI thread here.
+        for (int pass = 0; pass < kPassesPerDelivery; ++pass) {
+          const DWORD mask = FPendingMask.exchange(0);
+          if (mask == 0 && pass > 0) break;
+          FEvents = MaskToEvents(mask);
+          DoEvents();
+        }
       });
       break;
     case smWindowSync:

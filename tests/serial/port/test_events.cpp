@@ -198,6 +198,36 @@ TEST_F(Events, EventsArrivingWhileABatchWaitsJoinIt) {
   port.Close();
 }
 
+// What arrives while the handlers of a batch run is handled right after them, in the same call to
+// the UI thread, in its own pass: no second hand-over each way.  The handlers still see every
+// byte, in order, one pass after the other.
+TEST_F(Events, EventsArrivingWhileHandlersRunFollowInTheSameCall) {
+  std::atomic<int> queued{0};
+  SetMainThreadWakeup([&] { ++queued; });
+  std::vector<std::string> seen;
+  bool drained = true;
+  port.SetEvents({evRxChar});
+  port.OnRxChar = TRxCharEvent::Lambda([&](TObject*, int32_t count) {
+    AnsiString s;
+    port.ReadStr(s, count);
+    seen.push_back(s);
+    if (seen.size() > 1) return;
+    fake->PushInput("cd");
+    // The event thread takes the bytes in and then waits for this call to end.
+    drained = PumpUntil([&] { return fake->InputQueued() == 0; }, 3000, [] { Sleep(1); });
+    Sleep(50);
+  });
+  port.Open();
+  fake->PushInput("ab");
+  ASSERT_TRUE(PumpUntil([&] { return seen.size() == 2; }));
+  PumpUntil([] { return false; }, 100);
+  SetMainThreadWakeup(nullptr);
+  ASSERT_TRUE(drained);
+  EXPECT_EQ(queued, 1);
+  EXPECT_EQ(seen, (std::vector<std::string>{"ab", "cd"}));
+  port.Close();
+}
+
 // What arrives once the UI thread has taken a batch goes out in the next one, without waiting for
 // more to arrive.
 TEST_F(Events, EventsArrivingWhileABatchRunsGoOutNext) {
