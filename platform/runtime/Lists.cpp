@@ -339,6 +339,12 @@ AnsiString TStrings::GetText() const {
 void TStrings::SetText(const AnsiString& Text) {
   Updating([&] {
     Clear();
+    AddText(Text);
+  });
+}
+
+void TStrings::AddText(const AnsiString& Text) {
+  Updating([&] {
     size_t p = 0, n = Text.size();
     while (p < n) {
       size_t end = Text.find_first_of("\r\n", p);
