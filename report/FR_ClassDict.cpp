@@ -2,6 +2,7 @@
 #include "report/FR_ClassDict.h"
 
 #include "platform/data/DB.h"
+#include "platform/runtime/Component.h"
 #include "platform/runtime/Streams.h"
 #include "platform/runtime/Strings.h"
 #include "report/FR_Class.h"
@@ -76,7 +77,25 @@ void TfrDataDictionary::AddCacheItem(const AnsiString& name, TDataSet* dataSet, 
 
 // ============================================================================ names and values
 
+namespace {
+
+// Whether a field reference surely resolves to no field, lookups and errors alike: its first part
+// names a component (the report owner's, or a form), and component names are identifiers.  Every
+// bracket expression with a decimal number is asked about as a reference, on every evaluation.
+bool NamesNoComponent(const AnsiString& reference) {
+  const size_t first = reference.find_first_of(".\"");
+  if (first == AnsiString::npos || reference[first] != '.') return false;  // the default data set decides
+  if (IsValidIdent(reference.substr(0, first))) return false;
+  // With two parts the component is the report owner's, and a report without one raises.
+  const size_t second = reference.find_first_of(".\"", first + 1);
+  const bool twoParts = second == AnsiString::npos || reference[second] == '"';
+  return !twoParts || FieldLookupOwner() != nullptr;
+}
+
+}  // namespace
+
 bool TfrDataDictionary::CacheField(const AnsiString& name, const AnsiString& reference) {
+  if (NamesNoComponent(reference)) return false;
   TDataSet* ds = CurrentDataSet();
   AnsiString field;
   ResolveDataSetField(reference, ds, field);
