@@ -22,6 +22,9 @@
 namespace {
 
 constexpr int kRounds = 1000;  // evaluations of the whole set per batch
+// The plain side's batches are made about as long as the engine's (these many times more
+// rounds), so that being interrupted on a shared machine falls on both alike.
+constexpr int kPlainForMemo = 500, kPlainForPostfix = 50;
 constexpr size_t kCount = 10;
 
 const char* const kTexts[kCount] = {
@@ -49,9 +52,9 @@ void PlainArithmetic(const double* v, double* r) {
   r[9] = v[37] / v[38] / v[39] * v[40];
 }
 
-double PlainRound() {
+double PlainRounds(int rounds) {
   std::array<double, kCount> results;
-  for (int r = 0; r < kRounds; ++r) {
+  for (int r = 0; r < rounds; ++r) {
     const double* v = kValues;
     benchmark::DoNotOptimize(v);
     PlainArithmetic(v, results.data());
@@ -116,7 +119,7 @@ void MemoBracketExpressions(benchmark::State& state) {
     for (int r = 0; r < kRounds; ++r) memo->ExpandText();
     benchmark::DoNotOptimize(memo->ExpandedMemo);
   }, double(kRounds) * kCount);
-  bench_ratio::Batch plain([&] { benchmark::DoNotOptimize(PlainRound()); }, double(kRounds) * kCount);
+  bench_ratio::Batch plain([&] { benchmark::DoNotOptimize(PlainRounds(kPlainForMemo * kRounds)); }, double(kPlainForMemo) * kRounds * kCount);
   engine.Run();
   plain.Run();
   bench_ratio::Compare(state, std::move(engine), {{"x_cpp", std::move(plain)}});
@@ -143,7 +146,7 @@ void EvalPostfixArithmetic(benchmark::State& state) {
     for (int r = 0; r < kRounds; ++r)
       for (const AnsiString& p : postfix) benchmark::DoNotOptimize(parser.EvalPostfix(p));
   }, double(kRounds) * kCount);
-  bench_ratio::Batch plain([&] { benchmark::DoNotOptimize(PlainRound()); }, double(kRounds) * kCount);
+  bench_ratio::Batch plain([&] { benchmark::DoNotOptimize(PlainRounds(kPlainForPostfix * kRounds)); }, double(kPlainForPostfix) * kRounds * kCount);
   engine.Run();
   plain.Run();
   bench_ratio::Compare(state, std::move(engine), {{"x_cpp", std::move(plain)}});

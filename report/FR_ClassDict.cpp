@@ -79,16 +79,23 @@ void TfrDataDictionary::AddCacheItem(const AnsiString& name, TDataSet* dataSet, 
 
 namespace {
 
-// Whether a field reference surely resolves to no field, lookups and errors alike: its first part
-// names a component (the report owner's, or a form), and component names are identifiers.  Every
-// bracket expression with a decimal number is asked about as a reference, on every evaluation.
+// Where the first part of a field reference ends (its first "." before any double quote), or
+// npos when the reference is one part.
+size_t FirstPartEnd(const AnsiString& reference, size_t from = 0) {
+  const size_t end = reference.find_first_of(".\"", from);
+  return end != AnsiString::npos && reference[end] == '.' ? end : AnsiString::npos;
+}
+
+// Whether a field reference surely resolves to no field, lookups and errors alike, before the
+// current data set is known: its first part names a component (the report owner's, or a form),
+// and component names are identifiers.  Every bracket expression with a decimal number is asked
+// about as a reference, on every evaluation.
 bool NamesNoComponent(const AnsiString& reference) {
-  const size_t first = reference.find_first_of(".\"");
-  if (first == AnsiString::npos || reference[first] != '.') return false;  // the default data set decides
+  const size_t first = FirstPartEnd(reference);
+  if (first == AnsiString::npos) return false;  // the current data set decides
   if (IsValidIdent(reference.substr(0, first))) return false;
   // With two parts the component is the report owner's, and a report without one raises.
-  const size_t second = reference.find_first_of(".\"", first + 1);
-  const bool twoParts = second == AnsiString::npos || reference[second] == '"';
+  const bool twoParts = FirstPartEnd(reference, first + 1) == AnsiString::npos;
   return !twoParts || FieldLookupOwner() != nullptr;
 }
 
@@ -97,6 +104,8 @@ bool NamesNoComponent(const AnsiString& reference) {
 bool TfrDataDictionary::CacheField(const AnsiString& name, const AnsiString& reference) {
   if (NamesNoComponent(reference)) return false;
   TDataSet* ds = CurrentDataSet();
+  // One part names a field of the current data set only.
+  if (ds == nullptr && FirstPartEnd(reference) == AnsiString::npos) return false;
   AnsiString field;
   ResolveDataSetField(reference, ds, field);
   if (ds == nullptr || field.empty()) return false;
