@@ -82,8 +82,11 @@ namespace {
 // Where the first part of a field reference ends (its first "." before any double quote), or
 // npos when the reference is one part.
 size_t FirstPartEnd(const AnsiString& reference, size_t from = 0) {
-  const size_t end = reference.find_first_of(".\"", from);
-  return end != AnsiString::npos && reference[end] == '.' ? end : AnsiString::npos;
+  for (size_t i = from; i < reference.size(); ++i) {
+    if (reference[i] == '.') return i;
+    if (reference[i] == '"') break;
+  }
+  return AnsiString::npos;
 }
 
 // Whether a field reference surely resolves to no field, lookups and errors alike, before the

@@ -504,7 +504,6 @@ Variant TfrParser::Run(const TProgram& program) {
   // frames are addressed by index because a nested evaluation may grow the store.
   const size_t base = size_t(nesting_ - 1) * StackSize;
   if (stack_.size() < base + StackSize) stack_.resize(base + StackSize);
-  stack_[base] = Variant();
   int32_t count = 0;
   auto slot = [&](int32_t i) -> Variant& { return stack_[base + size_t(i)]; };
   // The next free slot; a value computed for it is computed before the slot is taken.
@@ -597,7 +596,8 @@ Variant TfrParser::Run(const TProgram& program) {
         throw EParserError("");
     }
   }
-  return std::move(slot(0));
+  // Nothing pushed: Empty (a value once pushed is never taken off below the first slot).
+  return count == 0 ? Variant() : std::move(slot(0));
 }
 
 Variant TfrParser::CallFunction(const AnsiString& name, const AnsiString& a1, const AnsiString& a2,
