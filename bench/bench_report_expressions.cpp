@@ -27,15 +27,15 @@ constexpr int kRounds = 1000;  // evaluations of the whole set per batch
 constexpr int kPlainForMemo = 500, kPlainForPostfix = 50;
 constexpr size_t kCount = 10;
 
-const char* const kTexts[kCount] = {
-    "1.5 * 3 + 2 - 4 / 8",  "10 - 2 * 3 + 7",       "2.25 * 4 - 1.5 / 3", "100 / 8 + 0.5 * 6",
-    "3 * 3 * 3 - 26",       "0.1 + 0.2 + 0.3 + 0.4", "12.5 - 2.5 * 2 + 1", "7 * 6 / 2 - 20",
-    "9.75 + 0.25 - 5 * 2",  "1000 / 10 / 10 * 3"};
+const char* const kTexts[kCount] = {"1.5 * 3 + 2 - 4 / 8", "10 - 2 * 3 + 7", "2.25 * 4 - 1.5 / 3",
+                                    "100 / 8 + 0.5 * 6",   "3 * 3 * 3 - 26", "0.1 + 0.2 + 0.3 + 0.4",
+                                    "12.5 - 2.5 * 2 + 1",  "7 * 6 / 2 - 20", "9.75 + 0.25 - 5 * 2",
+                                    "1000 / 10 / 10 * 3"};
 
 // The numbers of the expressions above, in order.
-constexpr double kValues[] = {1.5,  3,   2,   4,   8,   10,  2,   3,   7,  2.25, 4,    1.5, 3,    100,
-                              8,    0.5, 6,   3,   3,   3,   26,  0.1, 0.2, 0.3,  0.4,  12.5, 2.5, 2,
-                              1,    7,   6,   2,   20,  9.75, 0.25, 5,  2,   1000, 10,  10,  3};
+constexpr double kValues[] = {1.5, 3,   2, 4, 8,  10,   2,    3,   7,   2.25, 4,   1.5,  3,   100,
+                              8,   0.5, 6, 3, 3,  3,    26,   0.1, 0.2, 0.3,  0.4, 12.5, 2.5, 2,
+                              1,   7,   6, 2, 20, 9.75, 0.25, 5,   2,   1000, 10,  10,   3};
 
 // The same arithmetic written out in C++.  The values come in through a pointer the optimiser
 // cannot see through and every result leaves through DoNotOptimize, so nothing is folded.
@@ -115,11 +115,14 @@ void MemoBracketExpressions(benchmark::State& state) {
   for (size_t i = 0; i < kCount; ++i)
     if (memo->ExpandedMemo->Strings(int32_t(i)) != FloatToStr(expected[i])) std::abort();
 
-  bench_ratio::Batch engine([&] {
-    for (int r = 0; r < kRounds; ++r) memo->ExpandText();
-    benchmark::DoNotOptimize(memo->ExpandedMemo);
-  }, double(kRounds) * kCount);
-  bench_ratio::Batch plain([&] { benchmark::DoNotOptimize(PlainRounds(kPlainForMemo * kRounds)); }, double(kPlainForMemo) * kRounds * kCount);
+  bench_ratio::Batch engine(
+      [&] {
+        for (int r = 0; r < kRounds; ++r) memo->ExpandText();
+        benchmark::DoNotOptimize(memo->ExpandedMemo);
+      },
+      double(kRounds) * kCount);
+  bench_ratio::Batch plain([&] { benchmark::DoNotOptimize(PlainRounds(kPlainForMemo * kRounds)); },
+                           double(kPlainForMemo) * kRounds * kCount);
   engine.Run();
   plain.Run();
   bench_ratio::Compare(state, std::move(engine), {{"x_cpp", std::move(plain)}});
@@ -142,11 +145,14 @@ void EvalPostfixArithmetic(benchmark::State& state) {
     postfix.push_back(parser.ToPostfix(kTexts[i]));
     if (parser.EvalPostfix(postfix.back()).AsDouble() != expected[i]) std::abort();
   }
-  bench_ratio::Batch engine([&] {
-    for (int r = 0; r < kRounds; ++r)
-      for (const AnsiString& p : postfix) benchmark::DoNotOptimize(parser.EvalPostfix(p));
-  }, double(kRounds) * kCount);
-  bench_ratio::Batch plain([&] { benchmark::DoNotOptimize(PlainRounds(kPlainForPostfix * kRounds)); }, double(kPlainForPostfix) * kRounds * kCount);
+  bench_ratio::Batch engine(
+      [&] {
+        for (int r = 0; r < kRounds; ++r)
+          for (const AnsiString& p : postfix) benchmark::DoNotOptimize(parser.EvalPostfix(p));
+      },
+      double(kRounds) * kCount);
+  bench_ratio::Batch plain([&] { benchmark::DoNotOptimize(PlainRounds(kPlainForPostfix * kRounds)); },
+                           double(kPlainForPostfix) * kRounds * kCount);
   engine.Run();
   plain.Run();
   bench_ratio::Compare(state, std::move(engine), {{"x_cpp", std::move(plain)}});

@@ -44,26 +44,55 @@ class ValueDepth {
 // The names GetValue and GetSystemValue answer themselves, found without comparing a text with
 // each of them in turn: every bracket expression is looked up among them first.
 enum class TSystemName {
-  None, Value, Page, Date, Time, Position, TotalPages, Comment, Name, Author, Major, Minor, Release,
-  Build, Created, Changed, CalcWidth, PageBuild, FinalPass
+  None,
+  Value,
+  Page,
+  Date,
+  Time,
+  Position,
+  TotalPages,
+  Comment,
+  Name,
+  Author,
+  Major,
+  Minor,
+  Release,
+  Build,
+  Created,
+  Changed,
+  CalcWidth,
+  PageBuild,
+  FinalPass
 };
 
 TSystemName SystemName(const AnsiString& name) {
   static constexpr struct {
     std::string_view text;
     TSystemName id;
-  } kNames[] = {{"VALUE", TSystemName::Value},          {"PAGE#", TSystemName::Page},
-                {"DATE", TSystemName::Date},            {"TIME", TSystemName::Time},
-                {"LINE#", TSystemName::Position},       {"LINETHROUGH#", TSystemName::Position},
-                {"COLUMN#", TSystemName::Position},     {"CURRENT#", TSystemName::Position},
-                {"TOTALPAGES", TSystemName::TotalPages}, {"REPORTCOMMENT", TSystemName::Comment},
-                {"REPORTNAME", TSystemName::Name},      {"REPORTAUTOR", TSystemName::Author},
-                {"VMAJOR", TSystemName::Major},         {"VMINOR", TSystemName::Minor},
-                {"VRELEASE", TSystemName::Release},     {"VBUILD", TSystemName::Build},
-                {"REPORTDATE", TSystemName::Created},   {"REPORTLASTCHANGE", TSystemName::Changed},
-                {"CALCWIDTH", TSystemName::CalcWidth},  {"CURY", TSystemName::PageBuild},
-                {"FREESPACE", TSystemName::PageBuild},  {"PAGEHEIGHT", TSystemName::PageBuild},
-                {"PAGEWIDTH", TSystemName::PageBuild},  {"FINALPASS", TSystemName::FinalPass}};
+  } kNames[] = {{"VALUE", TSystemName::Value},
+                {"PAGE#", TSystemName::Page},
+                {"DATE", TSystemName::Date},
+                {"TIME", TSystemName::Time},
+                {"LINE#", TSystemName::Position},
+                {"LINETHROUGH#", TSystemName::Position},
+                {"COLUMN#", TSystemName::Position},
+                {"CURRENT#", TSystemName::Position},
+                {"TOTALPAGES", TSystemName::TotalPages},
+                {"REPORTCOMMENT", TSystemName::Comment},
+                {"REPORTNAME", TSystemName::Name},
+                {"REPORTAUTOR", TSystemName::Author},
+                {"VMAJOR", TSystemName::Major},
+                {"VMINOR", TSystemName::Minor},
+                {"VRELEASE", TSystemName::Release},
+                {"VBUILD", TSystemName::Build},
+                {"REPORTDATE", TSystemName::Created},
+                {"REPORTLASTCHANGE", TSystemName::Changed},
+                {"CALCWIDTH", TSystemName::CalcWidth},
+                {"CURY", TSystemName::PageBuild},
+                {"FREESPACE", TSystemName::PageBuild},
+                {"PAGEHEIGHT", TSystemName::PageBuild},
+                {"PAGEWIDTH", TSystemName::PageBuild},
+                {"FINALPASS", TSystemName::FinalPass}};
   constexpr size_t kLongest = 16;
   if (name.size() > kLongest) return TSystemName::None;
   for (const auto& n : kNames)

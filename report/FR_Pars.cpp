@@ -344,8 +344,8 @@ struct TfrParser::TProgram {
   enum Kind : uint8_t { Number, NumberText, Constant, Value, Binary, Unary, Call, Nested, Fail };
   struct Step {
     Kind kind;
-    char code;        // the operator of Binary and Unary
-    uint32_t index;   // into texts (Call: the name, then its three argument texts) or constants
+    char code;       // the operator of Binary and Unary
+    uint32_t index;  // into texts (Call: the name, then its three argument texts) or constants
     double number;
   };
   std::vector<Step> steps;
@@ -540,9 +540,15 @@ Variant TfrParser::Run(const TProgram& program) {
         Variant& a = slot(count - 2);
         const Variant& b = slot(count - 1);
         switch (step.code) {
-          case '+': a += b; break;
-          case '-': a -= b; break;
-          case '*': a *= b; break;
+          case '+':
+            a += b;
+            break;
+          case '-':
+            a -= b;
+            break;
+          case '*':
+            a *= b;
+            break;
           case '/':
             if (EqualsZero(b))
               a = Variant(0);

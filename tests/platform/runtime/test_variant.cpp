@@ -151,11 +151,25 @@ TEST_F(VariantTest, ArithmeticByTheMixedTypeTable) {
       {date, add, 0.5, varDate, "2/29/2000 12:00:00 PM"},
   };
   // The compound forms give what the operators give (Doubles are computed in place).
-  const std::pair<const Op*, Op> compound[] = {
-      {&add, [](auto& a, auto& b) { Variant r = a; return r += b; }},
-      {&sub, [](auto& a, auto& b) { Variant r = a; return r -= b; }},
-      {&mul, [](auto& a, auto& b) { Variant r = a; return r *= b; }},
-      {&quo, [](auto& a, auto& b) { Variant r = a; return r /= b; }}};
+  const std::pair<const Op*, Op> compound[] = {{&add,
+                                                [](auto& a, auto& b) {
+                                                  Variant r = a;
+                                                  return r += b;
+                                                }},
+                                               {&sub,
+                                                [](auto& a, auto& b) {
+                                                  Variant r = a;
+                                                  return r -= b;
+                                                }},
+                                               {&mul,
+                                                [](auto& a, auto& b) {
+                                                  Variant r = a;
+                                                  return r *= b;
+                                                }},
+                                               {&quo, [](auto& a, auto& b) {
+                                                  Variant r = a;
+                                                  return r /= b;
+                                                }}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     const Variant r = c.op(c.a, c.b);
