@@ -93,9 +93,7 @@ TEST(Strings, ComparisonsGiveTheSign) {
       {"\xC9", "\xE9", -1, -1, 1, 0},  // case of accented letters
       // Letters decide over the whole text before the length, the length before accents, and
       // accents before case.
-      {"\xE9"
-       "a",
-       "eb", 1, 1, -1, -1},
+      {"\xE9\x61", "eb", 1, 1, -1, -1},  // e acute, a
       {"\xE9", "ea", 1, 1, -1, -1},
       {"ab\xE9", "Abe", 1, 1, 1, 1},
   };
