@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 #include "bench/Ratio.h"
@@ -63,6 +64,17 @@ double PlainRounds(int rounds) {
   return results[0];
 }
 
+// One batch of the engine (kRounds rounds of the ten expressions) against plain rounds, both
+// warmed up first, then timed interleaved.
+void CompareWithPlain(benchmark::State& state, int plainFactor, std::function<void()> engine) {
+  bench_ratio::Batch target([&] { engine(); }, double(kRounds) * kCount);
+  bench_ratio::Batch plain([plainFactor] { benchmark::DoNotOptimize(PlainRounds(plainFactor * kRounds)); },
+                           double(plainFactor) * kRounds * kCount);
+  target.Run();
+  plain.Run();
+  bench_ratio::Compare(state, std::move(target), {{"x_cpp", std::move(plain)}});
+}
+
 // Answers a memo's bracket expressions with the report's value lookup and formatting, as the
 // report does while it is current.
 class ReportAsViewHost : public TfrViewHost {
@@ -115,17 +127,10 @@ void MemoBracketExpressions(benchmark::State& state) {
   for (size_t i = 0; i < kCount; ++i)
     if (memo->ExpandedMemo->Strings(int32_t(i)) != FloatToStr(expected[i])) std::abort();
 
-  bench_ratio::Batch engine(
-      [&] {
-        for (int r = 0; r < kRounds; ++r) memo->ExpandText();
-        benchmark::DoNotOptimize(memo->ExpandedMemo);
-      },
-      double(kRounds) * kCount);
-  bench_ratio::Batch plain([&] { benchmark::DoNotOptimize(PlainRounds(kPlainForMemo * kRounds)); },
-                           double(kPlainForMemo) * kRounds * kCount);
-  engine.Run();
-  plain.Run();
-  bench_ratio::Compare(state, std::move(engine), {{"x_cpp", std::move(plain)}});
+  CompareWithPlain(state, kPlainForMemo, [&] {
+    for (int r = 0; r < kRounds; ++r) memo->ExpandText();
+    benchmark::DoNotOptimize(memo->ExpandedMemo);
+  });
 
   CurrentView = nullptr;
   CurrentReport = MasterReport = nullptr;
@@ -145,17 +150,10 @@ void EvalPostfixArithmetic(benchmark::State& state) {
     postfix.push_back(parser.ToPostfix(kTexts[i]));
     if (parser.EvalPostfix(postfix.back()).AsDouble() != expected[i]) std::abort();
   }
-  bench_ratio::Batch engine(
-      [&] {
-        for (int r = 0; r < kRounds; ++r)
-          for (const AnsiString& p : postfix) benchmark::DoNotOptimize(parser.EvalPostfix(p));
-      },
-      double(kRounds) * kCount);
-  bench_ratio::Batch plain([&] { benchmark::DoNotOptimize(PlainRounds(kPlainForPostfix * kRounds)); },
-                           double(kPlainForPostfix) * kRounds * kCount);
-  engine.Run();
-  plain.Run();
-  bench_ratio::Compare(state, std::move(engine), {{"x_cpp", std::move(plain)}});
+  CompareWithPlain(state, kPlainForPostfix, [&] {
+    for (int r = 0; r < kRounds; ++r)
+      for (const AnsiString& p : postfix) benchmark::DoNotOptimize(parser.EvalPostfix(p));
+  });
 }
 BENCHMARK(EvalPostfixArithmetic)->UseManualTime()->Iterations(100);
 
