@@ -1,66 +1,160 @@
-// Report expressions as a data row evaluates them: ten arithmetic expressions without brackets,
-// converted to postfix once and evaluated over and over, against the same arithmetic in plain
-// C++ on the same values, timed interleaved (bench/Ratio.h).  Goal: x_cpp at most 50.
+// Report expressions as a memo's values are computed: a memo of ten lines, each one bracket
+// expression of arithmetic, expanded over and over through the report's own path (the memo's
+// bracket expansion, the report's value lookup, the parser and the formatting of the value),
+// against the same arithmetic in plain C++ on the same values, the two warmed up and timed
+// interleaved (bench/Ratio.h).  Goal: x_cpp at most 50.  A second figure times the postfix
+// evaluator alone on the same expressions.
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 #include "bench/Ratio.h"
+#include "platform/runtime/Component.h"
+#include "platform/runtime/NumText.h"
+#include "report/FR_Class.h"
+#include "report/FR_ClassFuncs.h"
+#include "report/FR_ClassReport.h"
 #include "report/FR_Pars.h"
+#include "tests/report/FakeReportHost.h"
 
 namespace {
 
 constexpr int kRounds = 1000;  // evaluations of the whole set per batch
+// The plain side's batches are made about as long as the engine's (these many times more
+// rounds), so that being interrupted on a shared machine falls on both alike.
+constexpr int kPlainForMemo = 500, kPlainForPostfix = 50;
+constexpr size_t kCount = 10;
 
-struct Expression {
-  const char* text;
-  std::array<double, 5> values;  // its numbers, in order
-  double (*compute)(const double* v);
+const char* const kTexts[kCount] = {"1.5 * 3 + 2 - 4 / 8", "10 - 2 * 3 + 7", "2.25 * 4 - 1.5 / 3",
+                                    "100 / 8 + 0.5 * 6",   "3 * 3 * 3 - 26", "0.1 + 0.2 + 0.3 + 0.4",
+                                    "12.5 - 2.5 * 2 + 1",  "7 * 6 / 2 - 20", "9.75 + 0.25 - 5 * 2",
+                                    "1000 / 10 / 10 * 3"};
+
+// The numbers of the expressions above, in order.
+constexpr double kValues[] = {1.5, 3,   2, 4, 8,  10,   2,    3,   7,   2.25, 4,   1.5,  3,   100,
+                              8,   0.5, 6, 3, 3,  3,    26,   0.1, 0.2, 0.3,  0.4, 12.5, 2.5, 2,
+                              1,   7,   6, 2, 20, 9.75, 0.25, 5,   2,   1000, 10,  10,   3};
+
+// The same arithmetic written out in C++.  The values come in through a pointer the optimiser
+// cannot see through and every result leaves through DoNotOptimize, so nothing is folded.
+void PlainArithmetic(const double* v, double* r) {
+  r[0] = v[0] * v[1] + v[2] - v[3] / v[4];
+  r[1] = v[5] - v[6] * v[7] + v[8];
+  r[2] = v[9] * v[10] - v[11] / v[12];
+  r[3] = v[13] / v[14] + v[15] * v[16];
+  r[4] = v[17] * v[18] * v[19] - v[20];
+  r[5] = v[21] + v[22] + v[23] + v[24];
+  r[6] = v[25] - v[26] * v[27] + v[28];
+  r[7] = v[29] * v[30] / v[31] - v[32];
+  r[8] = v[33] + v[34] - v[35] * v[36];
+  r[9] = v[37] / v[38] / v[39] * v[40];
+}
+
+double PlainRounds(int rounds) {
+  std::array<double, kCount> results;
+  for (int r = 0; r < rounds; ++r) {
+    const double* v = kValues;
+    benchmark::DoNotOptimize(v);
+    PlainArithmetic(v, results.data());
+    benchmark::DoNotOptimize(results);
+  }
+  return results[0];
+}
+
+// One batch of the engine (kRounds rounds of the ten expressions) against plain rounds, both
+// warmed up first, then timed interleaved.
+void CompareWithPlain(benchmark::State& state, int plainFactor, std::function<void()> engine) {
+  bench_ratio::Batch target([&] { engine(); }, double(kRounds) * kCount);
+  bench_ratio::Batch plain([plainFactor] { benchmark::DoNotOptimize(PlainRounds(plainFactor * kRounds)); },
+                           double(plainFactor) * kRounds * kCount);
+  target.Run();
+  plain.Run();
+  bench_ratio::Compare(state, std::move(target), {{"x_cpp", std::move(plain)}});
+}
+
+// Answers a memo's bracket expressions with the report's value lookup and formatting, as the
+// report does while it is current.
+class ReportAsViewHost : public TfrViewHost {
+ public:
+  explicit ReportAsViewHost(TfrReport& report) : report_(report) {}
+  TfrView* FindObject(const AnsiString& Name) override { return report_.FindObject(Name); }
+  void FireBeforePrint(TStrings* Memo, TfrView* View) override { report_.FireBeforePrint(Memo, View); }
+  void FireExportData(TfrView*) override {}
+  void FireExportText(const TRect&, int32_t, TfrView*, uint16_t, const AnsiString&, int32_t) override {}
+  AnsiString ExpandVariable(const AnsiString& Inner) override {
+    AnsiString text;
+    report_.ExpandVariable(Inner, text);
+    return text;
+  }
+  Variant Evaluate(const AnsiString& Expression) override { return ReportParser->Evaluate(Expression); }
+  void RunScript(TfrView*, TStrings*) override {}
+  void PageEdges(TfrPage*, int32_t& LeftX, int32_t& RightX) override { LeftX = RightX = 0; }
+  TList* PageObjects(TfrPage*) override { return nullptr; }
+  TfrBand* NoneBand(TfrPage*) override { return nullptr; }
+  TfrBandBox BandBox(TfrBand*) override { return {}; }
+
+ private:
+  TfrReport& report_;
 };
 
-const Expression kExpressions[] = {
-    {"1.5 * 3 + 2 - 4 / 8", {1.5, 3, 2, 4, 8}, [](const double* v) { return v[0] * v[1] + v[2] - v[3] / v[4]; }},
-    {"10 - 2 * 3 + 7", {10, 2, 3, 7}, [](const double* v) { return v[0] - v[1] * v[2] + v[3]; }},
-    {"2.25 * 4 - 1.5 / 3", {2.25, 4, 1.5, 3}, [](const double* v) { return v[0] * v[1] - v[2] / v[3]; }},
-    {"100 / 8 + 0.5 * 6", {100, 8, 0.5, 6}, [](const double* v) { return v[0] / v[1] + v[2] * v[3]; }},
-    {"3 * 3 * 3 - 26", {3, 3, 3, 26}, [](const double* v) { return v[0] * v[1] * v[2] - v[3]; }},
-    {"0.1 + 0.2 + 0.3 + 0.4", {0.1, 0.2, 0.3, 0.4}, [](const double* v) { return v[0] + v[1] + v[2] + v[3]; }},
-    {"12.5 - 2.5 * 2 + 1", {12.5, 2.5, 2, 1}, [](const double* v) { return v[0] - v[1] * v[2] + v[3]; }},
-    {"7 * 6 / 2 - 20", {7, 6, 2, 20}, [](const double* v) { return v[0] * v[1] / v[2] - v[3]; }},
-    {"9.75 + 0.25 - 5 * 2", {9.75, 0.25, 5, 2}, [](const double* v) { return v[0] + v[1] - v[2] * v[3]; }},
-    {"1000 / 10 / 10 * 3", {1000, 10, 10, 3}, [](const double* v) { return v[0] / v[1] / v[2] * v[3]; }},
-};
+void MemoBracketExpressions(benchmark::State& state) {
+  InitEngineGlobals();
+  TComponent owner(nullptr);
+  TfrReport report(&owner);
+  report.InstallCallbacks();
+  ReportAsViewHost host(report);
+  ViewHost = &host;
+  // What the data lookup asks of the report: its owner, where data sets are found by name.
+  report_test::FakeReportHost data;
+  data.Owner = &owner;
+  ReportHost = &data;
+  CurrentReport = MasterReport = &report;
+  TfrPage* page = report.Pages->Add();
+  auto* memo = new TfrMemoView();
+  memo->Name = "Memo1";
+  for (const char* text : kTexts) memo->Memo->Add(AnsiString("[") + text + "]");
+  page->Objects->Add(memo);
+  CurrentView = memo;
 
+  // Both sides must compute the same numbers.
+  memo->ExpandText();
+  std::array<double, kCount> expected;
+  PlainArithmetic(kValues, expected.data());
+  if (memo->ExpandedMemo->Count() != int32_t(kCount)) std::abort();
+  for (size_t i = 0; i < kCount; ++i)
+    if (memo->ExpandedMemo->Strings(int32_t(i)) != FloatToStr(expected[i])) std::abort();
+
+  CompareWithPlain(state, kPlainForMemo, [&] {
+    for (int r = 0; r < kRounds; ++r) memo->ExpandText();
+    benchmark::DoNotOptimize(memo->ExpandedMemo);
+  });
+
+  CurrentView = nullptr;
+  CurrentReport = MasterReport = nullptr;
+  ViewHost = nullptr;
+  ReportHost = nullptr;
+}
+// 100 batches of 1,000 rounds: the memo's ten expressions are each evaluated 100,000 times.
+BENCHMARK(MemoBracketExpressions)->UseManualTime()->Iterations(100);
+
+// The postfix evaluator alone: the ten expressions converted once, then evaluated.
 void EvalPostfixArithmetic(benchmark::State& state) {
   TfrParser parser;
   std::vector<AnsiString> postfix;
-  for (const Expression& e : kExpressions) {
-    postfix.push_back(parser.ToPostfix(e.text));
-    // Both sides must compute the same numbers.
-    if (parser.EvalPostfix(postfix.back()).AsDouble() != e.compute(e.values.data())) std::abort();
+  std::array<double, kCount> expected;
+  PlainArithmetic(kValues, expected.data());
+  for (size_t i = 0; i < kCount; ++i) {
+    postfix.push_back(parser.ToPostfix(kTexts[i]));
+    if (parser.EvalPostfix(postfix.back()).AsDouble() != expected[i]) std::abort();
   }
-  bench_ratio::Compare(
-      state,
-      {[&] {
-         for (int r = 0; r < kRounds; ++r)
-           for (const AnsiString& p : postfix) benchmark::DoNotOptimize(parser.EvalPostfix(p));
-       },
-       double(kRounds) * postfix.size()},
-      {{"x_cpp",
-        {[&] {
-           for (int r = 0; r < kRounds; ++r)
-             for (const Expression& e : kExpressions) {
-               const double* v = e.values.data();
-               benchmark::DoNotOptimize(v);
-               benchmark::DoNotOptimize(e.compute(v));
-             }
-         },
-         double(kRounds) * std::size(kExpressions)}}});
+  CompareWithPlain(state, kPlainForPostfix, [&] {
+    for (int r = 0; r < kRounds; ++r)
+      for (const AnsiString& p : postfix) benchmark::DoNotOptimize(parser.EvalPostfix(p));
+  });
 }
-// 100 batches of 1,000 rounds: the ten expressions are each evaluated 100,000 times.
 BENCHMARK(EvalPostfixArithmetic)->UseManualTime()->Iterations(100);
 
 }  // namespace

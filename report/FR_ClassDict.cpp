@@ -2,6 +2,7 @@
 #include "report/FR_ClassDict.h"
 
 #include "platform/data/DB.h"
+#include "platform/runtime/Component.h"
 #include "platform/runtime/Streams.h"
 #include "platform/runtime/Strings.h"
 #include "report/FR_Class.h"
@@ -76,8 +77,38 @@ void TfrDataDictionary::AddCacheItem(const AnsiString& name, TDataSet* dataSet, 
 
 // ============================================================================ names and values
 
+namespace {
+
+// Where the first part of a field reference ends (its first "." before any double quote), or
+// npos when the reference is one part.
+size_t FirstPartEnd(const AnsiString& reference, size_t from = 0) {
+  for (size_t i = from; i < reference.size(); ++i) {
+    if (reference[i] == '.') return i;
+    if (reference[i] == '"') break;
+  }
+  return AnsiString::npos;
+}
+
+// Whether a field reference surely resolves to no field, lookups and errors alike, before the
+// current data set is known: its first part names a component (the report owner's, or a form),
+// and component names are identifiers.  Every bracket expression with a decimal number is asked
+// about as a reference, on every evaluation.
+bool NamesNoComponent(const AnsiString& reference) {
+  const size_t first = FirstPartEnd(reference);
+  if (first == AnsiString::npos) return false;  // the current data set decides
+  if (IsValidIdent(reference.substr(0, first))) return false;
+  // With two parts the component is the report owner's, and a report without one raises.
+  const bool twoParts = FirstPartEnd(reference, first + 1) == AnsiString::npos;
+  return !twoParts || FieldLookupOwner() != nullptr;
+}
+
+}  // namespace
+
 bool TfrDataDictionary::CacheField(const AnsiString& name, const AnsiString& reference) {
+  if (NamesNoComponent(reference)) return false;
   TDataSet* ds = CurrentDataSet();
+  // One part names a field of the current data set only.
+  if (ds == nullptr && FirstPartEnd(reference) == AnsiString::npos) return false;
   AnsiString field;
   ResolveDataSetField(reference, ds, field);
   if (ds == nullptr || field.empty()) return false;

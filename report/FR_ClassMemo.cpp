@@ -119,7 +119,7 @@ void TfrMemoView::ExpandText() {
     if (line.empty())
       ExpandedMemo->Add(line);
     else
-      ExpandedMemo->SetText(ExpandedMemo->GetText() + line);
+      ExpandedMemo->AddText(line);
   }
 }
 

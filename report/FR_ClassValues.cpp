@@ -5,6 +5,7 @@
 // Sections: state / callbacks / names / functions / objects and properties / bracket expressions
 // / formatting / calculation error.
 #include <cctype>
+#include <string_view>
 
 #include "platform/runtime/DateTime.h"
 #include "platform/runtime/FormatSettings.h"
@@ -40,6 +41,65 @@ class ValueDepth {
   int32_t& depth_;
 };
 
+// The names GetValue and GetSystemValue answer themselves, found without comparing a text with
+// each of them in turn: every bracket expression is looked up among them first.
+enum class TSystemName {
+  None,
+  Value,
+  Page,
+  Date,
+  Time,
+  Position,
+  TotalPages,
+  Comment,
+  Name,
+  Author,
+  Major,
+  Minor,
+  Release,
+  Build,
+  Created,
+  Changed,
+  CalcWidth,
+  PageBuild,
+  FinalPass
+};
+
+TSystemName SystemName(const AnsiString& name) {
+  static constexpr struct {
+    std::string_view text;
+    TSystemName id;
+  } kNames[] = {{"VALUE", TSystemName::Value},
+                {"PAGE#", TSystemName::Page},
+                {"DATE", TSystemName::Date},
+                {"TIME", TSystemName::Time},
+                {"LINE#", TSystemName::Position},
+                {"LINETHROUGH#", TSystemName::Position},
+                {"COLUMN#", TSystemName::Position},
+                {"CURRENT#", TSystemName::Position},
+                {"TOTALPAGES", TSystemName::TotalPages},
+                {"REPORTCOMMENT", TSystemName::Comment},
+                {"REPORTNAME", TSystemName::Name},
+                {"REPORTAUTOR", TSystemName::Author},
+                {"VMAJOR", TSystemName::Major},
+                {"VMINOR", TSystemName::Minor},
+                {"VRELEASE", TSystemName::Release},
+                {"VBUILD", TSystemName::Build},
+                {"REPORTDATE", TSystemName::Created},
+                {"REPORTLASTCHANGE", TSystemName::Changed},
+                {"CALCWIDTH", TSystemName::CalcWidth},
+                {"CURY", TSystemName::PageBuild},
+                {"FREESPACE", TSystemName::PageBuild},
+                {"PAGEHEIGHT", TSystemName::PageBuild},
+                {"PAGEWIDTH", TSystemName::PageBuild},
+                {"FINALPASS", TSystemName::FinalPass}};
+  constexpr size_t kLongest = 16;
+  if (name.size() > kLongest) return TSystemName::None;
+  for (const auto& n : kNames)
+    if (n.text == name) return n.id;
+  return TSystemName::None;
+}
+
 AnsiString ArrayElementName(const AnsiString& array, const Variant& index) {
   const AnsiString text = index.VType() == varString ? index.AsString() : IntToStr(index.AsInteger());
   return "Arr_" + array + "_" + text;
@@ -67,47 +127,66 @@ void TfrReport::GetValue(const AnsiString& Name, Variant& Value) {
     Value = Dictionary->Value(Name);
     return;
   }
-  if (Name == "VALUE") {
-    Value = CurrentValue;
-    return;
+  const TSystemName system = SystemName(Name);
+  switch (system) {
+    case TSystemName::Value:
+      Value = CurrentValue;
+      return;
+    case TSystemName::Page:
+      Value = PageCount + 1;
+      return;
+    case TSystemName::Date:
+      Value = Variant::FromDate(StartDate);
+      return;
+    case TSystemName::Time:
+      Value = Variant::FromDate(StartTime);
+      return;
+    case TSystemName::Position:
+      // Record and column positions belong to the page build; none is running here.
+      Value = 0;
+      return;
+    case TSystemName::TotalPages:
+      Value = TotalPages;
+      return;
+    case TSystemName::Comment:
+      Value = Info.Comment;
+      return;
+    case TSystemName::Name:
+      Value = Info.ReportName;
+      return;
+    case TSystemName::Author:
+      Value = Info.Author;
+      return;
+    case TSystemName::Major:
+      Value = Info.VersionMajor;
+      return;
+    case TSystemName::Minor:
+      Value = Info.VersionMinor;
+      return;
+    case TSystemName::Release:
+      Value = Info.VersionRelease;
+      return;
+    case TSystemName::Build:
+      Value = Info.VersionBuild;
+      return;
+    case TSystemName::Created:
+      Value = Variant::FromDate(Info.CreateDate);
+      return;
+    case TSystemName::Changed:
+      Value = Variant::FromDate(Info.LastChange);
+      return;
+    case TSystemName::CalcWidth:
+      if (auto* memo = dynamic_cast<TfrMemoView*>(CurrentView)) {
+        memo->ExpandText();
+        Value = memo->CalcTextWidth(memo->ExpandedMemo);
+      } else {
+        Value = CurrentView ? CurrentView->Width : 0;
+      }
+      return;
+    default:
+      break;
   }
-  if (Name == "PAGE#") {
-    Value = PageCount + 1;
-  } else if (Name == "DATE") {
-    Value = Variant::FromDate(StartDate);
-  } else if (Name == "TIME") {
-    Value = Variant::FromDate(StartTime);
-  } else if (Name == "LINE#" || Name == "LINETHROUGH#" || Name == "COLUMN#" || Name == "CURRENT#") {
-    // Record and column positions belong to the page build; none is running here.
-    Value = 0;
-  } else if (Name == "TOTALPAGES") {
-    Value = TotalPages;
-  } else if (Name == "REPORTCOMMENT") {
-    Value = Info.Comment;
-  } else if (Name == "REPORTNAME") {
-    Value = Info.ReportName;
-  } else if (Name == "REPORTAUTOR") {
-    Value = Info.Author;
-  } else if (Name == "VMAJOR") {
-    Value = Info.VersionMajor;
-  } else if (Name == "VMINOR") {
-    Value = Info.VersionMinor;
-  } else if (Name == "VRELEASE") {
-    Value = Info.VersionRelease;
-  } else if (Name == "VBUILD") {
-    Value = Info.VersionBuild;
-  } else if (Name == "REPORTDATE") {
-    Value = Variant::FromDate(Info.CreateDate);
-  } else if (Name == "REPORTLASTCHANGE") {
-    Value = Variant::FromDate(Info.LastChange);
-  } else if (Name == "CALCWIDTH") {
-    if (auto* memo = dynamic_cast<TfrMemoView*>(CurrentView)) {
-      memo->ExpandText();
-      Value = memo->CalcTextWidth(memo->ExpandedMemo);
-    } else {
-      Value = CurrentView ? CurrentView->Width : 0;
-    }
-  } else if (GlobalVariables && GlobalVariables->IndexOf(Name) >= 0) {
+  if (GlobalVariables && GlobalVariables->IndexOf(Name) >= 0) {
     Value = GlobalVariables->ValueOf(Name);
   } else {
     Value = Unassigned();
@@ -130,12 +209,13 @@ void TfrReport::GetValue(const AnsiString& Name, Variant& Value) {
 }
 
 void TfrReport::GetSystemValue(const AnsiString& Name, Variant& Value) {
-  if (Name == "CURY" || Name == "FREESPACE" || Name == "PAGEHEIGHT" || Name == "PAGEWIDTH") {
+  const TSystemName system = SystemName(Name);
+  if (system == TSystemName::PageBuild) {
     // Page positions belong to the page build; none is running here.
     Value = 0;
     return;
   }
-  if (Name == "FINALPASS") {
+  if (system == TSystemName::FinalPass) {
     Value = MasterReport ? MasterReport->FinalPass : FinalPass;
     return;
   }

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 
 #include "platform/runtime/DateTime.h"
 #include "platform/runtime/FormatSettings.h"
@@ -336,55 +337,224 @@ AnsiString LiteralText(const AnsiString& quoted) {
 
 }  // namespace
 
-Variant TfrParser::Evaluate(const AnsiString& expression) { return EvalPostfix(ToPostfix(expression)); }
+// One step of a postfix text: push a number, a constant or a name's value, apply an operator,
+// call a function, evaluate a text, or fail where reading the text failed.  Texts and constants
+// are held beside the steps.
+struct TfrParser::TProgram {
+  enum Kind : uint8_t { Number, NumberText, Constant, Value, Binary, Unary, Call, Nested, Fail };
+  struct Step {
+    Kind kind;
+    char code;       // the operator of Binary and Unary
+    uint32_t index;  // into texts (Call: the name, then its three argument texts) or constants
+    double number;
+  };
+  std::vector<Step> steps;
+  std::vector<AnsiString> texts;
+  std::vector<Variant> constants;
+
+  void Add(Kind kind, char code = 0, double number = 0) { steps.push_back({kind, code, 0, number}); }
+  void AddText(Kind kind, AnsiString text) {
+    steps.push_back({kind, 0, uint32_t(texts.size()), 0});
+    texts.push_back(std::move(text));
+  }
+  void AddConstant(Variant value) {
+    steps.push_back({Constant, 0, uint32_t(constants.size()), 0});
+    constants.push_back(std::move(value));
+  }
+
+  // Reads the postfix text as the evaluation walks it, in the same order, so that running the
+  // steps does what walking the text did, errors included.
+  explicit TProgram(const AnsiString& s) {
+    const int32_t n = int32_t(s.size());
+    int32_t i = 1;
+    while (i <= n) {
+      const char c = s[size_t(i - 1)];
+      switch (c) {
+        case ' ':
+        case frop::Plus:
+          ++i;
+          continue;
+        case '+':
+        case '-':
+        case '*':
+        case '/':
+        case '<':
+        case '=':
+        case '>':
+        case frop::GreaterEqual:
+        case frop::LessEqual:
+        case frop::NotEqual:
+        case frop::Or:
+        case frop::And:
+        case frop::Mod:
+          Add(Binary, c);
+          ++i;
+          continue;
+        case frop::Negate:
+        case frop::Not:
+        case frop::Str:
+        case frop::Int:
+        case frop::Frac:
+        case frop::Round:
+          Add(Unary, c);
+          ++i;
+          continue;
+        case '\'':
+          AddConstant(LiteralText(ReadQuoted(s, i)));
+          continue;
+        case '[': {
+          int32_t start = i;
+          AnsiString name = ReadBracketBlock(s, start, i);
+          i = std::min(i + 1, n + 1);
+          AddText(Value, std::move(name));
+          continue;
+        }
+        default:
+          break;
+      }
+      if (StartsNumber(c)) {
+        double value = 0;
+        const size_t read = ReadShortNumber(s.data() + i - 1, size_t(n - i + 1), value);
+        if (read > 0 && (int32_t(read) == n - i + 1 || EndsIdentifier(s[size_t(i - 1) + read]))) {
+          Add(Number, 0, value);
+          i += int32_t(read);
+          continue;
+        }
+      }
+      AnsiString name = ReadIdentifier(s, i);
+      const char next = CharAt(s, i);
+      if (name.empty() && next != '(' && next != '[') {
+        ++i;  // a stray character: nothing to read here
+        continue;
+      }
+      if (StartsNumber(name[0])) {
+        double value = 0;
+        if (ReadShortNumber(name.data(), name.size(), value) == name.size())
+          Add(Number, 0, value);
+        else
+          AddText(NumberText, std::move(name));  // converted with the separator of the moment
+        continue;
+      }
+      AnsiString upper = UpperCase(name);
+      if (next == '[') {
+        int32_t start = i;
+        const AnsiString index = ReadBracketBlock(s, start, i);
+        i = std::min(i + 1, n + 1);
+        AddText(Nested, "GETARRAY(" + name + ", " + index + ")");
+      } else if (next == '(') {
+        AnsiString a1, a2, a3;
+        try {
+          ReadArguments(s, i, a1, a2, a3);
+        } catch (const EParserError&) {
+          Add(Fail);  // the text ends inside the call: evaluation stops here
+          return;
+        }
+        AddText(Call, std::move(upper));
+        texts.push_back(std::move(a1));
+        texts.push_back(std::move(a2));
+        texts.push_back(std::move(a3));
+      } else if (upper == "TRUE" || upper == "FALSE") {
+        AddConstant(upper == "TRUE");
+      } else {
+        AddText(Value, std::move(upper));
+      }
+    }
+  }
+};
+
+// Programs by text, postfix and infix apart.  Kept while few: a text longer than kLongText is
+// read afresh each time, and the cache starts over when it holds kMaxPrograms.
+struct TfrParser::TProgramCache {
+  static constexpr size_t kLongText = 1024;
+  static constexpr size_t kMaxPrograms = 4096;
+  std::unordered_map<AnsiString, std::unique_ptr<TProgram>> postfix, infix;
+};
+
+TfrParser::TfrParser() = default;
+TfrParser::~TfrParser() = default;
+
+const TfrParser::TProgram& TfrParser::Program(const AnsiString& text, bool infix,
+                                              std::unique_ptr<TProgram>& scratch) {
+  if (text.size() > TProgramCache::kLongText) {
+    scratch = std::make_unique<TProgram>(infix ? ToPostfix(text) : text);
+    return *scratch;
+  }
+  if (!programs_) programs_ = std::make_unique<TProgramCache>();
+  auto& programs = infix ? programs_->infix : programs_->postfix;
+  if (auto found = programs.find(text); found != programs.end()) return *found->second;
+  auto program = std::make_unique<TProgram>(infix ? ToPostfix(text) : text);
+  // Steps of a running evaluation are referred to: start over only outside any evaluation.
+  if (nesting_ == 0 && programs.size() >= TProgramCache::kMaxPrograms) programs.clear();
+  return *programs.emplace(text, std::move(program)).first->second;
+}
+
+Variant TfrParser::Evaluate(const AnsiString& expression) {
+  std::unique_ptr<TProgram> scratch;
+  return Run(Program(expression, true, scratch));
+}
 
 Variant TfrParser::EvalPostfix(const AnsiString& s) {
+  std::unique_ptr<TProgram> scratch;
+  return Run(Program(s, false, scratch));
+}
+
+Variant TfrParser::Run(const TProgram& program) {
   NestingGuard guard(nesting_);
   // Each nesting level has its own frame of the parser's value store, reused from call to call;
   // frames are addressed by index because a nested evaluation may grow the store.
   const size_t base = size_t(nesting_ - 1) * StackSize;
   if (stack_.size() < base + StackSize) stack_.resize(base + StackSize);
-  stack_[base] = Variant();
   int32_t count = 0;
   auto slot = [&](int32_t i) -> Variant& { return stack_[base + size_t(i)]; };
-  auto push = [&](Variant v) {
+  // The next free slot; a value computed for it is computed before the slot is taken.
+  auto next = [&]() -> Variant& {
     if (count == StackSize) throw EParserError("Expression stack overflow");
-    slot(count++) = std::move(v);
+    return slot(count++);
   };
+  auto push = [&](Variant v) { next() = std::move(v); };
   auto need = [&](int32_t operands) {
     if (count < operands) throw EParserError("Expression stack underflow");
   };
-  const int32_t n = int32_t(s.size());
-  int32_t i = 1;
-  while (i <= n) {
-    const char c = s[size_t(i - 1)];
-    switch (c) {
-      case ' ':
-      case frop::Plus:
-        ++i;
-        continue;
-      case '+':
-      case '-':
-      case '*':
-      case '/':
-      case '<':
-      case '=':
-      case '>':
-      case frop::GreaterEqual:
-      case frop::LessEqual:
-      case frop::NotEqual:
-      case frop::Or:
-      case frop::And:
-      case frop::Mod: {
+  for (const TProgram::Step& step : program.steps) {
+    switch (step.kind) {
+      case TProgram::Number:
+        next() = step.number;
+        break;
+      case TProgram::NumberText: {
+        const double number = NumberValue(program.texts[step.index]);
+        next() = number;
+        break;
+      }
+      case TProgram::Constant:
+        push(program.constants[step.index]);
+        break;
+      case TProgram::Value: {
+        Variant v = Null();
+        OnValueRequest(program.texts[step.index], v);
+        push(std::move(v));
+        break;
+      }
+      case TProgram::Binary: {
         need(2);
         // The result replaces the left operand; the right one's slot is reused by the next push.
         Variant& a = slot(count - 2);
         const Variant& b = slot(count - 1);
-        switch (c) {
-          case '+': a = a + b; break;
-          case '-': a = a - b; break;
-          case '*': a = a * b; break;
-          case '/': a = EqualsZero(b) ? Variant(0) : a / b; break;
+        switch (step.code) {
+          case '+':
+            a += b;
+            break;
+          case '-':
+            a -= b;
+            break;
+          case '*':
+            a *= b;
+            break;
+          case '/':
+            if (EqualsZero(b))
+              a = Variant(0);
+            else
+              a /= b;
+            break;
           case '<': a = int32_t(a < b); break;
           case '=': a = int32_t(a == b); break;
           case '>': a = int32_t(a > b); break;
@@ -396,17 +566,12 @@ Variant TfrParser::EvalPostfix(const AnsiString& s) {
           default: a = VarMod(a, b); break;
         }
         --count;
-        ++i;
-        continue;
+        break;
       }
-      case frop::Negate:
-      case frop::Not:
-      case frop::Str:
-      case frop::Int:
-      case frop::Frac:
-      case frop::Round: {
+      case TProgram::Unary: {
         need(1);
         Variant& v = slot(count - 1);
+        const char c = step.code;
         if (c == frop::Negate) {
           v = -v;
         } else if (c == frop::Not) {
@@ -423,62 +588,22 @@ Variant TfrParser::EvalPostfix(const AnsiString& s) {
           else
             v = std::nearbyint(d);
         }
-        ++i;
-        continue;
-      }
-      case '\'':
-        push(LiteralText(ReadQuoted(s, i)));
-        continue;
-      case '[': {
-        int32_t start = i;
-        Variant v = Null();
-        const AnsiString name = ReadBracketBlock(s, start, i);
-        i = std::min(i + 1, n + 1);
-        OnValueRequest(name, v);
-        push(std::move(v));
-        continue;
-      }
-      default:
         break;
-    }
-    if (StartsNumber(c)) {
-      double value = 0;
-      const size_t read = ReadShortNumber(s.data() + i - 1, size_t(n - i + 1), value);
-      if (read > 0 && (int32_t(read) == n - i + 1 || EndsIdentifier(s[size_t(i - 1) + read]))) {
-        push(value);
-        i += int32_t(read);
-        continue;
       }
-    }
-    const AnsiString name = ReadIdentifier(s, i);
-    const char next = CharAt(s, i);
-    if (name.empty() && next != '(' && next != '[') {
-      ++i;  // a stray character: nothing to read here
-      continue;
-    }
-    if (StartsNumber(name[0])) {
-      push(NumberValue(name));
-      continue;
-    }
-    const AnsiString upper = UpperCase(name);
-    if (next == '[') {
-      int32_t start = i;
-      const AnsiString index = ReadBracketBlock(s, start, i);
-      i = std::min(i + 1, n + 1);
-      push(Evaluate("GETARRAY(" + name + ", " + index + ")"));
-    } else if (next == '(') {
-      AnsiString a1, a2, a3;
-      ReadArguments(s, i, a1, a2, a3);
-      push(CallFunction(upper, a1, a2, a3));
-    } else if (upper == "TRUE" || upper == "FALSE") {
-      push(upper == "TRUE");
-    } else {
-      Variant v = Null();
-      OnValueRequest(upper, v);
-      push(std::move(v));
+      case TProgram::Call: {
+        const AnsiString* t = &program.texts[step.index];
+        push(CallFunction(t[0], t[1], t[2], t[3]));
+        break;
+      }
+      case TProgram::Nested:
+        push(Evaluate(program.texts[step.index]));
+        break;
+      case TProgram::Fail:
+        throw EParserError("");
     }
   }
-  return std::move(slot(0));
+  // Nothing pushed: Empty (a value once pushed is never taken off below the first slot).
+  return count == 0 ? Variant() : std::move(slot(0));
 }
 
 Variant TfrParser::CallFunction(const AnsiString& name, const AnsiString& a1, const AnsiString& a2,

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/runtime/Events.h"
@@ -64,12 +65,19 @@ class TfrNestingLevel {
   int32_t& depth_;
 };
 
+// The same text is evaluated once per record or per script run: each text is read once into a
+// list of steps (numbers converted, names and argument texts cut out), kept for the next time.
 class TfrParser {
  public:
   // Values pending at once while evaluating; one more raises EParserError.
   static constexpr int32_t StackSize = 32;
   // Evaluations nested through IF, COPY, indexed names and the callbacks; deeper raises.
   static constexpr int32_t MaxNesting = 64;
+
+  TfrParser();
+  ~TfrParser();
+  TfrParser(const TfrParser&) = delete;
+  TfrParser& operator=(const TfrParser&) = delete;
 
   AnsiString ToPostfix(const AnsiString& expression) const;
   Variant EvalPostfix(const AnsiString& postfix);
@@ -79,10 +87,17 @@ class TfrParser {
   TFunctionEvent OnFunctionCall;
 
  private:
+  struct TProgram;
+  struct TProgramCache;
+  // The steps of a postfix text (or of an expression, converted first); a text too long to keep
+  // is read into scratch.
+  const TProgram& Program(const AnsiString& text, bool infix, std::unique_ptr<TProgram>& scratch);
+  Variant Run(const TProgram& program);
   Variant CallFunction(const AnsiString& name, const AnsiString& arg1, const AnsiString& arg2,
                        const AnsiString& arg3);
   int32_t nesting_ = 0;
   std::vector<Variant> stack_;
+  std::unique_ptr<TProgramCache> programs_;
 };
 
 // Named values, names unique and compared without regard to case; insertion order unless sorted.

@@ -339,10 +339,16 @@ AnsiString TStrings::GetText() const {
 void TStrings::SetText(const AnsiString& Text) {
   Updating([&] {
     Clear();
+    AddText(Text);
+  });
+}
+
+void TStrings::AddText(const AnsiString& Text) {
+  Updating([&] {
     size_t p = 0, n = Text.size();
     while (p < n) {
-      size_t end = Text.find_first_of("\r\n", p);
-      if (end == AnsiString::npos) end = n;
+      size_t end = p;
+      while (end < n && Text[end] != '\r' && Text[end] != '\n') ++end;
       Add(Text.substr(p, end - p));
       p = end;
       if (p < n && Text[p] == '\r') p++;

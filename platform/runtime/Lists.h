@@ -140,6 +140,9 @@ class TStrings : public TPersistent {
   virtual AnsiString GetText() const;
   // Lines end at CR LF, LF or CR; a line end at the very end adds no empty string.
   virtual void SetText(const AnsiString& Text);
+  // The lines of a text, split as SetText splits, added after the present ones: the same as
+  // SetText(GetText() + Text) without the round trip.
+  void AddText(const AnsiString& Text);
   AnsiString Text() const { return GetText(); }
   // Strings joined by Delimiter; one holding a blank, a control character, the quote or the
   // delimiter is quoted with QuoteChar (inner quotes doubled).  Reading splits at the delimiter

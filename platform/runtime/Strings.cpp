@@ -209,11 +209,23 @@ const Collation& Collate() {
   return c;
 }
 
+// Primary weights decide first, over the whole text, then the length, then the first accent
+// difference, then (when it matters) the first case difference.  One pass serves the first
+// three: names and list keys are compared by the thousand in report expressions.
 int32_t AnsiCompare(const AnsiString& a, const AnsiString& b, bool caseMatters) {
   const Collation& col = Collate();
-  if (int32_t r = CompareBy(a, b, [&](char c) { return int(col.primary[Byte(c)]); })) return r;
-  if (int32_t r = CompareBy(a, b, [&](char c) { return int(col.secondary[Byte(c)]); })) return r;
-  if (!caseMatters) return 0;
+  const size_t n = std::min(a.size(), b.size());
+  int32_t accent = 0;
+  bool caseDiffers = false;
+  for (size_t i = 0; i < n; ++i) {
+    const uint8_t x = Byte(a[i]), y = Byte(b[i]);
+    if (x == y) continue;
+    if (col.primary[x] != col.primary[y]) return Sign(int(col.primary[x]) - int(col.primary[y]));
+    if (accent == 0) accent = Sign(int(col.secondary[x]) - int(col.secondary[y]));
+    caseDiffers = true;
+  }
+  if (a.size() != b.size()) return a.size() > b.size() ? 1 : -1;
+  if (accent != 0 || !caseMatters || !caseDiffers) return accent;
   return CompareBy(a, b, [&](char c) { return int(col.tertiary[Byte(c)]); });
 }
 
@@ -235,7 +247,9 @@ bool SameText(const AnsiString& a, const AnsiString& b) {
 
 int32_t AnsiCompareStr(const AnsiString& a, const AnsiString& b) { return AnsiCompare(a, b, true); }
 int32_t AnsiCompareText(const AnsiString& a, const AnsiString& b) { return AnsiCompare(a, b, false); }
-bool AnsiSameText(const AnsiString& a, const AnsiString& b) { return AnsiCompareText(a, b) == 0; }
+bool AnsiSameText(const AnsiString& a, const AnsiString& b) {
+  return a.size() == b.size() && AnsiCompareText(a, b) == 0;
+}
 bool AnsiSameStr(const AnsiString& a, const AnsiString& b) { return a == b; }
 
 // ============================================================ replacing and quoting

@@ -45,6 +45,12 @@ const char* TypeName(TVarType t) {
 
 bool FitsInt32(int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; }
 
+// The quotient of two Doubles, taken in extended precision as the framework does.
+double Quotient(double x, double y) {
+  if (y == 0) RaiseDivision();
+  return static_cast<double>(static_cast<long double>(x) / static_cast<long double>(y));
+}
+
 }  // namespace
 
 // The operations reach the representation through this one friend.
@@ -115,8 +121,7 @@ struct VariantOps {
       if (op == '+') return Variant(x + y);
       if (op == '-') return Variant(x - y);
       if (op == '*') return Variant(x * y);
-      if (y == 0) RaiseDivision();
-      return Variant(static_cast<double>(static_cast<long double>(x) / static_cast<long double>(y)));
+      return Variant(Quotient(x, y));
     }
     CheckNoArray(a0, b0);
     if (a0.IsNull() || b0.IsNull()) return Variant::MakeNull();
@@ -201,8 +206,23 @@ Variant::Variant(const Variant& o)
       items_(o.items_ ? std::make_unique<std::vector<Variant>>(*o.items_) : nullptr) {}
 
 Variant& Variant::operator=(const Variant& o) {
-  if (this != &o) *this = Variant(o);
+  if (this == &o) return *this;
+  // An array is copied whole first: o may be one of this value's own items.
+  if (o.items_) return *this = Variant(o);
+  type_ = o.type_;
+  int_ = o.int_;
+  double_ = o.double_;
+  str_ = o.str_;
+  items_.reset();
   return *this;
+}
+
+Variant& Variant::operator/=(const Variant& b) {
+  if (BothDouble(b)) {
+    double_ = Quotient(double_, b.double_);
+    return *this;
+  }
+  return *this = *this / b;
 }
 
 Variant Variant::FromArray(std::vector<Variant> items) {

@@ -101,8 +101,30 @@ class Variant {
   friend Variant operator*(const Variant& a, const Variant& b);
   friend Variant operator/(const Variant& a, const Variant& b);
   friend Variant operator-(const Variant& a);
-  Variant& operator+=(const Variant& b) { return *this = *this + b; }
-  Variant& operator-=(const Variant& b) { return *this = *this - b; }
+  // Two Doubles compute in place, without a temporary: expressions of reports do this for every
+  // operator of every record.  Otherwise as a = a op b.
+  Variant& operator+=(const Variant& b) {
+    if (BothDouble(b)) return double_ += b.double_, *this;
+    return *this = *this + b;
+  }
+  Variant& operator-=(const Variant& b) {
+    if (BothDouble(b)) return double_ -= b.double_, *this;
+    return *this = *this - b;
+  }
+  Variant& operator*=(const Variant& b) {
+    if (BothDouble(b)) return double_ *= b.double_, *this;
+    return *this = *this * b;
+  }
+  Variant& operator/=(const Variant& b);
+  // A Double stored without a temporary (only a double: other numbers keep their own types).
+  template <std::same_as<double> T>
+  Variant& operator=(T v) {
+    if (items_ || !str_.empty()) return *this = Variant(v);
+    type_ = varDouble;
+    int_ = 0;
+    double_ = v;
+    return *this;
+  }
 
   friend bool operator==(const Variant& a, const Variant& b);
   friend bool operator<(const Variant& a, const Variant& b);
@@ -112,6 +134,7 @@ class Variant {
 
  private:
   friend struct VariantOps;
+  bool BothDouble(const Variant& b) const { return type_ == varDouble && b.type_ == varDouble; }
   TVarType type_ = varEmpty;
   int64_t int_ = 0;    // Integer, Int64, Boolean (0/1)
   double double_ = 0;  // Double, Date

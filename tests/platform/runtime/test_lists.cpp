@@ -182,11 +182,16 @@ TEST(TStringsTest, TextSplitsAtCrLfOrEitherAlone) {
       {"\n", "", 1},
       {"a\n\r", "a|", 2},  // LF then a lone CR: two line ends
   };
-  TStringList list;
+  TStringList list, added;
   for (const Case& c : cases) {
     list.SetText(c.text);
     EXPECT_EQ(Joined(list), c.lines) << c.text;
     EXPECT_EQ(list.Count(), c.count) << c.text;
+    // Added after present lines, a text splits as it does on its own.
+    list.SetText(AnsiString("p\r\nq") + "\r\n" + c.text);
+    added.SetText("p\r\nq");
+    added.AddText(c.text);
+    EXPECT_TRUE(added.Equals(&list)) << c.text;
   }
   list.SetText("x\ny");
   EXPECT_EQ(list.GetText(), "x\r\ny\r\n");

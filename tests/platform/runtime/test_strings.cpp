@@ -91,6 +91,11 @@ TEST(Strings, ComparisonsGiveTheSign) {
       {"\xE9", "f", 1, 1, -1, -1},     // e acute sorts with e
       {"\xE9", "e", 1, 1, 1, 1},       // ... after the plain letter
       {"\xC9", "\xE9", -1, -1, 1, 0},  // case of accented letters
+      // Letters decide over the whole text before the length, the length before accents, and
+      // accents before case.
+      {"\xE9\x61", "eb", 1, 1, -1, -1},  // e acute, a
+      {"\xE9", "ea", 1, 1, -1, -1},
+      {"ab\xE9", "Abe", 1, 1, 1, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.a) + " vs " + c.b);

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <limits>
+#include <utility>
 
 #include "platform/runtime/DateTime.h"
 #include "platform/runtime/Variants.h"
@@ -149,11 +150,37 @@ TEST_F(VariantTest, ArithmeticByTheMixedTypeTable) {
       {date, mul, 2, varDouble, "73170"},
       {date, add, 0.5, varDate, "2/29/2000 12:00:00 PM"},
   };
+  // The compound forms give what the operators give (Doubles are computed in place).
+  const std::pair<const Op*, Op> compound[] = {{&add,
+                                                [](auto& a, auto& b) {
+                                                  Variant r = a;
+                                                  return r += b;
+                                                }},
+                                               {&sub,
+                                                [](auto& a, auto& b) {
+                                                  Variant r = a;
+                                                  return r -= b;
+                                                }},
+                                               {&mul,
+                                                [](auto& a, auto& b) {
+                                                  Variant r = a;
+                                                  return r *= b;
+                                                }},
+                                               {&quo, [](auto& a, auto& b) {
+                                                  Variant r = a;
+                                                  return r /= b;
+                                                }}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     const Variant r = c.op(c.a, c.b);
     EXPECT_EQ(VarType(r), c.type);
     EXPECT_EQ(VarToStr(r), c.text);
+    for (const auto& [op, form] : compound) {
+      if (op != &c.op) continue;
+      const Variant inPlace = form(c.a, c.b);
+      EXPECT_EQ(VarType(inPlace), c.type);
+      EXPECT_EQ(VarToStr(inPlace), c.text);
+    }
   }
   struct Unary {
     Variant v;
@@ -171,6 +198,21 @@ TEST_F(VariantTest, ArithmeticByTheMixedTypeTable) {
   sum += 2;
   sum -= 0.5;
   EXPECT_EQ(VarToStr(sum), "2.5");
+  Variant q = 1.5;
+  EXPECT_THROW(q /= Variant(0.0), EVariantError);
+  q /= Variant(3.0);
+  EXPECT_EQ(q.AsDouble(), 0.5);
+  // A Double stored over a text or an array leaves nothing of them; other numbers keep their type.
+  Variant v = "text";
+  v = 2.5;
+  EXPECT_EQ(VarType(v), varDouble);
+  EXPECT_EQ(VarToStr(v), "2.5");
+  v = VarArrayOf({1});
+  v = 0.25;
+  EXPECT_FALSE(VarIsArray(v));
+  EXPECT_EQ(VarToStr(v), "0.25");
+  v = 7;
+  EXPECT_EQ(VarType(v), varInteger);
 }
 
 TEST_F(VariantTest, IntegerAndLogicalOperations) {
@@ -284,6 +326,11 @@ TEST_F(VariantTest, ArraysAreValues) {
   EXPECT_EQ(a[0].AsInteger(), 1);
   EXPECT_EQ(copy[0].AsInteger(), 5);
   EXPECT_EQ(VarArrayHighBound(VarArrayOf({})), -1);
+  // An array given one of its own items.
+  copy = copy[1];
+  EXPECT_EQ(VarToStr(copy), "a");
+  a = a[0];
+  EXPECT_EQ(VarType(a), varInteger);
 }
 
 }  // namespace

@@ -306,6 +306,17 @@ TEST_F(DictionaryFixture, VariablesFieldsAndTheCache) {
   EXPECT_EQ(dict().Cache()->Count(), 0);
 }
 
+TEST_F(DictionaryFixture, ExpressionsWithDotsAreNoFields) {
+  // The text before the first dot names no component, so no field, whatever follows.
+  for (const char* text : {"1.5 * 2", "2 + Table1.N", "(Table1.N)", "x y.Form1.Table1.N"})
+    EXPECT_FALSE(dict().IsVariable(text)) << text;
+  // Without an owner the report cannot look a two-part reference up at all; three parts start at
+  // the forms.
+  host.Owner = nullptr;
+  EXPECT_THROW(dict().IsVariable("1.5 * 2"), EClassNotFound);
+  EXPECT_FALSE(dict().IsVariable("1.5 * 2.5"));
+}
+
 TEST_F(DictionaryFixture, AliasesLeadToTheRealNames) {
   dict().AliasList.SetValueOf("Table1", "Goods");
   dict().AliasList.SetValueOf("Table1.\"Price\"", "Cost per unit");

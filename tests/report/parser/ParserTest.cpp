@@ -9,6 +9,7 @@
 
 #include "platform/runtime/DateTime.h"
 #include "platform/runtime/FormatSettings.h"
+#include "platform/runtime/Strings.h"
 #include "report/FR_Pars.h"
 
 namespace report_parser_test {
@@ -210,6 +211,25 @@ TEST_F(ParserFixture, DeepNestingIsRefusedNotRecursedWithoutEnd) {
   // A callback that evaluates its own name again is stopped too.
   parser.OnValueRequest = TGetPValueEvent::Lambda([this](const AnsiString&, Variant& v) { v = parser.Evaluate("[X]"); });
   EXPECT_THROW(parser.Evaluate("[X]"), EParserError);
+}
+
+TEST_F(ParserFixture, TextsAreReadOnceButValuesAreAskedForEachTime) {
+  values["A"] = 1;
+  EXPECT_TRUE(parser.Evaluate("a + 1") == Variant(2));
+  values["A"] = 5;
+  EXPECT_TRUE(parser.Evaluate("a + 1") == Variant(6));
+  // Read as postfix the same text is another one: "+" finds one value only.
+  EXPECT_THROW(parser.EvalPostfix("a + 1"), EParserError);
+  EXPECT_TRUE(parser.EvalPostfix("a 1 +") == Variant(6));
+  // Evaluations made while another runs may fill the parser's store of texts past its limit; the
+  // running one goes on unharmed, and the store starts over afterwards.
+  parser.OnValueRequest = TGetPValueEvent::Lambda([this](const AnsiString& name, Variant& v) {
+    if (name == "B")
+      for (int i = 0; i < 5000; ++i) parser.Evaluate(IntToStr(i) + " + 0");
+    v = name == "B" ? 2 : 1;
+  });
+  EXPECT_TRUE(parser.Evaluate("[B] + [C] * 3") == Variant(5));
+  EXPECT_TRUE(parser.Evaluate("[C] + 4") == Variant(5));
 }
 
 TEST(ReportTokenReaders, ReadersStopWhereTheyShould) {
