@@ -18,7 +18,6 @@
 #include "report/FR_ClassFuncs.h"
 #include "report/FR_ClassReport.h"
 #include "report/FR_Pars.h"
-#include "tests/report/FakeReportHost.h"
 
 namespace {
 
@@ -75,43 +74,12 @@ void CompareWithPlain(benchmark::State& state, int plainFactor, std::function<vo
   bench_ratio::Compare(state, std::move(target), {{"x_cpp", std::move(plain)}});
 }
 
-// Answers a memo's bracket expressions with the report's value lookup and formatting, as the
-// report does while it is current.
-class ReportAsViewHost : public TfrViewHost {
- public:
-  explicit ReportAsViewHost(TfrReport& report) : report_(report) {}
-  TfrView* FindObject(const AnsiString& Name) override { return report_.FindObject(Name); }
-  void FireBeforePrint(TStrings* Memo, TfrView* View) override { report_.FireBeforePrint(Memo, View); }
-  void FireExportData(TfrView*) override {}
-  void FireExportText(const TRect&, int32_t, TfrView*, uint16_t, const AnsiString&, int32_t) override {}
-  AnsiString ExpandVariable(const AnsiString& Inner) override {
-    AnsiString text;
-    report_.ExpandVariable(Inner, text);
-    return text;
-  }
-  Variant Evaluate(const AnsiString& Expression) override { return ReportParser->Evaluate(Expression); }
-  void RunScript(TfrView*, TStrings*) override {}
-  void PageEdges(TfrPage*, int32_t& LeftX, int32_t& RightX) override { LeftX = RightX = 0; }
-  TList* PageObjects(TfrPage*) override { return nullptr; }
-  TfrBand* NoneBand(TfrPage*) override { return nullptr; }
-  TfrBandBox BandBox(TfrBand*) override { return {}; }
-
- private:
-  TfrReport& report_;
-};
-
 void MemoBracketExpressions(benchmark::State& state) {
   InitEngineGlobals();
   TComponent owner(nullptr);
   TfrReport report(&owner);
-  report.InstallCallbacks();
-  ReportAsViewHost host(report);
-  ViewHost = &host;
-  // What the data lookup asks of the report: its owner, where data sets are found by name.
-  report_test::FakeReportHost data;
-  data.Owner = &owner;
-  ReportHost = &data;
-  CurrentReport = MasterReport = &report;
+  report.MakeCurrent();  // the report answers the views and the data lookup as their host
+  MasterReport = &report;
   TfrPage* page = report.Pages->Add();
   auto* memo = new TfrMemoView();
   memo->Name = "Memo1";
