@@ -343,6 +343,21 @@ void TiPlotComponent::ObjectRemoved(TObject* Obj) {
 
 void TiPlotComponent::ObjectChanged(TObject*) { RequestRepaint(); }
 
+bool TiPlotComponent::PointValuesShown() {
+  if (OnAfterPaint) return true;
+  // Each paint takes a fresh reading of every cursor, hidden ones too, for their events.
+  if (DataCursorCount() > 0 && (OnDataCursorChange || OnBeforeDataCursorUpdate)) return true;
+  for (TiPlotObject* o : FMaster->GetDataCursorManager()->List())
+    if (o->GetVisible()) return true;
+  for (TiPlotObject* o : FMaster->GetLegendManager()->List()) {
+    const auto* l = static_cast<const TiPlotLegend*>(o);
+    if (l->GetVisible() && (l->GetShowColumnXValue() || l->GetShowColumnYValue() || l->GetShowColumnYMax() ||
+                            l->GetShowColumnYMin() || l->GetShowColumnYMean()))
+      return true;
+  }
+  return false;
+}
+
 void TiPlotComponent::RemoveAllToolBars() { FMaster->GetToolBarManager()->Clear(); }
 void TiPlotComponent::RemoveAllLegends() { FMaster->GetLegendManager()->Clear(); }
 void TiPlotComponent::RemoveAllTables() { FMaster->GetTableManager()->Clear(); }

@@ -197,6 +197,7 @@ class TiPlotComponent : public TiCustomComponent,
   // The column separator's character: Tab or ",".
   char DataFileSeparatorChar() const { return FDataFileColumnSeparator == ipdfcsComma ? ',' : '\t'; }
   void ChannelPointAdded(TiPlotChannelCustom* Channel) override;
+  bool PointValuesShown() override;
 
   // ---- published properties ---------------------------------------------------------------------
   int32_t GetDataViewZHorz() const;
