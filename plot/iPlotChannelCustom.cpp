@@ -399,6 +399,8 @@ void TiPlotChannelCustom::OPCDataReceived(TiOPCItem* Item) {
 // ============================================================================================
 
 int32_t TiPlotChannelCustom::AddPointXY(double X, double Y) {
+  TiPlotChannelHost* host = ChannelHost();
+  const uint64_t changes = host ? host->ObjectChangeCount() : 0;
   const int32_t result = FList->AddPoint(X, Y);
   if (X > FXMax) FXMax = X;
   if (X < FXMin) FXMin = X;
@@ -435,9 +437,10 @@ int32_t TiPlotChannelCustom::AddPointXY(double X, double Y) {
     if (FLogBufferSize < 2 || FPendingLogCount >= FLogBufferSize || (ring > 0 && FPendingLogCount >= ring))
       FlushLog();
   }
-  if (TiPlotChannelHost* host = ChannelHost()) host->ChannelPointAdded(this);
-  // A strip chart takes many points per pixel column: most of them change no pixel.
-  if (!AddedPointKeepsPixels()) DoChange();
+  if (host) host->ChannelPointAdded(this);
+  // An axis that moved to take the point has asked for the repaint that shows it.  A strip chart
+  // takes many points per pixel column: most of them change no pixel.
+  if ((!host || host->ObjectChangeCount() == changes) && !AddedPointKeepsPixels()) DoChange();
   return result;
 }
 

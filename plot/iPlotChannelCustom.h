@@ -56,6 +56,9 @@ class TiPlotChannelHost {
   // cursor, a paint hook): then every new point needs a repaint, even one that leaves its trace's
   // pixels as they are.
   virtual bool PointValuesShown() { return true; }
+  // Counts the plot's repaint requests on behalf of its objects: a point whose axis tracking
+  // already asked for one needs no second.
+  virtual uint64_t ObjectChangeCount() { return 0; }
 };
 
 // ============================================================================================

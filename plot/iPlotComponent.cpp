@@ -341,7 +341,10 @@ void TiPlotComponent::ObjectRemoved(TObject* Obj) {
   if (Obj == FHintObject) FHintObject = nullptr;
 }
 
-void TiPlotComponent::ObjectChanged(TObject*) { RequestRepaint(); }
+void TiPlotComponent::ObjectChanged(TObject*) {
+  ++FObjectChanges;
+  RequestRepaint();
+}
 
 bool TiPlotComponent::PointValuesShown() {
   if (OnAfterPaint) return true;

@@ -39,6 +39,15 @@ TEST(PlotDrawRepaints, APointSkipsItsRepaintOnlyWhenThePixelsStayTheSame) {
       // The ring drops points that are still on the axis, then ones before it.
       {"ring on the axis", 0, 350, [](TiPlot&, TiPlotChannel&) {}, true},
       {"ring before the axis", 5, 350, [](TiPlot&, TiPlotChannel&) {}, true},
+      // Past X 6 the axis moves with every point and asks for the repaint itself.
+      {"scrolling X axis", 0, 0,
+       [](TiPlot& P, TiPlotChannel&) {
+         TiPlotAxis* x = P.GetXAxis(0);
+         x->SetTrackingEnabled(true);
+         x->SetTrackingStyle(iptsScrollSmooth);
+         x->SetMinSpan(0, 6);
+       },
+       true},
       {"wide pen", 0, 0, [](TiPlot&, TiPlotChannel& C) { C.SetTraceLineWidth(3); }, true},
       {"markers", 0, 0, [](TiPlot&, TiPlotChannel& C) { C.SetMarkersVisible(true); }, false},
       {"fill", 0, 0, [](TiPlot&, TiPlotChannel& C) { C.SetFillEnabled(true); }, false},
