@@ -20,10 +20,10 @@ constexpr int32_t kRepaintW = 300, kRepaintH = 160;
 
 struct TRepaintCase {
   const char* name;
-  double xMin;       // the X axis shows xMin .. xMin + 10; the stream runs over X 0 .. 10 in 500 points
-  int32_t ring;      // 0: a growable list
+  double xMin;   // the X axis shows xMin .. xMin + 10; the stream runs over X 0 .. 10 in 500 points
+  int32_t ring;  // 0: a growable list
   std::function<void(TiPlot&, TiPlotChannel&)> setUp;
-  bool skips;        // whether some points may skip their repaint
+  bool skips;  // whether some points may skip their repaint
 };
 
 // Whether the two 32-bit bitmaps hold the same pixels.
@@ -54,10 +54,10 @@ TEST(PlotDrawRepaints, APointSkipsItsRepaintOnlyWhenThePixelsStayTheSame) {
       {"not fast", 0, 0, [](TiPlot&, TiPlotChannel& C) { C.SetFastDrawEnabled(false); }, false},
       {"legend shows Y", 0, 0, [](TiPlot& P, TiPlotChannel&) { P.GetLegend(0)->SetShowColumnYValue(true); },
        false},
-      {"hidden cursor", 0, 0, [](TiPlot& P, TiPlotChannel&) { P.GetDataCursor(P.AddDataCursor())->SetVisible(false); },
-       true},
-      {"visible cursor", 0, 0, [](TiPlot& P, TiPlotChannel&) { P.GetDataCursor(P.AddDataCursor())->SetVisible(true); },
-       false},
+      {"hidden cursor", 0, 0,
+       [](TiPlot& P, TiPlotChannel&) { P.GetDataCursor(P.AddDataCursor())->SetVisible(false); }, true},
+      {"visible cursor", 0, 0,
+       [](TiPlot& P, TiPlotChannel&) { P.GetDataCursor(P.AddDataCursor())->SetVisible(true); }, false},
   };
   for (const TRepaintCase& c : cases) {
     SCOPED_TRACE(c.name);
