@@ -6,6 +6,7 @@
 #include "plot/iPlotChannel.h"
 #include "plot/iPlotLabel.h"
 #include "plot/iPlotLegend.h"
+#include "plot/iPlotMasterManager.h"
 
 const TClassInfo& TiPlot::ClassInfo() {
   static const TClassInfo info = TClassInfo::Of<TiPlot, TiPlotComponent>("TiPlot");
@@ -13,10 +14,11 @@ const TClassInfo& TiPlot::ClassInfo() {
 }
 
 TiPlotChannel* TiPlot::GetChannel(int32_t Index) const {
-  TiPlotObject* o = TiPlotComponent::GetChannel(Index);
-  // Called for every point a program adds: the exact class needs no search of the hierarchy.
+  // Called for every point a program adds: the exact class needs no search of the hierarchy, not
+  // even the one to the channels' common base.
+  TiPlotObject* o = Master()->GetChannelManager()->Items(Index);
   if (o && typeid(*o) == typeid(TiPlotChannel)) return static_cast<TiPlotChannel*>(o);
-  auto* c = dynamic_cast<TiPlotChannel*>(o);
+  auto* c = dynamic_cast<TiPlotChannel*>(TiPlotComponent::GetChannel(Index));
   if (!c) throw EInvalidCast("Invalid class typecast");
   return c;
 }

@@ -533,6 +533,11 @@ void TiPlotChannel::Draw(TCanvas* Canvas, TColor) {
   }
 }
 
+bool TiPlotChannel::DrawsTraceByColumnsOnly() const {
+  return GetTraceVisible() && FFastDrawEnabled && !FDigitalEnabled && FInterpolationStyle == ipistStraightLine &&
+         !FFillEnabled && !FBarEnabled && !GetMarkersVisible() && !FHighLowEnabled;
+}
+
 TColor TiPlotChannel::FillPaintColor() const { return FFillUseChannelColor ? GetColor() : FFillColor; }
 
 void TiPlotChannel::SetFillBrush(TCanvas* Canvas) const {

@@ -89,6 +89,7 @@ class TiPlotChannel : public TiPlotChannelCustom {
   void DrawTrace(TCanvas* Canvas, bool XYAxesReverse) override;
   // Digital channels put their markers on the two reference levels.
   void DrawMarkers(TCanvas* Canvas, bool XYAxesReverse) override;
+  bool DrawsTraceByColumnsOnly() const override;
 
   // ---- drawing of the parts ---------------------------------------------------------------------
   // The area between a straight-line trace and FillReference.

@@ -399,6 +399,8 @@ void TiPlotChannelCustom::OPCDataReceived(TiOPCItem* Item) {
 // ============================================================================================
 
 int32_t TiPlotChannelCustom::AddPointXY(double X, double Y) {
+  TiPlotChannelHost* host = ChannelHost();
+  const uint64_t changes = host ? host->ObjectChangeCount() : 0;
   const int32_t result = FList->AddPoint(X, Y);
   if (X > FXMax) FXMax = X;
   if (X < FXMin) FXMin = X;
@@ -435,9 +437,34 @@ int32_t TiPlotChannelCustom::AddPointXY(double X, double Y) {
     if (FLogBufferSize < 2 || FPendingLogCount >= FLogBufferSize || (ring > 0 && FPendingLogCount >= ring))
       FlushLog();
   }
-  if (TiPlotChannelHost* host = ChannelHost()) host->ChannelPointAdded(this);
-  DoChange();
+  if (host) host->ChannelPointAdded(this);
+  // An axis that moved to take the point has asked for the repaint that shows it.  A strip chart
+  // takes many points per pixel column: most of them change no pixel.
+  if ((!host || host->ObjectChangeCount() == changes) && !AddedPointKeepsPixels()) DoChange();
   return result;
+}
+
+bool TiPlotChannelCustom::AddedPointKeepsPixels() {
+  const int32_t n = GetCount();
+  TiPlotChannelHost* host = ChannelHost();
+  TiPlotAxis* xAxis = GetXAxis();
+  TiPlotAxis* yAxis = GetYAxis();
+  if (n < 4 || !host || !xAxis || !yAxis || !GetVisible() || !DrawsTraceByColumnsOnly()) return false;
+  const double xMin = xAxis->GetMin(), xMax = xAxis->GetMax(), yMin = yAxis->GetMin(), yMax = yAxis->GetMax();
+  // A full ring dropped its oldest point: that changes nothing only when the dropped segment lay
+  // wholly before the X axis.
+  const int32_t ring = FList->GetRingBufferSize();
+  if (ring > 0 && n == ring && !(FList->XAscending() && FList->GetX(1) < xMin)) return false;
+  const auto inside = [](double V, double Lo, double Hi) { return std::isfinite(V) && V >= Lo && V <= Hi; };
+  double x[2], y[2];
+  for (int32_t k = 0; k < 2; ++k) {
+    bool null, empty;
+    FList->GetPoint(n - 2 + k, x[k], null, empty, y[k]);
+    // Within both ranges the trace is drawn from pixels alone (no clipping by value).
+    if (null || empty || !inside(x[k], xMin, xMax) || !inside(y[k], yMin, yMax)) return false;
+  }
+  return xAxis->ValueToPosition(x[0]) == xAxis->ValueToPosition(x[1]) &&
+         yAxis->ValueToPosition(y[0]) == yAxis->ValueToPosition(y[1]) && !host->PointValuesShown();
 }
 
 void TiPlotChannelCustom::ResetStatistics() {

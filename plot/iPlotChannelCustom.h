@@ -52,6 +52,13 @@ class TiPlotChannelHost {
   virtual void DoClickDataPoint(TiPlotChannelCustom* Channel, int32_t PointIndex) = 0;
   // A point was added to Channel (the plot's own log counts its rows by them).
   virtual void ChannelPointAdded(TiPlotChannelCustom* /*Channel*/) {}
+  // Whether anything besides the traces shows point values (a legend's value columns, a data
+  // cursor, a paint hook): then every new point needs a repaint, even one that leaves its trace's
+  // pixels as they are.
+  virtual bool PointValuesShown() { return true; }
+  // Counts the plot's repaint requests on behalf of its objects: a point whose axis tracking
+  // already asked for one needs no second.
+  virtual uint64_t ObjectChangeCount() { return 0; }
 };
 
 // ============================================================================================
@@ -129,6 +136,11 @@ class TiPlotChannelCustom : public TiPlotManagerObject {
   // One marker per shown point of the visible range, none while the range exceeds
   // MarkersTurnOffLimit (when that is above 0).
   virtual void DrawMarkers(TCanvas* Canvas, bool XYAxesReverse);
+
+  // True when all a point adds to the drawing is its trace, drawn by pixel columns (each column's
+  // extreme rows and the rows of its first and last point): no fill, bars, markers or high-low
+  // marks.  A new point in the pixel of the point before it then changes no pixel.
+  virtual bool DrawsTraceByColumnsOnly() const { return false; }
 
   // ---- drawing routines -------------------------------------------------------------------------
   // Every routine takes XYAxesReverse: the X axis then runs vertically, so a point (X pixel,
@@ -344,6 +356,9 @@ class TiPlotChannelCustom : public TiPlotManagerObject {
 
  private:
   void ResetStatistics();
+  // The point just added lands in the pixel of the one before it, in a drawing that depends on
+  // nothing else the point changes: the screen already shows the drawing with it.
+  bool AddedPointKeepsPixels();
   void MarkersFontChanged(TObject* Sender);
   // Half the marker's extent in the axis's units.
   double MarkerHalfExtent(TiPlotAxis* Axis);

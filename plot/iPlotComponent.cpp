@@ -341,7 +341,25 @@ void TiPlotComponent::ObjectRemoved(TObject* Obj) {
   if (Obj == FHintObject) FHintObject = nullptr;
 }
 
-void TiPlotComponent::ObjectChanged(TObject*) { RequestRepaint(); }
+void TiPlotComponent::ObjectChanged(TObject*) {
+  ++FObjectChanges;
+  RequestRepaint();
+}
+
+bool TiPlotComponent::PointValuesShown() {
+  if (OnAfterPaint) return true;
+  // Each paint takes a fresh reading of every cursor, hidden ones too, for their events.
+  if (DataCursorCount() > 0 && (OnDataCursorChange || OnBeforeDataCursorUpdate)) return true;
+  for (TiPlotObject* o : FMaster->GetDataCursorManager()->List())
+    if (o->GetVisible()) return true;
+  for (TiPlotObject* o : FMaster->GetLegendManager()->List()) {
+    const auto* l = static_cast<const TiPlotLegend*>(o);
+    if (l->GetVisible() && (l->GetShowColumnXValue() || l->GetShowColumnYValue() || l->GetShowColumnYMax() ||
+                            l->GetShowColumnYMin() || l->GetShowColumnYMean()))
+      return true;
+  }
+  return false;
+}
 
 void TiPlotComponent::RemoveAllToolBars() { FMaster->GetToolBarManager()->Clear(); }
 void TiPlotComponent::RemoveAllLegends() { FMaster->GetLegendManager()->Clear(); }

@@ -197,6 +197,8 @@ class TiPlotComponent : public TiCustomComponent,
   // The column separator's character: Tab or ",".
   char DataFileSeparatorChar() const { return FDataFileColumnSeparator == ipdfcsComma ? ',' : '\t'; }
   void ChannelPointAdded(TiPlotChannelCustom* Channel) override;
+  bool PointValuesShown() override;
+  uint64_t ObjectChangeCount() override { return FObjectChanges; }
 
   // ---- published properties ---------------------------------------------------------------------
   int32_t GetDataViewZHorz() const;
@@ -572,6 +574,7 @@ class TiPlotComponent : public TiCustomComponent,
 
   bool FDblClickActive = false;
   bool FHintShowing = false, FHintDrawn = false;
+  uint64_t FObjectChanges = 0;
   AnsiString FHintText;
   int32_t FHintX = 0, FHintY = 0;
   TiPlotObject* FHoverObject = nullptr;

@@ -426,34 +426,17 @@ class TiPlotDataBufferList : public TiPlotDataCustomList {
         if (p >= end) break;
       }
       const int32_t stop = std::min(blockEnd, end);
-      int32_t plainEnd = p;  // the points from p up to here need no check
       if (passes()) {
-        plainEnd = stop;
-      } else if constexpr (Traits::kHasX) {
-        // A plain block where X ascends ends the run at its first X above the limit: found by
-        // bisection rather than by checking every point (the block where a pixel column ends).
-        if (!(b->State & kSummaryNotPlain) && FXFalls == 0) {
-          int32_t above = stop;
-          for (int32_t low = p; low < above;) {
-            const int32_t mid = low + (above - low) / 2;
-            if (Traits::X(FData[mid]) <= XLimit)
-              low = mid + 1;
-            else
-              above = mid;
-          }
-          plainEnd = above;
-        }
-      }
-      if (plainEnd > p) {
-        for (; p < plainEnd; ++p) {
+        // The points from p to stop need no check.
+        for (; p < stop; ++p) {
           const double y = Traits::Y(FData[p]);
           lo = std::min(lo, y);
           hi = std::max(hi, y);
         }
-        if (p == stop) continue;
-        taken = p - P;
-        break;
+        continue;
       }
+      // The block where the run ends (where a pixel column ends): checked point by point, in
+      // order, which reads it once and from the start.
       for (; p < stop; ++p) {
         const TElement& e = FData[p];
         bool stops = !Traits::Plain(e);
@@ -465,12 +448,25 @@ class TiPlotDataBufferList : public TiPlotDataCustomList {
       }
       if (p < stop) {
         taken = p - P;
+        // A run over many blocks is mostly one pixel column of many, and the next one most
+        // likely ends as many points further on: that block is asked from memory now, while
+        // this column is drawn, rather than waited for when the next scan reaches it.
+        if (taken >= 2 * kSummaryBlock && p + taken < FCount) PrefetchBlock((p + taken) / kSummaryBlock);
         break;
       }
     }
     Min = lo;
     Max = hi;
     return taken;
+  }
+
+  // Asks the memory for the elements of summary block Index (when it lies in the buffer).
+  void PrefetchBlock(int32_t Index) {
+    const int32_t first = Index * kSummaryBlock;
+    if (first >= FCount) return;
+    const char* from = reinterpret_cast<const char*>(FData + first);
+    const char* to = reinterpret_cast<const char*>(FData + std::min(first + kSummaryBlock, FCount));
+    for (; from < to; from += 64) __builtin_prefetch(from);
   }
 
   // The last Unroll moved elements, so the summary's blocks no longer describe them.
