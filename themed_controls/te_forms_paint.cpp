@@ -128,7 +128,10 @@ namespace {
 // Puts a canvas on a DC for a while and gives it its previous DC back.
 class TCanvasOn {
  public:
-  TCanvasOn(TCanvas* Canvas, HDC DC) : canvas_(Canvas), old_(Canvas->GetHandle()) { Canvas->SetHandle(DC); }
+  TCanvasOn(TCanvas* Canvas, HDC DC)
+      : canvas_(Canvas), old_(Canvas->HandleAllocated() ? Canvas->GetHandle() : nullptr) {
+    Canvas->SetHandle(DC);
+  }
   ~TCanvasOn() { canvas_->SetHandle(old_); }
   TCanvasOn(const TCanvasOn&) = delete;
   TCanvasOn& operator=(const TCanvasOn&) = delete;
@@ -184,7 +187,7 @@ void DrawWindowPart(HWND Wnd, HDC DC, int Part, int State, const TRect& R) {
 }  // namespace
 
 TCanvas* TTeCustomForm::GetCanvas() {
-  HDC current = canvas_->GetHandle();
+  HDC current = canvas_->HandleAllocated() ? canvas_->GetHandle() : nullptr;
   // A painter has put the canvas on its own target for the moment.
   if (current && current != canvasDC_) return canvas_.get();
   TWinControl* c = GetControl();
