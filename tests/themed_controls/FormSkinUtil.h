@@ -3,12 +3,18 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "platform/os/user/User.h"
 #include "tests/platform/ui/controls/UiHarness.h"
 #include "themed_controls/te_controls.h"
 
 namespace te_test {
+
+inline std::string RectText(const TRect& r) {
+  return "(" + std::to_string(r.Left) + "," + std::to_string(r.Top) + "," + std::to_string(r.Right) + "," +
+         std::to_string(r.Bottom) + ")";
+}
 
 // A skin whose state the tests set directly (the commands behind the states are not its concern).
 class TTestSkin : public TTeCustomForm {

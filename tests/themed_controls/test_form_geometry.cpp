@@ -12,13 +12,10 @@
 
 namespace {
 
+using te_test::RectText;
 using te_test::SkinTest;
 using te_test::TTestSkin;
 
-std::string RectText(const TRect& r) {
-  return "(" + std::to_string(r.Left) + "," + std::to_string(r.Top) + "," + std::to_string(r.Right) + "," +
-         std::to_string(r.Bottom) + ")";
-}
 
 class TeFormGeometry : public SkinTest {};
 
