@@ -197,6 +197,10 @@ TTeCustomForm::TTeCustomForm(TComponent* AOwner)
 }
 
 TTeCustomForm::~TTeCustomForm() {
+  // A form that outlives its skin must not call into it.
+  if (auto* form = dynamic_cast<TCustomForm*>(GetControl()); form && shortCutChained_ &&
+                                                             form->OnShortCut == TShortCutEvent(this, &TTeCustomForm::FormShortCut))
+    form->OnShortCut = previousShortCut_;
   SetControl(nullptr);
   if (canvasDC_) {
     canvas_->SetHandle(nullptr);
