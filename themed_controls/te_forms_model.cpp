@@ -335,23 +335,23 @@ int32_t CaptionHeightOf(TTeBorderStyle Style) {
 
 void TTeCustomForm::GetBorderRect(TRect& Rect) {
   if (borderStyle_ == kbsNone || (IsMDIChild() && windowState_ == kwsMaximized)) {
-    Rect = TRect(0, 0, width_, height_);
+    Rect = ::Rect(0, 0, width_, height_);
     return;
   }
   const int32_t f = FormMetrics().FrameWidth;
-  Rect = TRect(f, f + CaptionHeightOf(borderStyle_), width_ - f, height_ - f);
+  Rect = ::Rect(f, f + CaptionHeightOf(borderStyle_), width_ - f, height_ - f);
 }
 
 TRect TTeCustomForm::GetClientSizeRect() {
   TRect b;
   GetBorderRect(b);
-  return TRect(0, 0, b.Width(), b.Height());
+  return ::Rect(0, 0, b.Width(), b.Height());
 }
 
 void TTeCustomForm::GetRollupRect(TRect& Rect) {
   TRect b;
   GetBorderRect(b);
-  Rect = TRect(0, 0, width_, b.Top + height_ - b.Bottom);
+  Rect = ::Rect(0, 0, width_, b.Top + height_ - b.Bottom);
   if (TControl* c = GetControl()) OffsetRect(&Rect, c->Left(), c->Top());
 }
 
@@ -360,7 +360,7 @@ void TTeCustomForm::GetMinimizedRect(TRect& Rect) {
   GetBorderRect(b);
   const int32_t h = b.Top + height_ - b.Bottom;
   const TRect work = GetWorkArea();
-  Rect = TRect(0, work.Bottom - h, GetSystemMetrics(SM_CXMINIMIZED), work.Bottom);
+  Rect = ::Rect(0, work.Bottom - h, GetSystemMetrics(SM_CXMINIMIZED), work.Bottom);
 }
 
 TRect TTeCustomForm::GetWorkArea() {
@@ -383,11 +383,11 @@ void TTeCustomForm::GetMaximizedRect(TRect& Rect) {
     if (frame && frame->ClientHandle() && GetClientRect(frame->ClientHandle(), &r))
       Rect = r;
     else
-      Rect = TRect(0, 0, Screen->Width(), Screen->Height());
+      Rect = ::Rect(0, 0, Screen->Width(), Screen->Height());
     return;
   }
   if (stayOnTop_) {
-    Rect = TRect(0, 0, 10000, 10000);
+    Rect = ::Rect(0, 0, 10000, 10000);
   } else {
     RECT r{};
     SystemParametersInfoA(SPI_GETWORKAREA, 0, &r, 0);
@@ -396,9 +396,9 @@ void TTeCustomForm::GetMaximizedRect(TRect& Rect) {
   if (TCustomForm* form = GetForm())
     if (TMonitor* monitor = form->Monitor()) {
       const TRect m = monitor->BoundsRect();
-      Rect = TRect(std::max(Rect.Left, m.Left), std::max(Rect.Top, m.Top), std::min(Rect.Right, m.Right),
+      Rect = ::Rect(std::max(Rect.Left, m.Left), std::max(Rect.Top, m.Top), std::min(Rect.Right, m.Right),
                    std::min(Rect.Bottom, m.Bottom));
-      if (Rect.Right < Rect.Left || Rect.Bottom < Rect.Top) Rect = TRect();
+      if (Rect.Right < Rect.Left || Rect.Bottom < Rect.Top) Rect = TRect{};
     }
   TRect b;
   GetBorderRect(b);
@@ -428,17 +428,17 @@ TPoint TTeCustomForm::ScreenToWindow(TPoint P) {
 }
 
 void TTeCustomForm::GetButtonRect(TTeBorderIcon Kind, TRect& Rect) {
-  Rect = TRect();
+  Rect = TRect{};
   if (!borderIcons_.Contains(Kind)) return;
   TRect b;
   GetBorderRect(b);
   const int32_t f = FormMetrics().FrameWidth;
-  TRect r(b.Left, f + 1, b.Right, b.Top);
+  TRect r = ::Rect(b.Left, f + 1, b.Right, b.Top);
   const int32_t h = r.Height();
   const bool tool = borderStyle_ == kbsToolWindow;
   if (Kind == kbiSystemMenu) {
     // A tool window shows no system-menu icon: no button may answer where nothing is drawn.
-    if (!tool) Rect = TRect(r.Left, r.Top, r.Left + h, r.Bottom);
+    if (!tool) Rect = ::Rect(r.Left, r.Top, r.Left + h, r.Bottom);
     return;
   }
   const bool styled = VisualStylesActive();
@@ -449,7 +449,7 @@ void TTeCustomForm::GetButtonRect(TTeBorderIcon Kind, TRect& Rect) {
     r.Top -= 1;
   }
   const int32_t top = r.Top + 2;
-  auto box = [&](int32_t left) { return TRect(left, top, left + boxW, top + boxH); };
+  auto box = [&](int32_t left) { return ::Rect(left, top, left + boxW, top + boxH); };
   const bool minimized = windowState_ == kwsMinimized;
   if (borderIcons_.Contains(kbiClose)) {
     if (Kind == kbiClose) {
@@ -755,9 +755,9 @@ void TTeCustomForm::WMWindowPosChanging(TMessage& Message) {
       if (p->flags & SWP_NOMOVE) {
         RECT w{};
         if (TWinControl* c = GetControl()) GetWindowRect(c->Handle(), &w);
-        target = TRect(w.Left, w.Top, w.Left + p->cx, w.Top + p->cy);
+        target = ::Rect(w.Left, w.Top, w.Left + p->cx, w.Top + p->cy);
       } else {
-        target = TRect(p->x, p->y, p->x + p->cx, p->y + p->cy);
+        target = ::Rect(p->x, p->y, p->x + p->cx, p->y + p->cy);
       }
       CaptureBackground(target);
     }
@@ -766,7 +766,7 @@ void TTeCustomForm::WMWindowPosChanging(TMessage& Message) {
   if ((p->flags & SWP_SHOWWINDOW) && !hasPendingState_) {
     if (backed) {
       hasLastCapture_ = false;
-      lastCapture_ = TRect();
+      lastCapture_ = TRect{};
       RECT w{};
       if (TWinControl* c = GetControl()) GetWindowRect(c->Handle(), &w);
       CaptureBackground(w);

@@ -89,7 +89,7 @@ void TTeCustomForm::MouseDown(TMouseButton Button, TShiftState, int32_t X, int32
   RedrawNonClient();
   if (downCode_ >= kfhCaption && downCode_ <= kfhBottomRight) {
     dragging_flag_ = true;
-    dragFrame_ = TRect();
+    dragFrame_ = TRect{};
     if (dragging_->DragMode == kfdmBorder) {
       paintingEnabled_ = false;
       borderDragging_ = true;
@@ -225,7 +225,7 @@ void TTeCustomForm::MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, i
     if (dragging_->DragMode == kfdmFullDrag) {
       RedrawNonClient();
     } else {
-      DrawDragFrame(TRect());
+      DrawDragFrame(TRect{});
       if (dragging_flag_) {
         dragging_->DragMode = kfdmFullDrag;
         try {

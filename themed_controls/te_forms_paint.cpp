@@ -148,7 +148,7 @@ void FadeShadow(TTeBitmap* Target, TRect R, TFadeCorner Corner) {
   auto cornerPixel = [&](uint8_t Alpha) {
     const int32_t x = Corner == kBottomLeft ? R.Left : R.Right - 1;
     const int32_t y = Corner == kTopRight ? R.Top : R.Bottom - 1;
-    Target->SetAlphaRect(Alpha, TRect(x, y, x + 1, y + 1));
+    Target->SetAlphaRect(Alpha, ::Rect(x, y, x + 1, y + 1));
   };
   auto shrink = [&] {
     if (Corner == kBottomLeft)
@@ -209,18 +209,18 @@ void TTeCustomForm::PaintShadow(TTeBitmap* Target) {
   TWinControl* c = GetControl();
   if (c && GetWindowRgn(c->Handle(), nullptr) != ERROR) {
     // The shadow shows through the shaped corners of the caption.
-    Target->FillRect(TRect(s, s, w, b.Top), ShadowPixel);
-    Target->FillRect(TRect(s, s, b.Left, h), ShadowPixel);
-    Target->DrawUnder(background_.get(), s, s, TRect(s, s, w, b.Top));
-    Target->DrawUnder(background_.get(), s, s, TRect(s, s, b.Left, h));
+    Target->FillRect(::Rect(s, s, w, b.Top), ShadowPixel);
+    Target->FillRect(::Rect(s, s, b.Left, h), ShadowPixel);
+    Target->DrawUnder(background_.get(), s, s, ::Rect(s, s, w, b.Top));
+    Target->DrawUnder(background_.get(), s, s, ::Rect(s, s, b.Left, h));
   }
-  Target->FillRect(TRect(b.Right, 0, fw, s), ClearPixel);
-  FadeShadow(Target, TRect(b.Right, s, fw, b.Bottom), kTopRight);
-  Target->DrawUnder(background_.get(), b.Right, 0, TRect(b.Right, 0, fw, fh));
-  Target->FillRect(TRect(0, b.Bottom, s, fh), ClearPixel);
-  FadeShadow(Target, TRect(s, b.Bottom, w, fh), kBottomLeft);
-  Target->DrawUnder(background_.get(), 0, b.Bottom, TRect(0, b.Bottom, b.Right, fh));
-  const TRect corner(b.Right, b.Bottom, fw, fh);
+  Target->FillRect(::Rect(b.Right, 0, fw, s), ClearPixel);
+  FadeShadow(Target, ::Rect(b.Right, s, fw, b.Bottom), kTopRight);
+  Target->DrawUnder(background_.get(), b.Right, 0, ::Rect(b.Right, 0, fw, fh));
+  Target->FillRect(::Rect(0, b.Bottom, s, fh), ClearPixel);
+  FadeShadow(Target, ::Rect(s, b.Bottom, w, fh), kBottomLeft);
+  Target->DrawUnder(background_.get(), 0, b.Bottom, ::Rect(0, b.Bottom, b.Right, fh));
+  const TRect corner = ::Rect(b.Right, b.Bottom, fw, fh);
   FadeShadow(Target, corner, kBottomRight);
   Target->DrawUnder(background_.get(), corner.Left, corner.Top, corner);
 }
@@ -266,8 +266,8 @@ void TTeCustomForm::RedrawNonClient(HRGN) {
       target->UseAlpha = true;
       PaintNonClient(&canvas);
       const auto alpha = uint8_t(blending_->GetValue() & 0xFF);
-      const TRect bands[] = {TRect(0, 0, width_, b.Top), TRect(0, b.Bottom, width_, height_),
-                             TRect(0, b.Top, b.Left, b.Bottom), TRect(b.Right, b.Top, width_, b.Bottom)};
+      const TRect bands[] = {::Rect(0, 0, width_, b.Top), ::Rect(0, b.Bottom, width_, height_),
+                             ::Rect(0, b.Top, b.Left, b.Bottom), ::Rect(b.Right, b.Top, width_, b.Bottom)};
       for (const TRect& band : bands) {
         target->SetAlphaRect(alpha, band);
         target->DrawUnder(background_.get(), band.Left, band.Top, band);
@@ -278,10 +278,10 @@ void TTeCustomForm::RedrawNonClient(HRGN) {
     }
     if (target && !animating_) {
       HDC out = GetWindowDC(wnd);
-      target->DrawRectToDC(out, 0, 0, TRect(0, 0, fullWidth_, b.Top), false);
-      target->DrawRectToDC(out, b.Left, b.Bottom, TRect(b.Left, b.Bottom, b.Right, fullHeight_), false);
-      target->DrawRectToDC(out, 0, b.Top, TRect(0, b.Top, b.Left, fullHeight_), false);
-      target->DrawRectToDC(out, b.Right, b.Top, TRect(b.Right, b.Top, fullWidth_, fullHeight_), false);
+      target->DrawRectToDC(out, 0, 0, ::Rect(0, 0, fullWidth_, b.Top), false);
+      target->DrawRectToDC(out, b.Left, b.Bottom, ::Rect(b.Left, b.Bottom, b.Right, fullHeight_), false);
+      target->DrawRectToDC(out, 0, b.Top, ::Rect(0, b.Top, b.Left, fullHeight_), false);
+      target->DrawRectToDC(out, b.Right, b.Top, ::Rect(b.Right, b.Top, fullWidth_, fullHeight_), false);
       ReleaseDC(wnd, out);
     }
   } catch (...) {
@@ -300,12 +300,12 @@ void TTeCustomForm::PaintNonClient(TCanvas* Canvas) {
   if (borderStyle_ == kbsNone && !(shadow_->GetEnabled() && shadow_->GetSize() > 0)) return;
   TRect b;
   GetBorderRect(b);
-  TRect r(0, 0, width_, height_);
+  TRect r = ::Rect(0, 0, width_, height_);
   HDC dc = Canvas->GetHandle();
   TWinControl* control = GetControl();
   HWND wnd = control ? control->Handle() : nullptr;
   const bool styled = VisualStylesActive();
-  const TRect captionBand(styled ? 0 : 2, styled ? 0 : 2, styled ? width_ : width_ - 2, b.Top);
+  const TRect captionBand = ::Rect(styled ? 0 : 2, styled ? 0 : 2, styled ? width_ : width_ - 2, b.Top);
   // The caption band through a bitmap of its own: the part most prone to flicker.
   auto caption = [&](const std::function<void(TCanvas*)>& Paint) {
     if (performance_ != ksfpNoBuffer) return Paint(Canvas);
@@ -322,9 +322,9 @@ void TTeCustomForm::PaintNonClient(TCanvas* Canvas) {
     RECT edge = r;
     DrawEdge(dc, &edge, EDGE_RAISED, BF_RECT);
     InflateRect(&r, -2, -2);
-    FillRectColor(Canvas, TRect(r.Left, b.Top, b.Left, r.Bottom), clBtnFace);
-    FillRectColor(Canvas, TRect(b.Right, b.Top, r.Right, r.Bottom), clBtnFace);
-    FillRectColor(Canvas, TRect(r.Left, b.Bottom, r.Right, r.Bottom), clBtnFace);
+    FillRectColor(Canvas, ::Rect(r.Left, b.Top, b.Left, r.Bottom), clBtnFace);
+    FillRectColor(Canvas, ::Rect(b.Right, b.Top, r.Right, r.Bottom), clBtnFace);
+    FillRectColor(Canvas, ::Rect(r.Left, b.Bottom, r.Right, r.Bottom), clBtnFace);
     caption([&](TCanvas* C) {
       FillRectColor(C, captionBand, clBtnFace);
       PaintCaption(C);
@@ -333,11 +333,11 @@ void TTeCustomForm::PaintNonClient(TCanvas* Canvas) {
   }
   const int state = frameActive_ ? 1 : 2;
   const bool tool = borderStyle_ == kbsToolWindow;
-  DrawWindowPart(wnd, dc, tool ? WP_SMALLFRAMELEFT : WP_FRAMELEFT, state, TRect(0, b.Top, b.Left, b.Bottom));
-  DrawWindowPart(wnd, dc, tool ? WP_SMALLFRAMERIGHT : WP_FRAMERIGHT, state, TRect(b.Right, b.Top, width_, b.Bottom));
-  DrawWindowPart(wnd, dc, tool ? WP_SMALLFRAMEBOTTOM : WP_FRAMEBOTTOM, state, TRect(0, b.Bottom, width_, height_));
+  DrawWindowPart(wnd, dc, tool ? WP_SMALLFRAMELEFT : WP_FRAMELEFT, state, ::Rect(0, b.Top, b.Left, b.Bottom));
+  DrawWindowPart(wnd, dc, tool ? WP_SMALLFRAMERIGHT : WP_FRAMERIGHT, state, ::Rect(b.Right, b.Top, width_, b.Bottom));
+  DrawWindowPart(wnd, dc, tool ? WP_SMALLFRAMEBOTTOM : WP_FRAMEBOTTOM, state, ::Rect(0, b.Bottom, width_, height_));
   caption([&](TCanvas* C) {
-    DrawWindowPart(wnd, C->GetHandle(), tool ? WP_SMALLCAPTION : WP_CAPTION, state, TRect(0, 0, width_, b.Top));
+    DrawWindowPart(wnd, C->GetHandle(), tool ? WP_SMALLCAPTION : WP_CAPTION, state, ::Rect(0, 0, width_, b.Top));
     PaintCaption(C);
   });
 }
@@ -348,7 +348,7 @@ void TTeCustomForm::PaintCaption(TCanvas* Canvas) {
   TRect b;
   GetBorderRect(b);
   const TTeFormMetrics& m = FormMetrics();
-  const TRect cr(b.Left, m.FrameWidth, b.Right, b.Top);
+  const TRect cr = ::Rect(b.Left, m.FrameWidth, b.Right, b.Top);
   const bool tool = borderStyle_ == kbsToolWindow;
   Canvas->GetFont()->Assign(tool ? FormSmallCaptionFont() : FormCaptionFont());
   int32_t room;
@@ -601,13 +601,13 @@ void TTeCustomForm::EraseClient(HDC DC, const TTeEraseRequest* Request) {
   if (Request)
     target->DrawRectToDC(DC, part.Left, part.Top, part, false);
   else
-    target->DrawRectToDC(DC, 0, 0, TRect(0, 0, width_, height_), false);
+    target->DrawRectToDC(DC, 0, 0, ::Rect(0, 0, width_, height_), false);
 }
 
 void TTeCustomForm::PaintClientRect(const TRect& R) {
   TTeEraseRequest request;
   request.Mode = 0;
-  request.Bounds = TRect(std::max(R.Left, 0), std::max(R.Top, 0), std::min(R.Right, fullWidth_),
+  request.Bounds = ::Rect(std::max(R.Left, 0), std::max(R.Top, 0), std::min(R.Right, fullWidth_),
                          std::min(R.Bottom, fullHeight_));
   TMessage message{WM_ERASEBKGND, 0, reinterpret_cast<LPARAM>(&request), 0};
   WMEraseBkgnd(message);
@@ -669,7 +669,7 @@ void TTeCustomForm::CaptureBackground(const TRect& NewRect) {
   HDC screen = GetDC(nullptr);
   auto fresh = std::make_unique<TTeBitmap>();
   fresh->SetSize(NewRect.Width(), NewRect.Height());
-  const TRect overlap(std::max(NewRect.Left, lastCapture_.Left), std::max(NewRect.Top, lastCapture_.Top),
+  const TRect overlap = ::Rect(std::max(NewRect.Left, lastCapture_.Left), std::max(NewRect.Top, lastCapture_.Top),
                       std::min(NewRect.Right, lastCapture_.Right), std::min(NewRect.Bottom, lastCapture_.Bottom));
   auto fromScreen = [&](const TRect& R) {
     if (RectIsEmpty(R)) return;
@@ -681,10 +681,10 @@ void TTeCustomForm::CaptureBackground(const TRect& NewRect) {
   } else {
     // Where the old window stood the screen shows the window itself: that part comes from the
     // old capture.
-    fromScreen(TRect(NewRect.Left, NewRect.Top, overlap.Left, NewRect.Bottom));
-    fromScreen(TRect(overlap.Left, NewRect.Top, overlap.Right, overlap.Top));
-    fromScreen(TRect(overlap.Right, NewRect.Top, NewRect.Right, NewRect.Bottom));
-    fromScreen(TRect(overlap.Left, overlap.Bottom, overlap.Right, NewRect.Bottom));
+    fromScreen(::Rect(NewRect.Left, NewRect.Top, overlap.Left, NewRect.Bottom));
+    fromScreen(::Rect(overlap.Left, NewRect.Top, overlap.Right, overlap.Top));
+    fromScreen(::Rect(overlap.Right, NewRect.Top, NewRect.Right, NewRect.Bottom));
+    fromScreen(::Rect(overlap.Left, overlap.Bottom, overlap.Right, NewRect.Bottom));
     TRect dst = overlap, src = overlap;
     OffsetRect(&dst, -NewRect.Left, -NewRect.Top);
     OffsetRect(&src, -lastCapture_.Left, -lastCapture_.Top);
@@ -716,7 +716,7 @@ void TTeCustomForm::AnimateShow() {
     animationFrame_ = std::make_unique<TTeBitmap>();
     animationFrame_->SetSize(fullWidth_, fullHeight_);
     hasLastCapture_ = false;
-    lastCapture_ = TRect();
+    lastCapture_ = TRect{};
     RECT wr{};
     GetWindowRect(wnd, &wr);
     CaptureBackground(wr);

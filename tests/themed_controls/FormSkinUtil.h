@@ -50,7 +50,7 @@ class SkinTest : public ui_test::UiTest {
   TRect ClientInWindow() const {
     const TPoint origin = form_->ClientToScreen(TPoint{0, 0});
     const TRect w = WindowRect();
-    return TRect(origin.X - w.Left, origin.Y - w.Top, origin.X - w.Left + form_->GetClientWidth(),
+    return ::Rect(origin.X - w.Left, origin.Y - w.Top, origin.X - w.Left + form_->GetClientWidth(),
                  origin.Y - w.Top + form_->GetClientHeight());
   }
   TTeBorderIcons AllIcons() const {

@@ -37,14 +37,14 @@ TEST_F(TeFormGeometry, BorderRectPerStyleIsTheClientAreaAndKeepsTheClientSize) {
     TRect b;
     skin_->GetBorderRect(b);
     const std::string name = std::to_string(int(c.Style));
-    EXPECT_EQ(RectText(b), RectText(TRect(c.Left, c.Top, skin_->WindowWidth() - c.Left,
+    EXPECT_EQ(RectText(b), RectText(::Rect(c.Left, c.Top, skin_->WindowWidth() - c.Left,
                                           skin_->WindowHeight() - (c.Style == kbsNone ? 0 : m.FrameWidth))))
         << name;
     EXPECT_EQ(RectText(ClientInWindow()), RectText(b)) << name;
     EXPECT_EQ(form_->GetClientWidth(), clientW) << name;
     EXPECT_EQ(form_->GetClientHeight(), clientH) << name;
     EXPECT_EQ(skin_->WindowWidth(), WindowRect().Width()) << name;
-    EXPECT_EQ(RectText(skin_->GetClientSizeRect()), RectText(TRect(0, 0, clientW, clientH))) << name;
+    EXPECT_EQ(RectText(skin_->GetClientSizeRect()), RectText(::Rect(0, 0, clientW, clientH))) << name;
   }
 }
 
@@ -140,7 +140,7 @@ TEST_F(TeFormGeometry, HitTestZones) {
   MakeSkin();
   TRect b;
   skin_->GetBorderRect(b);
-  ASSERT_EQ(RectText(b), RectText(TRect(4, 23, 296, 196)));
+  ASSERT_EQ(RectText(b), RectText(::Rect(4, 23, 296, 196)));
   const HitCase normal[] = {
       {150, 10, kfhCaption},   {285, 10, kfhClose},      {265, 10, kfhMaximize},    {250, 10, kfhMinimize},
       {230, 10, kfhRollup},    {215, 10, kfhTray},       {10, 10, kfhSysMenu},      {19, 2, kfhTopLeft},

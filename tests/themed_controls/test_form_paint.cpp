@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/os/gdi/Gdi.h"
 #include "platform/ui/ImgList.h"
@@ -118,6 +119,61 @@ TEST_F(TeFormPaint, ShadowIsCompositedOverWhatLiesBehind) {
   EXPECT_EQ(screen.Row(wr.Top + h / 2)[wr.Left + w + 1] & 0xFFFFFF, band);
 }
 
+// Every buffering mode paints the same frame and client as the unbuffered one.
+TEST_F(TeFormPaint, BufferingModesPaintAlike) {
+  auto picture = [&](TTeFormPerformance Mode) {
+    MakeSkin([&](TTestSkin* s) { s->SetPerformance(Mode); });
+    form_->SetColor(clWindow);
+    form_->Invalidate();
+    ui_test::Pump();
+    skin_->RedrawNonClient();
+    std::vector<uint32_t> pixels;
+    const TSurface* surface = TopLevelSurface(Wnd());
+    for (int32_t y = 0; surface && y < surface->Height; ++y)
+      for (int32_t x = 0; x < surface->Width; ++x) pixels.push_back(surface->Row(y)[x] & 0xFFFFFF);
+    form_->Free();
+    ui_test::Pump();
+    return pixels;
+  };
+  const std::vector<uint32_t> plain = picture(ksfpNoBuffer);
+  ASSERT_FALSE(plain.empty());
+  for (TTeFormPerformance mode : {ksfpSharedBuffer, ksfpPersistentBuffer, ksfpDoubleBuffer})
+    EXPECT_EQ(picture(mode), plain) << "mode " << int(mode);
+}
+
+// A translucent frame lies over what was behind the window; the client stays opaque.  The show
+// animation ends with the window painted as without it.
+TEST_F(TeFormPaint, TranslucentFrameAndShowAnimation) {
+  MakeSkin([](TTestSkin* s) {
+    s->GetBlending()->SetValue(128);
+    s->GetBlending()->SetEnabled(true);
+  });
+  const uint32_t behind = ComposeScreen().Row(90)[400] & 0xFFFFFF;
+  const uint32_t face = SurfaceColor(clBtnFace);
+  const uint32_t band = At(2, 100);
+  EXPECT_NE(band, face);
+  EXPECT_LT(Distance(band, face), Distance(behind, face)) << "between the face and what lies behind";
+  EXPECT_GT(Distance(band, behind), 0);
+  form_->Free();
+  ui_test::Pump();
+
+  // The animation's stopwatch moves 1/16 s a reading.
+  te_test::TSteppingClock stepping(64);
+  TClockScope scope(stepping);
+  MakeSkin([](TTestSkin* s) {
+    s->GetAnimation()->Enabled = true;
+    s->GetAnimation()->SetTime(200);
+  });
+  EXPECT_GT(stepping.Reads, 2) << "the show animation ran";
+  form_->SetColor(clWindow);
+  form_->Invalidate();
+  ui_test::Pump();
+  TRect b;
+  skin_->GetBorderRect(b);
+  EXPECT_EQ(At(b.Left + 10, b.Top + 10), SurfaceColor(clWindow));
+  EXPECT_EQ(At(2, 100), face);
+}
+
 // Message 0xB1C8 paints the whole skinned window (frame and client) into any DC at an offset.
 TEST_F(TeFormPaint, PaintToRendersTheWholeWindowAtAnOffset) {
   MakeSkin();
@@ -171,7 +227,7 @@ TEST_F(TeFormPaint, ClientBackgroundServesRequestsWholeAndInPart) {
   EXPECT_EQ(At(b.Left + 5, b.Top + 5), SurfaceColor(clRed)) << "client";
   EXPECT_EQ(At(b.Left + 40, b.Top + 30), SurfaceColor(clRed)) << "inside the transparent control";
   solid.Color = clLime;
-  skin_->PaintClientRect(TRect(100, 60, 140, 90));
+  skin_->PaintClientRect(::Rect(100, 60, 140, 90));
   EXPECT_EQ(At(b.Left + 110, b.Top + 70), SurfaceColor(clLime)) << "inside the repainted part";
   EXPECT_EQ(At(b.Left + 99, b.Top + 70), SurfaceColor(clRed)) << "left of it";
   EXPECT_EQ(At(b.Left + 110, b.Top + 90), SurfaceColor(clRed)) << "below it";
