@@ -353,6 +353,8 @@ class TTeCustomForm : public TTeHook {
   std::unique_ptr<TTeBitmap> background_;
   std::unique_ptr<TTeBitmap> persistentBuffer_;
   std::unique_ptr<TTeBitmap> animationFrame_;
+  // The caption band's own buffer in the unbuffered mode, kept between paints.
+  std::unique_ptr<TTeBitmap> captionBuffer_;
   std::unique_ptr<TIcon> smallIcon_;
   TRect lastCapture_{};
   bool hasLastCapture_ = false;

@@ -15,20 +15,23 @@ void TTeCustomForm::WMNCMouse(TMessage& Message) {
   Handled();
   Message.Result = 0;
   const TPoint pt = ScreenToWindow(LParamToPoint(Message.LParam));
-  auto beforePress = [&] {
+  auto press = [&](TMouseButton Button, TShiftState State) {
     if (!frameActive_)
       if (TWinControl* c = GetControl()) ::SetFocus(c->Handle());
     CloseOpenDropDown();
+    buttonState_ = State;
+    MouseDown(Button, State, pt.X, pt.Y);
+  };
+  auto release = [&](TMouseButton Button) {
+    buttonState_ = {};
+    MouseUp(Button, {}, pt.X, pt.Y);
   };
   switch (Message.Msg) {
     case WM_NCLBUTTONDOWN:
-      beforePress();
-      buttonState_ = TShiftState{ssLeft};
-      MouseDown(mbLeft, TShiftState{ssLeft}, pt.X, pt.Y);
+      press(mbLeft, TShiftState{ssLeft});
       break;
     case WM_NCLBUTTONUP:
-      buttonState_ = {};
-      MouseUp(mbLeft, {}, pt.X, pt.Y);
+      release(mbLeft);
       break;
     case WM_NCLBUTTONDBLCLK:
       MouseDown(mbLeft, TShiftState{ssLeft, ssDouble}, pt.X, pt.Y);
@@ -37,13 +40,10 @@ void TTeCustomForm::WMNCMouse(TMessage& Message) {
       Message.Result = 1;
       break;
     case WM_NCRBUTTONDOWN:
-      beforePress();
-      buttonState_ = TShiftState{ssRight};
-      MouseDown(mbRight, TShiftState{ssRight}, pt.X, pt.Y);
+      press(mbRight, TShiftState{ssRight});
       break;
     case WM_NCRBUTTONUP:
-      buttonState_ = {};
-      MouseUp(mbRight, {}, pt.X, pt.Y);
+      release(mbRight);
       break;
     case WM_NCMOUSEMOVE:
       MouseMove(buttonState_, pt.X, pt.Y);

@@ -60,27 +60,8 @@ const TFormPicture kFormPictures[] = {
 
 constexpr uint32_t kFormGlyphKey = 0xFF00FF;
 
-// A 24-bit DIB without file header, bottom-up rows.
 std::vector<uint8_t> FormGlyphDib(const TFormPicture& p) {
-  constexpr int32_t w = 16, h = 16, stride = w * 3;
-  std::vector<uint8_t> b(size_t(40 + stride * h), 0);
-  auto put32 = [&](size_t at, uint32_t v) {
-    for (size_t i = 0; i < 4; ++i) b[at + i] = uint8_t(v >> (8 * i));
-  };
-  put32(0, 40);
-  put32(4, uint32_t(w));
-  put32(8, uint32_t(h));
-  b[12] = 1;
-  b[14] = 24;
-  for (int32_t y = 0; y < h; ++y)
-    for (int32_t x = 0; x < w; ++x) {
-      const uint32_t rgb = p.Rows[size_t(y)][x] == '#' ? 0 : kFormGlyphKey;
-      uint8_t* px = &b[size_t(40 + (h - 1 - y) * stride + x * 3)];
-      px[0] = uint8_t(rgb);
-      px[1] = uint8_t(rgb >> 8);
-      px[2] = uint8_t(rgb >> 16);
-    }
-  return b;
+  return MakeDib24(16, 16, [&](int32_t x, int32_t y) { return p.Rows[size_t(y)][x] == '#' ? 0 : kFormGlyphKey; });
 }
 
 struct TFormGlyphResources {
@@ -310,8 +291,9 @@ void TTeCustomForm::PaintNonClient(TCanvas* Canvas) {
   auto caption = [&](const std::function<void(TCanvas*)>& Paint) {
     if (performance_ != ksfpNoBuffer) return Paint(Canvas);
     if (RectIsEmpty(captionBand)) return;
-    TTeBitmap band;
-    band.SetSize(width_, b.Top);
+    if (!captionBuffer_) captionBuffer_ = std::make_unique<TTeBitmap>();
+    TTeBitmap& band = *captionBuffer_;
+    if (band.Width() < width_ || band.Height() < b.Top) band.SetSize(width_, b.Top);
     TCanvas bandCanvas;
     bandCanvas.SetHandle(band.DC());
     Paint(&bandCanvas);
@@ -326,7 +308,11 @@ void TTeCustomForm::PaintNonClient(TCanvas* Canvas) {
     FillRectColor(Canvas, ::Rect(b.Right, b.Top, r.Right, r.Bottom), clBtnFace);
     FillRectColor(Canvas, ::Rect(r.Left, b.Bottom, r.Right, r.Bottom), clBtnFace);
     caption([&](TCanvas* C) {
-      FillRectColor(C, captionBand, clBtnFace);
+      // The face shows only around the caption's gradient, which covers the rest.
+      const int32_t f = FormMetrics().FrameWidth;
+      FillRectColor(C, ::Rect(captionBand.Left, captionBand.Top, captionBand.Right, f), clBtnFace);
+      FillRectColor(C, ::Rect(captionBand.Left, f, b.Left, b.Top), clBtnFace);
+      FillRectColor(C, ::Rect(b.Right, f, captionBand.Right, b.Top), clBtnFace);
       PaintCaption(C);
     });
     return;
