@@ -25,5 +25,4 @@ set(BENCH_DEPS_bench_report_expressions report)
 set(BENCH_DEPS_bench_themed_blend themed_controls)
 set(BENCH_DEPS_bench_themed_button themed_controls display)
 set(BENCH_DEPS_bench_report_definition report)
-
 set(BENCH_DEPS_bench_themed_form themed_controls display)
