@@ -1495,3 +1495,5 @@ void FillTransitionMask(std::vector<uint8_t>& Mask, int32_t W, int32_t H, TkeEff
 // cells outside the mask are skipped.
 void DrawMaskLine(uint8_t* Mask, int32_t W, int32_t H, int32_t X1, int32_t Y1, int32_t X2, int32_t Y2,
                   uint8_t Value);
+
+#include "themed_controls/te_edit.h"
