@@ -97,6 +97,13 @@ class TTeCustomEdit : public TTeCustomControl {
   virtual bool CanSetText(const WideString& NewText);
   virtual void ShowEditCaret();
   virtual void HideEditCaret();
+  // Painting: the band's background first (theme adapters paint theirs), then the selection's
+  // highlight, the text and the selected text over it.
+  virtual void GetSelectionRect(TRect& R);
+  virtual void PaintText();
+  virtual void PaintTextArea(const TRect& R, TCanvas* ACanvas);
+  virtual void PaintSelectedText();
+  void PaintContent() override;
 
   // ---- text and selection ------------------------------------------------------------------------
   // The Text property.  (The framework's GetText and SetText keep the window text, whose changes
@@ -108,6 +115,8 @@ class TTeCustomEdit : public TTeCustomControl {
   int32_t GetCaretPos() const { return caret_; }
   int32_t GetFirstVisible() const { return firstVisible_; }
   int32_t GetSelStart() const;
+  // The selected characters from the first visible one on.
+  WideString GetVisibleSelText() const;
   int32_t GetSelLength() const { return selDelta_ < 0 ? -selDelta_ : selDelta_; }
   WideString GetSelText() const;
   void SetSelStart(int32_t Pos);

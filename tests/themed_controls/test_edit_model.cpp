@@ -10,6 +10,7 @@
 #include "platform/ui/Clipbrd.h"
 #include "tests/platform/ui/controls/UiHarness.h"
 #include "tests/support/Watchdog.h"
+#include "tests/themed_controls/TeTestUtil.h"
 #include "themed_controls/te_controls.h"
 
 namespace {
@@ -391,6 +392,43 @@ TEST_F(TeEdit, MouseSelectsDragsAndSelectsWords) {
   EXPECT_EQ(edit_->GetSelText(), u"one ");
   EXPECT_EQ(edit_->GetCaretPos(), 4);
   EXPECT_FALSE(edit_->MouseSelecting());
+}
+
+TEST_F(TeEdit, PaintsTextAndTheSelectionWhileFocusedOrShown) {
+  Text(u"abcdef", 0);
+  Select(1, 2);
+  TRect band, sel;
+  edit_->GetTextRect(band);
+  edit_->GetSelectionRect(sel);
+  ASSERT_EQ(sel, (TRect{band.Left + cw_, band.Top, band.Left + 3 * cw_, band.Bottom}));
+  auto shot = [&] {
+    auto b = std::make_unique<TTeBitmap>();
+    b->SetSize(edit_->Width(), edit_->Height());
+    edit_->Perform(WM_PAINT, WPARAM(b->DC()), 0);
+    return b;
+  };
+  auto count = [&](const TTeBitmap& b, const TRect& r, TColor c) {
+    int n = 0;
+    for (int32_t y = r.Top; y < r.Bottom; ++y)
+      for (int32_t x = r.Left; x < r.Right; ++x)
+        n += te_test::Rgb(b.GetPixel(x, y)) == (ColorToPixel(c, 255) & 0x00FFFFFF);
+    return n;
+  };
+  TRect whole{0, 0, edit_->Width(), edit_->Height()};
+  TRect unselected{band.Left + 3 * cw_, band.Top, band.Left + 6 * cw_, band.Bottom};
+  auto focused = shot();
+  EXPECT_EQ(count(*focused, whole, clHighlight), count(*focused, sel, clHighlight));
+  EXPECT_GT(count(*focused, sel, clHighlight), sel.Width() * sel.Height() / 2);
+  EXPECT_GT(count(*focused, sel, clHighlightText), 0);
+  EXPECT_GT(count(*focused, unselected, clWindowText), 0);
+  // Unfocused: hidden unless HideSelection is off.
+  auto* other = ui_test::Make<TTeCustomEdit>(form_, form_, "O", {10, 60, 131, 81});
+  other->SetFocus();
+  ui_test::Pump();
+  ASSERT_FALSE(edit_->HasFocus());
+  EXPECT_EQ(count(*shot(), whole, clHighlight), 0);
+  edit_->SetHideSelection(false);
+  EXPECT_GT(count(*shot(), sel, clHighlight), 0);
 }
 
 TEST_F(TeEdit, LargeAndOddInputEndsWithADefinedResult) {
