@@ -225,7 +225,7 @@ class TTeCustomEdit : public TTeCustomControl {
   std::unique_ptr<TEditActionStack> undoStack_;
   std::unique_ptr<TTePopupMenuOptions> contextMenuOptions_;
   std::unique_ptr<TBitmap> measure_;
-  // The whole text's width, kept while text, font and password kind stay.
-  struct TFullWidth;
-  std::unique_ptr<TFullWidth> fullWidth_;
+  // Widths kept between calls.
+  struct TWidths;
+  std::unique_ptr<TWidths> widths_;
 };

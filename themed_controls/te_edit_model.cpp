@@ -8,6 +8,7 @@
 // long text copies it once, and scrolling measures only the characters that become visible.
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
 
 #include "platform/runtime/Strings.h"
 #include "platform/ui/Clipbrd.h"
@@ -92,13 +93,18 @@ bool TEditActionStack::Undo() {
 
 // ============================================================================ creation and properties
 
-struct TTeCustomEdit::TFullWidth {
+// Widths kept between calls: the whole text's (while text, font and password kind stay) and
+// single characters' (while the font stays), so that walking characters one by one costs no
+// text layout each.
+struct TTeCustomEdit::TWidths {
   bool Valid = false;
   uint64_t Version = 0;
   LOGFONT Font{};
   TPasswordKind Kind = pkNone;
   char16_t Symbol = 0;
   int32_t Width = 0;
+  LOGFONT CharFont{};
+  std::unordered_map<char16_t, int32_t> Chars;
 };
 
 namespace {
@@ -147,7 +153,7 @@ TTeCustomEdit::TTeCustomEdit(TComponent* AOwner)
     : TTeCustomControl(AOwner),
       undoStack_(std::make_unique<TEditActionStack>(this)),
       contextMenuOptions_(std::make_unique<TTePopupMenuOptions>()),
-      fullWidth_(std::make_unique<TFullWidth>()) {
+      widths_(std::make_unique<TWidths>()) {
   SetCursor(crIBeam);
   SetPerformance(kspDoubleBuffer);
   SetBevelKind(kbkSingle);
@@ -253,7 +259,15 @@ int32_t TTeCustomEdit::GetPasswordCharWidth() {
 }
 
 int32_t TTeCustomEdit::CharWidth(char16_t C) {
-  return GetWideTextWidth(MeasureCanvas(), WideString(1, C), DT_NOPREFIX);
+  TWidths& f = *widths_;
+  const LOGFONT& font = PaintFont()->LogFont();
+  if (std::memcmp(&f.CharFont, &font, sizeof font) != 0) {
+    f.Chars.clear();
+    f.CharFont = font;
+  }
+  auto [it, added] = f.Chars.try_emplace(C, 0);
+  if (added) it->second = GetWideTextWidth(MeasureCanvas(), WideString(1, C), DT_NOPREFIX);
+  return it->second;
 }
 
 int32_t TTeCustomEdit::RangeWidth(int32_t First, int32_t Last) {
@@ -267,7 +281,7 @@ int32_t TTeCustomEdit::RangeWidth(int32_t First, int32_t Last) {
 }
 
 int32_t TTeCustomEdit::FullWidth() {
-  TFullWidth& f = *fullWidth_;
+  TWidths& f = *widths_;
   const LOGFONT& font = PaintFont()->LogFont();
   if (!f.Valid || f.Version != EditTextVersion() || f.Kind != passwordKind_ ||
       f.Symbol != passwordWideChar_ || std::memcmp(&f.Font, &font, sizeof font) != 0) {

@@ -462,6 +462,13 @@ TEST_F(TeEdit, LargeAndOddInputEndsWithADefinedResult) {
   EXPECT_TRUE(Now() == huge + u"!");
   Key('Z', {ssCtrl});
   EXPECT_EQ(Now(), u"abc");
+
+  // Characters of no width: the view and a point right of the text still find an end.
+  const int32_t n = 1 << 20;
+  edit_->SetWideText(std::u16string(size_t(n), u'\u200b'));
+  Key(VK_END);
+  EXPECT_EQ(edit_->GetCaretPos(), n);
+  EXPECT_EQ(edit_->XToCharPos(edit_->Width() - 2), n);
 }
 
 }  // namespace edit_model
