@@ -522,11 +522,13 @@ void TTeCustomEdit::InsertText(const WideString& S) {
     SetSelLength(0);
     return;
   }
-  undoStack_->RecordDeletion(start + 1, text_.substr(size_t(start), size_t(len)));
-  undoStack_->RecordInsertion(start + 1, int32_t(S.size()), len != 0);
   WideString t;
   t.reserve(size_t(newLength));
   t.append(text_, 0, size_t(start)).append(S).append(text_, size_t(start + len), WideString::npos);
+  // Asked before recording: a refused text must leave no record to undo.
+  if (!CanSetText(t)) return;
+  undoStack_->RecordDeletion(start + 1, text_.substr(size_t(start), size_t(len)));
+  undoStack_->RecordInsertion(start + 1, int32_t(S.size()), len != 0);
   ApplyText(t);
   MoveCaret(start + int32_t(S.size()));
   SetSelLength(0);
@@ -540,9 +542,10 @@ void TTeCustomEdit::ClearSelection() {
   if (readOnly_) return;
   int32_t start = GetSelStart();
   WideString selected = GetSelText();
-  undoStack_->RecordDeletion(start + 1, selected);
   WideString t = text_;
   t.erase(size_t(start), selected.size());
+  if (!CanSetText(t)) return;
+  undoStack_->RecordDeletion(start + 1, selected);
   ApplyText(t);
   MoveCaret(start);
   SetSelLength(0);
@@ -621,15 +624,14 @@ void TTeCustomEdit::KeyDown(WORD& Key, TShiftState Shift) {
           ClearSelection();
         break;
       }
+      // The character before (Backspace) or after (Delete) the caret, 0-based.
+      int32_t at = Key == VK_BACK ? caret_ - 1 : caret_;
+      if (at < 0 || at >= int32_t(text_.size())) break;
       WideString t = text_;
-      if (Key == VK_BACK && caret_ > 0) {
-        undoStack_->RecordDeletion(caret_, text_.substr(size_t(caret_ - 1), 1));
-        t.erase(size_t(caret_ - 1), 1);
-        MoveCaret(caret_ - 1);
-      } else if (Key == VK_DELETE && caret_ < int32_t(text_.size())) {
-        undoStack_->RecordDeletion(caret_ + 1, text_.substr(size_t(caret_), 1));
-        t.erase(size_t(caret_), 1);
-      }
+      t.erase(size_t(at), 1);
+      if (!CanSetText(t)) break;
+      undoStack_->RecordDeletion(at + 1, text_.substr(size_t(at), 1));
+      if (Key == VK_BACK) MoveCaret(at);
       ApplyText(t);
       break;
     }

@@ -25,6 +25,10 @@ class TTestEdit : public TTeCustomEdit {
   using TTeCustomEdit::KeyDown;
   using TTeCustomEdit::KeyPress;
   int Changes = 0;
+  bool Refuse = false;
+  bool CanSetText(const WideString& NewText) override {
+    return !Refuse && TTeCustomEdit::CanSetText(NewText);
+  }
 
  protected:
   void Change() override {
@@ -165,6 +169,20 @@ TEST_F(TeEdit, UndoMergesTypingDeletingAndReplacing) {
   EXPECT_EQ(Now(), u"ab");
   EXPECT_FALSE(edit_->CanUndo());
   EXPECT_FALSE(edit_->Undo());
+}
+
+TEST_F(TeEdit, ARefusedTextLeavesNothingToUndo) {
+  Text(u"abc", 3);
+  edit_->Changes = 0;
+  edit_->Refuse = true;
+  Type(u"d");
+  Key(VK_BACK);
+  Select(0, 1);
+  Key(VK_DELETE);
+  edit_->SetWideText(u"x");
+  EXPECT_EQ(Now(), u"abc");
+  EXPECT_FALSE(edit_->CanUndo());
+  EXPECT_EQ(edit_->Changes, 0);
 }
 
 TEST_F(TeEdit, MaxLengthRefusesAWholeEditAndCutsUndo) {
