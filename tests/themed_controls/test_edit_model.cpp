@@ -232,11 +232,18 @@ TEST_F(TeEdit, CharCaseGoesThroughTheSingleBytePage) {
 TEST_F(TeEdit, TypedCharactersKeepTheirWideForm) {
   // Through the window: a Greek letter arrives as WM_CHAR and is typed as it is; control
   // characters are not typed.
+  EXPECT_EQ(edit_->Perform(WM_GETDLGCODE, 0, 0), LRESULT(DLGC_WANTARROWS | DLGC_WANTCHARS));
   InputChars(u"a\u03b1\u0001\tb");
   ui_test::Pump();
   EXPECT_EQ(Now(), u"a\u03b1b");
   EXPECT_EQ(edit_->UndoStack()->Count(), 1);
   EXPECT_GE(edit_->Changes, 3);
+  // Arrows and shortcuts reach the edit through the window too.
+  ui_test::KeyWith(VK_SHIFT, VK_LEFT);
+  EXPECT_EQ(edit_->GetSelText(), u"b");
+  ui_test::KeyWith(VK_CONTROL, 'X');
+  EXPECT_EQ(Now(), u"a\u03b1");
+  EXPECT_EQ(Clipboard()->GetAsWideText(), u"b");
 }
 
 TEST_F(TeEdit, ClipboardCarriesWideTextAndRespectsPasswordAndReadOnly) {
