@@ -412,6 +412,22 @@ TEST_F(TeEdit, MouseSelectsDragsAndSelectsWords) {
   EXPECT_EQ(edit_->GetSelText(), u"ne two");
   EXPECT_EQ(edit_->GetCaretPos(), 1);
 
+  // Dragging past the right edge scrolls on with each move, up to the end of the text.
+  std::u16string longText(60, u'k');
+  Text(longText, 0);
+  ui_test::Press(at(2));
+  int32_t first = edit_->GetFirstVisible();
+  for (int i = 0; i < 70; ++i) {
+    ui_test::MoveTo(UiTest::At(edit_, edit_->Width() + 1 + i % 2, band.Top + 2));
+    EXPECT_GE(edit_->GetFirstVisible(), first);
+    first = edit_->GetFirstVisible();
+  }
+  ui_test::Release(UiTest::At(edit_, edit_->Width() + 1, band.Top + 2));
+  EXPECT_EQ(edit_->GetCaretPos(), 60);
+  EXPECT_EQ(edit_->GetSelLength(), 58);
+  EXPECT_EQ(first, 60 - band.Width() / cw_ + 1);
+  Text(u"one two three", 0);
+
   // A double click selects the word and the space after it.
   edit_->Perform(WM_LBUTTONDBLCLK, 0, MAKELPARAM(band.Left + 1 * cw_ + 1, band.Top + 2));
   EXPECT_EQ(edit_->GetSelText(), u"one ");
