@@ -93,7 +93,7 @@ class TTeCustomEdit : public TTeCustomControl {
   // The one-line band the text is drawn in: the content rectangle, as high as "Pq".
   virtual void GetTextRect(TRect& R);
   virtual int32_t GetPasswordCharWidth();
-  // Asked by SetText before any change.
+  // Asked before any change of the text (SetWideText and every editing command).
   virtual bool CanSetText(const WideString& NewText);
   virtual void ShowEditCaret();
   virtual void HideEditCaret();
