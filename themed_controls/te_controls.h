@@ -1502,3 +1502,5 @@ void DrawMaskLine(uint8_t* Mask, int32_t W, int32_t H, int32_t X1, int32_t Y1, i
 
 // The form skin, in its own header.
 #include "themed_controls/te_forms.h"
+
+#include "themed_controls/te_edit.h"

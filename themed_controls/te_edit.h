@@ -1,0 +1,231 @@
+// The themed single-line edit: its wide text, caret and selection, keyboard and mouse commands,
+// clipboard exchange and undo stack.  It makes no system edit control; it is a themed control
+// that paints its own band of text.  The combo box, the edit with a button and the spin edit
+// stand on it.
+//
+// Positions are character positions (UTF-16 units): 0 before the first character, the text's
+// length after the last.  Every stored position and length stays within the text, whatever a
+// caller passes and whatever the text becomes.
+//
+// Thread contract: UI thread only.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/runtime/Lists.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/StdEdit.h"
+#include "themed_controls/te_controls.h"
+
+class TTeCustomEdit;
+
+enum TPasswordKind : uint8_t { pkNone, pkChar, pkRect, pkRoundRect, pkCircle, pkTriangle };
+template <>
+const EnumNames& EnumNamesOf<TPasswordKind>();
+
+// ============================================================================ undo stack
+
+// One undone step: a deletion keeps the deleted characters, an insertion their count.  Position
+// is 1-based: the first affected character.
+struct TEditAction {
+  static constexpr uint8_t kDeletion = 0, kInsertion = 1;
+  uint8_t Kind = kDeletion;
+  // Undone together with the record beneath it (typing over a selection).
+  uint8_t Chained = 0;
+  int32_t Position = 0;
+  WideString Text;
+  int32_t Count = 0;
+};
+
+// A list of pointers with one end to push and take from; the kind of list decides the end.
+class TOrderedList : public TObject {
+ public:
+  TOrderedList();
+  ~TOrderedList() override;
+  bool AtLeast(int32_t N) const { return list_->Count() >= N; }
+  int32_t Count() const { return list_->Count(); }
+  void Push(void* AItem) { PushItem(AItem); }
+  // nullptr when empty.
+  void* Pop() { return PopItem(); }
+  void* Peek() { return PeekItem(); }
+
+ protected:
+  virtual void PushItem(void* AItem) = 0;
+  virtual void* PopItem();
+  virtual void* PeekItem();
+  TList* List() const { return list_.get(); }
+
+ private:
+  std::unique_ptr<TList> list_;
+};
+
+class TStack : public TOrderedList {
+ protected:
+  void PushItem(void* AItem) override;
+};
+
+// The edit's undo records, owned; adjacent typing and deleting merge into one record.
+class TEditActionStack : public TStack {
+ public:
+  explicit TEditActionStack(TTeCustomEdit* AEdit) : edit_(AEdit) {}
+  ~TEditActionStack() override;
+  void RecordDeletion(int32_t Position, const WideString& Text);
+  void RecordInsertion(int32_t Position, int32_t Count, bool Chained);
+  // Replays records until one not chained to the next has been replayed; false when empty.
+  bool Undo();
+  void Clear();
+  TEditAction* Top() { return static_cast<TEditAction*>(Peek()); }
+
+ private:
+  TTeCustomEdit* edit_;
+};
+
+// ============================================================================ TTeCustomEdit
+
+class TTeCustomEdit : public TTeCustomControl {
+  PL_CLASS(TTeCustomEdit)
+ public:
+  explicit TTeCustomEdit(TComponent* AOwner);
+  ~TTeCustomEdit() override;
+
+  // ---- slots (theme adapters override some of these) ------------------------------------------
+  // The one-line band the text is drawn in: the content rectangle, as high as "Pq".
+  virtual void GetTextRect(TRect& R);
+  virtual int32_t GetPasswordCharWidth();
+  // Asked before any change of the text (SetWideText and every editing command).
+  virtual bool CanSetText(const WideString& NewText);
+  virtual void ShowEditCaret();
+  virtual void HideEditCaret();
+  // Painting: the band's background first (theme adapters paint theirs), then the selection's
+  // highlight, the text and the selected text over it.
+  virtual void GetSelectionRect(TRect& R);
+  virtual void PaintText();
+  virtual void PaintTextArea(const TRect& R, TCanvas* ACanvas);
+  virtual void PaintSelectedText();
+  void PaintContent() override;
+
+  // ---- text and selection ------------------------------------------------------------------------
+  // The Text property.  (The framework's GetText and SetText keep the window text, whose changes
+  // are copied in; the application reads the edit's text here.)
+  const WideString& GetWideText() const { return text_; }
+  // Text from outside the edit's own commands: the undo stack no longer fits it and is emptied.
+  void SetWideText(const WideString& Value);
+  void Clear() { SetWideText(WideString()); }
+  int32_t GetCaretPos() const { return caret_; }
+  int32_t GetFirstVisible() const { return firstVisible_; }
+  int32_t GetSelStart() const;
+  // The selected characters from the first visible one on.
+  WideString GetVisibleSelText() const;
+  int32_t GetSelLength() const { return selDelta_ < 0 ? -selDelta_ : selDelta_; }
+  WideString GetSelText() const;
+  void SetSelStart(int32_t Pos);
+  void SetSelLength(int32_t Len);
+  void SelectAll();
+  void SelectWord();
+  void MoveCaret(int32_t Pos);
+  void ScrollToCaret();
+  int32_t CharPosToX(int32_t Pos);
+  int32_t XToCharPos(int32_t X);
+  int32_t NextWordPos(int32_t Pos) const;
+  int32_t PrevWordPos(int32_t Pos) const;
+
+  // ---- editing -------------------------------------------------------------------------------------
+  void InsertText(const WideString& S);
+  void TypeChar(char16_t Ch);
+  void ClearSelection();
+  void CutToClipboard();
+  void CopyToClipboard();
+  void PasteFromClipboard();
+  // Refused (false) while ReadOnly.
+  bool Undo();
+  bool CanUndo() const { return undoStack_->AtLeast(1); }
+  void InsertTextAt(int32_t Pos0, const WideString& S, bool Select);
+  void DeleteTextAt(int32_t Pos1, int32_t Count, bool Select);
+  TEditActionStack* UndoStack() const { return undoStack_.get(); }
+
+  // ---- published -------------------------------------------------------------------------------
+  bool GetAutoSelect() const { return autoSelect_; }
+  void SetAutoSelect(bool Value) { autoSelect_ = Value; }
+  TEditCharCase GetCharCase() const { return charCase_; }
+  void SetCharCase(TEditCharCase Value);
+  bool GetHideSelection() const { return hideSelection_; }
+  void SetHideSelection(bool Value);
+  int32_t GetMaxLength() const { return maxLength_; }
+  // Existing text is not cut.
+  void SetMaxLength(int32_t Value) { maxLength_ = Value; }
+  bool GetReadOnly() const { return readOnly_; }
+  void SetReadOnly(bool Value) { readOnly_ = Value; }
+  TPasswordKind GetPasswordKind() const { return passwordKind_; }
+  void SetPasswordKind(TPasswordKind Value);
+  char16_t GetPasswordWideChar() const { return passwordWideChar_; }
+  // A non-zero character also sets PasswordKind to pkChar.
+  void SetPasswordWideChar(char16_t Value);
+  TAlignment GetTextAlignment() const { return textAlignment_; }
+  void SetTextAlignment(TAlignment Value);
+  TTePopupMenuOptions* GetContextMenuOptions() const { return contextMenuOptions_.get(); }
+  void SetContextMenuOptions(TTePopupMenuOptions* Value) { contextMenuOptions_->Assign(Value); }
+  // crDefault stores crIBeam.
+  void SetCursor(TCursor Value);
+  TNotifyEvent OnChange;
+
+  bool MouseSelecting() const { return mouseSelecting_; }
+  void Loaded() override;
+  void Dispatch(TMessage& Message) override;
+
+ protected:
+  virtual void Change();
+  bool CanAutoSize(int32_t& NewWidth, int32_t& NewHeight) override;
+  void BorderChanged() override;
+  void FocusEnter() override;
+  void FocusExit() override;
+  void CreateEditCaret();
+  void KeyDown(WORD& Key, TShiftState Shift) override;
+  void KeyPress(char& Key) override;
+  bool DoKeyPress(TMessage& Message) override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
+  void MouseMove(TShiftState Shift, int32_t X, int32_t Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
+  // The text as the edit's own commands change it: the undo stack is kept.
+  void ApplyText(const WideString& Value);
+  // Width of characters First..Last (1-based, inclusive) in PaintFont; 0 for an empty range.
+  int32_t RangeWidth(int32_t First, int32_t Last);
+  // A canvas in PaintFont for measuring outside painting.
+  TCanvas* MeasureCanvas();
+
+ private:
+  bool PasswordShown() const { return passwordKind_ != pkNone; }
+  int32_t Clamp(int32_t Pos) const;
+  // Keeps caret, selection and first visible character within the text.
+  void ClampState();
+  // The Shift rule: the caret moved from Old; the far end of the selection stays where it was.
+  void ExtendSelection(int32_t Old);
+  int32_t CharWidth(char16_t C);
+  int32_t FullWidth();
+  int32_t AlignOffset();
+  void SetCaretPlace();
+
+  WideString text_;
+  int32_t caret_ = 0;
+  int32_t selEdge_ = 0, selDelta_ = 0;
+  int32_t firstVisible_ = 1;
+  bool mouseSelecting_ = false;
+  bool autoSelect_ = true;
+  TEditCharCase charCase_ = ecNormal;
+  bool hideSelection_ = true;
+  int32_t maxLength_ = 0;
+  bool readOnly_ = false;
+  char16_t passwordWideChar_ = 0;
+  TPasswordKind passwordKind_ = pkNone;
+  TAlignment textAlignment_ = taLeftJustify;
+  bool caretMade_ = false;
+  // The character of the WM_CHAR being handled: the framework's key press carries only its
+  // single-byte form.
+  char16_t typedChar_ = 0;
+  std::unique_ptr<TEditActionStack> undoStack_;
+  std::unique_ptr<TTePopupMenuOptions> contextMenuOptions_;
+  std::unique_ptr<TBitmap> measure_;
+  // Widths kept between calls.
+  struct TWidths;
+  std::unique_ptr<TWidths> widths_;
+};
