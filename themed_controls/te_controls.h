@@ -1500,7 +1500,6 @@ void FillTransitionMask(std::vector<uint8_t>& Mask, int32_t W, int32_t H, TkeEff
 void DrawMaskLine(uint8_t* Mask, int32_t W, int32_t H, int32_t X1, int32_t Y1, int32_t X2, int32_t Y2,
                   uint8_t Value);
 
-// The form skin, in its own header.
+// The form skin and the edit, in headers of their own.
 #include "themed_controls/te_forms.h"
-
 #include "themed_controls/te_edit.h"

@@ -283,8 +283,7 @@ void TTeCustomMessage::SetGlobal(bool Value) {
 TTeCustomButton* TTeCustomMessage::CreateButton(TComponent* AOwner) { return new TTeCustomButton(AOwner); }
 TTeCustomLabel* TTeCustomMessage::CreateLabel(TComponent* AOwner) { return new TTeCustomLabel(AOwner); }
 TTeCustomCheckBox* TTeCustomMessage::CreateCheckBox(TComponent* AOwner) { return new TTeCustomCheckBox(AOwner); }
-// The themed edit comes later: until then nullptr.
-TTeCustomEdit* TTeCustomMessage::CreateEdit(TComponent*) { return nullptr; }
+TTeCustomEdit* TTeCustomMessage::CreateEdit(TComponent* AOwner) { return new TTeCustomEdit(AOwner); }
 TTeCustomForm* TTeCustomMessage::CreateForm(TComponent* AOwner) { return new TTeCustomForm(AOwner); }
 
 TTeCustomMessage* GlobalMessage() { return g_globalMessage; }
