@@ -815,16 +815,41 @@ char DetectSeparator(const AnsiString& Line1, const AnsiString& Line2) {
   return found;
 }
 
-AnsiString CsvField(AnsiString S) {
-  // Most fields hold no quote: they are taken as they are.
-  if (S.find('"') != AnsiString::npos) S = CollapseRuns('"', S);
-  LFToCRLF(S);
-  return S;
+// The fields of a file, one after the other in one text: no field is a string of its own until
+// the grid stores it.  Field k is Text from Ends[k - 1] (0 for the first) to Ends[k].
+struct TCsvFields {
+  AnsiString Text;
+  std::vector<size_t> Ends;
+  // Appends a field as the file holds it: each run of quotes becomes one quote, and a line feed
+  // takes a carriage return before it.
+  void Add(const char* P, size_t N) {
+    const size_t from = Text.size();
+    Text.resize(from + 2 * N);  // room for every character doubled
+    char* out = Text.data() + from;
+    char* o = out;
+    for (size_t i = 0; i < N; ++i) {
+      const char c = P[i];
+      if (c == '"' && o != out && o[-1] == '"') continue;
+      if (c == '\n') *o++ = '\r';
+      *o++ = c;
+    }
+    Text.resize(from + size_t(o - out));
+    Ends.push_back(Text.size());
+  }
+  size_t Count() const { return Ends.size(); }
+};
+
+// The position of Ch in Line from From on, npos when none: fields are short, a plain loop finds
+// the next one sooner than a library search set up for each.
+size_t FindIn(const AnsiString& Line, char Ch, size_t From) {
+  for (size_t i = From; i < Line.size(); ++i)
+    if (Line[i] == Ch) return i;
+  return AnsiString::npos;
 }
 
 // The fields of one line, appended to Fields in order.  Each step works from a position in the
 // line and never copies the rest of it, so a line costs time in proportion to its length.
-void CsvFields(const AnsiString& line, char separator, std::vector<AnsiString>& Fields) {
+void CsvFields(const AnsiString& line, char separator, TCsvFields& Fields) {
   // A line of more fields than a grid takes is refused before its fields are made.
   if (separator && CountChar(separator, line) >= kMaxTransferCols) throw EAdvGridError(STooManyCells);
   // Once a search found no odd run of quotes from some place on, every run after it is even: a later
@@ -838,8 +863,8 @@ void CsvFields(const AnsiString& line, char separator, std::vector<AnsiString>& 
         ++i;
         continue;
       }
-      size_t end = line.find_first_not_of('"', i);
-      if (end == AnsiString::npos) end = line.size();
+      size_t end = i + 1;
+      while (end < line.size() && line[end] == '"') ++end;
       if ((end - i) % 2 == 1) {
         Start = i, Length = end - i;
         return true;
@@ -850,30 +875,31 @@ void CsvFields(const AnsiString& line, char separator, std::vector<AnsiString>& 
     evenFrom = std::min(evenFrom, From);
     return false;
   };
+  const char* text = line.data();
   size_t at = 0;  // the rest of the line starts here
-  size_t sep = separator ? line.find(separator, at) : AnsiString::npos;
+  size_t sep = separator ? FindIn(line, separator, at) : AnsiString::npos;
   while (sep != AnsiString::npos) {
-    AnsiString field;
     if (line[at] == '"') {
       ++at;
       size_t start = 0, run = 0;
       if (oddRun(at, start, run)) {
-        field.assign(line, at, start - at);
+        Fields.Add(text + at, start - at);
         at = start + run;
-        sep = line.find(separator, at);
+        sep = FindIn(line, separator, at);
+      } else {
+        Fields.Add(text, 0);
       }
     } else {
-      field.assign(line, at, sep - at);
+      Fields.Add(text + at, sep - at);
     }
-    Fields.push_back(CsvField(std::move(field)));
     at = sep == AnsiString::npos ? line.size() : sep + 1;
-    sep = line.find(separator, at);
+    sep = FindIn(line, separator, at);
   }
   if (at < line.size()) {
     size_t first = at, last = line.size();
     if (line[first] == '"') ++first;
     if (last > first && line[last - 1] == '"') --last;
-    Fields.push_back(CsvField(line.substr(first, last - first)));
+    Fields.Add(text + first, last - first);
   }
 }
 }  // namespace
@@ -897,20 +923,20 @@ void TAdvStringGrid::ImportCSVFile(const AnsiString& FileName) {
 
   // The file is split once, whole, before the grid changes: a file beyond the bound is refused
   // with the grid as it was.  Each line's fields are followed by where the next line's start.
-  std::vector<AnsiString> fields;
+  TCsvFields fields;
   std::vector<size_t> lineEnds;
   size_t widest = 0;
   int64_t cells = 0;
   AnsiString line;
   auto split = [&](AnsiString& Line) {
     if (OemConvert && !Line.empty()) OemToCharBuffA(Line.c_str(), Line.data(), DWORD(Line.size()));
-    const size_t before = fields.size();
+    const size_t before = fields.Count();
     CsvFields(Line, separator, fields);
-    const size_t n = fields.size() - before;
+    const size_t n = fields.Count() - before;
     widest = std::max(widest, n);
     cells += std::max<int64_t>(int64_t(n), 1);  // an empty line is a row
     if (cells > kMaxTransferCells) throw EAdvGridError(STooManyCells);
-    lineEnds.push_back(fields.size());
+    lineEnds.push_back(fields.Count());
   };
   if (first > 0) split(line1);
   if (first > 1) split(line2);
@@ -932,8 +958,12 @@ void TAdvStringGrid::ImportCSVFile(const AnsiString& FileName) {
   try {
     SetRowCount(total + fixedFooters_);
     if (GetColCount() < int32_t(widest)) SetColCount(int32_t(widest));
-    for (size_t f = 0; r < total; ++r) {
-      for (int32_t col = 0; f < lineEnds[size_t(r)]; ++f, ++col) SetCellForImport(col, r, fields[f]);
+    AnsiString cell;
+    for (size_t f = 0, from = 0; r < total; ++r) {
+      for (int32_t col = 0; f < lineEnds[size_t(r)]; from = fields.Ends[f++], ++col) {
+        cell.assign(fields.Text, from, fields.Ends[f] - from);
+        SetCellForImport(col, r, cell);
+      }
       if (OnFileProgress) {
         const auto percent = int16_t(Round(double(r + 1) * 100 / total));
         if (percent != reported) OnFileProgress(this, reported = percent);

@@ -4,6 +4,7 @@
 //
 // Sections: sort settings / comparison / quicksort / drivers.
 #include <algorithm>
+#include <cstring>
 #include <numeric>
 #include <memory>
 #include <optional>
@@ -176,15 +177,14 @@ struct TAdvStringGrid::TSortCell {
   TSortCell() = default;
   TSortCell(TAdvStringGrid* G, int32_t C, int32_t R) : Col(C), Row(R), Built(true), Text(G->GetCells(C, R)) {}
   TDerived& More() {
-    if (!Derived) Derived = std::make_shared<TDerived>();
+    if (!Derived) Derived = std::make_unique<TDerived>();
     return *Derived;
   }
   int32_t Col = 0, Row = 0;  // where the grid holds the cell while it is compared
   bool Built = false;
   std::optional<TSortStyle> Style;
   AnsiString Text;
-  // Shared by the copy a sort keeps of its pivot: both are the same cell.
-  std::shared_ptr<TDerived> Derived;
+  std::unique_ptr<TDerived> Derived;
 };
 
 // How a column sorts: the style before detection, the number prefix and suffix.
@@ -322,33 +322,117 @@ namespace {
 // A keyed sort met what only the sort over the grid's rows can honour (a handler that compares,
 // a cell merged across rows): it starts again that way, the grid still untouched.
 struct TKeyedSortUnfit {};
+
+// The first 16 bytes of a text as two numbers whose order is the bytes' order (unsigned, as the
+// text comparison reads them), shorter texts padded with zeros.
+void TextPrefix(const AnsiString& S, uint64_t& Hi, uint64_t& Lo) {
+  unsigned char b[16] = {};
+  std::memcpy(b, S.data(), std::min<size_t>(S.size(), 16));
+  Hi = Lo = 0;
+  for (int i = 0; i < 8; ++i) Hi = Hi << 8 | b[i], Lo = Lo << 8 | b[i + 8];
+}
 }  // namespace
 
-// The cells of the rows being sorted, by column and by position, read from the grid as it was
-// when the sort began: a keyed sort moves them and the row order in step, as a sort over the
-// grid's rows moves the rows, and the rows themselves once at the end.
+// The cells of the rows being sorted, read from the grid as it was when the sort began.  Each
+// column keeps its cells where their rows were (they never move) and, by position in the row
+// order, a small key of each: the exchanges and the pivot move keys, as a sort over the grid's
+// rows moves the rows, and the rows themselves move once at the end.  A key carries the start of
+// its text, so that most comparisons of texts read nothing else.
 class TAdvStringGrid::TSortKeys {
  public:
   TSortKeys(TAdvStringGrid* G, int32_t Slots) : grid_(G), slots_(Slots), columns_(size_t(G->GetColCount())) {}
 
+  static constexpr uint8_t kNoStyle = 0xFF;
+  struct TKey {
+    uint64_t Hi = 0, Lo = 0;      // the text's first 16 bytes
+    const char* Text = nullptr;  // the cell's own text, for what the first 16 bytes leave equal
+    uint32_t Length = 0;
+    uint32_t Cell = 0;  // the cell's row when the sort began
+    uint8_t Style = kNoStyle;  // the cell's detected style, once known
+    bool Built = false;
+  };
+
   int32_t Compare(int32_t ACol, int32_t Pos1, int32_t Pos2) {
     TColumn& column = Column(ACol);
-    return grid_->CompareSortCells(column.Format, Cell(column, ACol, Pos1), Cell(column, ACol, Pos2));
+    TKey &a = Key(column, ACol, Pos1), &b = Key(column, ACol, Pos2);
+    if (column.Plain || (column.Format.Style == ssAutomatic && AutoStyle(column, a) == ssAlphabetic))
+      return CompareTexts(a, b);
+    return grid_->CompareSortCells(column.Format, column.Cells[a.Cell], column.Cells[b.Cell]);
+  }
+  // The column sort's comparison of two positions, as SortCompare makes it from CompareRowsFull.
+  [[gnu::noinline]] int32_t CompareRows(int32_t ACol, int32_t Pos1, int32_t Pos2) {
+    int32_t res = Compare(ACol, Pos1, Pos2);
+    while (res == 0 && grid_->sortSettings_->Full && ACol <= grid_->GetColCount() - 2)
+      res = Compare(++ACol, Pos1, Pos2);
+    if (res != 0 || Pos1 == Pos2) return res;
+    const std::vector<int32_t>& order = grid_->rowOrder_;
+    const int32_t a = order[size_t(Pos1)], b = order[size_t(Pos2)];
+    return a == b ? 0 : (a < b ? -1 : 1) * grid_->sortSign_;
+  }
+  // Reads and classifies the cells of positions First to Last in one pass, in the grid's order:
+  // every one of them is compared, and reading them together is faster than one at a time as the
+  // sort first meets them.  True when each of them compares as plain text (the column's style, or
+  // the style found in every cell).
+  bool Prepare(int32_t ACol, int32_t First, int32_t Last) {
+    TColumn& column = Column(ACol);
+    bool plain = column.Plain;
+    const bool automatic = column.Format.Style == ssAutomatic;
+    if (automatic) plain = true;
+    // The rows lie scattered in memory.  Each block of rows is first only reached, so that their
+    // reads overlap instead of waiting one for another, then read while they are still at hand.
+    constexpr int32_t kBlock = 32;
+    for (int32_t from = First; from <= Last; from += kBlock) {
+      const int32_t to = std::min(Last, from + kBlock - 1);
+      uintptr_t reached = 0;
+      for (int32_t pos = from; pos <= to; ++pos)
+        reached ^= reinterpret_cast<uintptr_t>(grid_->GetObjects(ACol, grid_->rowOrder_[size_t(pos)]));
+      touched_ ^= reached;
+      for (int32_t pos = from; pos <= to; ++pos) {
+        TKey& key = Key(column, ACol, pos);
+        if (automatic && AutoStyle(column, key) != ssAlphabetic) plain = false;
+      }
+    }
+    return plain;
+  }
+  // The keys of a column by position; they stay in place while the sort runs.
+  const TKey* Keys(int32_t ACol) { return Column(ACol).Keys.data(); }
+  // The plain text order (as comparing the two texts), with the blanks' place applied.
+  int32_t CompareTexts(const TKey& A, const TKey& B) const {
+    int32_t res;
+    if (A.Hi != B.Hi) {
+      res = A.Hi < B.Hi ? -1 : 1;
+    } else if (A.Lo != B.Lo) {
+      res = A.Lo < B.Lo ? -1 : 1;
+    } else {
+      // The first 16 bytes are alike: past them only texts longer than that can differ.
+      const uint32_t n = std::min(A.Length, B.Length);
+      res = n > 16 ? CompareSign(std::memcmp(A.Text + 16, B.Text + 16, n - 16)) : 0;
+      if (res == 0) res = A.Length < B.Length ? -1 : A.Length > B.Length ? 1 : 0;
+    }
+    const TSortSettings* ss = grid_->sortSettings_.get();
+    if (ss->IgnoreBlanks && (A.Length == 0) != (B.Length == 0)) {
+      const bool last = ss->BlankPos == blLast;
+      res = A.Length == 0 ? (last ? 1 : -1) : (last ? -1 : 1);
+      if (ss->Direction == sdDescending) res = -res;
+    }
+    return res;
   }
   void Exchange(int32_t Pos1, int32_t Pos2) {
     for (TColumn& c : columns_)
-      if (c.Ready) std::swap(c.Cells[size_t(Pos1)], c.Cells[size_t(Pos2)]);
+      if (c.Ready) std::swap(c.Keys[size_t(Pos1)], c.Keys[size_t(Pos2)]);
   }
   void Copy(int32_t From, int32_t To) {
     for (TColumn& c : columns_)
-      if (c.Ready) c.Cells[size_t(To)] = c.Cells[size_t(From)];
+      if (c.Ready) c.Keys[size_t(To)] = c.Keys[size_t(From)];
   }
 
  private:
   struct TColumn {
     bool Ready = false;
+    bool Plain = false;  // compared as plain texts whatever they hold
     TSortColumn Format;
-    std::vector<TSortCell> Cells;
+    std::vector<TSortCell> Cells;  // by row when the sort began
+    std::vector<TKey> Keys;        // by position
   };
   TColumn& Column(int32_t ACol) {
     TColumn& c = columns_[size_t(ACol)];
@@ -356,25 +440,45 @@ class TAdvStringGrid::TSortKeys {
       c.Format = grid_->SortColumnFormat(ACol);
       // Handlers are told grid rows, and compare what those rows hold at the time.
       if (c.Format.Style == ssRaw || c.Format.Style == ssCustom) throw TKeyedSortUnfit{};
+      c.Plain = c.Format.Style == ssAlphabetic || c.Format.Style == ssAlphaCase;
       c.Cells.resize(size_t(slots_));
+      c.Keys.resize(size_t(slots_));
       c.Ready = true;
     }
     return c;
   }
-  TSortCell& Cell(TColumn& Column, int32_t ACol, int32_t Pos) {
-    TSortCell& cell = Column.Cells[size_t(Pos)];
-    if (!cell.Built) {
-      // The grid's rows have not moved: the cell is where its row was when the sort began.
+  TKey& Key(TColumn& Column, int32_t ACol, int32_t Pos) {
+    TKey& key = Column.Keys[size_t(Pos)];
+    if (!key.Built) {
+      // The keys move with the row order: the position's row is where its cells were.
       const int32_t row = grid_->rowOrder_[size_t(Pos)];
-      // A cell that shows another row's text would change with the rows around it.
-      if (grid_->BaseCell(ACol, row).Y != row) throw TKeyedSortUnfit{};
-      cell = TSortCell(grid_, ACol, row);
+      TSortCell& cell = Column.Cells[size_t(row)];
+      if (!cell.Built) {
+        // A cell that shows another row's text would change with the rows around it.
+        if (grid_->BaseCell(ACol, row).Y != row) throw TKeyedSortUnfit{};
+        cell = TSortCell(grid_, ACol, row);
+      }
+      TextPrefix(cell.Text, key.Hi, key.Lo);
+      key.Text = cell.Text.data();
+      key.Length = uint32_t(cell.Text.size());
+      key.Cell = uint32_t(row);
+      if (cell.Style) key.Style = uint8_t(*cell.Style);
+      key.Built = true;
     }
-    return cell;
+    return key;
+  }
+  TSortStyle AutoStyle(TColumn& Column, TKey& Key) {
+    if (Key.Style == kNoStyle) {
+      TSortCell& cell = Column.Cells[Key.Cell];
+      if (!cell.Style) cell.Style = DetectSortStyle(grid_, cell.Col, cell.Row, cell.Text);
+      Key.Style = uint8_t(*cell.Style);
+    }
+    return TSortStyle(Key.Style);
   }
   TAdvStringGrid* grid_;
   int32_t slots_;
   std::vector<TColumn> columns_;
+  uintptr_t touched_ = 0;  // keeps the first pass of Prepare from being left out
 };
 
 int32_t TAdvStringGrid::CompareRowCells(int32_t ACol, int32_t Row1, int32_t Row2) {
@@ -464,11 +568,30 @@ int32_t CopyPivotRow(TAdvStringGrid* g, int32_t From, std::vector<int32_t>& orde
 void TAdvStringGrid::QuickSortRows(int32_t ACol, int32_t First, int32_t Last) {
   const int32_t d = sortSettings_->Direction == sdDescending ? -1 : 1;
   sortSign_ = d;
+  if (sortKeys_) {
+    TSortKeys& keys = *sortKeys_;
+    if (First < Last && keys.Prepare(ACol, First, Last)) {
+      // Texts throughout: the keys alone decide, and only equal texts need the rows' comparison.
+      const TSortKeys::TKey* k = keys.Keys(ACol);
+      HoareSortRows(
+          First, Last, d,
+          [&](int32_t a, int32_t b) {
+            const int32_t r = keys.CompareTexts(k[a], k[b]);
+            return r != 0 ? r : keys.CompareRows(ACol, a, b);
+          },
+          [&](int32_t p) { return SortPivot(p); }, [&](int32_t a, int32_t b) { SortExchange(a, b); });
+      return;
+    }
+    HoareSortRows(
+        First, Last, d, [&](int32_t a, int32_t b) { return keys.CompareRows(ACol, a, b); },
+        [&](int32_t p) { return SortPivot(p); }, [&](int32_t a, int32_t b) { SortExchange(a, b); });
+    return;
+  }
   HoareSortRows(
       First, Last, d, [&](int32_t a, int32_t b) { return SortCompare(ACol, a, b, -1); },
       [&](int32_t p) { return SortPivot(p); },
       [&](int32_t a, int32_t b) {
-        if (sortKeys_ || SortCompare(ACol, a, b, -1) != 0) SortExchange(a, b);
+        if (SortCompare(ACol, a, b, -1) != 0) SortExchange(a, b);
       });
 }
 

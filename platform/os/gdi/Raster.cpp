@@ -83,27 +83,47 @@ __attribute__((target("avx2"))) void RasterKeepAlphaAvx2Box(uint32_t* p, size_t 
 }
 
 // With byte-masked stores a fill writes the three colour bytes of each pixel and never reads:
-// the alpha bytes are simply not stored.  XOR still needs the old pixels.
-__attribute__((target("avx512f,avx512bw"))) void RasterKeepAlphaAvx512(uint32_t* p, size_t stride, int n,
-                                                                       int h, uint32_t c, uint32_t x) {
+// the alpha bytes are simply not stored.  XOR still needs the old pixels.  The stores are 32
+// bytes wide: a row of more than 16 pixels is written in stores aligned to 32 bytes, so that
+// none straddles two cache lines, and 64-byte stores would slow the core while it wakes the wide
+// units, a cost the many small fills of a repaint pay again and again.
+__attribute__((target("avx512f,avx512bw,avx512vl"))) void RasterKeepAlphaMasked(uint32_t* p, size_t stride, int n,
+                                                                                int h, uint32_t c, uint32_t x) {
   if (x) {
     RasterKeepAlphaAvx2Box(p, stride, n, h, c, x);
     return;
   }
-  const __m512i cc = _mm512_set1_epi32(int(c));
-  const __mmask64 colourBytes = 0x7777777777777777ull;
-  // The mask of the last 1 to 16 pixels of a row, the same for every row.
-  const int tail = n % 16 == 0 ? 16 : n % 16;
-  const __mmask64 last = colourBytes & (tail == 16 ? ~0ull : (1ull << (4 * tail)) - 1);
-  const int body = n - tail;
-  for (int r = 0; r < h; ++r, p += stride) {
-    int i = 0;
-    for (; i + 32 <= body; i += 32) {
-      _mm512_mask_storeu_epi8(p + i, colourBytes, cc);
-      _mm512_mask_storeu_epi8(p + i + 16, colourBytes, cc);
+  const __m256i cc = _mm256_set1_epi32(int(c));
+  constexpr uint32_t colourBytes = 0x77777777u;
+  // The byte mask of pixels From to To (0 to 8) of a 32-byte store.
+  const auto pixels = [](int From, int To) {
+    const uint32_t upTo = To >= 8 ? ~0u : (1u << (4 * To)) - 1;
+    return colourBytes & upTo & ~((1u << (4 * From)) - 1);
+  };
+  if (n <= 16) {
+    // Narrow boxes: two stores a row, the same two masks for every row.
+    const uint32_t first = pixels(0, std::min(n, 8)), second = n > 8 ? pixels(0, n - 8) : 0;
+    for (int r = 0; r < h; ++r, p += stride) {
+      _mm256_mask_storeu_epi8(p, first, cc);
+      if (second) _mm256_mask_storeu_epi8(p + 8, second, cc);
     }
-    for (; i < body; i += 16) _mm512_mask_storeu_epi8(p + i, colourBytes, cc);
-    _mm512_mask_storeu_epi8(p + body, last, cc);
+    return;
+  }
+  for (int r = 0; r < h; ++r, p += stride) {
+    // Pixels are 4-byte aligned: the row starts `skip` pixels into an aligned block of 8.
+    const int skip = int((reinterpret_cast<uintptr_t>(p) & 31) >> 2);
+    uint32_t* a = p - skip;
+    const int end = skip + n;  // n > 16: the first block is whole past skip, others follow
+    _mm256_mask_storeu_epi8(a, pixels(skip, 8), cc);
+    int i = 8;
+    for (; i + 32 <= end; i += 32) {
+      _mm256_mask_storeu_epi8(a + i, colourBytes, cc);
+      _mm256_mask_storeu_epi8(a + i + 8, colourBytes, cc);
+      _mm256_mask_storeu_epi8(a + i + 16, colourBytes, cc);
+      _mm256_mask_storeu_epi8(a + i + 24, colourBytes, cc);
+    }
+    for (; i + 8 <= end; i += 8) _mm256_mask_storeu_epi8(a + i, colourBytes, cc);
+    if (i < end) _mm256_mask_storeu_epi8(a + i, pixels(0, end - i), cc);
   }
 }
 #endif
@@ -113,7 +133,8 @@ using KeepAlphaKernel = void (*)(uint32_t*, size_t, int, int, uint32_t, uint32_t
 KeepAlphaKernel ChooseKeepAlphaKernel() {
 #if defined(__x86_64__)
   __builtin_cpu_init();
-  if (__builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512f")) return RasterKeepAlphaAvx512;
+  if (__builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl"))
+    return RasterKeepAlphaMasked;
   return __builtin_cpu_supports("avx2") ? RasterKeepAlphaAvx2Box : RasterKeepAlphaSse2Box;
 #else
   return RasterKeepAlphaScalarBox;

@@ -48,6 +48,10 @@ TEST_F(Sort, EachStyleOrdersByItsOwnReading) {
   } cases[] = {
       {"numbers detected", ssAutomatic, {"10", "2", "33", "1"}, {"1", "2", "10", "33"}},
       {"text detected: byte order", ssAutomatic, {"b", "abc/1", "B", "a"}, {"B", "a", "abc/1", "b"}},
+      {"long texts alike in their first 16 bytes",
+       ssAutomatic,
+       {"voltage setpoint 2", "voltage setpoint 10", "voltage setpoint", "voltage setpoin", "voltage setpoint 1"},
+       {"voltage setpoin", "voltage setpoint", "voltage setpoint 1", "voltage setpoint 10", "voltage setpoint 2"}},
       {"dates detected", ssAutomatic, {"3/1/03", "1/2/03", "12/25/02"}, {"12/25/02", "1/2/03", "3/1/03"}},
       {"case blind, ties keep their order", ssAlphaNoCase, {"b", "C", "B", "a"}, {"a", "b", "B", "C"}},
       {"numbers with prefix and suffix",
@@ -79,7 +83,8 @@ TEST_F(Sort, EachStyleOrdersByItsOwnReading) {
 // where the comparison is not consistent (the style comes from the first cell of each pair).
 TEST_F(Sort, SortingByKeysLeavesWhatExchangingRowsLeaves) {
   const char* const pool[] = {"", "10", "2", "2.5", "-3", "abc", "ABC", "b", "1/2/03", "12/25/02",
-                              "x/y", "$5", "5 kg", "a", "2"};
+                              "x/y", "$5", "5 kg", "a", "2", "voltage setpoint", "voltage setpoint 1",
+                              "voltage setpoint 10"};
   struct Config {
     const char* name;
     TSortDirection direction;
