@@ -212,6 +212,28 @@ class TfrObject : public TObject {
 
 // ============================================================================ TfrView
 
+// A view's string list, made on first use: most views never run a script or print, and a
+// definition of thousands of views would otherwise make and free three lists for each.
+class TfrLazyStrings {
+ public:
+  TfrLazyStrings() = default;
+  ~TfrLazyStrings() { delete list_; }
+  TfrLazyStrings(const TfrLazyStrings&) = delete;
+  TfrLazyStrings& operator=(const TfrLazyStrings&) = delete;
+
+  TStringList* Get() const {
+    if (list_ == nullptr) list_ = new TStringList();
+    return list_;
+  }
+  TStringList* operator->() const { return Get(); }
+  operator TStringList*() const { return Get(); }  // NOLINT: stands where the list stood
+  // The list when it was made, else nullptr (an empty list).
+  TStringList* Made() const { return list_; }
+
+ private:
+  mutable TStringList* list_ = nullptr;
+};
+
 class TfrView : public TfrObject {
   PL_CLASS(TfrView)
  public:
@@ -225,7 +247,7 @@ class TfrView : public TfrObject {
   AnsiString NamePrefix;
   TCanvas* Canvas = nullptr;  // not owned
   TRect DrawRect{};
-  TStringList* ExpandedMemo;
+  TfrLazyStrings ExpandedMemo;
   TDataSet* DataSet = nullptr;  // not owned
   AnsiString DataField;
   uint8_t RecordMode = 0;  // 1: part of a prepared page
@@ -249,8 +271,8 @@ class TfrView : public TfrObject {
   int32_t GapX = 2, GapY = 1;
   uint16_t Restrictions = 0;
   AnsiString Tag;
-  TStringList* Memo;
-  TStringList* Script;
+  TfrLazyStrings Memo;
+  TfrLazyStrings Script;
   uint8_t BandAlign = baNone;
   TfrBand* Parent = nullptr;
   TfrPage* HostPage = nullptr;

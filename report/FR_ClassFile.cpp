@@ -88,6 +88,24 @@ void ReadFileMemo(TStream* Stream, TStrings* List) {
     StreamReadMemoOld(Stream, List);
 }
 
+namespace {
+
+// An empty list stored makes no list: most views have no script, bands no text.
+void ReadViewList(TStream* Stream, TfrLazyStrings& List) {
+  if (StreamVersion >= 23 && List.Made() == nullptr) {
+    uint8_t empty[3];
+    Stream->ReadBuffer(empty, 2);
+    if (empty[0] == 0 && empty[1] == 0) {
+      Stream->ReadBuffer(empty + 2, 1);
+      return;
+    }
+    Stream->Seek(-2, soCurrent);
+  }
+  ReadFileMemo(Stream, List.Get());
+}
+
+}  // namespace
+
 AnsiString StrToHex(const AnsiString& Text) {
   static const char digits[] = "0123456789ABCDEF";
   AnsiString hex;
@@ -132,9 +150,9 @@ void frReadViewPart(TfrView* View, TStream* Stream) {
   View->FillColor = TColor(block.Get<int32_t>());
   View->FormatCode = block.Get<int32_t>();
   ReadFileString(Stream, View->FormatText);
-  ReadFileMemo(Stream, View->Memo);
+  ReadViewList(Stream, View->Memo);
   if (StreamVersion >= 23) {
-    ReadFileMemo(Stream, View->Script);
+    ReadViewList(Stream, View->Script);
     View->Visible = ReadValue<int16_t>(Stream);
   }
   if (StreamVersion >= 24) {
@@ -169,8 +187,8 @@ void frWriteViewPart(TfrView* View, TStream* Stream) {
   block.Put<int32_t>(View->FormatCode);
   block.WriteTo(Stream);
   StreamWriteStr(Stream, View->FormatText);
-  StreamWriteMemo(Stream, View->Memo);
-  StreamWriteMemo(Stream, View->Script);
+  StreamWriteMemo(Stream, View->Memo.Made());
+  StreamWriteMemo(Stream, View->Script.Made());
   block.Put<int16_t>(View->Visible);
   block.Put<uint16_t>(View->Restrictions);
   block.WriteTo(Stream);

@@ -89,16 +89,13 @@ TfrPropRec* TfrObject::FindProperty(const AnsiString& Name) {
 
 // ============================================================================ view construction
 
-TfrView::TfrView() : ExpandedMemo(new TStringList()), Memo(new TStringList()), Script(new TStringList()) {
+TfrView::TfrView() {
   NamePrefix = "View";
   FormatCode = int32_t(uint8_t(FormatSettings.DecimalSeparator)) + 512;
 }
 
 TfrView::~TfrView() {
   if (CurrentView == this) CurrentView = nullptr;
-  delete Memo;
-  delete ExpandedMemo;
-  delete Script;
 }
 
 void TfrView::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) {

@@ -287,10 +287,12 @@ void TfrBandView::ReadFromStream(TStream* Stream) {
   if (TypeOfBand() >= frBandTypeCount) throw EReadError("Stream read error");
   if (StreamVersion < 24) return;
   StreamReadStr(Stream, ChildBand);
-  Columns = ReadField<int32_t>(Stream);
-  ColumnWidth = ReadField<int32_t>(Stream);
-  ColumnGap = ReadField<int32_t>(Stream);
-  NewColumnAfter = ReadField<int32_t>(Stream);
+  TfrFieldBlock block;
+  block.ReadFrom(Stream, 16);
+  Columns = block.Get<int32_t>();
+  ColumnWidth = block.Get<int32_t>();
+  ColumnGap = block.Get<int32_t>();
+  NewColumnAfter = block.Get<int32_t>();
   if (RecordLevel(this) > 20) StreamReadStr(Stream, Master);
 }
 
@@ -298,10 +300,12 @@ void TfrBandView::WriteToStream(TStream* Stream) {
   RecordVersion[1] = 1;
   TfrView::WriteToStream(Stream);
   StreamWriteStr(Stream, ChildBand);
-  WriteField<int32_t>(Stream, Columns);
-  WriteField<int32_t>(Stream, ColumnWidth);
-  WriteField<int32_t>(Stream, ColumnGap);
-  WriteField<int32_t>(Stream, NewColumnAfter);
+  TfrFieldBlock block;
+  block.Put<int32_t>(Columns);
+  block.Put<int32_t>(ColumnWidth);
+  block.Put<int32_t>(ColumnGap);
+  block.Put<int32_t>(NewColumnAfter);
+  block.WriteTo(Stream);
   StreamWriteStr(Stream, Master);
 }
 

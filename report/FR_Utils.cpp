@@ -49,7 +49,26 @@ void TfrFieldBlock::Overflow() { throw EInvalidOperation("Record field block ove
 
 namespace {
 
-// The counted form of text followed by the byte after, in one write.
+// A buffer reused from one call to the next: a definition of thousands of records would
+// otherwise allocate and free one for every string written or line read.  Taken out of the
+// pool while in use, so a stream that writes through these helpers itself gets its own.
+class TScratch {
+ public:
+  TScratch() : text_(std::move(Pool())) { text_.clear(); }
+  ~TScratch() { Pool() = std::move(text_); }
+  TScratch(const TScratch&) = delete;
+  TScratch& operator=(const TScratch&) = delete;
+  AnsiString& Text() { return text_; }
+
+ private:
+  static AnsiString& Pool() {
+    thread_local AnsiString pool;
+    return pool;
+  }
+  AnsiString text_;
+};
+
+// The counted form of text followed by the byte after.
 void AppendCounted(AnsiString& out, const AnsiString& text, char after) {
   CheckLength(text.size());
   const uint16_t n = uint16_t(text.size());
@@ -59,41 +78,42 @@ void AppendCounted(AnsiString& out, const AnsiString& text, char after) {
   out += after;
 }
 
-// length bytes and the one byte after them (returned), in one read; refused before allocating
-// when the stream cannot hold them.
-AnsiString ReadBytesAndMark(TStream* stream, int32_t length, uint8_t& mark) {
+// length bytes and the one byte after them (returned) into text, in one read; refused before
+// allocating when the stream cannot hold them.
+uint8_t ReadBytesAndMark(TStream* stream, int32_t length, AnsiString& text) {
   if (length >= stream->Size() - stream->Position()) throw EReadError("Stream read error");
-  AnsiString s(size_t(length) + 1, '\0');
-  stream->ReadBuffer(s.data(), length + 1);
-  mark = uint8_t(s.back());
-  s.pop_back();
-  return s;
+  text.resize(size_t(length) + 1);
+  stream->ReadBuffer(text.data(), length + 1);
+  const uint8_t mark = uint8_t(text.back());
+  text.pop_back();
+  return mark;
 }
 
 }  // namespace
 
 void StreamWriteStr(TStream* stream, const AnsiString& text) {
-  AnsiString out;
-  out.reserve(text.size() + 3);
-  AppendCounted(out, text, 0);
-  stream->WriteBuffer(out.data(), int32_t(out.size()));
+  TScratch out;
+  AppendCounted(out.Text(), text, 0);
+  stream->WriteBuffer(out.Text().data(), int32_t(out.Text().size()));
 }
 
 void StreamReadStr(TStream* stream, AnsiString& text) {
   const uint16_t n = StreamReadWord16(stream);
-  uint8_t ignored = 0;
-  text = ReadBytesAndMark(stream, n, ignored);
+  AnsiString read;
+  ReadBytesAndMark(stream, n, read);
+  text = std::move(read);
 }
 
 void StreamWriteMemo(TStream* stream, TStrings* list) {
-  const int32_t n = list->Count();
+  const int32_t n = list ? list->Count() : 0;
   CheckLength(size_t(n));
   // Gathered first: a line too long refuses the list before anything is written.
-  AnsiString out;
+  TScratch gathered;
+  AnsiString& out = gathered.Text();
   out += char(n & 0xFF);
   out += char(n >> 8);
   if (n == 0) out += '\0';
-  for (int32_t i = 0; i < n; ++i) AppendCounted(out, list->Get(i), i + 1 < n ? 13 : 0);
+  for (int32_t i = 0; i < n; ++i) AppendCounted(out, list->Strings(i), i + 1 < n ? 13 : 0);
   stream->WriteBuffer(out.data(), int32_t(out.size()));
 }
 
@@ -103,10 +123,11 @@ void StreamReadMemo(TStream* stream, TStrings* list) {
     ReadByte(stream);
     return;
   }
+  TScratch line;
   for (;;) {
     const uint16_t n = StreamReadWord16(stream);
-    uint8_t mark = 0;
-    list->Add(ReadBytesAndMark(stream, n, mark));
+    const uint8_t mark = ReadBytesAndMark(stream, n, line.Text());
+    list->Add(line.Text());
     if (mark == 0) break;
   }
 }
