@@ -382,7 +382,11 @@ class TfrMemoView : public TfrStretcheable {
   TfrMemoView();
   ~TfrMemoView() override;
 
-  TFont* Font;
+ private:
+  TFont font_;  // held in place: a definition holds thousands of memos
+
+ public:
+  TFont* const Font = &font_;
   AnsiString LastPrintedText;
   bool PreWrapped = false;
   int32_t TextHeight = 0;

@@ -5,6 +5,7 @@
 // Sections: TfrObject / view construction / property lists / properties / methods /
 // bracket expansion and names / printing / TfrStretcheable / TfrControl.
 #include <memory>
+#include <string_view>
 
 #include "platform/runtime/FormatSettings.h"
 #include "platform/runtime/Strings.h"
@@ -167,7 +168,9 @@ void TfrSubReportView::RegisterProperties() { TfrView::RegisterProperties(); }
 
 void TfrView::SetProperty(const AnsiString& AName, const Variant& Value) {
   TfrObject::SetProperty(AName, Value);
-  const AnsiString n = AnsiUpperCase(AName);
+  const AnsiString upper = AnsiUpperCase(AName);
+  // Compared as a view, length first: every object read has its name set through here.
+  const std::string_view n = upper;
   if (n == "NAME") {
     Name = Value.AsString();
   } else if (n == "LEFT") {
@@ -209,7 +212,8 @@ void TfrView::SetProperty(const AnsiString& AName, const Variant& Value) {
 
 Variant TfrView::GetProperty(const AnsiString& AName) {
   Variant result = TfrObject::GetProperty(AName);
-  const AnsiString n = AnsiUpperCase(AName);
+  const AnsiString upper = AnsiUpperCase(AName);
+  const std::string_view n = upper;
   if (n == "NAME") {
     result = Name;
   } else if (n == "LEFT") {
@@ -257,7 +261,8 @@ Variant TfrView::GetProperty(const AnsiString& AName) {
 }
 
 bool TfrView::SetFontProperty(TFont* Font, const AnsiString& AName, const Variant& Value) {
-  const AnsiString n = AnsiUpperCase(AName);
+  const AnsiString upper = AnsiUpperCase(AName);
+  const std::string_view n = upper;
   if (n == "FONT.NAME") {
     Font->SetName(Value.AsString());
   } else if (n == "FONT.SIZE") {
@@ -279,7 +284,8 @@ bool TfrView::SetFontProperty(TFont* Font, const AnsiString& AName, const Varian
 }
 
 Variant TfrView::GetFontProperty(TFont* Font, const AnsiString& AName) {
-  const AnsiString n = AnsiUpperCase(AName);
+  const AnsiString upper = AnsiUpperCase(AName);
+  const std::string_view n = upper;
   if (n == "FONT.NAME") return Font->GetName();
   if (n == "FONT.SIZE") return Font->GetSize();
   if (n == "FONT.STYLE") {
