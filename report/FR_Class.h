@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "platform/runtime/Lists.h"
@@ -244,7 +245,7 @@ class TfrView : public TfrObject {
   int32_t SavedLeft = 0, SavedTop = 0, SavedWidth = 0, SavedHeight = 0;
   int32_t SavedGapX = 0, SavedGapY = 0;
   float SavedFrameWidth = 0;
-  AnsiString NamePrefix;
+  std::string_view NamePrefix;  // a literal of the class
   TCanvas* Canvas = nullptr;  // not owned
   TRect DrawRect{};
   TfrLazyStrings ExpandedMemo;

@@ -92,16 +92,16 @@ namespace {
 
 // An empty list stored makes no list: most views have no script, bands no text.
 void ReadViewList(TStream* Stream, TfrLazyStrings& List) {
-  if (StreamVersion >= 23 && List.Made() == nullptr) {
-    uint8_t empty[3];
-    Stream->ReadBuffer(empty, 2);
-    if (empty[0] == 0 && empty[1] == 0) {
-      Stream->ReadBuffer(empty + 2, 1);
-      return;
-    }
-    Stream->Seek(-2, soCurrent);
+  if (StreamVersion < 23 || List.Made() != nullptr) {
+    ReadFileMemo(Stream, List.Get());
+    return;
   }
-  ReadFileMemo(Stream, List.Get());
+  if (StreamReadWord16(Stream) != 0) {
+    StreamReadMemoLines(Stream, List.Get());
+    return;
+  }
+  uint8_t end = 0;
+  Stream->ReadBuffer(&end, 1);
 }
 
 }  // namespace
@@ -170,33 +170,31 @@ void frReadViewPart(TfrView* View, TStream* Stream) {
 
 void frWriteViewPart(TfrView* View, TStream* Stream) {
   View->RecordVersion[0] = 2;
-  StreamWriteStr(Stream, View->Name);
-  TfrFieldBlock block;
-  block.Put(View->RecordVersion[0]);
-  block.Put(View->RecordVersion[1]);
-  block.Put<int32_t>(View->Left);
-  block.Put<int32_t>(View->Top);
-  block.Put<int32_t>(View->Width);
-  block.Put<int32_t>(View->Height);
-  block.Put<uint16_t>(View->Flags);
-  block.Put<uint16_t>(View->FrameTyp);
-  block.Put<int32_t>(StoredFrameWidth(View->FrameWidth));
-  block.Put<int32_t>(int32_t(View->FrameColor));
-  block.Put<uint16_t>(View->FrameStyle);
-  block.Put<int32_t>(int32_t(View->FillColor));
-  block.Put<int32_t>(View->FormatCode);
-  block.WriteTo(Stream);
-  StreamWriteStr(Stream, View->FormatText);
-  StreamWriteMemo(Stream, View->Memo.Made());
-  StreamWriteMemo(Stream, View->Script.Made());
-  block.Put<int16_t>(View->Visible);
-  block.Put<uint16_t>(View->Restrictions);
-  block.WriteTo(Stream);
-  StreamWriteStr(Stream, View->Tag);
-  block.Put<int32_t>(View->GapX);
-  block.Put<int32_t>(View->GapY);
-  block.Put<uint8_t>(View->BandAlign);
-  block.WriteTo(Stream);
+  TfrRecordWriter record(Stream);
+  record.PutStr(View->Name);
+  record.Put(View->RecordVersion[0]);
+  record.Put(View->RecordVersion[1]);
+  record.Put<int32_t>(View->Left);
+  record.Put<int32_t>(View->Top);
+  record.Put<int32_t>(View->Width);
+  record.Put<int32_t>(View->Height);
+  record.Put<uint16_t>(View->Flags);
+  record.Put<uint16_t>(View->FrameTyp);
+  record.Put<int32_t>(StoredFrameWidth(View->FrameWidth));
+  record.Put<int32_t>(int32_t(View->FrameColor));
+  record.Put<uint16_t>(View->FrameStyle);
+  record.Put<int32_t>(int32_t(View->FillColor));
+  record.Put<int32_t>(View->FormatCode);
+  record.PutStr(View->FormatText);
+  record.PutMemo(View->Memo.Made());
+  record.PutMemo(View->Script.Made());
+  record.Put<int16_t>(View->Visible);
+  record.Put<uint16_t>(View->Restrictions);
+  record.PutStr(View->Tag);
+  record.Put<int32_t>(View->GapX);
+  record.Put<int32_t>(View->GapY);
+  record.Put<uint8_t>(View->BandAlign);
+  record.Flush();
 }
 
 // ============================================================================ page record

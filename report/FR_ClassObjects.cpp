@@ -349,7 +349,7 @@ void TfrView::MakeUniqueName() {
   Name.clear();
   const bool control = dynamic_cast<TfrControl*>(this) != nullptr;
   for (int32_t n = 1; n <= 10000; ++n) {
-    const AnsiString candidate = NamePrefix + IntToStr(n);
+    const AnsiString candidate = AnsiString(NamePrefix) + IntToStr(n);
     if (ViewHost && ViewHost->FindObject(candidate)) continue;
     if (control && ControlHostForm && ControlHostForm->FindComponent(candidate)) continue;
     SetProperty("Name", candidate);

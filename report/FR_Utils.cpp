@@ -49,23 +49,25 @@ void TfrFieldBlock::Overflow() { throw EInvalidOperation("Record field block ove
 
 namespace {
 
-// A buffer reused from one call to the next: a definition of thousands of records would
-// otherwise allocate and free one for every string written or line read.  Taken out of the
-// pool while in use, so a stream that writes through these helpers itself gets its own.
-class TScratch {
- public:
-  TScratch() : text_(std::move(Pool())) { text_.clear(); }
-  ~TScratch() { Pool() = std::move(text_); }
-  TScratch(const TScratch&) = delete;
-  TScratch& operator=(const TScratch&) = delete;
-  AnsiString& Text() { return text_; }
-
- private:
-  static AnsiString& Pool() {
-    thread_local AnsiString pool;
-    return pool;
-  }
-  AnsiString text_;
+// Buffers reused from one record to the next: a definition of thousands of records would
+// otherwise allocate and free one for every string written or line read.  A buffer is taken
+// out of the pool while in use, so a stream that writes through these helpers gets its own.
+AnsiString& BufferPool() {
+  thread_local AnsiString pool;
+  return pool;
+}
+AnsiString TakeBuffer() {
+  AnsiString buffer = std::move(BufferPool());
+  buffer.clear();
+  return buffer;
+}
+void ReturnBuffer(AnsiString& buffer) { BufferPool() = std::move(buffer); }
+struct TPooledBuffer {
+  AnsiString text = TakeBuffer();
+  TPooledBuffer() = default;
+  TPooledBuffer(const TPooledBuffer&) = delete;
+  TPooledBuffer& operator=(const TPooledBuffer&) = delete;
+  ~TPooledBuffer() { ReturnBuffer(text); }
 };
 
 // The counted form of text followed by the byte after.
@@ -91,10 +93,30 @@ uint8_t ReadBytesAndMark(TStream* stream, int32_t length, AnsiString& text) {
 
 }  // namespace
 
+TfrRecordWriter::TfrRecordWriter(TStream* stream) : stream_(stream), out_(TakeBuffer()) {}
+
+TfrRecordWriter::~TfrRecordWriter() { ReturnBuffer(out_); }
+
+void TfrRecordWriter::PutStr(const AnsiString& text) { AppendCounted(out_, text, 0); }
+
+void TfrRecordWriter::PutMemo(TStrings* list) {
+  const int32_t n = list ? list->Count() : 0;
+  CheckLength(size_t(n));
+  out_ += char(n & 0xFF);
+  out_ += char(n >> 8);
+  if (n == 0) out_ += '\0';
+  for (int32_t i = 0; i < n; ++i) AppendCounted(out_, list->Strings(i), i + 1 < n ? 13 : 0);
+}
+
+void TfrRecordWriter::Flush() {
+  if (!out_.empty()) stream_->WriteBuffer(out_.data(), int32_t(out_.size()));
+  out_.clear();
+}
+
 void StreamWriteStr(TStream* stream, const AnsiString& text) {
-  TScratch out;
-  AppendCounted(out.Text(), text, 0);
-  stream->WriteBuffer(out.Text().data(), int32_t(out.Text().size()));
+  TfrRecordWriter out(stream);
+  out.PutStr(text);
+  out.Flush();
 }
 
 void StreamReadStr(TStream* stream, AnsiString& text) {
@@ -105,16 +127,9 @@ void StreamReadStr(TStream* stream, AnsiString& text) {
 }
 
 void StreamWriteMemo(TStream* stream, TStrings* list) {
-  const int32_t n = list ? list->Count() : 0;
-  CheckLength(size_t(n));
-  // Gathered first: a line too long refuses the list before anything is written.
-  TScratch gathered;
-  AnsiString& out = gathered.Text();
-  out += char(n & 0xFF);
-  out += char(n >> 8);
-  if (n == 0) out += '\0';
-  for (int32_t i = 0; i < n; ++i) AppendCounted(out, list->Strings(i), i + 1 < n ? 13 : 0);
-  stream->WriteBuffer(out.data(), int32_t(out.size()));
+  TfrRecordWriter out(stream);
+  out.PutMemo(list);
+  out.Flush();
 }
 
 void StreamReadMemo(TStream* stream, TStrings* list) {
@@ -123,11 +138,15 @@ void StreamReadMemo(TStream* stream, TStrings* list) {
     ReadByte(stream);
     return;
   }
-  TScratch line;
+  StreamReadMemoLines(stream, list);
+}
+
+void StreamReadMemoLines(TStream* stream, TStrings* list) {
+  TPooledBuffer line;
   for (;;) {
     const uint16_t n = StreamReadWord16(stream);
-    const uint8_t mark = ReadBytesAndMark(stream, n, line.Text());
-    list->Add(line.Text());
+    const uint8_t mark = ReadBytesAndMark(stream, n, line.text);
+    list->Add(line.text);
     if (mark == 0) break;
   }
 }
