@@ -49,9 +49,9 @@ void TfrFieldBlock::Overflow() { throw EInvalidOperation("Record field block ove
 
 namespace {
 
-// Buffers reused from one record to the next: a definition of thousands of records would
-// otherwise allocate and free one for every string written or line read.  A buffer is taken
-// out of the pool while in use, so a stream that writes through these helpers gets its own.
+// A line buffer reused from one list to the next: a definition of thousands of lists would
+// otherwise allocate and free one for each.  Taken out of the pool while in use, so a stream
+// that reads through these helpers itself gets its own.
 AnsiString& BufferPool() {
   thread_local AnsiString pool;
   return pool;
@@ -70,16 +70,6 @@ struct TPooledBuffer {
   ~TPooledBuffer() { ReturnBuffer(text); }
 };
 
-// The counted form of text followed by the byte after.
-void AppendCounted(AnsiString& out, const AnsiString& text, char after) {
-  CheckLength(text.size());
-  const uint16_t n = uint16_t(text.size());
-  out += char(n & 0xFF);
-  out += char(n >> 8);
-  out += text;
-  out += after;
-}
-
 // length bytes and the one byte after them (returned) into text, in one read; refused before
 // allocating when the stream cannot hold them.
 uint8_t ReadBytesAndMark(TStream* stream, int32_t length, AnsiString& text) {
@@ -93,24 +83,40 @@ uint8_t ReadBytesAndMark(TStream* stream, int32_t length, AnsiString& text) {
 
 }  // namespace
 
-TfrRecordWriter::TfrRecordWriter(TStream* stream) : stream_(stream), out_(TakeBuffer()) {}
+void TfrRecordWriter::Spill(const void* bytes, size_t count) {
+  if (spilled_.empty()) spilled_.assign(small_, size_);
+  spilled_.append(static_cast<const char*>(bytes), count);
+}
 
-TfrRecordWriter::~TfrRecordWriter() { ReturnBuffer(out_); }
-
-void TfrRecordWriter::PutStr(const AnsiString& text) { AppendCounted(out_, text, 0); }
+void TfrRecordWriter::PutStr(const AnsiString& text) {
+  CheckLength(text.size());
+  Put<uint16_t>(uint16_t(text.size()));
+  Append(text.data(), text.size());
+  Put<uint8_t>(0);
+}
 
 void TfrRecordWriter::PutMemo(TStrings* list) {
   const int32_t n = list ? list->Count() : 0;
   CheckLength(size_t(n));
-  out_ += char(n & 0xFF);
-  out_ += char(n >> 8);
-  if (n == 0) out_ += '\0';
-  for (int32_t i = 0; i < n; ++i) AppendCounted(out_, list->Strings(i), i + 1 < n ? 13 : 0);
+  Put<uint16_t>(uint16_t(n));
+  if (n == 0) Put<uint8_t>(0);
+  for (int32_t i = 0; i < n; ++i) {
+    const AnsiString line = list->Strings(i);
+    CheckLength(line.size());
+    Put<uint16_t>(uint16_t(line.size()));
+    Append(line.data(), line.size());
+    Put<uint8_t>(i + 1 < n ? 13 : 0);
+  }
 }
 
 void TfrRecordWriter::Flush() {
-  if (!out_.empty()) stream_->WriteBuffer(out_.data(), int32_t(out_.size()));
-  out_.clear();
+  if (!spilled_.empty()) {
+    stream_->WriteBuffer(spilled_.data(), int32_t(spilled_.size()));
+    spilled_.clear();
+  } else if (size_ > 0) {
+    stream_->WriteBuffer(small_, int32_t(size_));
+  }
+  size_ = 0;
 }
 
 void StreamWriteStr(TStream* stream, const AnsiString& text) {

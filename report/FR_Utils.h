@@ -76,15 +76,14 @@ class TfrFieldBlock {
 // cannot be written refuses the record before any of it reaches the stream.
 class TfrRecordWriter {
  public:
-  explicit TfrRecordWriter(TStream* stream);
-  ~TfrRecordWriter();
+  explicit TfrRecordWriter(TStream* stream) : stream_(stream) {}
   TfrRecordWriter(const TfrRecordWriter&) = delete;
   TfrRecordWriter& operator=(const TfrRecordWriter&) = delete;
 
   template <class T>
   void Put(T value) {
     static_assert(std::is_trivially_copyable_v<T>);
-    out_.append(reinterpret_cast<const char*>(&value), sizeof value);
+    Append(&value, sizeof value);
   }
   void PutStr(const AnsiString& text);
   // nullptr stands for an empty list.
@@ -93,8 +92,21 @@ class TfrRecordWriter {
   void Flush();
 
  private:
+  void Append(const void* bytes, size_t count) {
+    if (spilled_.empty() && size_ + count <= sizeof small_) {
+      std::memcpy(small_ + size_, bytes, count);
+      size_ += count;
+    } else {
+      Spill(bytes, count);
+    }
+  }
+  // Moves what was gathered to the heap once a record outgrows the buffer in place.
+  void Spill(const void* bytes, size_t count);
+
   TStream* stream_;
-  AnsiString out_;
+  char small_[512];
+  size_t size_ = 0;
+  AnsiString spilled_;
 };
 
 void StreamWriteStr(TStream* stream, const AnsiString& text);
