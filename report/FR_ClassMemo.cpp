@@ -18,7 +18,7 @@ namespace {
 constexpr char SplitMark = 1;
 
 struct TMemoFlagName {
-  const char* Name;
+  std::string_view Name;
   uint16_t Bit;
 };
 constexpr TMemoFlagName MemoFlagNames[] = {

@@ -261,6 +261,8 @@ Variant TfrView::GetProperty(const AnsiString& AName) {
 }
 
 bool TfrView::SetFontProperty(TFont* Font, const AnsiString& AName, const Variant& Value) {
+  // Every font name is "FONT." and four or five letters: others leave without a copy.
+  if (AName.size() < 9 || AName[4] != '.') return false;
   const AnsiString upper = AnsiUpperCase(AName);
   const std::string_view n = upper;
   if (n == "FONT.NAME") {
