@@ -415,13 +415,13 @@ void TfrPages::SaveToStream(TStream* Stream, TfrDataDictionary* Dictionary) {
     TfrPage* p = pages_[i];
     for (int32_t k = 0; k < p->Objects->Count(); ++k) {
       auto* view = static_cast<TfrView*>(p->Objects->Get(k));
-      WriteValue<uint8_t>(Stream, view->ObjectType);
-      if (view->ObjectType == frot::Other) StreamWriteStr(Stream, view->ClassName());
-      // The page byte, then the end offset as a placeholder.
-      TfrFieldBlock header;
+      // The type (and class name), the page byte, then the end offset as a placeholder.
+      TfrRecordWriter header(Stream);
+      header.Put<uint8_t>(view->ObjectType);
+      if (view->ObjectType == frot::Other) header.PutStr(view->ClassName());
       header.Put<uint8_t>(uint8_t(i));
       header.Put<int32_t>(0);
-      header.WriteTo(Stream);
+      header.Flush();
       const int64_t at = Stream->Position() - 4;
       view->RecordMode = 0;
       view->WriteToStream(Stream);
