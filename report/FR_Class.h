@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -246,7 +247,7 @@ class TfrView : public TfrObject {
   int32_t SavedGapX = 0, SavedGapY = 0;
   float SavedFrameWidth = 0;
   std::string_view NamePrefix;  // a literal of the class
-  TCanvas* Canvas = nullptr;  // not owned
+  TCanvas* Canvas = nullptr;    // not owned
   TRect DrawRect{};
   TfrLazyStrings ExpandedMemo;
   TDataSet* DataSet = nullptr;  // not owned
@@ -314,6 +315,9 @@ class TfrView : public TfrObject {
   void ExpandBrackets(AnsiString& Text);
   // Names the view NamePrefix + the first free number up to 10000; empty when none is free.
   void MakeUniqueName();
+  // The same with names that Taken reports in use, trying numbers from First; returns the
+  // number given (10001 when none was free).
+  int32_t MakeUniqueName(const std::function<bool(const AnsiString&)>& Taken, int32_t First);
   // Script access to a string list: SETINDEXPROPERTY, GETINDEXPROPERTY and, after Prefix,
   // .ADD, .CLEAR, .DELETE and .INDEXOF.
   void CallListMethod(TStrings* List, const AnsiString& Name, Variant& Result, const Variant& Par1,

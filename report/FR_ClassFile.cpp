@@ -7,6 +7,7 @@
 // information / report entry points.
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 
 #include "platform/runtime/Clock.h"
@@ -70,6 +71,28 @@ int32_t objectCounter = 0;
 
 const char* const virtualPrinterName = "Virtual printer";
 
+// The names given to the views of an old definition (which stores none) while it is read, upper-
+// cased, and per prefix the number below which every name is taken.  Checking every object for
+// every number tried would cost the cube of the object count.
+struct TGeneratedNames {
+  std::set<AnsiString> used;
+  std::map<AnsiString, int32_t> firstFree;
+};
+TGeneratedNames* generatedNames = nullptr;
+
+// What MakeUniqueName gives while the definition is read: names are only added meanwhile, so
+// the first free number of a prefix only grows (a control may pass over numbers its form holds,
+// which leaves them free for other views).
+void MakeGeneratedName(TfrView* View) {
+  int32_t& first =
+      generatedNames->firstFree.try_emplace(AnsiUpperCase(AnsiString(View->NamePrefix)), 1).first->second;
+  const int32_t given = View->MakeUniqueName(
+      [](const AnsiString& Candidate) { return generatedNames->used.count(AnsiUpperCase(Candidate)) != 0; },
+      first);
+  if (!View->Name.empty()) generatedNames->used.insert(AnsiUpperCase(View->Name));
+  if (dynamic_cast<TfrControl*>(View) == nullptr) first = given;
+}
+
 }  // namespace
 
 // ============================================================================ helpers
@@ -132,6 +155,8 @@ AnsiString HexToStr(const AnsiString& Text) {
 void frReadViewPart(TfrView* View, TStream* Stream) {
   if (StreamVersion >= 23)
     StreamReadStr(Stream, View->Name);
+  else if (generatedNames)
+    MakeGeneratedName(View);
   else
     View->MakeUniqueName();
   if (StreamVersion >= 24) Stream->ReadBuffer(View->RecordVersion, 2);
@@ -305,6 +330,11 @@ void TfrPages::AddPage(TfrPage* Page) { pages_.push_back(Page); }
 
 void TfrPages::LoadFromStream(TStream* Stream, TfrDataDictionary* Dictionary) {
   Clear();
+  TGeneratedNames names;
+  struct TNamesInUse {
+    explicit TNamesInUse(TGeneratedNames* names) { generatedNames = names; }
+    ~TNamesInUse() { generatedNames = nullptr; }
+  } namesInUse(&names);
   const int64_t size = Stream->Size();
   UseDefaultPrinterRead = ReadValue<int16_t>(Stream);
   TwoPassRead = ReadValue<int16_t>(Stream);

@@ -46,7 +46,9 @@ void TfrObject::SetProperty(const AnsiString&, const Variant&) {}
 
 Variant TfrObject::GetProperty(const AnsiString&) { return Null(); }
 
-Variant TfrObject::CallMethod(const AnsiString&, const Variant&, const Variant&, const Variant&) { return Null(); }
+Variant TfrObject::CallMethod(const AnsiString&, const Variant&, const Variant&, const Variant&) {
+  return Null();
+}
 
 void TfrObject::RegisterProperties() { ClearProperties(); }
 
@@ -57,7 +59,8 @@ void TfrObject::AddProperty(const AnsiString& Name, uint16_t Kind) {
   props_.push_back(p);
 }
 
-void TfrObject::AddEnumProperty(const AnsiString& Name, const AnsiString& Names, std::initializer_list<Variant> Values) {
+void TfrObject::AddEnumProperty(const AnsiString& Name, const AnsiString& Names,
+                                std::initializer_list<Variant> Values) {
   AddProperty(Name, frdtEnum);
   TfrPropRec* p = props_.back();
   p->EnumNames = new TStringList();
@@ -140,7 +143,8 @@ void TfrMemoView::RegisterProperties() {
   AddProperty("CharSpacing", frdtInteger);
   AddProperty("GapX", frdtInteger);
   AddProperty("GapY", frdtInteger);
-  for (const char* name : {"Stretched", "WordWrap", "WordBreak", "AutoWidth", "TextOnly", "Suppress", "HideZeros"})
+  for (const char* name :
+       {"Stretched", "WordWrap", "WordBreak", "AutoWidth", "TextOnly", "Suppress", "HideZeros"})
     AddProperty(name, frdtBoolean);
   AddProperty("Lines.Count", 0);
   AddProperty("Underlines", frdtBoolean);
@@ -302,7 +306,8 @@ Variant TfrView::GetFontProperty(TFont* Font, const AnsiString& AName) {
 
 // ============================================================================ methods
 
-Variant TfrView::CallMethod(const AnsiString& AName, const Variant& Par1, const Variant& Par2, const Variant& Par3) {
+Variant TfrView::CallMethod(const AnsiString& AName, const Variant& Par1, const Variant& Par2,
+                            const Variant& Par3) {
   Variant result = TfrObject::CallMethod(AName, Par1, Par2, Par3);
   if (result.IsNull()) CallListMethod(Memo, AName, result, Par1, Par2, Par3, "MEMO");
   if (result.IsNull()) {
@@ -348,15 +353,20 @@ void TfrView::ExpandBrackets(AnsiString& Text) {
 }
 
 void TfrView::MakeUniqueName() {
+  MakeUniqueName([](const AnsiString& Candidate) { return ViewHost && ViewHost->FindObject(Candidate); }, 1);
+}
+
+int32_t TfrView::MakeUniqueName(const std::function<bool(const AnsiString&)>& Taken, int32_t First) {
   Name.clear();
   const bool control = dynamic_cast<TfrControl*>(this) != nullptr;
-  for (int32_t n = 1; n <= 10000; ++n) {
+  for (int32_t n = First; n <= 10000; ++n) {
     const AnsiString candidate = AnsiString(NamePrefix) + IntToStr(n);
-    if (ViewHost && ViewHost->FindObject(candidate)) continue;
+    if (Taken(candidate)) continue;
     if (control && ControlHostForm && ControlHostForm->FindComponent(candidate)) continue;
     SetProperty("Name", candidate);
-    return;
+    return n;
   }
+  return 10001;
 }
 
 // ============================================================================ printing
