@@ -16,6 +16,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string_view>
 #include <vector>
 
 #include "platform/runtime/Lists.h"
@@ -212,6 +214,28 @@ class TfrObject : public TObject {
 
 // ============================================================================ TfrView
 
+// A view's string list, made on first use: most views never run a script or print, and a
+// definition of thousands of views would otherwise make and free three lists for each.
+class TfrLazyStrings {
+ public:
+  TfrLazyStrings() = default;
+  ~TfrLazyStrings() { delete list_; }
+  TfrLazyStrings(const TfrLazyStrings&) = delete;
+  TfrLazyStrings& operator=(const TfrLazyStrings&) = delete;
+
+  TStringList* Get() const {
+    if (list_ == nullptr) list_ = new TStringList();
+    return list_;
+  }
+  TStringList* operator->() const { return Get(); }
+  operator TStringList*() const { return Get(); }  // NOLINT: stands where the list stood
+  // The list when it was made, else nullptr (an empty list).
+  TStringList* Made() const { return list_; }
+
+ private:
+  mutable TStringList* list_ = nullptr;
+};
+
 class TfrView : public TfrObject {
   PL_CLASS(TfrView)
  public:
@@ -222,10 +246,10 @@ class TfrView : public TfrObject {
   int32_t SavedLeft = 0, SavedTop = 0, SavedWidth = 0, SavedHeight = 0;
   int32_t SavedGapX = 0, SavedGapY = 0;
   float SavedFrameWidth = 0;
-  AnsiString NamePrefix;
-  TCanvas* Canvas = nullptr;  // not owned
+  std::string_view NamePrefix;  // a literal of the class
+  TCanvas* Canvas = nullptr;    // not owned
   TRect DrawRect{};
-  TStringList* ExpandedMemo;
+  TfrLazyStrings ExpandedMemo;
   TDataSet* DataSet = nullptr;  // not owned
   AnsiString DataField;
   uint8_t RecordMode = 0;  // 1: part of a prepared page
@@ -249,8 +273,8 @@ class TfrView : public TfrObject {
   int32_t GapX = 2, GapY = 1;
   uint16_t Restrictions = 0;
   AnsiString Tag;
-  TStringList* Memo;
-  TStringList* Script;
+  TfrLazyStrings Memo;
+  TfrLazyStrings Script;
   uint8_t BandAlign = baNone;
   TfrBand* Parent = nullptr;
   TfrPage* HostPage = nullptr;
@@ -291,6 +315,9 @@ class TfrView : public TfrObject {
   void ExpandBrackets(AnsiString& Text);
   // Names the view NamePrefix + the first free number up to 10000; empty when none is free.
   void MakeUniqueName();
+  // The same with names that Taken reports in use, trying numbers from First; returns the
+  // number given (10001 when none was free).
+  int32_t MakeUniqueName(const std::function<bool(const AnsiString&)>& Taken, int32_t First);
   // Script access to a string list: SETINDEXPROPERTY, GETINDEXPROPERTY and, after Prefix,
   // .ADD, .CLEAR, .DELETE and .INDEXOF.
   void CallListMethod(TStrings* List, const AnsiString& Name, Variant& Result, const Variant& Par1,
@@ -360,7 +387,11 @@ class TfrMemoView : public TfrStretcheable {
   TfrMemoView();
   ~TfrMemoView() override;
 
-  TFont* Font;
+ private:
+  TFont font_;  // held in place: a definition holds thousands of memos
+
+ public:
+  TFont* const Font = &font_;
   AnsiString LastPrintedText;
   bool PreWrapped = false;
   int32_t TextHeight = 0;

@@ -2,6 +2,8 @@
 // properties and methods that reach the run-time band while a report is built, and the caption.
 //
 // Sections: construction / registered properties / properties and methods / drawing.
+#include <string_view>
+
 #include "platform/runtime/Strings.h"
 #include "report/FR_Class.h"
 #include "report/FR_ClassBandLink.h"
@@ -110,7 +112,8 @@ void TfrBandView::RegisterProperties() {
 
 void TfrBandView::SetProperty(const AnsiString& AName, const Variant& Value) {
   TfrView::SetProperty(AName, Value);
-  const AnsiString n = AnsiUpperCase(AName);
+  const AnsiString upper = AnsiUpperCase(AName);
+  const std::string_view n = upper;
   const bool building = Building(this);
   for (const TBandFlagName& f : BandFlagNames)
     if (n == f.Name) {
@@ -149,7 +152,8 @@ void TfrBandView::SetProperty(const AnsiString& AName, const Variant& Value) {
 
 Variant TfrBandView::GetProperty(const AnsiString& AName) {
   Variant result = TfrView::GetProperty(AName);
-  const AnsiString n = AnsiUpperCase(AName);
+  const AnsiString upper = AnsiUpperCase(AName);
+  const std::string_view n = upper;
   if (Building(this)) {
     for (const TBandGeometryName& g : BandGeometryNames)
       if (n == g.Name) return BandLink->GetGeometry(Parent, g.Which);

@@ -7,6 +7,7 @@
 // information / report entry points.
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 
 #include "platform/runtime/Clock.h"
@@ -70,6 +71,28 @@ int32_t objectCounter = 0;
 
 const char* const virtualPrinterName = "Virtual printer";
 
+// The names given to the views of an old definition (which stores none) while it is read, upper-
+// cased, and per prefix the number below which every name is taken.  Checking every object for
+// every number tried would cost the cube of the object count.
+struct TGeneratedNames {
+  std::set<AnsiString> used;
+  std::map<AnsiString, int32_t> firstFree;
+};
+TGeneratedNames* generatedNames = nullptr;
+
+// What MakeUniqueName gives while the definition is read: names are only added meanwhile, so
+// the first free number of a prefix only grows (a control may pass over numbers its form holds,
+// which leaves them free for other views).
+void MakeGeneratedName(TfrView* View) {
+  int32_t& first =
+      generatedNames->firstFree.try_emplace(AnsiUpperCase(AnsiString(View->NamePrefix)), 1).first->second;
+  const int32_t given = View->MakeUniqueName(
+      [](const AnsiString& Candidate) { return generatedNames->used.count(AnsiUpperCase(Candidate)) != 0; },
+      first);
+  if (!View->Name.empty()) generatedNames->used.insert(AnsiUpperCase(View->Name));
+  if (dynamic_cast<TfrControl*>(View) == nullptr) first = given;
+}
+
 }  // namespace
 
 // ============================================================================ helpers
@@ -87,6 +110,24 @@ void ReadFileMemo(TStream* Stream, TStrings* List) {
   else
     StreamReadMemoOld(Stream, List);
 }
+
+namespace {
+
+// An empty list stored makes no list: most views have no script, bands no text.
+void ReadViewList(TStream* Stream, TfrLazyStrings& List) {
+  if (StreamVersion < 23 || List.Made() != nullptr) {
+    ReadFileMemo(Stream, List.Get());
+    return;
+  }
+  if (StreamReadWord16(Stream) != 0) {
+    StreamReadMemoLines(Stream, List.Get());
+    return;
+  }
+  uint8_t end = 0;
+  Stream->ReadBuffer(&end, 1);
+}
+
+}  // namespace
 
 AnsiString StrToHex(const AnsiString& Text) {
   static const char digits[] = "0123456789ABCDEF";
@@ -114,6 +155,8 @@ AnsiString HexToStr(const AnsiString& Text) {
 void frReadViewPart(TfrView* View, TStream* Stream) {
   if (StreamVersion >= 23)
     StreamReadStr(Stream, View->Name);
+  else if (generatedNames)
+    MakeGeneratedName(View);
   else
     View->MakeUniqueName();
   if (StreamVersion >= 24) Stream->ReadBuffer(View->RecordVersion, 2);
@@ -132,9 +175,9 @@ void frReadViewPart(TfrView* View, TStream* Stream) {
   View->FillColor = TColor(block.Get<int32_t>());
   View->FormatCode = block.Get<int32_t>();
   ReadFileString(Stream, View->FormatText);
-  ReadFileMemo(Stream, View->Memo);
+  ReadViewList(Stream, View->Memo);
   if (StreamVersion >= 23) {
-    ReadFileMemo(Stream, View->Script);
+    ReadViewList(Stream, View->Script);
     View->Visible = ReadValue<int16_t>(Stream);
   }
   if (StreamVersion >= 24) {
@@ -152,33 +195,31 @@ void frReadViewPart(TfrView* View, TStream* Stream) {
 
 void frWriteViewPart(TfrView* View, TStream* Stream) {
   View->RecordVersion[0] = 2;
-  StreamWriteStr(Stream, View->Name);
-  TfrFieldBlock block;
-  block.Put(View->RecordVersion[0]);
-  block.Put(View->RecordVersion[1]);
-  block.Put<int32_t>(View->Left);
-  block.Put<int32_t>(View->Top);
-  block.Put<int32_t>(View->Width);
-  block.Put<int32_t>(View->Height);
-  block.Put<uint16_t>(View->Flags);
-  block.Put<uint16_t>(View->FrameTyp);
-  block.Put<int32_t>(StoredFrameWidth(View->FrameWidth));
-  block.Put<int32_t>(int32_t(View->FrameColor));
-  block.Put<uint16_t>(View->FrameStyle);
-  block.Put<int32_t>(int32_t(View->FillColor));
-  block.Put<int32_t>(View->FormatCode);
-  block.WriteTo(Stream);
-  StreamWriteStr(Stream, View->FormatText);
-  StreamWriteMemo(Stream, View->Memo);
-  StreamWriteMemo(Stream, View->Script);
-  block.Put<int16_t>(View->Visible);
-  block.Put<uint16_t>(View->Restrictions);
-  block.WriteTo(Stream);
-  StreamWriteStr(Stream, View->Tag);
-  block.Put<int32_t>(View->GapX);
-  block.Put<int32_t>(View->GapY);
-  block.Put<uint8_t>(View->BandAlign);
-  block.WriteTo(Stream);
+  TfrRecordWriter record(Stream);
+  record.PutStr(View->Name);
+  record.Put(View->RecordVersion[0]);
+  record.Put(View->RecordVersion[1]);
+  record.Put<int32_t>(View->Left);
+  record.Put<int32_t>(View->Top);
+  record.Put<int32_t>(View->Width);
+  record.Put<int32_t>(View->Height);
+  record.Put<uint16_t>(View->Flags);
+  record.Put<uint16_t>(View->FrameTyp);
+  record.Put<int32_t>(StoredFrameWidth(View->FrameWidth));
+  record.Put<int32_t>(int32_t(View->FrameColor));
+  record.Put<uint16_t>(View->FrameStyle);
+  record.Put<int32_t>(int32_t(View->FillColor));
+  record.Put<int32_t>(View->FormatCode);
+  record.PutStr(View->FormatText);
+  record.PutMemo(View->Memo.Made());
+  record.PutMemo(View->Script.Made());
+  record.Put<int16_t>(View->Visible);
+  record.Put<uint16_t>(View->Restrictions);
+  record.PutStr(View->Tag);
+  record.Put<int32_t>(View->GapX);
+  record.Put<int32_t>(View->GapY);
+  record.Put<uint8_t>(View->BandAlign);
+  record.Flush();
 }
 
 // ============================================================================ page record
@@ -289,6 +330,11 @@ void TfrPages::AddPage(TfrPage* Page) { pages_.push_back(Page); }
 
 void TfrPages::LoadFromStream(TStream* Stream, TfrDataDictionary* Dictionary) {
   Clear();
+  TGeneratedNames names;
+  struct TNamesInUse {
+    explicit TNamesInUse(TGeneratedNames* names) { generatedNames = names; }
+    ~TNamesInUse() { generatedNames = nullptr; }
+  } namesInUse(&names);
   const int64_t size = Stream->Size();
   UseDefaultPrinterRead = ReadValue<int16_t>(Stream);
   TwoPassRead = ReadValue<int16_t>(Stream);
@@ -399,13 +445,13 @@ void TfrPages::SaveToStream(TStream* Stream, TfrDataDictionary* Dictionary) {
     TfrPage* p = pages_[i];
     for (int32_t k = 0; k < p->Objects->Count(); ++k) {
       auto* view = static_cast<TfrView*>(p->Objects->Get(k));
-      WriteValue<uint8_t>(Stream, view->ObjectType);
-      if (view->ObjectType == frot::Other) StreamWriteStr(Stream, view->ClassName());
-      // The page byte, then the end offset as a placeholder.
-      TfrFieldBlock header;
+      // The type (and class name), the page byte, then the end offset as a placeholder.
+      TfrRecordWriter header(Stream);
+      header.Put<uint8_t>(view->ObjectType);
+      if (view->ObjectType == frot::Other) header.PutStr(view->ClassName());
       header.Put<uint8_t>(uint8_t(i));
       header.Put<int32_t>(0);
-      header.WriteTo(Stream);
+      header.Flush();
       const int64_t at = Stream->Position() - 4;
       view->RecordMode = 0;
       view->WriteToStream(Stream);

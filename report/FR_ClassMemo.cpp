@@ -4,6 +4,7 @@
 // Sections: construction / properties and methods / expansion and highlight / printing /
 // measuring / exporting.
 #include <memory>
+#include <string_view>
 
 #include "platform/data/DB.h"
 #include "platform/runtime/MathUtils.h"
@@ -17,7 +18,7 @@ namespace {
 constexpr char SplitMark = 1;
 
 struct TMemoFlagName {
-  const char* Name;
+  std::string_view Name;
   uint16_t Bit;
 };
 constexpr TMemoFlagName MemoFlagNames[] = {
@@ -51,7 +52,7 @@ class THighlightKeeper {
 
 // ============================================================================ construction
 
-TfrMemoView::TfrMemoView() : Font(new TFont()) {
+TfrMemoView::TfrMemoView() {
   ObjectType = frot::Memo;
   NamePrefix = "Memo";
   Flags = flStretched | flWordWrap;
@@ -61,14 +62,15 @@ TfrMemoView::TfrMemoView() : Font(new TFont()) {
   Font->SetCharset(EngineCharset);
 }
 
-TfrMemoView::~TfrMemoView() { delete Font; }
+TfrMemoView::~TfrMemoView() = default;
 
 // ============================================================================ properties and methods
 
 void TfrMemoView::SetProperty(const AnsiString& AName, const Variant& Value) {
   TfrStretcheable::SetProperty(AName, Value);
   if (SetFontProperty(Font, AName, Value)) return;
-  const AnsiString n = AnsiUpperCase(AName);
+  const AnsiString upper = AnsiUpperCase(AName);
+  const std::string_view n = upper;
   if (n == "ALIGNMENT") {
     Alignment = Value.AsInteger();
   } else if (n == "LINESPACING") {
@@ -86,7 +88,8 @@ Variant TfrMemoView::GetProperty(const AnsiString& AName) {
   if (!result.IsNull() && !result.IsEmpty()) return result;
   result = GetFontProperty(Font, AName);
   if (!result.IsNull()) return result;
-  const AnsiString n = AnsiUpperCase(AName);
+  const AnsiString upper = AnsiUpperCase(AName);
+  const std::string_view n = upper;
   if (n == "ALIGNMENT") return Alignment;
   if (n == "LINESPACING") return LineSpacing;
   if (n == "CHARSPACING") return CharSpacing;

@@ -5,6 +5,7 @@
 // Sections: TfrObject / view construction / property lists / properties / methods /
 // bracket expansion and names / printing / TfrStretcheable / TfrControl.
 #include <memory>
+#include <string_view>
 
 #include "platform/runtime/FormatSettings.h"
 #include "platform/runtime/Strings.h"
@@ -45,7 +46,9 @@ void TfrObject::SetProperty(const AnsiString&, const Variant&) {}
 
 Variant TfrObject::GetProperty(const AnsiString&) { return Null(); }
 
-Variant TfrObject::CallMethod(const AnsiString&, const Variant&, const Variant&, const Variant&) { return Null(); }
+Variant TfrObject::CallMethod(const AnsiString&, const Variant&, const Variant&, const Variant&) {
+  return Null();
+}
 
 void TfrObject::RegisterProperties() { ClearProperties(); }
 
@@ -56,7 +59,8 @@ void TfrObject::AddProperty(const AnsiString& Name, uint16_t Kind) {
   props_.push_back(p);
 }
 
-void TfrObject::AddEnumProperty(const AnsiString& Name, const AnsiString& Names, std::initializer_list<Variant> Values) {
+void TfrObject::AddEnumProperty(const AnsiString& Name, const AnsiString& Names,
+                                std::initializer_list<Variant> Values) {
   AddProperty(Name, frdtEnum);
   TfrPropRec* p = props_.back();
   p->EnumNames = new TStringList();
@@ -89,16 +93,13 @@ TfrPropRec* TfrObject::FindProperty(const AnsiString& Name) {
 
 // ============================================================================ view construction
 
-TfrView::TfrView() : ExpandedMemo(new TStringList()), Memo(new TStringList()), Script(new TStringList()) {
+TfrView::TfrView() {
   NamePrefix = "View";
   FormatCode = int32_t(uint8_t(FormatSettings.DecimalSeparator)) + 512;
 }
 
 TfrView::~TfrView() {
   if (CurrentView == this) CurrentView = nullptr;
-  delete Memo;
-  delete ExpandedMemo;
-  delete Script;
 }
 
 void TfrView::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) {
@@ -142,7 +143,8 @@ void TfrMemoView::RegisterProperties() {
   AddProperty("CharSpacing", frdtInteger);
   AddProperty("GapX", frdtInteger);
   AddProperty("GapY", frdtInteger);
-  for (const char* name : {"Stretched", "WordWrap", "WordBreak", "AutoWidth", "TextOnly", "Suppress", "HideZeros"})
+  for (const char* name :
+       {"Stretched", "WordWrap", "WordBreak", "AutoWidth", "TextOnly", "Suppress", "HideZeros"})
     AddProperty(name, frdtBoolean);
   AddProperty("Lines.Count", 0);
   AddProperty("Underlines", frdtBoolean);
@@ -170,7 +172,9 @@ void TfrSubReportView::RegisterProperties() { TfrView::RegisterProperties(); }
 
 void TfrView::SetProperty(const AnsiString& AName, const Variant& Value) {
   TfrObject::SetProperty(AName, Value);
-  const AnsiString n = AnsiUpperCase(AName);
+  const AnsiString upper = AnsiUpperCase(AName);
+  // Compared as a view, length first: every object read has its name set through here.
+  const std::string_view n = upper;
   if (n == "NAME") {
     Name = Value.AsString();
   } else if (n == "LEFT") {
@@ -212,7 +216,8 @@ void TfrView::SetProperty(const AnsiString& AName, const Variant& Value) {
 
 Variant TfrView::GetProperty(const AnsiString& AName) {
   Variant result = TfrObject::GetProperty(AName);
-  const AnsiString n = AnsiUpperCase(AName);
+  const AnsiString upper = AnsiUpperCase(AName);
+  const std::string_view n = upper;
   if (n == "NAME") {
     result = Name;
   } else if (n == "LEFT") {
@@ -260,7 +265,10 @@ Variant TfrView::GetProperty(const AnsiString& AName) {
 }
 
 bool TfrView::SetFontProperty(TFont* Font, const AnsiString& AName, const Variant& Value) {
-  const AnsiString n = AnsiUpperCase(AName);
+  // Every font name is "FONT." and four or five letters: others leave without a copy.
+  if (AName.size() < 9 || AName[4] != '.') return false;
+  const AnsiString upper = AnsiUpperCase(AName);
+  const std::string_view n = upper;
   if (n == "FONT.NAME") {
     Font->SetName(Value.AsString());
   } else if (n == "FONT.SIZE") {
@@ -282,7 +290,8 @@ bool TfrView::SetFontProperty(TFont* Font, const AnsiString& AName, const Varian
 }
 
 Variant TfrView::GetFontProperty(TFont* Font, const AnsiString& AName) {
-  const AnsiString n = AnsiUpperCase(AName);
+  const AnsiString upper = AnsiUpperCase(AName);
+  const std::string_view n = upper;
   if (n == "FONT.NAME") return Font->GetName();
   if (n == "FONT.SIZE") return Font->GetSize();
   if (n == "FONT.STYLE") {
@@ -297,7 +306,8 @@ Variant TfrView::GetFontProperty(TFont* Font, const AnsiString& AName) {
 
 // ============================================================================ methods
 
-Variant TfrView::CallMethod(const AnsiString& AName, const Variant& Par1, const Variant& Par2, const Variant& Par3) {
+Variant TfrView::CallMethod(const AnsiString& AName, const Variant& Par1, const Variant& Par2,
+                            const Variant& Par3) {
   Variant result = TfrObject::CallMethod(AName, Par1, Par2, Par3);
   if (result.IsNull()) CallListMethod(Memo, AName, result, Par1, Par2, Par3, "MEMO");
   if (result.IsNull()) {
@@ -343,15 +353,20 @@ void TfrView::ExpandBrackets(AnsiString& Text) {
 }
 
 void TfrView::MakeUniqueName() {
+  MakeUniqueName([](const AnsiString& Candidate) { return ViewHost && ViewHost->FindObject(Candidate); }, 1);
+}
+
+int32_t TfrView::MakeUniqueName(const std::function<bool(const AnsiString&)>& Taken, int32_t First) {
   Name.clear();
   const bool control = dynamic_cast<TfrControl*>(this) != nullptr;
-  for (int32_t n = 1; n <= 10000; ++n) {
-    const AnsiString candidate = NamePrefix + IntToStr(n);
-    if (ViewHost && ViewHost->FindObject(candidate)) continue;
+  for (int32_t n = First; n <= 10000; ++n) {
+    const AnsiString candidate = AnsiString(NamePrefix) + IntToStr(n);
+    if (Taken(candidate)) continue;
     if (control && ControlHostForm && ControlHostForm->FindComponent(candidate)) continue;
     SetProperty("Name", candidate);
-    return;
+    return n;
   }
+  return 10001;
 }
 
 // ============================================================================ printing

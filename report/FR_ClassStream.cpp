@@ -140,21 +140,20 @@ void TfrMemoView::ReadFromStream(TStream* Stream) {
 
 void TfrMemoView::WriteToStream(TStream* Stream) {
   TfrStretcheable::WriteToStream(Stream);
-  StreamWriteStr(Stream, Font->GetName());
-  TfrFieldBlock block;
-  block.Put<int32_t>(Font->GetSize());
-  block.Put<uint16_t>(uint16_t(FontStyleToStored(Font->GetStyle())));
-  block.Put<int32_t>(int32_t(Font->GetColor()));
-  block.Put<int32_t>(Alignment);
-  block.Put<uint16_t>(uint16_t(Font->GetCharset()));
-  block.Put<uint16_t>(Highlight.FontStyle);
-  block.Put<int32_t>(int32_t(Highlight.FontColor));
-  block.Put<int32_t>(int32_t(Highlight.FillColor));
-  block.WriteTo(Stream);
-  StreamWriteStr(Stream, HighlightCondition);
-  block.Put<int32_t>(LineSpacing);
-  block.Put<int32_t>(CharSpacing);
-  block.WriteTo(Stream);
+  TfrRecordWriter record(Stream);
+  record.PutStr(Font->GetName());
+  record.Put<int32_t>(Font->GetSize());
+  record.Put<uint16_t>(uint16_t(FontStyleToStored(Font->GetStyle())));
+  record.Put<int32_t>(int32_t(Font->GetColor()));
+  record.Put<int32_t>(Alignment);
+  record.Put<uint16_t>(uint16_t(Font->GetCharset()));
+  record.Put<uint16_t>(Highlight.FontStyle);
+  record.Put<int32_t>(int32_t(Highlight.FontColor));
+  record.Put<int32_t>(int32_t(Highlight.FillColor));
+  record.PutStr(HighlightCondition);
+  record.Put<int32_t>(LineSpacing);
+  record.Put<int32_t>(CharSpacing);
+  record.Flush();
 }
 
 void TfrMemoView::WriteXml(TStream* Stream) {
@@ -287,22 +286,26 @@ void TfrBandView::ReadFromStream(TStream* Stream) {
   if (TypeOfBand() >= frBandTypeCount) throw EReadError("Stream read error");
   if (StreamVersion < 24) return;
   StreamReadStr(Stream, ChildBand);
-  Columns = ReadField<int32_t>(Stream);
-  ColumnWidth = ReadField<int32_t>(Stream);
-  ColumnGap = ReadField<int32_t>(Stream);
-  NewColumnAfter = ReadField<int32_t>(Stream);
+  TfrFieldBlock block;
+  block.ReadFrom(Stream, 16);
+  Columns = block.Get<int32_t>();
+  ColumnWidth = block.Get<int32_t>();
+  ColumnGap = block.Get<int32_t>();
+  NewColumnAfter = block.Get<int32_t>();
   if (RecordLevel(this) > 20) StreamReadStr(Stream, Master);
 }
 
 void TfrBandView::WriteToStream(TStream* Stream) {
   RecordVersion[1] = 1;
   TfrView::WriteToStream(Stream);
-  StreamWriteStr(Stream, ChildBand);
-  WriteField<int32_t>(Stream, Columns);
-  WriteField<int32_t>(Stream, ColumnWidth);
-  WriteField<int32_t>(Stream, ColumnGap);
-  WriteField<int32_t>(Stream, NewColumnAfter);
-  StreamWriteStr(Stream, Master);
+  TfrRecordWriter record(Stream);
+  record.PutStr(ChildBand);
+  record.Put<int32_t>(Columns);
+  record.Put<int32_t>(ColumnWidth);
+  record.Put<int32_t>(ColumnGap);
+  record.Put<int32_t>(NewColumnAfter);
+  record.PutStr(Master);
+  record.Flush();
 }
 
 namespace {

@@ -3,6 +3,7 @@
 // Sections: picture handles / picture / line / sub-report.
 #include <map>
 #include <memory>
+#include <string_view>
 
 #include "platform/data/DB.h"
 #include "platform/runtime/Files.h"
@@ -78,7 +79,8 @@ TfrPictureView::~TfrPictureView() {
 
 void TfrPictureView::SetProperty(const AnsiString& AName, const Variant& Value) {
   TfrView::SetProperty(AName, Value);
-  const AnsiString n = AnsiUpperCase(AName);
+  const AnsiString upper = AnsiUpperCase(AName);
+  const std::string_view n = upper;
   if (n == "CENTER") {
     Flags = Value.AsBoolean() ? uint16_t(Flags | flPictCenter) : uint16_t(Flags & ~flPictCenter);
   } else if (n == "KEEPASPECT") {
@@ -94,7 +96,8 @@ void TfrPictureView::SetProperty(const AnsiString& AName, const Variant& Value) 
 Variant TfrPictureView::GetProperty(const AnsiString& AName) {
   Variant result = TfrView::GetProperty(AName);
   if (!result.IsNull() && !result.IsEmpty()) return result;
-  const AnsiString n = AnsiUpperCase(AName);
+  const AnsiString upper = AnsiUpperCase(AName);
+  const std::string_view n = upper;
   if (n == "CENTER") return (Flags & flPictCenter) != 0;
   if (n == "KEEPASPECT") return (Flags & flPictRatio) != 0;
   if (n == "BLOBTYPE") return int32_t(BlobType);

@@ -49,52 +49,93 @@ void TfrFieldBlock::Overflow() { throw EInvalidOperation("Record field block ove
 
 namespace {
 
-// The counted form of text followed by the byte after, in one write.
-void AppendCounted(AnsiString& out, const AnsiString& text, char after) {
-  CheckLength(text.size());
-  const uint16_t n = uint16_t(text.size());
-  out += char(n & 0xFF);
-  out += char(n >> 8);
-  out += text;
-  out += after;
+// A line buffer reused from one list to the next: a definition of thousands of lists would
+// otherwise allocate and free one for each.  Taken out of the pool while in use, so a stream
+// that reads through these helpers itself gets its own.
+AnsiString& BufferPool() {
+  thread_local AnsiString pool;
+  return pool;
 }
+AnsiString TakeBuffer() {
+  AnsiString buffer = std::move(BufferPool());
+  buffer.clear();
+  return buffer;
+}
+void ReturnBuffer(AnsiString& buffer) { BufferPool() = std::move(buffer); }
+struct TPooledBuffer {
+  AnsiString text = TakeBuffer();
+  TPooledBuffer() = default;
+  TPooledBuffer(const TPooledBuffer&) = delete;
+  TPooledBuffer& operator=(const TPooledBuffer&) = delete;
+  ~TPooledBuffer() { ReturnBuffer(text); }
+};
 
-// length bytes and the one byte after them (returned), in one read; refused before allocating
-// when the stream cannot hold them.
-AnsiString ReadBytesAndMark(TStream* stream, int32_t length, uint8_t& mark) {
+// length bytes and the one byte after them (returned) into text, in one read; refused before
+// allocating when the stream cannot hold them.
+uint8_t ReadBytesAndMark(TStream* stream, int32_t length, AnsiString& text) {
   if (length >= stream->Size() - stream->Position()) throw EReadError("Stream read error");
-  AnsiString s(size_t(length) + 1, '\0');
-  stream->ReadBuffer(s.data(), length + 1);
-  mark = uint8_t(s.back());
-  s.pop_back();
-  return s;
+  text.resize(size_t(length) + 1);
+  stream->ReadBuffer(text.data(), length + 1);
+  const uint8_t mark = uint8_t(text.back());
+  text.pop_back();
+  return mark;
 }
 
 }  // namespace
 
+void TfrRecordWriter::Spill(const void* bytes, size_t count) {
+  if (spilled_.empty()) spilled_.assign(small_, size_);
+  spilled_.append(static_cast<const char*>(bytes), count);
+}
+
+void TfrRecordWriter::PutStr(const AnsiString& text) {
+  CheckLength(text.size());
+  Put<uint16_t>(uint16_t(text.size()));
+  Append(text.data(), text.size());
+  Put<uint8_t>(0);
+}
+
+void TfrRecordWriter::PutMemo(TStrings* list) {
+  const int32_t n = list ? list->Count() : 0;
+  CheckLength(size_t(n));
+  Put<uint16_t>(uint16_t(n));
+  if (n == 0) Put<uint8_t>(0);
+  for (int32_t i = 0; i < n; ++i) {
+    const AnsiString line = list->Strings(i);
+    CheckLength(line.size());
+    Put<uint16_t>(uint16_t(line.size()));
+    Append(line.data(), line.size());
+    Put<uint8_t>(i + 1 < n ? 13 : 0);
+  }
+}
+
+void TfrRecordWriter::Flush() {
+  if (!spilled_.empty()) {
+    stream_->WriteBuffer(spilled_.data(), int32_t(spilled_.size()));
+    spilled_.clear();
+  } else if (size_ > 0) {
+    stream_->WriteBuffer(small_, int32_t(size_));
+  }
+  size_ = 0;
+}
+
 void StreamWriteStr(TStream* stream, const AnsiString& text) {
-  AnsiString out;
-  out.reserve(text.size() + 3);
-  AppendCounted(out, text, 0);
-  stream->WriteBuffer(out.data(), int32_t(out.size()));
+  TfrRecordWriter out(stream);
+  out.PutStr(text);
+  out.Flush();
 }
 
 void StreamReadStr(TStream* stream, AnsiString& text) {
   const uint16_t n = StreamReadWord16(stream);
-  uint8_t ignored = 0;
-  text = ReadBytesAndMark(stream, n, ignored);
+  AnsiString read;
+  ReadBytesAndMark(stream, n, read);
+  text = std::move(read);
 }
 
 void StreamWriteMemo(TStream* stream, TStrings* list) {
-  const int32_t n = list->Count();
-  CheckLength(size_t(n));
-  // Gathered first: a line too long refuses the list before anything is written.
-  AnsiString out;
-  out += char(n & 0xFF);
-  out += char(n >> 8);
-  if (n == 0) out += '\0';
-  for (int32_t i = 0; i < n; ++i) AppendCounted(out, list->Get(i), i + 1 < n ? 13 : 0);
-  stream->WriteBuffer(out.data(), int32_t(out.size()));
+  TfrRecordWriter out(stream);
+  out.PutMemo(list);
+  out.Flush();
 }
 
 void StreamReadMemo(TStream* stream, TStrings* list) {
@@ -103,10 +144,15 @@ void StreamReadMemo(TStream* stream, TStrings* list) {
     ReadByte(stream);
     return;
   }
+  StreamReadMemoLines(stream, list);
+}
+
+void StreamReadMemoLines(TStream* stream, TStrings* list) {
+  TPooledBuffer line;
   for (;;) {
     const uint16_t n = StreamReadWord16(stream);
-    uint8_t mark = 0;
-    list->Add(ReadBytesAndMark(stream, n, mark));
+    const uint8_t mark = ReadBytesAndMark(stream, n, line.text);
+    list->Add(line.text);
     if (mark == 0) break;
   }
 }

@@ -71,11 +71,51 @@ class TfrFieldBlock {
   int32_t size_ = 0, pos_ = 0;
 };
 
+// A record's fields, strings and lists gathered in the stream forms above and written in one
+// stream call by Flush: a definition holds thousands of records of small fields.  A field that
+// cannot be written refuses the record before any of it reaches the stream.
+class TfrRecordWriter {
+ public:
+  explicit TfrRecordWriter(TStream* stream) : stream_(stream) {}
+  TfrRecordWriter(const TfrRecordWriter&) = delete;
+  TfrRecordWriter& operator=(const TfrRecordWriter&) = delete;
+
+  template <class T>
+  void Put(T value) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    Append(&value, sizeof value);
+  }
+  void PutStr(const AnsiString& text);
+  // nullptr stands for an empty list.
+  void PutMemo(TStrings* list);
+  // Writes what was gathered and starts again.
+  void Flush();
+
+ private:
+  void Append(const void* bytes, size_t count) {
+    if (spilled_.empty() && size_ + count <= sizeof small_) {
+      std::memcpy(small_ + size_, bytes, count);
+      size_ += count;
+    } else {
+      Spill(bytes, count);
+    }
+  }
+  // Moves what was gathered to the heap once a record outgrows the buffer in place.
+  void Spill(const void* bytes, size_t count);
+
+  TStream* stream_;
+  char small_[512];
+  size_t size_ = 0;
+  AnsiString spilled_;
+};
+
 void StreamWriteStr(TStream* stream, const AnsiString& text);
 void StreamReadStr(TStream* stream, AnsiString& text);
 void StreamWriteMemo(TStream* stream, TStrings* list);
 // Clears the list first; stops after the line followed by 0 (the count only tells an empty list).
 void StreamReadMemo(TStream* stream, TStrings* list);
+// The lines that follow a count other than 0, added to the list.
+void StreamReadMemoLines(TStream* stream, TStrings* list);
 void StreamReadStrOld(TStream* stream, AnsiString& text);
 // A 13 ends a line (also an empty one); the final 0 adds the last line only when it is not empty.
 void StreamReadMemoOld(TStream* stream, TStrings* list);

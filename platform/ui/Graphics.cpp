@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <string_view>
 
 #include "platform/os/gdi/Icons.h"
 #include "platform/os/gdi/ImageFiles.h"
@@ -225,8 +226,9 @@ AnsiString TFont::GetName() const { return AnsiString(lf_.lfFaceName, strnlen(lf
 void TFont::SetName(const AnsiString& Value) {
   // The face name ends at a NUL, as the logical font keeps it: a name that is empty there would
   // leave the font nameless, written as no name at all and read back as the default face.
-  const AnsiString name = Value.substr(0, Value.find('\0'));
-  if (name.empty() || name == GetName()) return;
+  const std::string_view whole = Value;
+  const std::string_view name = whole.substr(0, whole.find('\0'));
+  if (name.empty() || name == std::string_view(lf_.lfFaceName, strnlen(lf_.lfFaceName, LF_FACESIZE))) return;
   std::memset(lf_.lfFaceName, 0, sizeof lf_.lfFaceName);
   std::memcpy(lf_.lfFaceName, name.data(), std::min<size_t>(name.size(), LF_FACESIZE - 1));
   Changed();

@@ -271,6 +271,29 @@ TEST_F(Definition, OlderVersionsFromHandMadeBytes) {
   }
 }
 
+TEST_F(Definition, OldDefinitionsNameTheirViewsAmongThemselves) {
+  // Version 22 stores no view names: each view gets the first free one among the views read
+  // before it, whatever the definition being replaced held.
+  Builder v22;
+  v22.u8(22).i16(0).i16(0).old("");
+  v22.u8(255).i32(-1).i32(9).i32(2100).i32(2970).i32(0).i32(0).i32(0).i32(0).u8(1);
+  v22.raw("\0\0\0\0\0\0", 6).i16(0).i16(-1).i32(2).i32(5);
+  for (int32_t k = 0; k < 3; ++k) v22.u8(frot::Line).u8(0).block(k, 2, 3, 4, 1).old("").old("");
+  v22.u8(frot::Memo).u8(0).block(9, 2, 3, 4, 1).old("").old("");
+  v22.old("Arial").i32(10).i16(0).i32(0).i32(0).i16(0).i16(0).i32(0).i32(0).old("");
+  v22.u8(252);
+
+  TfrReport r(nullptr);
+  MakeKeep(r);
+  static_cast<TfrView*>(r.Pages->Pages(0)->Objects->Get(0))->Name = "Line1";
+  Load(r, v22.b);
+  ASSERT_EQ(r.Pages->Count(), 1);
+  std::vector<std::string> names;
+  for (int32_t i = 0; i < r.Pages->Pages(0)->Objects->Count(); ++i)
+    names.push_back(static_cast<TfrView*>(r.Pages->Pages(0)->Objects->Get(i))->Name);
+  EXPECT_EQ(names, (std::vector<std::string>{"Line1", "Line2", "Line3", "Memo1"}));
+}
+
 TEST_F(Definition, UnknownClassSkippedByItsEndOffsetAndListed) {
   // An object of an unknown class with a body the reader cannot know, a framed memo (read as a
   // memo, eight more bytes skipped) and a line after them.
