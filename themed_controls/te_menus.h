@@ -472,6 +472,7 @@ class TTeCustomMenuBar : public TTeCustomControl {
   void ItemsChanged(TObject* Sender);
   void WindowButtonClick(TObject* Sender);
   void SetWindowButtons(bool Visible, TTeCustomForm* ChildHook);
+  bool CanLayout();
 
  private:
   std::unique_ptr<TTeCustomItem> items_;
@@ -482,7 +483,6 @@ class TTeCustomMenuBar : public TTeCustomControl {
   bool autoSize_ = true;
   bool showBevel_ = false;
   bool updating_ = false;
-  bool loading_ = true;
   bool inLayout_ = false;
 };
 

@@ -210,15 +210,18 @@ void TTeCustomMenuBar::AddItem(TComponent* Bar, TTeCustomItem* AItem) {
 
 void TTeCustomMenuBar::GetItemClass(const TClassInfo*& Class) { Class = &TTeCustomItem::ClassInfo(); }
 
+// Items are measured on the bar's canvas, which needs the bar's window.
+bool TTeCustomMenuBar::CanLayout() { return view_ && (HandleAllocated() || GetParent()); }
+
 void TTeCustomMenuBar::Rebuild() {
   items_->SetPopupMenuOptions(options_.get());
   if (auto* owner = dynamic_cast<TWinControl*>(Owner())) items_->SetOwnerControl(owner);
-  view_->Layout();
+  if (CanLayout()) view_->Layout();
   Invalidate();
 }
 
 void TTeCustomMenuBar::ItemsChanged(TObject*) {
-  if (loading_ || updating_ || ComponentState().Contains(csLoading) || ComponentState().Contains(csDestroying))
+  if (updating_ || ComponentState().Contains(csLoading) || ComponentState().Contains(csDestroying))
     return;
   Rebuild();
 }
@@ -241,7 +244,7 @@ void TTeMenuBarView::SetSize(TPoint Size) {
 }
 
 void TTeCustomMenuBar::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) {
-  if (!view_ || !view_->Canvas) return TTeCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+  if (!CanLayout()) return TTeCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
   if (!inLayout_ && !autoSize_) {
     inLayout_ = true;
     TTeCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
@@ -290,7 +293,7 @@ void TTeCustomMenuBar::SetWindowButtons(bool Visible, TTeCustomForm* ChildHook) 
   mdiChild_ = ChildHook;
   items_->SetMDIForm(ChildHook);
   updating_ = false;
-  view_->Layout();
+  if (CanLayout()) view_->Layout();
   Invalidate();
 }
 
@@ -338,13 +341,13 @@ void TTeCustomMenuBar::Loaded() {
             items_->Add(b);
         }
       }
-  loading_ = false;
-  view_->Layout();
+  if (CanLayout()) view_->Layout();
   items_->SetBiDiMode(GetBiDiMode());
 }
 
 void TTeCustomMenuBar::SetParent(TWinControl* AParent) {
   TTeCustomControl::SetParent(AParent);
+  if (CanLayout()) view_->Layout();
   if (ComponentState().Contains(csDesigning) && AParent)
     if (TTeCustomForm* hook = FindFormHook(this))
       if (!hook->GetMenuBar()) hook->SetMenuBar(this);

@@ -345,7 +345,10 @@ void TTeCustomItem::ShowPopup(TTeItemView* View, int32_t X, int32_t Y, const TRe
   for (TTeCustomItem* c : items_) anyVisible = anyVisible || c->GetVisible();
   if (!anyVisible) return;
   if (OnBeforeDropDown) OnBeforeDropDown(this);
-  std::unique_ptr<TTePopupWindow> popup(GetPopupWindowClass()(Owner(), this, View));
+  struct TFreeForm {
+    void operator()(TTePopupWindow* W) const { W->Free(); }
+  };
+  std::unique_ptr<TTePopupWindow, TFreeForm> popup(GetPopupWindowClass()(Owner(), this, View));
   TTePopupView* view = popup->View();
   popup->SetBounds(X, Y, 0, 0);
   view->Layout();
@@ -458,6 +461,8 @@ bool TTeItemView::RunMenuLoop() {
 
 bool TTeItemView::HandleLoopMessage(MSG& Msg) {
   const UINT m = Msg.message;
+  // Keys posted to a level that has closed meanwhile are not for anyone.
+  if (Msg.hwnd && !IsWindow(Msg.hwnd)) return true;
   if (m == WM_CONTEXTMENU) return true;
   if (m >= WM_KEYDOWN && m <= 0x108) {
     if (GetKeyState(VK_LBUTTON) < 0) return true;
