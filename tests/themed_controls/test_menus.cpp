@@ -271,6 +271,17 @@ TEST_F(TeMenus, PopupLayoutReservesScrollButtonsAndShowsScrollCountItems) {
   EXPECT_EQ(v->ScrollButtonRect(2), TRect(0, 5 * h + 10, v->ContentWidth, 5 * h + 20));
   // Every child is as wide as the widest.
   EXPECT_EQ(root.Items(3)->ItemRect.Width(), v->ContentWidth);
+  // Shown, the selected item is painted highlighted and the others in the menu colour.
+  w->SetBounds(40, 40, w->Width(), w->Height());
+  w->ShowPopup();
+  v->Selected = root.Items(1);
+  w->Invalidate();
+  UpdateWindow(w->Handle());
+  HDC dc = GetDC(w->Handle());
+  const TRect sel = root.Items(1)->ItemRect, other = root.Items(2)->ItemRect;
+  EXPECT_EQ(GetPixel(dc, sel.Right - 3, sel.Top + 2), COLORREF(ColorToRGB(clHighlight)));
+  EXPECT_EQ(GetPixel(dc, other.Right - 3, other.Top + 2), COLORREF(ColorToRGB(clMenu)));
+  ReleaseDC(w->Handle(), dc);
   w->Free();
 }
 
