@@ -34,7 +34,8 @@ PL_EXCEPTION(EKsItemError, Exception);
 
 // Makes the window that shows an item's children, for the item's owner and the view it opens
 // from (nullptr for a root popup).
-using TTePopupWindowClass = TTePopupWindow* (*)(TComponent* Owner, TTeCustomItem* Item, TTeItemView* ParentView);
+using TTePopupWindowClass = TTePopupWindow* (*)(TComponent* Owner, TTeCustomItem* Item,
+                                                TTeItemView* ParentView);
 
 // The window buttons a menu bar shows for a maximised child form.
 constexpr uint8_t kmkNone = 0, kmkClose = 1, kmkRestore = 2, kmkMinimize = 3, kmkSystemIcon = 4;
@@ -57,7 +58,8 @@ class TTeCustomItem : public TComponent {
   virtual void MeasureItem(TCanvas* Canvas, TTeItemView* View, int32_t& Width, int32_t& Height);
   virtual void DrawItem(TCanvas* Canvas, TTeItemView* View, const TRect& R, bool Selected, bool Hot);
   // Direction 1 up, 2 down.
-  virtual void DrawScrollButton(TCanvas* Canvas, TTeItemView* View, const TRect& R, int32_t Direction, bool Hot);
+  virtual void DrawScrollButton(TCanvas* Canvas, TTeItemView* View, const TRect& R, int32_t Direction,
+                                bool Hot);
   virtual void InitiateAction();
 
   // Defers the click to the click handler (nothing for separators, parents and disabled items).
@@ -218,36 +220,17 @@ class TTeCustomItem : public TComponent {
   uint64_t id_;
 };
 
-// Keeps an item in step with a custom action while the item still shows the action's values.
-class TTeCustomItemActionLink : public TActionLink {
+// Keeps an item in step with a custom action while the item still shows the action's values;
+// OnClick counts as linked when its code is the action's OnExecute's.
+class TTeCustomItemActionLink : public TItemActionLink<TTeCustomItem> {
   PL_CLASS(TTeCustomItemActionLink)
  public:
-  explicit TTeCustomItemActionLink(TTeCustomItem* AClient) : TActionLink(AClient), item_(AClient) {}
-  bool IsCaptionLinked() override;
-  bool IsCheckedLinked() override;
-  bool IsEnabledLinked() override;
-  bool IsHelpContextLinked() override;
-  bool IsHintLinked() override;
-  bool IsImageIndexLinked() override;
-  bool IsShortCutLinked() override;
-  bool IsVisibleLinked() override;
+  explicit TTeCustomItemActionLink(TTeCustomItem* AClient) : TItemActionLink<TTeCustomItem>(AClient) {}
   bool IsOnExecuteLinked() override;
-  void SetCaption(const AnsiString& Value) override;
-  void SetChecked(bool Value) override;
-  void SetEnabled(bool Value) override;
-  void SetHelpContext(int32_t Value) override;
-  void SetHint(const AnsiString& Value) override;
-  void SetImageIndex(int32_t Value) override;
-  void SetShortCut(TShortCut Value) override;
-  void SetVisible(bool Value) override;
-  void SetOnExecute(const TNotifyEvent& Value) override;
 
  protected:
   // The action changed: the item copies it in full.
   void Change() override;
-
- private:
-  TTeCustomItem* item_;
 };
 
 // The window the deferred clicks arrive at.
@@ -338,6 +321,8 @@ class TTeItemView : public TComponent {
  protected:
   // Selected becomes AItem: old and new repaint, the application's hint follows.
   void ChangeSelected(TTeCustomItem* AItem);
+  // The next (Dir 1) or previous (Dir -1) selectable child, wrapping.
+  void SelectStep(int32_t Dir);
   void PostKey(TTeItemView* View, WPARAM Key);
   // One message of the loop; false when the loop is to be left at once.
   bool HandleLoopMessage(MSG& Msg);

@@ -84,7 +84,8 @@ void TTePopupWindow::CreateParams(TCreateParams& Params) {
   Params.ExStyle |= WS_EX_TOPMOST | WS_EX_TOOLWINDOW;
 }
 
-TTePopupWindow* TTePopupWindow::CreateForItem(TComponent* Owner, TTeCustomItem* Item, TTeItemView* ParentView) {
+TTePopupWindow* TTePopupWindow::CreateForItem(TComponent* Owner, TTeCustomItem* Item,
+                                              TTeItemView* ParentView) {
   auto* w = TCustomForm::CreateNew<TTePopupWindow>(Owner);
   w->InitForItem(Owner, Item, ParentView);
   return w;
@@ -154,13 +155,14 @@ void AddToPopupMenu(TComponent* Container, TTeCustomItem* Item) {
 
 const TClassInfo& TTeCustomMenuBar::ClassInfo() {
   using C = TTeCustomMenuBar;
-  static const TClassInfo info = TClassInfo::Of<C, TTeCustomControl>("TTeCustomMenuBar")
-                                     .Prop("AutoSize", &C::GetAutoSize, &C::SetAutoSize)
-                                     .Default(true)
-                                     .Object("Images", &C::GetImages, &C::SetImages)
-                                     .Object("PopupMenuOptions", &C::GetPopupMenuOptions, &C::SetPopupMenuOptions)
-                                     .Prop("ShowBevel", &C::GetShowBevel, &C::SetShowBevel)
-                                     .Default(false);
+  static const TClassInfo info =
+      TClassInfo::Of<C, TTeCustomControl>("TTeCustomMenuBar")
+          .Prop("AutoSize", &C::GetAutoSize, &C::SetAutoSize)
+          .Default(true)
+          .Object("Images", &C::GetImages, &C::SetImages)
+          .Object("PopupMenuOptions", &C::GetPopupMenuOptions, &C::SetPopupMenuOptions)
+          .Prop("ShowBevel", &C::GetShowBevel, &C::SetShowBevel)
+          .Default(false);
   return info;
 }
 
@@ -181,7 +183,8 @@ TTeCustomMenuBar::TTeCustomMenuBar(TComponent* AOwner)
   SetColor(clMenu);
   SetHeight(GetSystemMetrics(SM_CYMENU));
   items_->ParentComponent = this;
-  if (!ComponentState().Contains(csDesigning)) items_->OnChange = TNotifyEvent(this, &TTeCustomMenuBar::ItemsChanged);
+  if (!ComponentState().Contains(csDesigning))
+    items_->OnChange = TNotifyEvent(this, &TTeCustomMenuBar::ItemsChanged);
   view_->Bar = this;
   view_->Window = this;
   view_->KeyWindow = this;
@@ -221,8 +224,7 @@ void TTeCustomMenuBar::Rebuild() {
 }
 
 void TTeCustomMenuBar::ItemsChanged(TObject*) {
-  if (updating_ || ComponentState().Contains(csLoading) || ComponentState().Contains(csDestroying))
-    return;
+  if (updating_ || ComponentState().Contains(csLoading) || ComponentState().Contains(csDestroying)) return;
   Rebuild();
 }
 

@@ -112,7 +112,8 @@ void UnregisterItemContainer(const TClassInfo& Class) {
 
 int32_t ItemContainerCount() { return int32_t(Containers().size()); }
 
-// ============================================================================ TTeCustomItem: tree and properties
+// ============================================================================ TTeCustomItem: tree and
+// properties
 
 const TClassInfo& TTeCustomItemActionLink::ClassInfo() {
   static const TClassInfo info =
@@ -242,7 +243,9 @@ void TTeCustomItem::SetTree(V TTeCustomItem::*Field, V Value) {
   for (TTeCustomItem* c : items_) c->SetTree(Field, Value);
 }
 
-void TTeCustomItem::SetPopupMenuOptions(TTePopupMenuOptions* Value) { SetTree(&TTeCustomItem::popupMenuOptions_, Value); }
+void TTeCustomItem::SetPopupMenuOptions(TTePopupMenuOptions* Value) {
+  SetTree(&TTeCustomItem::popupMenuOptions_, Value);
+}
 void TTeCustomItem::SetOwnerControl(TWinControl* Value) { SetTree(&TTeCustomItem::ownerControl_, Value); }
 void TTeCustomItem::SetMDIForm(TTeCustomForm* Value) { SetTree(&TTeCustomItem::mdiForm_, Value); }
 void TTeCustomItem::SetFirstPopup(bool Value) { SetTree(&TTeCustomItem::firstPopup_, Value); }
@@ -330,22 +333,16 @@ void TTeCustomItem::SetAction(TComponent* Value) {
 }
 
 void TTeCustomItem::ActionChange(TObject* Sender, bool CheckDefaults) {
-  auto* a = dynamic_cast<TCustomAction*>(Sender);
-  if (!a) return;
-  if (!CheckDefaults || caption_.empty()) SetCaption(a->GetCaption());
-  if (!CheckDefaults || !checked_) SetChecked(a->GetChecked());
-  if (!CheckDefaults || enabled_) SetEnabled(a->GetEnabled());
-  if (!CheckDefaults || helpContext_ == 0) SetHelpContext(a->GetHelpContext());
-  if (!CheckDefaults || hint_.empty()) SetHint(a->GetHint());
-  if (!CheckDefaults || imageIndex_ == -1) SetImageIndex(a->GetImageIndex());
-  if (!CheckDefaults || shortCut_ == 0) SetShortCut(a->GetShortCut());
-  if (!CheckDefaults || visible_) SetVisible(a->GetVisible());
-  if (!CheckDefaults || !OnClick) OnClick = a->OnExecute;
+  CopyActionToItem(this, Sender, CheckDefaults);
 }
 
 bool TTeCustomItem::IsCaptionStored() const { return !actionLink_ || !actionLink_->IsCaptionLinked(); }
-bool TTeCustomItem::IsCheckedStored() const { return checked_ && (!actionLink_ || !actionLink_->IsCheckedLinked()); }
-bool TTeCustomItem::IsEnabledStored() const { return !enabled_ && (!actionLink_ || !actionLink_->IsEnabledLinked()); }
+bool TTeCustomItem::IsCheckedStored() const {
+  return checked_ && (!actionLink_ || !actionLink_->IsCheckedLinked());
+}
+bool TTeCustomItem::IsEnabledStored() const {
+  return !enabled_ && (!actionLink_ || !actionLink_->IsEnabledLinked());
+}
 bool TTeCustomItem::IsHelpContextStored() const {
   return helpContext_ != 0 && (!actionLink_ || !actionLink_->IsHelpContextLinked());
 }
@@ -353,8 +350,12 @@ bool TTeCustomItem::IsHintStored() const { return !actionLink_ || !actionLink_->
 bool TTeCustomItem::IsImageIndexStored() const {
   return imageIndex_ != -1 && (!actionLink_ || !actionLink_->IsImageIndexLinked());
 }
-bool TTeCustomItem::IsShortCutStored() const { return shortCut_ != 0 && (!actionLink_ || !actionLink_->IsShortCutLinked()); }
-bool TTeCustomItem::IsVisibleStored() const { return !visible_ && (!actionLink_ || !actionLink_->IsVisibleLinked()); }
+bool TTeCustomItem::IsShortCutStored() const {
+  return shortCut_ != 0 && (!actionLink_ || !actionLink_->IsShortCutLinked());
+}
+bool TTeCustomItem::IsVisibleStored() const {
+  return !visible_ && (!actionLink_ || !actionLink_->IsVisibleLinked());
+}
 bool TTeCustomItem::IsOnClickStored() const { return !actionLink_ || !actionLink_->IsOnExecuteLinked(); }
 
 void TTeCustomItem::InitiateAction() {
@@ -386,63 +387,8 @@ void TTeCustomItem::RunClick() {
 
 // ---- the link
 
-namespace {
-TCustomAction* ItemAction(TBasicActionLink* Link) { return dynamic_cast<TCustomAction*>(Link->GetAction()); }
-}  // namespace
-
-bool TTeCustomItemActionLink::IsCaptionLinked() {
-  return TActionLink::IsCaptionLinked() && item_->GetCaption() == ItemAction(this)->GetCaption();
-}
-bool TTeCustomItemActionLink::IsCheckedLinked() {
-  return TActionLink::IsCheckedLinked() && item_->GetChecked() == ItemAction(this)->GetChecked();
-}
-bool TTeCustomItemActionLink::IsEnabledLinked() {
-  return TActionLink::IsEnabledLinked() && item_->GetEnabled() == ItemAction(this)->GetEnabled();
-}
-bool TTeCustomItemActionLink::IsHelpContextLinked() {
-  return TActionLink::IsHelpContextLinked() && item_->GetHelpContext() == ItemAction(this)->GetHelpContext();
-}
-bool TTeCustomItemActionLink::IsHintLinked() {
-  return TActionLink::IsHintLinked() && item_->GetHint() == ItemAction(this)->GetHint();
-}
-bool TTeCustomItemActionLink::IsImageIndexLinked() {
-  return TActionLink::IsImageIndexLinked() && item_->GetImageIndex() == ItemAction(this)->GetImageIndex();
-}
-bool TTeCustomItemActionLink::IsShortCutLinked() {
-  return TActionLink::IsShortCutLinked() && item_->GetShortCut() == ItemAction(this)->GetShortCut();
-}
-bool TTeCustomItemActionLink::IsVisibleLinked() {
-  return TActionLink::IsVisibleLinked() && item_->GetVisible() == ItemAction(this)->GetVisible();
-}
 bool TTeCustomItemActionLink::IsOnExecuteLinked() {
   return GetAction() && item_->OnClick.SameCode(GetAction()->OnExecute);
-}
-void TTeCustomItemActionLink::SetCaption(const AnsiString& Value) {
-  if (IsCaptionLinked()) item_->SetCaption(Value);
-}
-void TTeCustomItemActionLink::SetChecked(bool Value) {
-  if (IsCheckedLinked()) item_->SetChecked(Value);
-}
-void TTeCustomItemActionLink::SetEnabled(bool Value) {
-  if (IsEnabledLinked()) item_->SetEnabled(Value);
-}
-void TTeCustomItemActionLink::SetHelpContext(int32_t Value) {
-  if (IsHelpContextLinked()) item_->SetHelpContext(Value);
-}
-void TTeCustomItemActionLink::SetHint(const AnsiString& Value) {
-  if (IsHintLinked()) item_->SetHint(Value);
-}
-void TTeCustomItemActionLink::SetImageIndex(int32_t Value) {
-  if (IsImageIndexLinked()) item_->SetImageIndex(Value);
-}
-void TTeCustomItemActionLink::SetShortCut(TShortCut Value) {
-  if (IsShortCutLinked()) item_->SetShortCut(Value);
-}
-void TTeCustomItemActionLink::SetVisible(bool Value) {
-  if (IsVisibleLinked()) item_->SetVisible(Value);
-}
-void TTeCustomItemActionLink::SetOnExecute(const TNotifyEvent& Value) {
-  if (IsOnExecuteLinked()) item_->OnClick = Value;
 }
 void TTeCustomItemActionLink::Change() {
   if (GetAction()) item_->ActionChange(GetAction(), false);
@@ -536,8 +482,8 @@ void TTeCustomItem::MeasureItem(TCanvas* Canvas, TTeItemView* View, int32_t& Wid
   if (images && MenuItemHeight() < images->GetHeight()) Height = images->GetHeight() + 4;
 }
 
-void TTeCustomItem::DrawScrollButton(TCanvas* Canvas, TTeItemView* /*View*/, const TRect& R, int32_t Direction,
-                                     bool Hot) {
+void TTeCustomItem::DrawScrollButton(TCanvas* Canvas, TTeItemView* /*View*/, const TRect& R,
+                                     int32_t Direction, bool Hot) {
   Canvas->SetFont(MenuFont());
   FillRectColor(Canvas, R, clMenu);
   if (Hot) DrawFrame3D(Canvas, R, clBtnShadow, clBtnHighlight);
@@ -594,7 +540,8 @@ void TTeCustomItem::DrawItem(TCanvas* Canvas, TTeItemView* View, const TRect& Re
   if (InMenuBar(View) && MDIKind != kmkNone) {
     FillRectColor(Canvas, R, clMenu);
     if (MDIKind == kmkSystemIcon) {
-      if (Selected) DrawFrame3D(Canvas, R, Hot ? clBtnHighlight : clBtnShadow, Hot ? clBtnShadow : clBtnHighlight);
+      if (Selected)
+        DrawFrame3D(Canvas, R, Hot ? clBtnHighlight : clBtnShadow, Hot ? clBtnShadow : clBtnHighlight);
       HICON icon = LoadIcon(nullptr, IDI_APPLICATION);
       TRect ir;
       GrowRect(R, -1, ir);
@@ -604,7 +551,7 @@ void TTeCustomItem::DrawItem(TCanvas* Canvas, TTeItemView* View, const TRect& Re
     TRect r;
     GrowRect(R, -2, r);
     r.Right += 1, r.Bottom -= 1;
-    UINT state = DFCS_ADJUSTRECT | (MDIKind == kmkClose ? DFCS_CAPTIONCLOSE
+    UINT state = DFCS_ADJUSTRECT | (MDIKind == kmkClose     ? DFCS_CAPTIONCLOSE
                                     : MDIKind == kmkRestore ? DFCS_CAPTIONRESTORE
                                                             : DFCS_CAPTIONMIN);
     if (Selected) state |= Hot ? DFCS_FLAT : DFCS_PUSHED;
@@ -627,7 +574,8 @@ void TTeCustomItem::DrawItem(TCanvas* Canvas, TTeItemView* View, const TRect& Re
       }
     }
     Canvas->GetFont()->SetColor(Selected && styles ? clHighlightText : clMenuText);
-    DrawItemText(Canvas, text, R, DrawTextBiDiModeFlags(DT_CENTER | DT_VCENTER | DT_SINGLELINE), !enabled_, true);
+    DrawItemText(Canvas, text, R, DrawTextBiDiModeFlags(DT_CENTER | DT_VCENTER | DT_SINGLELINE), !enabled_,
+                 true);
     return;
   }
   if (IsSeparator()) {
@@ -662,7 +610,8 @@ void TTeCustomItem::DrawItem(TCanvas* Canvas, TTeItemView* View, const TRect& Re
   TRect textRect = R;
   textRect.Left += GetImageAreaWidth() + 4;
   const TColor textColor = Canvas->GetFont()->GetColor();
-  DrawItemText(Canvas, text, textRect, DrawTextBiDiModeFlags(DT_VCENTER | DT_SINGLELINE), !enabled_, !Selected);
+  DrawItemText(Canvas, text, textRect, DrawTextBiDiModeFlags(DT_VCENTER | DT_SINGLELINE), !enabled_,
+               !Selected);
   if (shortCut_) {
     TRect sr = textRect;
     sr.Right -= 22;

@@ -43,7 +43,8 @@ bool TTeItemView::IsScrolled() const {
 int32_t TTeItemView::ShownCount() const {
   if (!Item) return 0;
   const int32_t rest = Item->Count() - Item->GetTopIndex();
-  if (Item->GetScrolled() && Item->GetScrollCount() > 0) return std::max(0, std::min(Item->GetScrollCount(), rest));
+  if (Item->GetScrolled() && Item->GetScrollCount() > 0)
+    return std::max(0, std::min(Item->GetScrollCount(), rest));
   return std::max(0, rest);
 }
 
@@ -88,7 +89,8 @@ void TTeItemView::CalcItemRect(TTeCustomItem* AItem, TRect& R) {
     AItem->MeasureItem(Canvas, this, w, h);
     const int32_t width = Window ? Window->Width() : 0;
     const int32_t slot = AItem->MDIKind == kmkClose ? 1 : AItem->MDIKind == kmkRestore ? 2 : 3;
-    R = AItem->MDIKind == kmkSystemIcon ? TRect(0, 0, w, h) : TRect(width - slot * w, 0, width - (slot - 1) * w, h);
+    R = AItem->MDIKind == kmkSystemIcon ? TRect(0, 0, w, h)
+                                        : TRect(width - slot * w, 0, width - (slot - 1) * w, h);
     R = TRect(R.Left + Origin.X, R.Top + Origin.Y, R.Right + Origin.X, R.Bottom + Origin.Y);
     AItem->ItemRect = R;
     return;
@@ -200,48 +202,30 @@ namespace {
 bool Selectable(TTeCustomItem* Item) { return Item->GetVisible() && !Item->IsSeparator(); }
 }  // namespace
 
+void TTeItemView::SelectNext() { SelectStep(1); }
+void TTeItemView::SelectPrev() { SelectStep(-1); }
+
 // One full cycle at most: a level whose children are all hidden or separators keeps its
 // selection instead of looping for ever.
-void TTeItemView::SelectNext() {
+void TTeItemView::SelectStep(int32_t Dir) {
   if (!Item || Item->Count() == 0) return;
   const int32_t n = Item->Count();
-  int32_t i = Selected ? Item->IndexOf(Selected) : -1;
+  int32_t i = Selected ? Item->IndexOf(Selected) : (Dir > 0 ? -1 : n);
   int32_t steps = 0;
   do {
-    i = i + 1 >= n ? 0 : i + 1;
+    i = (i + Dir + n) % n;
   } while (!Selectable(Item->Items(i)) && ++steps < n);
   if (!Selectable(Item->Items(i))) return;
   if (IsScrolled()) {
-    const int32_t count = Item->GetScrollCount();
-    if (i < Item->GetTopIndex()) Item->SetTopIndex(i == 0 ? 0 : i);
-    else if (i >= Item->GetTopIndex() + count) Item->SetTopIndex(i - count + 1);
-    else goto select;
-    Layout();
-    Invalidate();
+    // Scrolled into view: from the top when it lies above, else with it as the last shown.
+    const int32_t top = Item->GetTopIndex(), count = Item->GetScrollCount();
+    const int32_t newTop = i < top ? i : i >= top + count ? std::max(0, i - count + 1) : top;
+    if (newTop != top) {
+      Item->SetTopIndex(newTop);
+      Layout();
+      Invalidate();
+    }
   }
-select:
-  ChangeSelected(Item->Items(i));
-  if (AutoOpen) OpenSubmenu();
-}
-
-void TTeItemView::SelectPrev() {
-  if (!Item || Item->Count() == 0) return;
-  const int32_t n = Item->Count();
-  int32_t i = Selected ? Item->IndexOf(Selected) : n;
-  int32_t steps = 0;
-  do {
-    i = i - 1 < 0 ? n - 1 : i - 1;
-  } while (!Selectable(Item->Items(i)) && ++steps < n);
-  if (!Selectable(Item->Items(i))) return;
-  if (IsScrolled()) {
-    const int32_t count = Item->GetScrollCount();
-    if (i < Item->GetTopIndex()) Item->SetTopIndex(i);
-    else if (i >= Item->GetTopIndex() + count) Item->SetTopIndex(std::max(0, n - count));
-    else goto select;
-    Layout();
-    Invalidate();
-  }
-select:
   ChangeSelected(Item->Items(i));
   if (AutoOpen) OpenSubmenu();
 }
@@ -614,4 +598,6 @@ void TTePopupView::InvalidateItem(TTeCustomItem* AItem) {
   InvalidateClientRect(Popup, r);
 }
 
-void TTePopupView::InvalidateScrollButton(int32_t Direction) { InvalidateClientRect(Popup, ScrollButtonRect(Direction)); }
+void TTePopupView::InvalidateScrollButton(int32_t Direction) {
+  InvalidateClientRect(Popup, ScrollButtonRect(Direction));
+}

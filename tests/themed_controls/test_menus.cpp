@@ -143,8 +143,8 @@ TEST_F(TeMenus, ShortcutSearchIsBoundedAndExceptionsAreHandled) {
   EXPECT_GT(a->Clicks + b->Clicks, 1);
 
   std::vector<std::string> handled;
-  Application->OnException = TExceptionEvent::Lambda(
-      [&](TObject*, Exception* e) { handled.push_back(e ? e->Message : "?"); });
+  Application->OnException =
+      TExceptionEvent::Lambda([&](TObject*, Exception* e) { handled.push_back(e ? e->Message : "?"); });
   a->Throw = b->Throw = true;
   EXPECT_TRUE(root.IsShortCut(key));
   EXPECT_EQ(handled, std::vector<std::string>{"boom"});
@@ -349,7 +349,8 @@ TEST(TeMenuPlacement, PopupsStayOnTheWorkArea) {
       {"at a point near the corner", nullptr, false, 250, 190, {150, 110}},
       {"at a point with room", nullptr, false, 10, 10, {10, 10}},
   };
-  for (const Case& c : cases) EXPECT_EQ(PlacePopup(100, 80, c.x, c.y, c.anchor, c.fromBar, work), c.expect) << c.what;
+  for (const Case& c : cases)
+    EXPECT_EQ(PlacePopup(100, 80, c.x, c.y, c.anchor, c.fromBar, work), c.expect) << c.what;
   // A bar item low on a small work area: the popup opens above and is pulled back on screen.
   const TRect low(10, 150, 50, 170);
   EXPECT_EQ(PlacePopup(100, 160, 10, 170, &low, true, work), TPoint(10, 0));
