@@ -41,7 +41,7 @@ void BM_ThemedPopupOpenVsPlainText(benchmark::State& state) {
   auto text = [&] {
     canvas->SetFont(MenuFont());
     for (int i = 0; i < kItems; ++i) {
-      TRect r(20, 20 + i * 20, 220, 40 + i * 20);
+      TRect r{20, 20 + i * 20, 220, 40 + i * 20};
       DrawWideText(canvas, AnsiToWide(root->Items(i)->GetCaption()), r, DT_SINGLELINE | DT_VCENTER);
     }
   };

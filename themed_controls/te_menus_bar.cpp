@@ -23,13 +23,13 @@ TTePopupForm::TTePopupForm(TComponent* AOwner) : TTeCustomForm(AOwner) {
   SetActive(true);
 }
 
-void TTePopupForm::GetBorderRect(TRect& Rect) { Rect = TRect(3, 3, WindowWidth() - 3, WindowHeight() - 3); }
+void TTePopupForm::GetBorderRect(TRect& Rect) { Rect = TRect{3, 3, WindowWidth() - 3, WindowHeight() - 3}; }
 
 void TTePopupForm::GetMinTrackSize(TPoint& Size) { Size = {10, 10}; }
 
 void TTePopupForm::PaintNonClient(TCanvas* ACanvas) {
   if (!View || !View->Item) return;
-  TRect r(0, 0, WindowWidth(), WindowHeight());
+  TRect r{0, 0, WindowWidth(), WindowHeight()};
   if (VisualStylesActive()) {
     DrawFrameRect(ACanvas, r, clBtnShadow);
     for (int i = 0; i < 2; ++i) {
@@ -202,7 +202,7 @@ TTeCustomMenuBar::~TTeCustomMenuBar() {
 }
 
 void TTeCustomMenuBar::GetItemsRect(TRect& R) {
-  R = TRect(0, 0, Width(), Height());
+  R = TRect{0, 0, Width(), Height()};
   if (GetAlign() == alTop) R.Bottom -= 2;
   if (GetAlign() == alBottom) R.Top += 2;
 }
@@ -277,7 +277,7 @@ void TTeCustomMenuBar::PaintContent() {
     FillRectXY(GetCanvas(), 0, y, Width(), y + 1, clHighlight);
   } else {
     const int32_t y = top ? Height() - 2 : 0;
-    DrawFrame3D(GetCanvas(), TRect(-1, y, Width() + 1, y + 2), clBtnShadow, clBtnHighlight);
+    DrawFrame3D(GetCanvas(), TRect{-1, y, Width() + 1, y + 2}, clBtnShadow, clBtnHighlight);
   }
 }
 

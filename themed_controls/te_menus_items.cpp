@@ -45,10 +45,15 @@ TMenuResources& MenuRes() {
       if ((r.Arrow->Bits()[i] & 0x00FFFFFF) == white) r.Arrow->Bits()[i] = KeyPixel;
     r.Tinted = std::make_unique<TTeBitmap>();
     r.Tinted->SetSize(20, 20);
-    RegisterClass(TTeCustomItem::ClassInfo());
   }
   return r;
 }
+
+// Items stored in window definitions are made by class name.
+struct TMenusUnit {
+  TMenusUnit() { RegisterClass(TTeCustomItem::ClassInfo()); }
+};
+const TMenusUnit menusUnit;
 
 }  // namespace
 
@@ -487,7 +492,7 @@ void TTeCustomItem::DrawScrollButton(TCanvas* Canvas, TTeItemView* /*View*/, con
   Canvas->SetFont(MenuFont());
   FillRectColor(Canvas, R, clMenu);
   if (Hot) DrawFrame3D(Canvas, R, clBtnShadow, clBtnHighlight);
-  TRect box(0, 0, 7, 4), c;
+  TRect box{0, 0, 7, 4}, c;
   CenterRect(box, R, c);
   const TColor color = Canvas->GetFont()->GetColor();
   const int32_t mid = (c.Left + c.Right - 1) / 2;
@@ -542,7 +547,9 @@ void TTeCustomItem::DrawItem(TCanvas* Canvas, TTeItemView* View, const TRect& Re
     if (MDIKind == kmkSystemIcon) {
       if (Selected)
         DrawFrame3D(Canvas, R, Hot ? clBtnHighlight : clBtnShadow, Hot ? clBtnShadow : clBtnHighlight);
-      HICON icon = LoadIcon(nullptr, IDI_APPLICATION);
+      // The child form's small icon (the skin falls back to the application's and the system's).
+      TIcon* small = mdiForm_ ? mdiForm_->GetSmallIcon() : nullptr;
+      HICON icon = small && small->GetHandle() ? small->GetHandle() : LoadIcon(nullptr, IDI_APPLICATION);
       TRect ir;
       GrowRect(R, -1, ir);
       DrawIconEx(Canvas->GetHandle(), ir.Left, ir.Top, icon, ir.Width(), ir.Height(), 0, nullptr, DI_NORMAL);
@@ -580,7 +587,7 @@ void TTeCustomItem::DrawItem(TCanvas* Canvas, TTeItemView* View, const TRect& Re
   }
   if (IsSeparator()) {
     FillRectColor(Canvas, R, clMenu);
-    R = TRect(R.Left + 2, R.Top + 7, R.Right - 2, R.Top + 9);
+    R = TRect{R.Left + 2, R.Top + 7, R.Right - 2, R.Top + 9};
     DrawFrame3D(Canvas, R, clBtnShadow, clBtnHighlight);
     return;
   }
@@ -589,7 +596,7 @@ void TTeCustomItem::DrawItem(TCanvas* Canvas, TTeItemView* View, const TRect& Re
   TCustomImageList* images = GetImages();
   const bool image = images && imageIndex_ >= 0;
   if (checked_ || image) {
-    TRect box(R.Left, R.Top, R.Left + GetImageAreaWidth(), R.Bottom);
+    TRect box{R.Left, R.Top, R.Left + GetImageAreaWidth(), R.Bottom};
     if (!styles) FillRectColor(Canvas, box, clBtnFace);
     box.Right = box.Left + box.Height();
     if (checked_ && !Selected) {

@@ -89,9 +89,9 @@ void TTeItemView::CalcItemRect(TTeCustomItem* AItem, TRect& R) {
     AItem->MeasureItem(Canvas, this, w, h);
     const int32_t width = Window ? Window->Width() : 0;
     const int32_t slot = AItem->MDIKind == kmkClose ? 1 : AItem->MDIKind == kmkRestore ? 2 : 3;
-    R = AItem->MDIKind == kmkSystemIcon ? TRect(0, 0, w, h)
-                                        : TRect(width - slot * w, 0, width - (slot - 1) * w, h);
-    R = TRect(R.Left + Origin.X, R.Top + Origin.Y, R.Right + Origin.X, R.Bottom + Origin.Y);
+    R = AItem->MDIKind == kmkSystemIcon ? TRect{0, 0, w, h}
+                                        : TRect{width - slot * w, 0, width - (slot - 1) * w, h};
+    R = TRect{R.Left + Origin.X, R.Top + Origin.Y, R.Right + Origin.X, R.Bottom + Origin.Y};
     AItem->ItemRect = R;
     return;
   }
@@ -103,10 +103,10 @@ void TTeItemView::CalcItemRect(TTeCustomItem* AItem, TRect& R) {
     if (!c->GetVisible() || (IsMenuBar && c->MDIKind != kmkNone)) continue;
     c->MeasureItem(Canvas, this, w, h);
     if (Horizontal) {
-      c->ItemRect = TRect(x, Origin.Y, x + w, Origin.Y + h);
+      c->ItemRect = TRect{x, Origin.Y, x + w, Origin.Y + h};
       x += w;
     } else {
-      c->ItemRect = TRect(Origin.X, y, Origin.X + w, y + h);
+      c->ItemRect = TRect{Origin.X, y, Origin.X + w, y + h};
       if (i >= top) y += h;
       widest = std::max(widest, w);
       laid.push_back(c);
@@ -235,7 +235,7 @@ bool TTeItemView::OpenSubmenu() {
   TRect r;
   CalcItemRect(Selected, r);
   const TPoint tl = KeyWindow->ClientToScreen({r.Left, r.Top});
-  const TRect screen(tl.X, tl.Y, tl.X + r.Width(), tl.Y + r.Height());
+  const TRect screen{tl.X, tl.Y, tl.X + r.Width(), tl.Y + r.Height()};
   const TPoint anchor = IsMenuBar ? TPoint{screen.Left, screen.Bottom} : TPoint{screen.Right, screen.Top};
   AutoOpen = true;
   Selected->ShowPopup(this, anchor.X, anchor.Y, &screen);
@@ -255,9 +255,9 @@ void TTeItemView::CloseAll() {
 
 TRect TTeItemView::ScrollButtonRect(int32_t Direction) {
   if (!IsScrolled()) return TRect();
-  if (Direction == 1) return TRect(Origin.X, Origin.Y, Origin.X + ContentWidth, Origin.Y + kScrollButton);
+  if (Direction == 1) return TRect{Origin.X, Origin.Y, Origin.X + ContentWidth, Origin.Y + kScrollButton};
   const int32_t bottom = Origin.Y + ContentHeight;
-  return TRect(Origin.X, bottom - kScrollButton, Origin.X + ContentWidth, bottom);
+  return TRect{Origin.X, bottom - kScrollButton, Origin.X + ContentWidth, bottom};
 }
 
 void TTeItemView::StartScroll() {
@@ -296,7 +296,7 @@ TRect MenuWorkArea(TTeCustomItem* Item) {
   if (auto* form = dynamic_cast<TCustomForm*>(c))
     if (TMonitor* m = Screen->MonitorFromWindow(form->HandleAllocated() ? form->Handle() : nullptr))
       return m->BoundsRect();
-  return TRect(0, 0, Screen->Width(), Screen->Height());
+  return TRect{0, 0, Screen->Width(), Screen->Height()};
 }
 
 TPoint PlacePopup(int32_t W, int32_t H, int32_t X, int32_t Y, const TRect* Anchor, bool FromMenuBar,

@@ -268,7 +268,7 @@ TEST_F(TeMenus, PopupLayoutReservesScrollButtonsAndShowsScrollCountItems) {
   EXPECT_EQ(w->Width(), v->ContentWidth + 6);
   EXPECT_EQ(root.Items(0)->ItemRect.Top, 10);
   EXPECT_EQ(root.Items(4)->ItemRect.Bottom, 10 + 5 * h);
-  EXPECT_EQ(v->ScrollButtonRect(2), TRect(0, 5 * h + 10, v->ContentWidth, 5 * h + 20));
+  EXPECT_EQ(v->ScrollButtonRect(2), TRect{0, 5 * h + 10, v->ContentWidth, 5 * h + 20});
   // Every child is as wide as the widest.
   EXPECT_EQ(root.Items(3)->ItemRect.Width(), v->ContentWidth);
   // Shown, the selected item is painted highlighted and the others in the menu colour.
@@ -335,8 +335,8 @@ TEST_F(TeMenus, SelectionSkipsSeparatorsAndStopsWhenNothingIsSelectable) {
 }
 
 TEST(TeMenuPlacement, PopupsStayOnTheWorkArea) {
-  const TRect work(0, 0, 300, 200);
-  const TRect barItem(250, 0, 290, 20), popupItem(200, 150, 280, 170);
+  const TRect work{0, 0, 300, 200};
+  const TRect barItem{250, 0, 290, 20}, popupItem(200, 150, 280, 170);
   struct Case {
     const char* what;
     const TRect* anchor;
@@ -352,8 +352,8 @@ TEST(TeMenuPlacement, PopupsStayOnTheWorkArea) {
   for (const Case& c : cases)
     EXPECT_EQ(PlacePopup(100, 80, c.x, c.y, c.anchor, c.fromBar, work), c.expect) << c.what;
   // A bar item low on a small work area: the popup opens above and is pulled back on screen.
-  const TRect low(10, 150, 50, 170);
-  EXPECT_EQ(PlacePopup(100, 160, 10, 170, &low, true, work), TPoint(10, 0));
+  const TRect low{10, 150, 50, 170};
+  EXPECT_EQ(PlacePopup(100, 160, 10, 170, &low, true, work), TPoint{10, 0});
 }
 
 // ============================================================================ the menu loop
@@ -497,8 +497,16 @@ TEST_F(TeMenus, BarHeightFollowsItsItemsAndItsItemsRectLeavesRoomForTheBevel) {
   ui_test::Pump();
   TRect r;
   bar->GetItemsRect(r);
-  EXPECT_EQ(r, TRect(0, 0, bar->Width(), bar->Height() - 2));
+  EXPECT_EQ(r, TRect{0, 0, bar->Width(), bar->Height() - 2});
   EXPECT_EQ(bar->Height(), MenuItemHeight() + 2);
+  // The classic bevel: an etched line in the last two rows.
+  bar->SetShowBevel(true);
+  UpdateWindow(bar->Handle());
+  HDC dc = GetDC(bar->Handle());
+  EXPECT_EQ(GetPixel(dc, 5, bar->Height() - 2), COLORREF(ColorToRGB(clBtnShadow)));
+  EXPECT_EQ(GetPixel(dc, 5, bar->Height() - 1), COLORREF(ColorToRGB(clBtnHighlight)));
+  EXPECT_EQ(GetPixel(dc, 5, bar->Height() - 3), COLORREF(ColorToRGB(clMenu)));
+  ReleaseDC(bar->Handle(), dc);
   bar->SetAlign(alBottom);
   bar->GetItemsRect(r);
   EXPECT_EQ(r.Top, 2);
