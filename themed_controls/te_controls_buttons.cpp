@@ -50,34 +50,13 @@ bool Ink(const TKindPicture& p, int32_t x, int32_t y) {
   return x >= 0 && y >= 0 && x < 16 && y < 16 && p.Rows[size_t(y / 2)][x / 2] == '#';
 }
 
-// A 24-bit DIB without file header, bottom-up rows.
+// Two cells, normal and disabled (grey with an embossed light edge).
 std::vector<uint8_t> KindDib(const TKindPicture& p) {
-  constexpr int32_t w = 32, h = 16, stride = w * 3;
-  std::vector<uint8_t> b(size_t(40 + stride * h), 0);
-  auto put32 = [&](size_t at, uint32_t v) {
-    for (size_t i = 0; i < 4; ++i) b[at + i] = uint8_t(v >> (8 * i));
-  };
-  put32(0, 40);
-  put32(4, uint32_t(w));
-  put32(8, uint32_t(h));
-  b[12] = 1;
-  b[14] = 24;
-  for (int32_t y = 0; y < h; ++y)
-    for (int32_t x = 0; x < w; ++x) {
-      uint32_t rgb = kGlyphKey;
-      if (x < 16) {
-        if (Ink(p, x, y)) rgb = p.Ink;
-      } else if (Ink(p, x - 16, y)) {
-        rgb = 0x808080;
-      } else if (Ink(p, x - 17, y - 1)) {
-        rgb = 0xFFFFFF;  // the embossed light edge of the disabled cell
-      }
-      uint8_t* px = &b[size_t(40 + (h - 1 - y) * stride + x * 3)];
-      px[0] = uint8_t(rgb);
-      px[1] = uint8_t(rgb >> 8);
-      px[2] = uint8_t(rgb >> 16);
-    }
-  return b;
+  return MakeDib24(32, 16, [&](int32_t x, int32_t y) {
+    if (x < 16) return Ink(p, x, y) ? p.Ink : kGlyphKey;
+    if (Ink(p, x - 16, y)) return uint32_t(0x808080);
+    return Ink(p, x - 17, y - 1) ? uint32_t(0xFFFFFF) : kGlyphKey;
+  });
 }
 
 struct TKindGlyphResources {

@@ -283,9 +283,9 @@ void TTeCustomMessage::SetGlobal(bool Value) {
 TTeCustomButton* TTeCustomMessage::CreateButton(TComponent* AOwner) { return new TTeCustomButton(AOwner); }
 TTeCustomLabel* TTeCustomMessage::CreateLabel(TComponent* AOwner) { return new TTeCustomLabel(AOwner); }
 TTeCustomCheckBox* TTeCustomMessage::CreateCheckBox(TComponent* AOwner) { return new TTeCustomCheckBox(AOwner); }
-// The themed edit and form skin come later: until then nullptr.
+// The themed edit comes later: until then nullptr.
 TTeCustomEdit* TTeCustomMessage::CreateEdit(TComponent*) { return nullptr; }
-TTeCustomForm* TTeCustomMessage::CreateForm(TComponent*) { return nullptr; }
+TTeCustomForm* TTeCustomMessage::CreateForm(TComponent* AOwner) { return new TTeCustomForm(AOwner); }
 
 TTeCustomMessage* GlobalMessage() { return g_globalMessage; }
 

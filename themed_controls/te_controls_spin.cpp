@@ -19,24 +19,12 @@ namespace {
 constexpr int32_t kArrowWidth = 7, kArrowHeight = 4;
 
 std::vector<uint8_t> ArrowDib(bool Up) {
-  const int32_t stride = (kArrowWidth * 3 + 3) & ~3;
-  std::vector<uint8_t> b(size_t(40 + stride * kArrowHeight), 0);
-  b[0] = 40;
-  b[4] = kArrowWidth;
-  b[8] = kArrowHeight;
-  b[12] = 1;
-  b[14] = 24;
-  for (int32_t y = 0; y < kArrowHeight; ++y)
-    for (int32_t x = 0; x < kArrowWidth; ++x) {
-      // Row 0 of the up arrow is its point; the down arrow is the up arrow upside down.
-      const int32_t row = Up ? y : 2 - y;
-      const bool ink = y < 3 && x >= 3 - row && x <= 3 + row;
-      uint8_t* p = &b[size_t(40 + (kArrowHeight - 1 - y) * stride + x * 3)];
-      p[0] = ink ? 0 : 0xFF;
-      p[1] = 0;
-      p[2] = ink ? 0 : 0xFF;
-    }
-  return b;
+  return MakeDib24(kArrowWidth, kArrowHeight, [Up](int32_t x, int32_t y) {
+    // Row 0 of the up arrow is its point; the down arrow is the up arrow upside down.
+    const int32_t row = Up ? y : 2 - y;
+    const bool ink = y < 3 && x >= 3 - row && x <= 3 + row;
+    return ink ? uint32_t(0) : uint32_t(0xFF00FF);
+  });
 }
 
 struct TArrowResource {

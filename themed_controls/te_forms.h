@@ -72,6 +72,11 @@ constexpr UINT TE_APPLYSTATE = 1391;  // wParam a TTeWindowState
 // painted into the DC at that offset.
 constexpr UINT TE_PAINTTO = 0xB1C8;
 
+// Parts of the visual-style class "Window".
+constexpr int WP_CAPTION = 1, WP_SMALLCAPTION = 2, WP_FRAMELEFT = 7, WP_FRAMERIGHT = 8, WP_FRAMEBOTTOM = 9,
+              WP_SMALLFRAMELEFT = 10, WP_SMALLFRAMERIGHT = 11, WP_SMALLFRAMEBOTTOM = 12, WP_MINBUTTON = 15,
+              WP_MAXBUTTON = 17, WP_CLOSEBUTTON = 18, WP_RESTOREBUTTON = 21, WP_HELPBUTTON = 23;
+
 // The frame's own pixels.
 constexpr TTePixel ShadowPixel = 0x803F3F3F;
 constexpr TTePixel ClearPixel = 0x007F007F;
@@ -114,6 +119,14 @@ TTeOpenDropDown& OpenDropDown();
 void CloseOpenDropDown();
 // Empties the record when it names Combo.
 void ForgetOpenDropDown(TWinControl* Combo);
+
+// ============================================================================ links to later units
+
+// Set by the menu bar's unit: whether Bar takes the key as one of its shortcuts.
+extern bool (*TeMenuBarShortCut)(TTeCustomMenuBar* Bar, TWMKey& Msg);
+// Set by the status bar's unit: the visible size grip of the form's first status bar, in window
+// coordinates; false when there is none.
+extern bool (*TeFormSizeGrip)(TCustomForm* Form, TRect& Grip);
 
 // ============================================================================ TTeCustomForm
 
@@ -200,8 +213,8 @@ class TTeCustomForm : public TTeHook {
   // ---- the hooked form and its frame ------------------------------------------------------------
   // The hooked control when it is a form.
   TCustomForm* GetForm() const;
-  // The canvas on the form's window DC (or on whatever the painting attaches it to).
-  TCanvas* GetCanvas() const { return canvas_.get(); }
+  // The canvas on the form's client DC (or on whatever the painting attaches it to).
+  TCanvas* GetCanvas();
   int32_t WindowWidth() const { return width_; }
   int32_t WindowHeight() const { return height_; }
   int32_t FullWidth() const { return fullWidth_; }
@@ -322,9 +335,10 @@ class TTeCustomForm : public TTeHook {
   bool animating_ = false;
 
  private:
-  // Asks the frame to paint into Target (a bitmap DC or the window DC).
-  void PaintFrameTo(TCanvas* Canvas, TTeBitmap* Target);
-  void ClientBackgroundTo(HDC DC, const TTeEraseRequest* Request);
+  // The shadow bands of the frame bitmap, composited over the background.
+  void PaintShadow(TTeBitmap* Target);
+  // The client background into DC for WM_ERASEBKGND; Request is a Mode 0 record or nullptr.
+  void EraseClient(HDC DC, const TTeEraseRequest* Request);
 
   std::unique_ptr<TTeAnimation> animation_;
   std::unique_ptr<TTeBlending> blending_;
@@ -339,6 +353,8 @@ class TTeCustomForm : public TTeHook {
   std::unique_ptr<TTeBitmap> background_;
   std::unique_ptr<TTeBitmap> persistentBuffer_;
   std::unique_ptr<TTeBitmap> animationFrame_;
+  // The caption band's own buffer in the unbuffered mode, kept between paints.
+  std::unique_ptr<TTeBitmap> captionBuffer_;
   std::unique_ptr<TIcon> smallIcon_;
   TRect lastCapture_{};
   bool hasLastCapture_ = false;
@@ -354,4 +370,6 @@ class TTeCustomForm : public TTeHook {
   TPopupMenu* trayMenuLink_ = nullptr;
   TShortCutEvent previousShortCut_;
   bool shortCutChained_ = false;
+  // The form's text as last seen after WM_SETTEXT.
+  AnsiString lastText_;
 };

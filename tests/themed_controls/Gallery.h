@@ -1,5 +1,5 @@
 // The gallery: one of each themed control in each state, a row a control and a column a state,
-// on a form of its own.  Shown headless and on the desktop, the two must look alike.
+// on a skinned form of its own.  Shown headless and on the desktop, the two must look alike.
 #pragma once
 
 #include <array>
@@ -70,6 +70,8 @@ inline TGallery MakeGallery(int32_t Left, int32_t Top) {
   g.Form->SetBounds(Left, Top, 200, 200);
   g.Form->SetClientWidth(kStates * kCellWidth + kMargin);
   g.Form->SetClientHeight(int32_t(g.RowList.size()) * kRowHeight + kMargin);
+  // The gallery's frame is a skinned one.
+  (new TTeCustomForm(g.Form))->Loaded();
   for (size_t r = 0; r < g.RowList.size(); ++r) {
     std::array<TControl*, kStates> row{};
     for (int s = 0; s < kStates; ++s) {

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/runtime/Clock.h"
 #include "themed_controls/te_controls.h"
 #include "themed_controls/te_winxp.h"
 
@@ -69,6 +70,23 @@ class TRecordingVisualStyles {
 
  private:
   int base_ = VisualStyleApiRefCount();
+};
+
+// A performance counter of 1024 counts a second that stands still for the timer's calibration,
+// then moves by Step at every reading (powers of two: the timer answers single precision).
+class TSteppingClock : public TFakeClock {
+ public:
+  explicit TSteppingClock(int64_t step) : step_(step) {}
+  int64_t PerformanceCounter() override {
+    ++Reads;
+    if (Reads > 2) now_ += step_;
+    return now_;
+  }
+  int64_t PerformanceFrequency() override { return 1024; }
+  int Reads = 0;
+
+ private:
+  int64_t step_, now_ = 0;
 };
 
 }  // namespace te_test

@@ -187,10 +187,12 @@ TEST(TeOptions, GlobalMessageComponentIsReplacedAndForgotten) {
 TEST(TeOptions, MessageComponentMakesTheBoxParts) {
   TTeCustomMessage m(nullptr);
   TComponent owner(nullptr);
-  TComponent* made[] = {m.CreateButton(&owner), m.CreateLabel(&owner), m.CreateCheckBox(&owner)};
+  TComponent* made[] = {m.CreateButton(&owner), m.CreateLabel(&owner), m.CreateCheckBox(&owner),
+                        m.CreateForm(&owner)};
   EXPECT_NE(dynamic_cast<TTeCustomButton*>(made[0]), nullptr);
   EXPECT_NE(dynamic_cast<TTeCustomLabel*>(made[1]), nullptr);
   EXPECT_NE(dynamic_cast<TTeCustomCheckBox*>(made[2]), nullptr);
+  EXPECT_NE(dynamic_cast<TTeCustomForm*>(made[3]), nullptr);
   for (TComponent* c : made) EXPECT_EQ(c->Owner(), &owner);
 }
 

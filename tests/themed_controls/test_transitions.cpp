@@ -157,26 +157,9 @@ TEST(TeTransitions, FramesFollowDirectionTilesAndCells) {
   }
 }
 
-// A performance counter of 1024 counts a second that stands still for the timer's calibration,
-// then moves by Step at every reading (powers of two: the timer answers single precision).
-class TSteppingClock : public TFakeClock {
- public:
-  explicit TSteppingClock(int64_t step) : step_(step) {}
-  int64_t PerformanceCounter() override {
-    ++Reads;
-    if (Reads > 2) now_ += step_;
-    return now_;
-  }
-  int64_t PerformanceFrequency() override { return 1024; }
-  int Reads = 0;
-
- private:
-  int64_t step_, now_ = 0;
-};
-
 TEST(TeTransitions, ARunLastsItsTimeThenShowsTheNewPictureOverTheOldScreen) {
   for (TkeEffect effect : {keRandomSelect, kePixelLine, keSmoothRectIn}) {
-    TSteppingClock clock(16);
+    te_test::TSteppingClock clock(16);
     TClockScope scope(clock);
     auto screen = BitmapOf(10, 6, {});
     screen->Fill(0xFF00FF00);
