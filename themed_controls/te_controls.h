@@ -1479,5 +1479,3 @@ void DrawMaskLine(uint8_t* Mask, int32_t W, int32_t H, int32_t X1, int32_t Y1, i
 
 // The form skin, in its own header.
 #include "themed_controls/te_forms.h"
-// The themed menus, in their own header.
-#include "themed_controls/te_menus.h"

@@ -16,7 +16,6 @@
 
 #include "platform/ui/ActnList.h"
 #include "platform/ui/ImgList.h"
-#include "themed_controls/te_forms.h"
 
 class TTeCustomItem;
 class TTeItemView;

@@ -268,7 +268,7 @@ TEST_F(TeMenus, PopupLayoutReservesScrollButtonsAndShowsScrollCountItems) {
   EXPECT_EQ(w->Width(), v->ContentWidth + 6);
   EXPECT_EQ(root.Items(0)->ItemRect.Top, 10);
   EXPECT_EQ(root.Items(4)->ItemRect.Bottom, 10 + 5 * h);
-  EXPECT_EQ(v->ScrollButtonRect(2), TRect{0, 5 * h + 10, v->ContentWidth, 5 * h + 20});
+  EXPECT_EQ(v->ScrollButtonRect(2), (TRect{0, 5 * h + 10, v->ContentWidth, 5 * h + 20}));
   // Every child is as wide as the widest.
   EXPECT_EQ(root.Items(3)->ItemRect.Width(), v->ContentWidth);
   // Shown, the selected item is painted highlighted and the others in the menu colour.
@@ -353,7 +353,7 @@ TEST(TeMenuPlacement, PopupsStayOnTheWorkArea) {
     EXPECT_EQ(PlacePopup(100, 80, c.x, c.y, c.anchor, c.fromBar, work), c.expect) << c.what;
   // A bar item low on a small work area: the popup opens above and is pulled back on screen.
   const TRect low{10, 150, 50, 170};
-  EXPECT_EQ(PlacePopup(100, 160, 10, 170, &low, true, work), TPoint{10, 0});
+  EXPECT_EQ(PlacePopup(100, 160, 10, 170, &low, true, work), (TPoint{10, 0}));
 }
 
 // ============================================================================ the menu loop
@@ -497,7 +497,7 @@ TEST_F(TeMenus, BarHeightFollowsItsItemsAndItsItemsRectLeavesRoomForTheBevel) {
   ui_test::Pump();
   TRect r;
   bar->GetItemsRect(r);
-  EXPECT_EQ(r, TRect{0, 0, bar->Width(), bar->Height() - 2});
+  EXPECT_EQ(r, (TRect{0, 0, bar->Width(), bar->Height() - 2}));
   EXPECT_EQ(bar->Height(), MenuItemHeight() + 2);
   // The classic bevel: an etched line in the last two rows.
   bar->SetShowBevel(true);
