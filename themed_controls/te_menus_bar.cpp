@@ -136,8 +136,9 @@ void TTePopupWindow::HidePopup() {
                  SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
 }
 
+// The skin paints the items as the client background; without an active skin the window does.
 void TTePopupWindow::Paint() {
-  if (view_) view_->DrawItems(GetCanvas());
+  if (view_ && !(hook_ && hook_->GetActive())) view_->DrawItems(GetCanvas());
 }
 
 // ============================================================================ menu bar
