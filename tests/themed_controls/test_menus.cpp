@@ -336,7 +336,7 @@ TEST_F(TeMenus, SelectionSkipsSeparatorsAndStopsWhenNothingIsSelectable) {
 
 TEST(TeMenuPlacement, PopupsStayOnTheWorkArea) {
   const TRect work{0, 0, 300, 200};
-  const TRect barItem{250, 0, 290, 20}, popupItem(200, 150, 280, 170);
+  const TRect barItem{250, 0, 290, 20}, popupItem{200, 150, 280, 170};
   struct Case {
     const char* what;
     const TRect* anchor;
