@@ -373,3 +373,6 @@ class TTeCustomForm : public TTeHook {
   // The form's text as last seen after WM_SETTEXT.
   AnsiString lastText_;
 };
+
+// The themed menus stand on the skin (their popup windows are skinned forms).
+#include "themed_controls/te_menus.h"

@@ -104,59 +104,6 @@ void TControlActionLink::SetOnExecute(const TNotifyEvent& Value) {
   if (IsOnExecuteLinked()) control_->OnClick = Value;
 }
 
-bool TMenuActionLink::IsCaptionLinked() {
-  return TActionLink::IsCaptionLinked() && item_->GetCaption() == ActnCustom(this)->GetCaption();
-}
-bool TMenuActionLink::IsCheckedLinked() {
-  return TActionLink::IsCheckedLinked() && item_->GetChecked() == ActnCustom(this)->GetChecked();
-}
-bool TMenuActionLink::IsEnabledLinked() {
-  return TActionLink::IsEnabledLinked() && item_->GetEnabled() == ActnCustom(this)->GetEnabled();
-}
-bool TMenuActionLink::IsHelpContextLinked() {
-  return TActionLink::IsHelpContextLinked() && item_->GetHelpContext() == ActnCustom(this)->GetHelpContext();
-}
-bool TMenuActionLink::IsHintLinked() {
-  return TActionLink::IsHintLinked() && item_->GetHint() == ActnCustom(this)->GetHint();
-}
-bool TMenuActionLink::IsImageIndexLinked() {
-  return TActionLink::IsImageIndexLinked() && item_->GetImageIndex() == ActnCustom(this)->GetImageIndex();
-}
-bool TMenuActionLink::IsShortCutLinked() {
-  return TActionLink::IsShortCutLinked() && item_->GetShortCut() == ActnCustom(this)->GetShortCut();
-}
-bool TMenuActionLink::IsVisibleLinked() {
-  return TActionLink::IsVisibleLinked() && item_->GetVisible() == ActnCustom(this)->GetVisible();
-}
-bool TMenuActionLink::IsOnExecuteLinked() { return GetAction() && item_->OnClick == GetAction()->OnExecute; }
-void TMenuActionLink::SetCaption(const AnsiString& Value) {
-  if (IsCaptionLinked()) item_->SetCaption(Value);
-}
-void TMenuActionLink::SetChecked(bool Value) {
-  if (IsCheckedLinked()) item_->SetChecked(Value);
-}
-void TMenuActionLink::SetEnabled(bool Value) {
-  if (IsEnabledLinked()) item_->SetEnabled(Value);
-}
-void TMenuActionLink::SetHelpContext(int32_t Value) {
-  if (IsHelpContextLinked()) item_->SetHelpContext(Value);
-}
-void TMenuActionLink::SetHint(const AnsiString& Value) {
-  if (IsHintLinked()) item_->SetHint(Value);
-}
-void TMenuActionLink::SetImageIndex(int32_t Value) {
-  if (IsImageIndexLinked()) item_->SetImageIndex(Value);
-}
-void TMenuActionLink::SetShortCut(TShortCut Value) {
-  if (IsShortCutLinked()) item_->SetShortCut(Value);
-}
-void TMenuActionLink::SetVisible(bool Value) {
-  if (IsVisibleLinked()) item_->SetVisible(Value);
-}
-void TMenuActionLink::SetOnExecute(const TNotifyEvent& Value) {
-  if (IsOnExecuteLinked()) item_->OnClick = Value;
-}
-
 // ============================================================================ actions =========
 
 namespace {

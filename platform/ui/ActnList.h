@@ -86,34 +86,6 @@ class TControlActionLink : public TActionLink {
   TControl* control_;
 };
 
-// A menu item's link: everything a custom action has.
-class TMenuActionLink : public TActionLink {
-  PL_CLASS(TMenuActionLink)
- public:
-  explicit TMenuActionLink(TMenuItem* AClient) : TActionLink(AClient), item_(AClient) {}
-  bool IsCaptionLinked() override;
-  bool IsCheckedLinked() override;
-  bool IsEnabledLinked() override;
-  bool IsHelpContextLinked() override;
-  bool IsHintLinked() override;
-  bool IsImageIndexLinked() override;
-  bool IsShortCutLinked() override;
-  bool IsVisibleLinked() override;
-  bool IsOnExecuteLinked() override;
-  void SetCaption(const AnsiString& Value) override;
-  void SetChecked(bool Value) override;
-  void SetEnabled(bool Value) override;
-  void SetHelpContext(int32_t Value) override;
-  void SetHint(const AnsiString& Value) override;
-  void SetImageIndex(int32_t Value) override;
-  void SetShortCut(TShortCut Value) override;
-  void SetVisible(bool Value) override;
-  void SetOnExecute(const TNotifyEvent& Value) override;
-
- private:
-  TMenuItem* item_;
-};
-
 // ============================================================================ actions =========
 
 // A command: Execute runs OnExecute (its list's OnExecute may take it first); Update runs
@@ -212,10 +184,108 @@ class TCustomAction : public TContainedAction {
   TShortCut shortCut_ = 0;
 };
 
+// What an item takes from a custom action: everything, or (CheckDefaults) only what it still
+// has at its default.
+template <class Item>
+void CopyActionToItem(Item* I, TObject* Sender, bool CheckDefaults) {
+  auto* a = dynamic_cast<TCustomAction*>(Sender);
+  if (!a) return;
+  if (!CheckDefaults || I->GetCaption().empty()) I->SetCaption(a->GetCaption());
+  if (!CheckDefaults || !I->GetChecked()) I->SetChecked(a->GetChecked());
+  if (!CheckDefaults || I->GetEnabled()) I->SetEnabled(a->GetEnabled());
+  if (!CheckDefaults || I->GetHelpContext() == 0) I->SetHelpContext(a->GetHelpContext());
+  if (!CheckDefaults || I->GetHint().empty()) I->SetHint(a->GetHint());
+  if (!CheckDefaults || I->GetImageIndex() == -1) I->SetImageIndex(a->GetImageIndex());
+  if (!CheckDefaults || I->GetShortCut() == 0) I->SetShortCut(a->GetShortCut());
+  if (!CheckDefaults || I->GetVisible()) I->SetVisible(a->GetVisible());
+  if (!CheckDefaults || !I->OnClick) I->OnClick = a->OnExecute;
+}
+
 class TAction : public TCustomAction {
   PL_CLASS(TAction)
  public:
   explicit TAction(TComponent* AOwner) : TCustomAction(AOwner) {}
+};
+
+// ============================================================================ item links ======
+
+// A link for any menu-like item with the custom action's properties (caption, check, enabling,
+// help context, hint, image, shortcut, visibility, OnClick): each setter passes a value on while
+// the item still shows the action's present one.
+template <class Item>
+class TItemActionLink : public TActionLink {
+ public:
+  explicit TItemActionLink(Item* AClient) : TActionLink(AClient), item_(AClient) {}
+  bool IsCaptionLinked() override {
+    return TActionLink::IsCaptionLinked() && Same(&Item::GetCaption, &TCustomAction::GetCaption);
+  }
+  bool IsCheckedLinked() override {
+    return TActionLink::IsCheckedLinked() && Same(&Item::GetChecked, &TCustomAction::GetChecked);
+  }
+  bool IsEnabledLinked() override {
+    return TActionLink::IsEnabledLinked() && Same(&Item::GetEnabled, &TCustomAction::GetEnabled);
+  }
+  bool IsHelpContextLinked() override {
+    return TActionLink::IsHelpContextLinked() && Same(&Item::GetHelpContext, &TCustomAction::GetHelpContext);
+  }
+  bool IsHintLinked() override {
+    return TActionLink::IsHintLinked() && Same(&Item::GetHint, &TCustomAction::GetHint);
+  }
+  bool IsImageIndexLinked() override {
+    return TActionLink::IsImageIndexLinked() && Same(&Item::GetImageIndex, &TCustomAction::GetImageIndex);
+  }
+  bool IsShortCutLinked() override {
+    return TActionLink::IsShortCutLinked() && Same(&Item::GetShortCut, &TCustomAction::GetShortCut);
+  }
+  bool IsVisibleLinked() override {
+    return TActionLink::IsVisibleLinked() && Same(&Item::GetVisible, &TCustomAction::GetVisible);
+  }
+  bool IsOnExecuteLinked() override { return GetAction() && item_->OnClick == GetAction()->OnExecute; }
+  void SetCaption(const AnsiString& Value) override {
+    if (IsCaptionLinked()) item_->SetCaption(Value);
+  }
+  void SetChecked(bool Value) override {
+    if (IsCheckedLinked()) item_->SetChecked(Value);
+  }
+  void SetEnabled(bool Value) override {
+    if (IsEnabledLinked()) item_->SetEnabled(Value);
+  }
+  void SetHelpContext(int32_t Value) override {
+    if (IsHelpContextLinked()) item_->SetHelpContext(Value);
+  }
+  void SetHint(const AnsiString& Value) override {
+    if (IsHintLinked()) item_->SetHint(Value);
+  }
+  void SetImageIndex(int32_t Value) override {
+    if (IsImageIndexLinked()) item_->SetImageIndex(Value);
+  }
+  void SetShortCut(TShortCut Value) override {
+    if (IsShortCutLinked()) item_->SetShortCut(Value);
+  }
+  void SetVisible(bool Value) override {
+    if (IsVisibleLinked()) item_->SetVisible(Value);
+  }
+  void SetOnExecute(const TNotifyEvent& Value) override {
+    if (IsOnExecuteLinked()) item_->OnClick = Value;
+  }
+
+ protected:
+  Item* item_;
+
+ private:
+  // The item shows the action's present value.
+  template <class GI, class GA>
+  bool Same(GI ItemGet, GA ActionGet) {
+    auto* a = dynamic_cast<TCustomAction*>(GetAction());
+    return a && (item_->*ItemGet)() == (a->*ActionGet)();
+  }
+};
+
+// A menu item's link: everything a custom action has.
+class TMenuActionLink : public TItemActionLink<TMenuItem> {
+  PL_CLASS(TMenuActionLink)
+ public:
+  explicit TMenuActionLink(TMenuItem* AClient) : TItemActionLink<TMenuItem>(AClient) {}
 };
 
 // ============================================================================ action lists ====

@@ -349,19 +349,7 @@ void TMenuItem::SetAction(TComponent* Value) {
   if (!ComponentState().Contains(csLoading)) ActionChange(action, true);
 }
 
-void TMenuItem::ActionChange(TObject* Sender, bool CheckDefaults) {
-  auto* a = dynamic_cast<TCustomAction*>(Sender);
-  if (!a) return;
-  if (!CheckDefaults || caption_.empty()) SetCaption(a->GetCaption());
-  if (!CheckDefaults || !checked_) SetChecked(a->GetChecked());
-  if (!CheckDefaults || enabled_) SetEnabled(a->GetEnabled());
-  if (!CheckDefaults || helpContext_ == 0) SetHelpContext(a->GetHelpContext());
-  if (!CheckDefaults || hint_.empty()) SetHint(a->GetHint());
-  if (!CheckDefaults || imageIndex_ == -1) SetImageIndex(a->GetImageIndex());
-  if (!CheckDefaults || shortCut_ == 0) SetShortCut(a->GetShortCut());
-  if (!CheckDefaults || visible_) SetVisible(a->GetVisible());
-  if (!CheckDefaults || !OnClick) OnClick = a->OnExecute;
-}
+void TMenuItem::ActionChange(TObject* Sender, bool CheckDefaults) { CopyActionToItem(this, Sender, CheckDefaults); }
 
 void TMenuItem::Click() {
   if (!enabled_) return;
