@@ -25,25 +25,7 @@ constexpr uint32_t kCellBitmapKey = 0xFF00FF;
 using TCellPixelFn = uint32_t (*)(int32_t x, int32_t y, int32_t variant);
 
 std::vector<uint8_t> MakeCellDib(int32_t w, int32_t h, TCellPixelFn px, int32_t variant) {
-  const int32_t stride = (w * 3 + 3) & ~3;
-  std::vector<uint8_t> b(size_t(40 + stride * h), 0);
-  auto put32 = [&](size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + size_t(i)] = uint8_t(v >> (8 * i));
-  };
-  put32(0, 40);
-  put32(4, uint32_t(w));
-  put32(8, uint32_t(h));
-  b[12] = 1;
-  b[14] = 24;
-  for (int32_t y = 0; y < h; ++y)
-    for (int32_t x = 0; x < w; ++x) {
-      const uint32_t rgb = px(x, y, variant);
-      uint8_t* p = &b[size_t(40 + (h - 1 - y) * stride + x * 3)];
-      p[0] = uint8_t(rgb);
-      p[1] = uint8_t(rgb >> 8);
-      p[2] = uint8_t(rgb >> 16);
-    }
-  return b;
+  return MakeDib24(w, h, [&](int32_t x, int32_t y) { return px(x, y, variant); });
 }
 
 // Variants: bit 0 checked, bit 1 disabled, bit 2 the larger, rounder look.

@@ -19,6 +19,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/runtime/Resources.h"
 #include "platform/runtime/Streams.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Controls.h"
@@ -146,9 +147,6 @@ void FreeMsimg32();
 // Copies Src's rectangle onto the DC, scaled to DstW x DstH, leaving out pixels whose colour is Key.
 void KeyTransparentBlt(HDC DC, int32_t X, int32_t Y, int32_t DstW, int32_t DstH, TTeBitmap* Src, int32_t SrcX,
                        int32_t SrcY, int32_t SrcW, int32_t SrcH, TTePixel Key);
-// A 24-bit device-independent bitmap without file header (bottom-up rows padded to 4 bytes), the
-// form of the built-in bitmap resources; Rgb gives 0xRRGGBB of each pixel, row 0 at the top.
-std::vector<uint8_t> MakeDib24(int32_t W, int32_t H, const std::function<uint32_t(int32_t X, int32_t Y)>& Rgb);
 
 // ============================================================================ canvas helpers
 

@@ -44,3 +44,25 @@ const std::string_view* FindResourceData(uint16_t type, std::string_view name) {
 }
 
 AnsiString ResourceIdName(uint32_t id) { return "#" + std::to_string(id); }
+
+std::vector<uint8_t> MakeDib24(int32_t W, int32_t H, const std::function<uint32_t(int32_t X, int32_t Y)>& Rgb) {
+  const int32_t stride = (W * 3 + 3) & ~3;
+  std::vector<uint8_t> b(size_t(40 + int64_t(stride) * H), 0);
+  auto put32 = [&](size_t at, uint32_t v) {
+    for (size_t i = 0; i < 4; ++i) b[at + i] = uint8_t(v >> (8 * i));
+  };
+  put32(0, 40);
+  put32(4, uint32_t(W));
+  put32(8, uint32_t(H));
+  b[12] = 1;
+  b[14] = 24;
+  for (int32_t y = 0; y < H; ++y)
+    for (int32_t x = 0; x < W; ++x) {
+      const uint32_t rgb = Rgb(x, y);
+      uint8_t* px = &b[size_t(40 + int64_t(H - 1 - y) * stride + x * 3)];
+      px[0] = uint8_t(rgb);
+      px[1] = uint8_t(rgb >> 8);
+      px[2] = uint8_t(rgb >> 16);
+    }
+  return b;
+}

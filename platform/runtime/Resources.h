@@ -4,7 +4,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <string_view>
+#include <vector>
 
 #include "platform/runtime/Types.h"
 
@@ -32,3 +35,7 @@ const std::string_view* FindResourceData(uint16_t type, std::string_view name);
 
 // "#<id>" for a numeric identifier.
 AnsiString ResourceIdName(uint32_t id);
+
+// A 24-bit device-independent bitmap without file header (bottom-up rows padded to 4 bytes), the
+// form of the built-in bitmap resources; Rgb gives 0xRRGGBB of each pixel, row 0 at the top.
+std::vector<uint8_t> MakeDib24(int32_t W, int32_t H, const std::function<uint32_t(int32_t X, int32_t Y)>& Rgb);
