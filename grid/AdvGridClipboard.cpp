@@ -883,7 +883,9 @@ void CsvFields(const AnsiString& line, char separator, TCsvFields& Fields) {
       ++at;
       size_t start = 0, run = 0;
       if (oddRun(at, start, run)) {
-        Fields.Add(text + at, start - at);
+        // Of an odd run only the last quote closes the field; the quotes before it are doubled
+        // quotes of the text, so a field may end in a quote.
+        Fields.Add(text + at, start - at + run - 1);
         at = start + run;
         sep = FindIn(line, separator, at);
       } else {

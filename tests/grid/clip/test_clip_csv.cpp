@@ -72,6 +72,7 @@ TEST_F(Csv, QuotesDoubledQuotesAndDamagedLines) {
   const Case cases[] = {
       {"\"x\"\"y\",2\r\n1,2\r\n", "x\"y,2|1,2"},  // a doubled quote is one quote
       {"\"a,b\",c\r\n1,2\r\n", "a,b,c|1,2"},      // a separator inside quotes
+      {"\"said \"\"ok\"\"\",2\r\n1,2\r\n", "said \"ok\",2|1,2"},  // a quote just before the closing one
       {"a,\"last\"\r\n1,2\r\n", "a,last|1,2"},
       {"\"open,b,c\r\n1,2,3\r\n", ",b,c|1,2,3"},  // unterminated: empty, on after the next comma
       {"a,b,c\r\n1\r\n1,2,3,4,5\r\n", "a,b,c,,|1,,,,|1,2,3,4,5"},  // ragged rows
