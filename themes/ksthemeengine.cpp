@@ -9,6 +9,8 @@
 #include "platform/runtime/Streams.h"
 #include "platform/runtime/TypInfo.h"
 #include "platform/ui/Forms.h"
+#include "themes/tethemehighlight.h"
+#include "themes/tethemelines.h"
 
 // ============================================================================ theme class list
 
@@ -28,6 +30,8 @@ void FinalizeThemeClassList() { Classes().clear(); }
 void RegisterThemeClasses() {
   if (!Classes().empty()) return;
   RegisterThemeClass(TTeTheme::ThemeClass());
+  RegisterThemeClass(TTeThemeHighlight::ThemeClass());
+  RegisterThemeClass(TTeThemeLines::ThemeClass());
 }
 
 // ============================================================================ TTeThemeEngine: properties
