@@ -24,7 +24,7 @@ class TTeThemed : public Base {
     // Also an engine on another window tells this control when it goes, so none is left pointing
     // at a freed engine.
     if (themeEngine_) themeEngine_->FreeNotification(this);
-    this->Invalidate();
+    if constexpr (requires(Base& b) { b.Invalidate(); }) this->Invalidate();
   }
   AnsiString GetVersion() const { return "3.2.0"; }
   void SetVersion(const AnsiString&) {}
