@@ -842,6 +842,10 @@ class TTeCustomScrollBar : public TTeGraphicControl {
   bool IsLineDownPressed() const { return downLineDown_ && hotLineDown_; }
   bool IsPageUpPressed() const { return downPageUp_ && hotPageUp_; }
   bool IsPageDownPressed() const { return downPageDown_ && hotPageDown_; }
+  // The mouse is over the part.
+  bool HotThumb() const { return hotThumb_; }
+  bool HotLineUp() const { return hotLineUp_; }
+  bool HotLineDown() const { return hotLineDown_; }
   bool GetAutoLineUp() const { return autoLineUp_; }
   // Line scrolling by the repeat timer alone (a list dragged past its edge); switching one on
   // switches the other off.
@@ -1057,6 +1061,9 @@ class TTeCustomSpinButton : public TTeCustomControl {
   // Factory of one arrow button (theme adapters make themed ones); called first for the up one.
   virtual TTeCustomSpeedButton* CreateButton();
   void PaintContent() override;
+  // Makes the two arrows again through CreateButton: a derived class's constructor calls it, as
+  // the base's constructor reaches only the base's CreateButton.
+  void MakeButtons();
 
   int32_t GetMin() const { return min_; }
   void SetMin(int32_t Value);

@@ -3,6 +3,7 @@
 //
 // Sections: arrow bitmaps / creation and properties / arrows, keys and the slider / associate.
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "platform/runtime/Resources.h"
@@ -75,6 +76,19 @@ const TClassInfo& TTeCustomSpinButton::ClassInfo() {
 }
 
 TTeCustomSpinButton::TTeCustomSpinButton(TComponent* AOwner) : TTeCustomControl(AOwner) {
+  MakeButtons();
+  timer_ = new TTimer(this);
+  timer_->SetEnabled(false);
+  timer_->SetInterval(400);
+  timer_->SetOnTimer(TNotifyEvent(this, &TTeCustomSpinButton::ReadAssociate));
+  SetTabStop(false);
+  SetTransparent(true);
+  SetBounds(Left(), Top(), 15, 21);
+  int32_t w = Width(), h = Height();
+  AlignButtons(w, h);
+}
+
+void TTeCustomSpinButton::MakeButtons() {
   auto make = [this](const char* Caption) {
     TTeCustomSpeedButton* b = CreateButton();
     b->SetParent(this);
@@ -87,18 +101,13 @@ TTeCustomSpinButton::TTeCustomSpinButton(TComponent* AOwner) : TTeCustomControl(
     b->OnMouseDown = TMouseEvent(this, &TTeCustomSpinButton::ArrowMouseDown);
     return b;
   };
+  delete std::exchange(upButton_, nullptr);
+  delete std::exchange(downButton_, nullptr);
   upButton_ = make("up");
   downButton_ = make("down");
   focusedButton_ = upButton_;
   SetUpGlyph(nullptr);
   SetDownGlyph(nullptr);
-  timer_ = new TTimer(this);
-  timer_->SetEnabled(false);
-  timer_->SetInterval(400);
-  timer_->SetOnTimer(TNotifyEvent(this, &TTeCustomSpinButton::ReadAssociate));
-  SetTabStop(false);
-  SetTransparent(true);
-  SetBounds(Left(), Top(), 15, 21);
   int32_t w = Width(), h = Height();
   AlignButtons(w, h);
 }
