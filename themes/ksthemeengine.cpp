@@ -9,6 +9,7 @@
 #include "platform/runtime/Streams.h"
 #include "platform/runtime/TypInfo.h"
 #include "platform/ui/Forms.h"
+#include "themes/tethemeflat.h"
 #include "themes/tethemehighlight.h"
 #include "themes/tethemelines.h"
 
@@ -30,6 +31,7 @@ void FinalizeThemeClassList() { Classes().clear(); }
 void RegisterThemeClasses() {
   if (!Classes().empty()) return;
   RegisterThemeClass(TTeTheme::ThemeClass());
+  RegisterThemeClass(TTeThemeFlat::ThemeClass());
   RegisterThemeClass(TTeThemeHighlight::ThemeClass());
   RegisterThemeClass(TTeThemeLines::ThemeClass());
 }

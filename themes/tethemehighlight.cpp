@@ -11,7 +11,7 @@
 #include "platform/ui/Menus.h"
 #include "themed_controls/te_menus.h"
 #include "themes/ksthemeengine.h"
-#include "themes/tethemehighlight_draw.h"
+#include "themes/tethemeparts.h"
 
 // ============================================================================ registration
 
@@ -28,7 +28,7 @@ const TTeThemeClass& TTeThemeHighlight::ThemeClass() {
 // ============================================================================ tables
 
 namespace {
-using namespace te_highlight;
+using namespace te_parts;
 
 constexpr int32_t kMetrics[30] = {4,  4,  26, 20, 10, 20, 16, 14, 12, 7,  7,  1,  6,  6,  23,
                                   17, 13, 13, 13, 13, 11, 22, 4,  22, 17, 17, 1,  21, 15, 11};
@@ -129,61 +129,24 @@ void TTeThemeHighlight::DrawCaptionButton(TCanvas* Canvas, const TRect& Rect, TT
   else
     RaisedRing(Canvas, r, c, 30);
 
-  const UINT pushed = Pressed ? DFCS_PUSHED : 0;
-  switch (Kind) {
-    case kcbClose: DrawFrameControlGlyph(Canvas, Rect, DFC_CAPTION, DFCS_CAPTIONCLOSE | pushed, clBlack); break;
-    case kcbHelp: DrawFrameControlGlyph(Canvas, Rect, DFC_CAPTION, DFCS_CAPTIONHELP | pushed, clBlack); break;
-    case kcbMinimize: DrawFrameControlGlyph(Canvas, Rect, DFC_CAPTION, DFCS_CAPTIONMIN | pushed, clBlack); break;
-    case kcbMaximize: DrawFrameControlGlyph(Canvas, Rect, DFC_CAPTION, DFCS_CAPTIONMAX | pushed, clBlack); break;
-    case kcbRestore:
-      DrawFrameControlGlyph(Canvas, Rect, DFC_CAPTION, DFCS_CAPTIONRESTORE | pushed, clBlack);
-      break;
-    case kcbRollup:
-    case kcbRolldown: {
-      TRect g = Rect;
-      InflateRect(&g, -4, -5);
-      if (!Pressed) OffsetRect(&g, -1, -1);
-      const int32_t mid = (g.Left + g.Right) / 2;
-      if (Kind == kcbRollup)
-        FillPolygonColor(Canvas, {{g.Left, g.Bottom}, {g.Right, g.Bottom}, {mid, g.Top}}, clBlack);
-      else
-        FillPolygonColor(Canvas, {{g.Left, g.Top}, {g.Right, g.Top}, {mid, g.Bottom}}, clBlack);
-      break;
-    }
-    case kcbTray: {
-      TRect g = Rect;
-      InflateRect(&g, -5, -5);
-      OffsetRect(&g, Pressed ? 1 : 0, Pressed ? 3 : 2);
-      SolidPenAndBrush(Canvas, clBlack);
-      Canvas->Ellipse(g);
-      break;
-    }
-    default: break;  // no glyph for kinds the frame never asks for
-  }
+  DrawCaptionGlyph(Canvas, Rect, Kind, Pressed);
 }
 
 // ============================================================================ menus
 
 namespace {
-void SetMenuFont(TTeTheme* Theme, TCanvas* Canvas, TTeFontKind Kind) {
-  TFont* f = Canvas->GetFont();
-  f->SetName(Theme->GetFontName(Kind));
-  f->SetSize(Theme->GetFontSize(Kind));
-  f->SetStyle(Theme->GetFontStyle(Kind));
-}
-
 WideString CaptionOf(const TTeCustomItem* Item) { return AnsiToWide(Item->GetCaption()); }
 }  // namespace
 
 void TTeThemeHighlight::MeasureMenuBarItem(TCanvas* Canvas, TTeCustomItem* Item, int32_t& Width, int32_t& Height) {
-  SetMenuFont(this, Canvas, kfkMenuBar);
+  SetThemeFont(this, Canvas, kfkMenuBar);
   Width = GetWideTextWidth(Canvas, CaptionOf(Item), 0) + 12;
   Height = GetMetric(kmkMenuItemHeight);
 }
 
 void TTeThemeHighlight::MeasurePopupMenuItem(TCanvas* Canvas, TTeCustomItem* Item, int32_t& Width,
                                              int32_t& Height) {
-  SetMenuFont(this, Canvas, kfkPopupMenu);
+  SetThemeFont(this, Canvas, kfkPopupMenu);
   Height = Item->IsSeparator() ? 9 : GetMetric(kmkMenuItemHeight);
   const AnsiString shortCut = Item->GetShortCut() ? ShortCutToText(Item->GetShortCut()) : AnsiString();
   Width = GetWideTextWidth(Canvas, CaptionOf(Item), 0) + GetWideTextWidth(Canvas, AnsiToWide(shortCut), 0) + 64;
@@ -208,7 +171,7 @@ void TTeThemeHighlight::DrawPopupMenuBackground(TCanvas* Canvas, int32_t Width, 
 
 void TTeThemeHighlight::DrawMenuBarItem(TCanvas* Canvas, TTeCustomItem* Item, const TRect& Rect, bool Selected,
                                         bool Hot) {
-  SetMenuFont(this, Canvas, kfkMenuBar);
+  SetThemeFont(this, Canvas, kfkMenuBar);
   TRect r = Rect;
   Inset(r);
   const bool onBar = Item->GetHost();
@@ -265,14 +228,8 @@ void TTeThemeHighlight::DrawMenuBarSysItem(TCanvas* Canvas, TTeCustomItem* Item,
 
 void TTeThemeHighlight::DrawPopupMenuItem(TCanvas* Canvas, TTeCustomItem* Item, const TRect& Rect, bool Selected,
                                           bool) {
-  if (Item->IsSeparator()) {
-    FillRectColor(Canvas, Rect, GetColor(kckPopupMenu));
-    TRect line = Rect;
-    InflateRect(&line, -2, -4);
-    FillRectColor(Canvas, ::Rect(line.Left, line.Top, line.Right, line.Top + 1), clBtnShadow);
-    return;
-  }
-  SetMenuFont(this, Canvas, kfkPopupMenu);
+  if (Item->IsSeparator()) return DrawPopupSeparator(Canvas, Rect, GetColor(kckPopupMenu));
+  SetThemeFont(this, Canvas, kfkPopupMenu);
   if (Selected) {
     FillRectColor(Canvas, Rect, GetColor(kckPopupSelected));
     Canvas->GetFont()->SetColor(GetColor(kckPopupSelectedText));
@@ -282,33 +239,7 @@ void TTeThemeHighlight::DrawPopupMenuItem(TCanvas* Canvas, TTeCustomItem* Item, 
     Canvas->GetFont()->SetColor(GetColor(kckPopupText));
   }
 
-  const int32_t column = Item->GetImageAreaWidth();
-  const TRect image = ::Rect(Rect.Left, Rect.Top, Rect.Left + column, Rect.Bottom);
-  TCustomImageList* images = Item->GetImages();
-  if (images && Item->GetImageIndex() >= 0) {
-    images->Draw(Canvas, image.Left + (image.Width() - images->GetWidth()) / 2,
-                 image.Top + (image.Height() - images->GetHeight()) / 2, Item->GetImageIndex(), Item->GetEnabled());
-  } else if (Item->GetChecked()) {
-    const int32_t x = (image.Left + image.Right) / 2 - 2, y = (image.Top + image.Bottom) / 2 + 1;
-    auto at = [&](std::initializer_list<TPoint> offsets) {
-      std::vector<TPoint> points;
-      for (TPoint p : offsets) points.push_back({x + p.X, y + p.Y});
-      return points;
-    };
-    SolidPenAndBrush(Canvas, clBlack);
-    Canvas->Polyline(at({{-2, -2}, {0, 0}, {4, -4}, {4, -3}, {0, 1}, {-2, -1}, {-2, -2}}));
-    SolidPenAndBrush(Canvas, clWhite);
-    Canvas->Polyline(at({{-3, -2}, {-3, -1}, {0, 2}, {5, -3}, {5, -5}}));
-  }
-
-  TRect text = Rect;
-  text.Left += column + 4;
-  if (!Item->GetEnabled()) Canvas->GetFont()->SetColor(GetColor(kckDisabledText));
-  DrawText(Canvas, CaptionOf(Item), text, kTextLeft);
-  if (Item->GetShortCut()) {
-    text.Right -= text.Height();
-    DrawText(Canvas, AnsiToWide(ShortCutToText(Item->GetShortCut())), text, kTextRight);
-  }
+  DrawPopupItemBody(this, Canvas, Item, Rect, GetColor(kckDisabledText));
   if (Item->Count() > 0) {
     TRect dot;
     TRect area = ::Rect(Rect.Right - 24, Rect.Top, Rect.Right - 2, Rect.Bottom);
@@ -330,10 +261,5 @@ void TTeThemeHighlight::DrawMenuScrollButton(TCanvas* Canvas, const TRect& Rect,
     Inset(r);
     SunkenRing(Canvas, r, popup, 30);
   }
-  const TRect a = CentredBox(Rect, 7, 4);
-  const int32_t mid = (a.Left + a.Right - 1) / 2;
-  if (Direction == 1)
-    FillPolygonColor(Canvas, {{a.Left, a.Bottom - 1}, {a.Right - 1, a.Bottom - 1}, {mid, a.Top}}, arrow);
-  else if (Direction == 2)
-    FillPolygonColor(Canvas, {{a.Left, a.Top}, {a.Right - 1, a.Top}, {mid, a.Bottom - 1}}, arrow);
+  DrawMenuArrow(Canvas, Rect, Direction, arrow);
 }

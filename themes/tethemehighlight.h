@@ -87,8 +87,6 @@ class TTeThemeHighlight : public TTeTheme {
   void DrawCaptionFrame(TCanvas* Canvas, int32_t Width, int32_t Height, const TRect& Caption);
   // Text through the reading-order flags, in the canvas's font.
   void DrawText(TCanvas* Canvas, const WideString& Text, TRect Rect, uint32_t Flags);
-  // The frame ring of an edit-like control: an outline and Rings rings inside it.
-  void DrawRingedFrame(TCanvas* Canvas, const TRect& Rect, TColor Ring, TColor Outline, int32_t Rings);
   // A frame control drawn off screen on white, W x H at (X, Y): its black pixels at columns and
   // rows 2 .. size - 3 are set on the canvas in Color.
   void DrawInnerGlyph(TCanvas* Canvas, int32_t X, int32_t Y, int32_t W, int32_t H, UINT Type, UINT State,

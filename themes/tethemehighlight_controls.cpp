@@ -7,10 +7,10 @@
 
 #include "platform/os/gdi/Gdi.h"
 #include "themes/tethemehighlight.h"
-#include "themes/tethemehighlight_draw.h"
+#include "themes/tethemeparts.h"
 
 namespace {
-using namespace te_highlight;
+using namespace te_parts;
 }  // namespace
 
 // ============================================================================ glyphs
@@ -205,17 +205,6 @@ void TTeThemeHighlight::DrawTabScrollButton(TCanvas* Canvas, const TRect& Rect, 
 
 // ============================================================================ edits and combo buttons
 
-void TTeThemeHighlight::DrawRingedFrame(TCanvas* Canvas, const TRect& Rect, TColor Ring, TColor Outline,
-                                        int32_t Rings) {
-  FillRectColor(Canvas, ::Rect(Rect.Right - 20, Rect.Bottom - 20, Rect.Right, Rect.Bottom), Ring);
-  TRect r = Rect;
-  DrawFrameRect(Canvas, r, Outline);
-  for (int32_t i = 0; i < Rings; ++i) {
-    Inset(r);
-    DrawFrameRect(Canvas, r, Ring);
-  }
-}
-
 void TTeThemeHighlight::DrawEditFrame(TCanvas* Canvas, const TRect& Rect, TTeDrawState State) {
   if (State == kdsDisabled)
     DrawRingedFrame(Canvas, Rect, GetColor(kckDisabled), GetColor(kckDisabledFrame), 7);
@@ -236,8 +225,7 @@ void TTeThemeHighlight::DrawComboButton(TCanvas* Canvas, const TRect& Rect, TTeD
   TRect a = CentredBox(r, 7, 4);
   const int32_t shift = State == kdsPressed ? 2 : 1;
   a = ::Rect(a.Left + shift - 1, a.Top + shift, a.Right + shift - 1, a.Bottom + shift);
-  FillPolygonColor(Canvas, {{a.Left, a.Top}, {a.Right - 1, a.Top}, {(a.Left + a.Right - 1) / 2, a.Bottom - 1}},
-                   GetColor(kckFrame));
+  FillPolygonColor(Canvas, DownTriangle(a), GetColor(kckFrame));
 }
 
 // ============================================================================ speed and spin buttons
@@ -290,8 +278,7 @@ void TTeThemeHighlight::DrawSpeedButtonChevron(TCanvas* Canvas, const TRect& Rec
     DrawLineTo(Canvas, a.Right, a.Top, GetColor(kckDisabled));
     DrawLineTo(Canvas, mid, a.Bottom, GetColor(kckFrame));
   } else {
-    FillPolygonColor(Canvas, {{a.Left, a.Top}, {a.Right - 1, a.Top}, {(a.Left + a.Right - 1) / 2, a.Bottom - 1}},
-                     GetColor(kckFrame));
+    FillPolygonColor(Canvas, DownTriangle(a), GetColor(kckFrame));
   }
 }
 
@@ -341,7 +328,6 @@ void TTeThemeHighlight::DrawTrackBarThumb(TCanvas* Canvas, const TRect& Rect, bo
   const TColor c = StateColor(State);
   TColor lit = Lighter(c, 30), shade = Darker(c, 30);
   if (State == kdsPressed) std::swap(lit, shade);
-  const int32_t L = Rect.Left, T = Rect.Top, R = Rect.Right, B = Rect.Bottom;
   if (PointerKind == 0) {
     TRect r = Rect;
     RoundOutline(Canvas, r, PixelToColor(FrameBluePixel));
@@ -351,16 +337,7 @@ void TTeThemeHighlight::DrawTrackBarThumb(TCanvas* Canvas, const TRect& Rect, bo
     return;
   }
   if (PointerKind > 2) return;
-  const int32_t h = Rect.Height() / 2, w = Rect.Width() / 2;
-  std::vector<TPoint> p;
-  if (Vertical && PointerKind == 1)
-    p = {{L, T}, {R - h, T}, {R, T + h}, {R - h, B - 1}, {L, B - 1}};
-  else if (Vertical)
-    p = {{R - 1, T}, {L + h, T}, {L, T + h}, {L + h, B - 1}, {R - 1, B - 1}};
-  else if (PointerKind == 1)
-    p = {{L, T}, {R - 1, T}, {R - 1, B - w}, {L + w, B}, {L, B - w}};
-  else
-    p = {{L, B - 1}, {R - 1, B - 1}, {R - 1, T + w}, {L + w, T}, {L, T + w}};
+  const std::vector<TPoint> p = ThumbPentagon(Rect, Vertical, PointerKind);
   FillPolygonColor(Canvas, p, c);
   // One lit and one shaded line along the inner edges, then the outline.
   CanvasMoveTo(Canvas, p[0].X + 1, p[0].Y + 1);
@@ -388,33 +365,7 @@ void TTeThemeHighlight::DrawProgressBarFrame(TCanvas* Canvas, const TRect& Rect)
 
 void TTeThemeHighlight::DrawProgressBar(TCanvas* Canvas, const TRect& Rect, const TRect& BarRect, bool Vertical,
                                         bool Smooth) {
-  const TColor c = GetColor(kckPressed);
-  if (Smooth) {
-    FillRectColor(Canvas, BarRect, c);
-    return;
-  }
-  auto clipped = [&](TRect b) {
-    b.Left = std::max(b.Left, Rect.Left), b.Top = std::max(b.Top, Rect.Top);
-    b.Right = std::min(b.Right, Rect.Right), b.Bottom = std::min(b.Bottom, Rect.Bottom);
-    if (!b.IsEmpty()) FillRectColor(Canvas, b, c);
-  };
-  if (!Vertical) {
-    const auto b = int32_t(std::nearbyint(Rect.Height() * 0.64));
-    const int32_t n = BarRect.Width() / (b + 2);
-    if (n == 0) return;
-    for (int32_t k = 0; k <= n; ++k) {
-      const int32_t x = Rect.Left + k * (b + 2);
-      clipped(::Rect(x, Rect.Top, x + b, Rect.Bottom));
-    }
-  } else {
-    const int32_t p = int32_t(std::nearbyint(Rect.Width() * 0.64)) + 2;
-    const int32_t n = BarRect.Height() / p;
-    if (n == 0) return;
-    for (int32_t k = 0; k <= n; ++k) {
-      const int32_t bottom = Rect.Bottom - k * p;
-      clipped(::Rect(Rect.Left, bottom - (p - 2), Rect.Right, bottom));
-    }
-  }
+  DrawProgressBlocks(Canvas, Rect, BarRect, Vertical, Smooth, GetColor(kckPressed));
 }
 
 void TTeThemeHighlight::DrawPanel(TCanvas* Canvas, const TRect& Rect, bool, uint8_t) {
@@ -431,11 +382,8 @@ void TTeThemeHighlight::DrawPanelCaption(TCanvas* Canvas, const TRect& Rect, con
   TRect r = Rect;
   r.Left += 5;
   r.Right -= 5;
-  TFont* f = Canvas->GetFont();
-  f->SetName(GetFontName(kfkPanelCaption));
-  f->SetSize(GetFontSize(kfkPanelCaption));
-  f->SetStyle(GetFontStyle(kfkPanelCaption));
-  f->SetColor(GetColor(kckPanelCaptionText));
+  SetThemeFont(this, Canvas, kfkPanelCaption);
+  Canvas->GetFont()->SetColor(GetColor(kckPanelCaptionText));
   DrawText(Canvas, Text, r, kTextLeft);
 }
 
@@ -497,11 +445,8 @@ void TTeThemeHighlight::DrawSelectionCell(TCanvas* Canvas, const TRect& Rect, bo
 }
 
 void TTeThemeHighlight::DrawStateButton(TCanvas* Canvas, const TRect& Rect, uint8_t, uint8_t State) {
-  const bool sunken = State == 1 || State == 5;
-  const TColor c = sunken                       ? GetColor(kckPressed)
-                   : State == 2                 ? TColor(0x00000000)
-                   : State == 3 || State == 4   ? GetColor(kckHot)
-                                                : GetColor(kckFace);
+  bool sunken = false;
+  const TColor c = StateButtonColor(this, State, sunken);
   TRect r = Rect;
   RoundOutline(Canvas, r, GetColor(kckFrame));
   Inset(r);

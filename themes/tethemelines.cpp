@@ -2,7 +2,7 @@
 #include "themes/tethemelines.h"
 
 #include "platform/runtime/TypInfo.h"
-#include "themes/tethemehighlight_draw.h"
+#include "themes/tethemeparts.h"
 
 const TClassInfo& TTeThemeLines::ClassInfo() {
   static const TClassInfo info = TClassInfo::Of<TTeThemeLines, TTeThemeHighlight>("TTeThemeLines");
@@ -31,6 +31,6 @@ void TTeThemeLines::DrawCaption(TCanvas* Canvas, int32_t Width, int32_t Height, 
   FillRectColor(Canvas, c, GetColor(Active ? kckActiveCaption : kckInactiveCaption));
   // Stripes on the window rows 3k; those above the band are under the frame, those below it
   // would fall on the client area.
-  te_highlight::DrawStripes(Canvas, c, 0, clBtnShadow);
+  te_parts::DrawStripes(Canvas, c, 0, clBtnShadow);
   DrawCaptionFrame(Canvas, Width, Height, c);
 }

@@ -1,4 +1,4 @@
-// A sampler window of every part of "Highlight" and "Lines", written to the test output for
+// A sampler window of every part of each theme built so far, written to the test output for
 // people to look at; it also runs each slot once on a real window canvas.
 #include <gtest/gtest.h>
 
@@ -6,6 +6,7 @@
 #include "tests/platform/ui/controls/UiHarness.h"
 #include "tests/support/TestOutput.h"
 #include "themed_controls/te_menus.h"
+#include "themes/tethemeflat.h"
 #include "themes/tethemehighlight.h"
 #include "themes/tethemelines.h"
 
@@ -63,10 +64,12 @@ void DrawParts(TTeTheme* t, TCanvas* c) {
 
 class ThemeSampler : public ui_test::UiTest {};
 
-TEST_F(ThemeSampler, EveryPartOfBothThemes) {
+TEST_F(ThemeSampler, EveryPartOfEachTheme) {
   TTeThemeHighlight highlight;
   TTeThemeLines lines;
-  for (TTeTheme* theme : {static_cast<TTeTheme*>(&highlight), static_cast<TTeTheme*>(&lines)}) {
+  TTeThemeFlat flat;
+  for (TTeTheme* theme : {static_cast<TTeTheme*>(&highlight), static_cast<TTeTheme*>(&lines),
+                          static_cast<TTeTheme*>(&flat)}) {
     TForm* f = NewForm(780, 240);
     f->SetColor(clWhite);
     f->OnPaint = TNotifyEvent::Lambda([&](TObject*) { DrawParts(theme, f->GetCanvas()); });

@@ -1,0 +1,147 @@
+// Parts several themes draw alike.
+#include "themes/tethemeparts.h"
+
+#include <cmath>
+
+#include "platform/os/gdi/Gdi.h"
+#include "platform/runtime/Strings.h"
+#include "platform/ui/ImgList.h"
+#include "platform/ui/Menus.h"
+#include "themed_controls/te_menus.h"
+
+namespace te_parts {
+
+void SetThemeFont(TTeTheme* Theme, TCanvas* Canvas, TTeFontKind Kind) {
+  TFont* f = Canvas->GetFont();
+  f->SetName(Theme->GetFontName(Kind));
+  f->SetSize(Theme->GetFontSize(Kind));
+  f->SetStyle(Theme->GetFontStyle(Kind));
+}
+
+void DrawCaptionGlyph(TCanvas* Canvas, const TRect& R, TTeCaptionButtonKind Kind, bool Pressed) {
+  const UINT pushed = Pressed ? DFCS_PUSHED : 0;
+  switch (Kind) {
+    case kcbClose: return DrawFrameControlGlyph(Canvas, R, DFC_CAPTION, DFCS_CAPTIONCLOSE | pushed, clBlack);
+    case kcbHelp: return DrawFrameControlGlyph(Canvas, R, DFC_CAPTION, DFCS_CAPTIONHELP | pushed, clBlack);
+    case kcbMinimize: return DrawFrameControlGlyph(Canvas, R, DFC_CAPTION, DFCS_CAPTIONMIN | pushed, clBlack);
+    case kcbMaximize: return DrawFrameControlGlyph(Canvas, R, DFC_CAPTION, DFCS_CAPTIONMAX | pushed, clBlack);
+    case kcbRestore: return DrawFrameControlGlyph(Canvas, R, DFC_CAPTION, DFCS_CAPTIONRESTORE | pushed, clBlack);
+    case kcbRollup:
+    case kcbRolldown: {
+      TRect g = Rect(R.Left + 4, R.Top + 5, R.Right - 4, R.Bottom - 5);
+      if (!Pressed) g = Moved(g, -1, -1);
+      const int32_t mid = (g.Left + g.Right) / 2;
+      if (Kind == kcbRollup)
+        FillPolygonColor(Canvas, {{g.Left, g.Bottom}, {g.Right, g.Bottom}, {mid, g.Top}}, clBlack);
+      else
+        FillPolygonColor(Canvas, {{g.Left, g.Top}, {g.Right, g.Top}, {mid, g.Bottom}}, clBlack);
+      return;
+    }
+    case kcbTray: {
+      const TRect g = Moved(Rect(R.Left + 5, R.Top + 5, R.Right - 5, R.Bottom - 5), Pressed ? 1 : 0, Pressed ? 3 : 2);
+      SolidPenAndBrush(Canvas, clBlack);
+      Canvas->Ellipse(g);
+      return;
+    }
+    default: return;  // no glyph for kinds the frame never asks for
+  }
+}
+
+void DrawPopupSeparator(TCanvas* Canvas, const TRect& R, TColor Popup) {
+  FillRectColor(Canvas, R, Popup);
+  FillRectColor(Canvas, Rect(R.Left + 2, R.Top + 4, R.Right - 2, R.Top + 5), clBtnShadow);
+}
+
+void DrawPopupItemBody(TTeTheme* Theme, TCanvas* Canvas, TTeCustomItem* Item, const TRect& R, TColor Disabled) {
+  const int32_t column = Item->GetImageAreaWidth();
+  const TRect image = Rect(R.Left, R.Top, R.Left + column, R.Bottom);
+  TCustomImageList* images = Item->GetImages();
+  if (images && Item->GetImageIndex() >= 0) {
+    images->Draw(Canvas, image.Left + (image.Width() - images->GetWidth()) / 2,
+                 image.Top + (image.Height() - images->GetHeight()) / 2, Item->GetImageIndex(), Item->GetEnabled());
+  } else if (Item->GetChecked()) {
+    const int32_t x = (image.Left + image.Right) / 2 - 2, y = (image.Top + image.Bottom) / 2 + 1;
+    auto at = [&](std::initializer_list<TPoint> offsets) {
+      std::vector<TPoint> points;
+      for (TPoint p : offsets) points.push_back({x + p.X, y + p.Y});
+      return points;
+    };
+    SolidPenAndBrush(Canvas, clBlack);
+    Canvas->Polyline(at({{-2, -2}, {0, 0}, {4, -4}, {4, -3}, {0, 1}, {-2, -1}, {-2, -2}}));
+    SolidPenAndBrush(Canvas, clWhite);
+    Canvas->Polyline(at({{-3, -2}, {-3, -1}, {0, 2}, {5, -3}, {5, -5}}));
+  }
+  TRect text = R;
+  text.Left += column + 4;
+  if (!Item->GetEnabled()) Canvas->GetFont()->SetColor(Disabled);
+  DrawWideText(Canvas, AnsiToWide(Item->GetCaption()), text, Theme->DrawTextBiDiModeFlags(kTextLeft));
+  if (Item->GetShortCut()) {
+    text.Right -= text.Height();
+    DrawWideText(Canvas, AnsiToWide(ShortCutToText(Item->GetShortCut())), text,
+                 Theme->DrawTextBiDiModeFlags(kTextRight));
+  }
+}
+
+void DrawMenuArrow(TCanvas* Canvas, const TRect& R, uint8_t Direction, TColor C) {
+  const TRect a = CentredBox(R, 7, 4);
+  const int32_t mid = (a.Left + a.Right - 1) / 2;
+  if (Direction == 1)
+    FillPolygonColor(Canvas, {{a.Left, a.Bottom - 1}, {a.Right - 1, a.Bottom - 1}, {mid, a.Top}}, C);
+  else if (Direction == 2)
+    FillPolygonColor(Canvas, DownTriangle(a), C);
+}
+
+void DrawRingedFrame(TCanvas* Canvas, const TRect& R, TColor Ring, TColor Outline, int32_t Rings) {
+  FillRectColor(Canvas, Rect(R.Right - 20, R.Bottom - 20, R.Right, R.Bottom), Ring);
+  TRect r = R;
+  DrawFrameRect(Canvas, r, Outline);
+  for (int32_t i = 0; i < Rings; ++i) {
+    Inset(r);
+    DrawFrameRect(Canvas, r, Ring);
+  }
+}
+
+void DrawProgressBlocks(TCanvas* Canvas, const TRect& R, const TRect& Bar, bool Vertical, bool Smooth, TColor C) {
+  if (Smooth) return FillRectColor(Canvas, Bar, C);
+  auto clipped = [&](TRect b) {
+    b.Left = std::max(b.Left, R.Left), b.Top = std::max(b.Top, R.Top);
+    b.Right = std::min(b.Right, R.Right), b.Bottom = std::min(b.Bottom, R.Bottom);
+    if (!b.IsEmpty()) FillRectColor(Canvas, b, C);
+  };
+  if (!Vertical) {
+    const auto b = int32_t(std::nearbyint(R.Height() * 0.64));
+    const int32_t n = Bar.Width() / (b + 2);
+    if (n == 0) return;
+    for (int32_t k = 0; k <= n; ++k) {
+      const int32_t x = R.Left + k * (b + 2);
+      clipped(Rect(x, R.Top, x + b, R.Bottom));
+    }
+    return;
+  }
+  const int32_t p = int32_t(std::nearbyint(R.Width() * 0.64)) + 2;
+  const int32_t n = Bar.Height() / p;
+  if (n == 0) return;
+  for (int32_t k = 0; k <= n; ++k) {
+    const int32_t bottom = R.Bottom - k * p;
+    clipped(Rect(R.Left, bottom - (p - 2), R.Right, bottom));
+  }
+}
+
+std::vector<TPoint> ThumbPentagon(const TRect& R, bool Vertical, uint8_t PointerKind) {
+  const int32_t L = R.Left, T = R.Top, Rt = R.Right, B = R.Bottom;
+  const int32_t h = R.Height() / 2, w = R.Width() / 2;
+  if (Vertical && PointerKind == 1) return {{L, T}, {Rt - h, T}, {Rt, T + h}, {Rt - h, B - 1}, {L, B - 1}};
+  if (Vertical) return {{Rt - 1, T}, {L + h, T}, {L, T + h}, {L + h, B - 1}, {Rt - 1, B - 1}};
+  if (PointerKind == 1) return {{L, T}, {Rt - 1, T}, {Rt - 1, B - w}, {L + w, B}, {L, B - w}};
+  return {{L, B - 1}, {Rt - 1, B - 1}, {Rt - 1, T + w}, {L + w, T}, {L, T + w}};
+}
+
+TColor StateButtonColor(TTeTheme* Theme, uint8_t State, bool& Sunken) {
+  Sunken = State == 1 || State == 5;
+  if (Sunken) return Theme->GetColor(kckPressed);
+  if (State == 2) return 0x00000000;
+  if (State == 3 || State == 4) return Theme->GetColor(kckHot);
+  return Theme->GetColor(kckFace);
+}
+
+}  // namespace te_parts
