@@ -9,9 +9,11 @@
 #include "platform/runtime/Streams.h"
 #include "platform/runtime/TypInfo.h"
 #include "platform/ui/Forms.h"
+#include "themes/tethemecoolflat.h"
 #include "themes/tethemeflat.h"
 #include "themes/tethemehighlight.h"
 #include "themes/tethemelines.h"
+#include "themes/tethemeofficexp.h"
 
 // ============================================================================ theme class list
 
@@ -32,6 +34,8 @@ void RegisterThemeClasses() {
   if (!Classes().empty()) return;
   RegisterThemeClass(TTeTheme::ThemeClass());
   RegisterThemeClass(TTeThemeFlat::ThemeClass());
+  RegisterThemeClass(TTeThemeOfficeXP::ThemeClass());
+  RegisterThemeClass(TTeThemeCoolFlat::ThemeClass());
   RegisterThemeClass(TTeThemeHighlight::ThemeClass());
   RegisterThemeClass(TTeThemeLines::ThemeClass());
 }

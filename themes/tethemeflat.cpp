@@ -227,12 +227,7 @@ void TTeThemeFlat::DrawPopupMenuItem(TCanvas* Canvas, TTeCustomItem* Item, const
     Canvas->GetFont()->SetColor(GetColor(kckPopupText));
   }
   DrawPopupItemBody(this, Canvas, Item, Rect, GetColor(kckDisabledText));
-  if (Item->Count() > 0) {
-    const TRect dot = CentredBox(::Rect(Rect.Right - 24, Rect.Top, Rect.Right - 2, Rect.Bottom), 5, 5);
-    Canvas->GetBrush()->SetStyle(bsSolid);
-    Canvas->GetBrush()->SetColor(Canvas->GetFont()->GetColor());
-    Canvas->RoundRect(dot.Left, dot.Top, dot.Right, dot.Bottom, 5, 5);
-  }
+  if (Item->Count() > 0) DrawSubMenuDot(Canvas, Rect);
 }
 
 void TTeThemeFlat::DrawMenuScrollButton(TCanvas* Canvas, const TRect& Rect, uint8_t Direction, bool Hot) {

@@ -52,13 +52,19 @@ void DrawPopupSeparator(TCanvas* Canvas, const TRect& R, TColor Popup) {
   FillRectColor(Canvas, Rect(R.Left + 2, R.Top + 4, R.Right - 2, R.Top + 5), clBtnShadow);
 }
 
-void DrawPopupItemBody(TTeTheme* Theme, TCanvas* Canvas, TTeCustomItem* Item, const TRect& R, TColor Disabled) {
+TPoint PopupImagePlace(TTeCustomItem* Item, const TRect& R) {
+  TCustomImageList* images = Item->GetImages();
+  const int32_t column = Item->GetImageAreaWidth();
+  return {R.Left + (column - images->GetWidth()) / 2, R.Top + (R.Height() - images->GetHeight()) / 2};
+}
+
+void DrawPopupItemMark(TCanvas* Canvas, TTeCustomItem* Item, const TRect& R) {
   const int32_t column = Item->GetImageAreaWidth();
   const TRect image = Rect(R.Left, R.Top, R.Left + column, R.Bottom);
   TCustomImageList* images = Item->GetImages();
   if (images && Item->GetImageIndex() >= 0) {
-    images->Draw(Canvas, image.Left + (image.Width() - images->GetWidth()) / 2,
-                 image.Top + (image.Height() - images->GetHeight()) / 2, Item->GetImageIndex(), Item->GetEnabled());
+    const TPoint at = PopupImagePlace(Item, R);
+    images->Draw(Canvas, at.X, at.Y, Item->GetImageIndex(), Item->GetEnabled());
   } else if (Item->GetChecked()) {
     const int32_t x = (image.Left + image.Right) / 2 - 2, y = (image.Top + image.Bottom) / 2 + 1;
     auto at = [&](std::initializer_list<TPoint> offsets) {
@@ -71,8 +77,11 @@ void DrawPopupItemBody(TTeTheme* Theme, TCanvas* Canvas, TTeCustomItem* Item, co
     SolidPenAndBrush(Canvas, clWhite);
     Canvas->Polyline(at({{-3, -2}, {-3, -1}, {0, 2}, {5, -3}, {5, -5}}));
   }
+}
+
+void DrawPopupItemTexts(TTeTheme* Theme, TCanvas* Canvas, TTeCustomItem* Item, const TRect& R, TColor Disabled) {
   TRect text = R;
-  text.Left += column + 4;
+  text.Left += Item->GetImageAreaWidth() + 4;
   if (!Item->GetEnabled()) Canvas->GetFont()->SetColor(Disabled);
   DrawWideText(Canvas, AnsiToWide(Item->GetCaption()), text, Theme->DrawTextBiDiModeFlags(kTextLeft));
   if (Item->GetShortCut()) {
@@ -80,6 +89,18 @@ void DrawPopupItemBody(TTeTheme* Theme, TCanvas* Canvas, TTeCustomItem* Item, co
     DrawWideText(Canvas, AnsiToWide(ShortCutToText(Item->GetShortCut())), text,
                  Theme->DrawTextBiDiModeFlags(kTextRight));
   }
+}
+
+void DrawPopupItemBody(TTeTheme* Theme, TCanvas* Canvas, TTeCustomItem* Item, const TRect& R, TColor Disabled) {
+  DrawPopupItemMark(Canvas, Item, R);
+  DrawPopupItemTexts(Theme, Canvas, Item, R, Disabled);
+}
+
+void DrawSubMenuDot(TCanvas* Canvas, const TRect& R) {
+  const TRect dot = CentredBox(Rect(R.Right - 24, R.Top, R.Right - 2, R.Bottom), 5, 5);
+  Canvas->GetBrush()->SetStyle(bsSolid);
+  Canvas->GetBrush()->SetColor(Canvas->GetFont()->GetColor());
+  Canvas->RoundRect(dot.Left, dot.Top, dot.Right, dot.Bottom, 5, 5);
 }
 
 void DrawMenuArrow(TCanvas* Canvas, const TRect& R, uint8_t Direction, TColor C) {

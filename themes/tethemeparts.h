@@ -78,6 +78,13 @@ void DrawPopupSeparator(TCanvas* Canvas, const TRect& R, TColor Popup);
 // What a popup item shows after its background: the image (or the check mark) in the image
 // column, the caption and the shortcut, in the canvas's font colour (disabled items in Disabled).
 void DrawPopupItemBody(TTeTheme* Theme, TCanvas* Canvas, TTeCustomItem* Item, const TRect& R, TColor Disabled);
+// Its two halves: the image column, and the texts.
+void DrawPopupItemMark(TCanvas* Canvas, TTeCustomItem* Item, const TRect& R);
+void DrawPopupItemTexts(TTeTheme* Theme, TCanvas* Canvas, TTeCustomItem* Item, const TRect& R, TColor Disabled);
+// Where an item's image sits: centred in the image column.
+TPoint PopupImagePlace(TTeCustomItem* Item, const TRect& R);
+// The 5 x 5 dot of an item with a submenu: the canvas's RoundRect in the font colour, its pen as it is.
+void DrawSubMenuDot(TCanvas* Canvas, const TRect& R);
 // The arrow of a menu scroll button: Direction 1 up, 2 down, anything else none.
 void DrawMenuArrow(TCanvas* Canvas, const TRect& R, uint8_t Direction, TColor C);
 // An edit-like frame: the 20 x 20 bottom-right corner square in Ring, an outline in Outline and

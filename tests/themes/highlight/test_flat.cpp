@@ -78,3 +78,51 @@ TEST(FlatTheme, PartsByState) {
 
 }  // namespace flat
 }  // namespace
+
+#include "themes/tethemecoolflat.h"
+#include "themes/tethemeofficexp.h"
+
+namespace {
+namespace flat_family {
+
+using namespace te_test;
+
+TEST(FlatFamily, OfficeXPAndCoolFlatTablesAndStates) {
+  TTeThemeOfficeXP office;
+  TTeThemeCoolFlat cool;
+  TTeThemeFlat flat;
+  EXPECT_EQ(office.GetName(), "OfficeXP");
+  EXPECT_EQ(cool.GetName(), "Cool Flat");
+  EXPECT_EQ(office.GetColor(kckFace), flat.GetColor(kckFace)) << "OfficeXP keeps Flat's caption and face";
+  EXPECT_EQ(office.GetColor(kckPopupMenu), 0x00FFFFFF);
+  EXPECT_EQ(cool.GetColor(kckActiveCaptionText), 0x00000000);
+  EXPECT_EQ(cool.GetColor(kckReserved4), 0x000000FF) << "red";
+  EXPECT_EQ(cool.GetColor(TTeColorKind(40)), 0x000000FF);
+  EXPECT_EQ(cool.GetMetric(kmkCaptionButtonWidth), 20);
+  EXPECT_EQ(cool.GetMetric(kmkCaptionButtonHeight), 20);
+  EXPECT_EQ(office.GetMetric(kmkCaptionButtonWidth), 18);
+
+  // OfficeXP buttons: default and focused are pressed-blue with a navy outline, disabled only an outline.
+  TTeBitmap b;
+  b.SetSize(40, 20);
+  BitmapCanvas on(b);
+  for (TTeDrawState s : {kdsDefault, kdsFocused}) {
+    b.Fill(0xFF7F007F);
+    office.DrawButton(&on.Canvas, 40, 20, s);
+    EXPECT_EQ(PixelToColor(b.GetPixel(0, 10)), office.GetColor(kckMenuFrame)) << int(s);
+    EXPECT_EQ(PixelToColor(b.GetPixel(20, 10)), office.GetColor(kckPressed)) << int(s);
+  }
+  b.Fill(0xFF7F007F);
+  office.DrawButton(&on.Canvas, 40, 20, kdsDisabled);
+  EXPECT_EQ(PixelToColor(b.GetPixel(20, 10)), TColor(0x007F007F));
+  // A flat speed button at rest is a plain menu-bar fill, hot a box with a navy outline.
+  b.Fill(0xFF7F007F);
+  office.DrawSpeedButton(&on.Canvas, Rect(0, 0, 40, 20), kdsNormal, true, false);
+  EXPECT_EQ(PixelToColor(b.GetPixel(0, 10)), office.GetColor(kckMenuBar));
+  office.DrawSpeedButton(&on.Canvas, Rect(0, 0, 40, 20), kdsHot, true, false);
+  EXPECT_EQ(PixelToColor(b.GetPixel(0, 10)), office.GetColor(kckMenuFrame));
+  EXPECT_EQ(PixelToColor(b.GetPixel(20, 10)), office.GetColor(kckHot));
+}
+
+}  // namespace flat_family
+}  // namespace

@@ -6,7 +6,9 @@
 #include "tests/platform/ui/controls/UiHarness.h"
 #include "tests/support/TestOutput.h"
 #include "themed_controls/te_menus.h"
+#include "themes/tethemecoolflat.h"
 #include "themes/tethemeflat.h"
+#include "themes/tethemeofficexp.h"
 #include "themes/tethemehighlight.h"
 #include "themes/tethemelines.h"
 
@@ -68,15 +70,20 @@ TEST_F(ThemeSampler, EveryPartOfEachTheme) {
   TTeThemeHighlight highlight;
   TTeThemeLines lines;
   TTeThemeFlat flat;
+  TTeThemeOfficeXP office;
+  TTeThemeCoolFlat cool;
   for (TTeTheme* theme : {static_cast<TTeTheme*>(&highlight), static_cast<TTeTheme*>(&lines),
-                          static_cast<TTeTheme*>(&flat)}) {
+                          static_cast<TTeTheme*>(&flat), static_cast<TTeTheme*>(&office),
+                          static_cast<TTeTheme*>(&cool)}) {
     TForm* f = NewForm(780, 240);
     f->SetColor(clWhite);
     f->OnPaint = TNotifyEvent::Lambda([&](TObject*) { DrawParts(theme, f->GetCanvas()); });
     ShowForm(f);
     f->Repaint();
     ui_test::Pump();
-    const std::string name = "theme-" + theme->GetName() + "-parts.png";
+    AnsiString name = "theme-" + theme->GetName() + "-parts.png";
+    for (char& ch : name)
+      if (ch == ' ') ch = '-';
     EXPECT_TRUE(SaveWindowPng(f->Handle(), OutputPath(name.c_str()).c_str())) << name;
     f->Free();
   }
