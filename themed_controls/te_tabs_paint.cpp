@@ -114,8 +114,10 @@ void TTeCustomTabControl::PaintTab(int32_t Index) {
   }
   PaintTabFace(Index, side, r);
   if (usePages_ && images_) {
+    // The page's image must be in the list (its page index says nothing of the list's size).
     int32_t p = TabToPageIndex(Index);
-    if (p >= 0 && p < images_->Count() && pages_->Page(p)->GetImageIndex() >= 0) {
+    int32_t image = p >= 0 ? pages_->Page(p)->GetImageIndex() : -1;
+    if (image >= 0 && image < images_->Count()) {
       PaintTabImage(Index, side, r);
       int32_t h = CalcTabHeight();
       if (TabsAlongWidth(side))

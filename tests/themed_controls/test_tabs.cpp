@@ -424,6 +424,33 @@ TEST_F(TeTabs, ClassicSelectedTabCoversTheBodysEdge) {
   for (const Case& c : cases) EXPECT_EQ(screen(c.x, c.y), rgb(c.color)) << c.what;
 }
 
+TEST_F(TeTabs, ATabsImageSitsThreePixelsInsideItsCornerAndWidensTheTab) {
+  TTeCustomTabControl* t = Pages({"One long caption", "Another caption"}, {10, 10, 410, 210});
+  auto* images = new TImageList(form_);
+  images->SetWidth(16);
+  images->SetHeight(16);
+  TBitmap pic;
+  pic.SetWidth(16);
+  pic.SetHeight(16);
+  pic.GetCanvas()->GetBrush()->SetColor(clRed);
+  pic.GetCanvas()->FillRect({0, 0, 16, 16});
+  images->AddMasked(&pic, clWhite);
+  int32_t plain = t->CalcTabWidth(1);
+  t->SetImages(images);
+  t->GetPage(1)->SetImageIndex(0);
+  EXPECT_EQ(t->CalcTabWidth(1), plain + 16);
+  FlushPaint();
+  auto red = [&](int32_t x, int32_t y) {
+    TPoint p = t->ClientToScreen({x, y});
+    return (ComposeScreen().Row(p.Y)[p.X] & 0x00FFFFFF) == (ColorToPixel(clRed, 255) & 0x00FFFFFF);
+  };
+  TRect r = TabRect(t, 1);
+  EXPECT_TRUE(red(r.Left + 3, r.Top + 3));
+  EXPECT_TRUE(red(r.Left + 18, r.Top + 18));
+  EXPECT_FALSE(red(r.Left + 2, r.Top + 3));
+  EXPECT_FALSE(red(r.Left + 19, r.Top + 3));
+}
+
 TEST_F(TeTabs, ClicksSelectTabsButNotInTheScrollStrip) {
   TFixedTabs* t = Fixed(std::vector<int32_t>(10, 50), {10, 10, 210, 160}, false);
   struct Case {
