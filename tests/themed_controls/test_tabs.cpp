@@ -11,6 +11,7 @@
 #include "platform/runtime/FormText.h"
 #include "platform/ui/Forms.h"
 #include "tests/platform/ui/controls/UiHarness.h"
+#include "tests/themed_controls/TeTestUtil.h"
 #include "themed_controls/te_tabs.h"
 
 namespace {
@@ -520,6 +521,76 @@ TEST_F(TeTabs, KeysStopAtTheEndsAndAcceleratorsAndCtrlTabSelect) {
   EXPECT_EQ(t->GetActivePage(), t->GetPage(2));
   EXPECT_TRUE(t->GetPage(2)->GetVisible());
   EXPECT_FALSE(t->GetPage(0)->GetVisible());
+}
+
+TEST_F(TeTabs, HotTrackDrawsTheCaptionUnderTheMouseInTheHighlightColour) {
+  struct Case {
+    TTePerformance performance;
+    bool hotTrack;
+  } cases[] = {{kspNoBuffer, true}, {kspDoubleBuffer, true}, {kspNoBuffer, false}};
+  ASSERT_GT(int32_t(ColorToPixel(clHighlight, 255) & 0xFF) - int32_t((ColorToPixel(clHighlight, 255) >> 16) & 0xFF), 32)
+      << "the highlight colour is bluish";
+  for (const Case& c : cases) {
+    TFixedTabs* t = Fixed({60, 60, 60}, {10, 10, 300, 150}, false);
+    t->SetPerformance(c.performance);
+    t->SetHotTrack(c.hotTrack);
+    auto highlighted = [&](int32_t tab) {
+      FlushPaint();
+      const TSurface& screen = ComposeScreen();
+      TRect r = TabRect(t, tab);
+      int n = 0;
+      for (int32_t y = r.Top; y < r.Bottom; ++y)
+        for (int32_t x = r.Left; x < r.Right; ++x) {
+          TPoint p = t->ClientToScreen({x, y});
+          // Smoothed text takes the colour's hue, not its exact value.
+          uint32_t c = screen.Row(p.Y)[p.X];
+          n += int32_t(c & 0xFF) - int32_t((c >> 16) & 0xFF) > 32;
+        }
+      return n;
+    };
+    ui_test::MoveTo(At(t, 150, 10));
+    EXPECT_EQ(t->HotTab(), 2);
+    EXPECT_EQ(highlighted(2) > 0, c.hotTrack) << int(c.performance);
+    EXPECT_EQ(highlighted(0), 0);
+    ui_test::MoveTo(At(t, 30, 10));
+    EXPECT_EQ(highlighted(2), 0) << int(c.performance);
+    EXPECT_EQ(highlighted(0) > 0, c.hotTrack) << int(c.performance);
+    ui_test::MoveTo({1020, 760});
+    delete t;
+  }
+}
+
+TEST_F(TeTabs, VisualStylesAreAskedForEachPartInItsState) {
+  te_test::TRecordingVisualStyles styles;
+  ASSERT_TRUE(styles.Loaded);
+  TFixedTabs* t = Fixed(std::vector<int32_t>(10, 50), {10, 10, 210, 160}, false);
+  t->SetTabIndex(1);
+  ui_test::MoveTo(At(t, 120, 10));
+  ASSERT_EQ(t->HotTab(), 2);
+  auto painted = [&] {
+    te_test::TRecordingVisualStyles::Parts().clear();
+    t->Repaint();
+    return te_test::TRecordingVisualStyles::Parts();
+  };
+  using P = te_test::TStyledPart;
+  EXPECT_EQ(painted(), (std::vector<P>{{"Tab", 1, 1}, {"Tab", 1, 2}, {"Tab", 1, 1}, {"Tab", 9, 1}, {"Tab", 1, 3},
+                                       {"ScrollBar", 1, 9}, {"ScrollBar", 1, 13}}));
+  ui_test::MoveTo(At(t, 176, 10));
+  EXPECT_EQ(painted(), (std::vector<P>{{"Tab", 1, 1}, {"Tab", 1, 1}, {"Tab", 1, 1}, {"Tab", 9, 1}, {"Tab", 1, 3},
+                                       {"ScrollBar", 1, 10}, {"ScrollBar", 1, 13}}))
+      << "the left button hot";
+  ui_test::Press(At(t, 176, 10));
+  std::vector<P> pressed = painted();
+  ui_test::Release(At(t, 176, 10));
+  ASSERT_GE(pressed.size(), 2u);
+  EXPECT_EQ(pressed[pressed.size() - 2], (P{"ScrollBar", 1, 11})) << "the left button pressed";
+  ui_test::MoveTo({1020, 760});
+  t->SetEnabled(false);
+  std::vector<P> disabled = painted();
+  ASSERT_GE(disabled.size(), 2u);
+  EXPECT_EQ(disabled.front(), (P{"Tab", 1, 4}));
+  EXPECT_EQ(disabled[disabled.size() - 2], (P{"ScrollBar", 1, 12}));
+  EXPECT_EQ(disabled.back(), (P{"ScrollBar", 1, 16}));
 }
 
 TEST_F(TeTabs, HotTabFollowsTheMouseAndLeavingReachesTheBase) {
