@@ -143,6 +143,10 @@ TEST_F(TeTabs, TabsFollowThePagesWhateverIsDoneToTheTabList) {
   EXPECT_EQ(Captions(t), (std::vector<std::string>{"QuickSet", "Program", "GO/NG", "Extra"}));
   t->GetPage(2)->SetCaption("Limits");
   EXPECT_EQ(Captions(t), (std::vector<std::string>{"QuickSet", "Program", "Limits", "Extra"}));
+  // A new page index exchanges two sheets.
+  t->GetPage(0)->SetPageIndex(2);
+  EXPECT_EQ(Captions(t), (std::vector<std::string>{"Limits", "Program", "QuickSet", "Extra"}));
+  t->GetPage(2)->SetPageIndex(0);
 
   // A hidden page loses its tab, and the maps skip it.
   t->GetPage(1)->SetPageVisible(false);
@@ -375,21 +379,40 @@ TEST_F(TeTabs, AnyNumberOfRows) {
 
 TEST_F(TeTabs, FartherTabsArePaintedFirstAndTheSelectedOneLast) {
   struct Case {
-    bool multiLine;
+    std::vector<int32_t> widths;
+    int32_t width;
+    bool multiLine, opposite;
+    int32_t selected;
     std::vector<std::string> order;
   } cases[] = {
-      {false, {"0", "2", "body", "1"}},
-      {true, {"0", "1", "2", "body", "1"}},
+      {{60, 60, 60}, 290, false, false, 1, {"0", "2", "body", "1"}},
+      {{60, 60, 60}, 290, true, false, 1, {"0", "1", "2", "body", "1"}},
+      // Two rows of two tabs in a row 130 long.
+      {{60, 60, 60, 60}, 134, true, false, 3, {"0", "1", "2", "3", "body", "3"}},
+      {{60, 60, 60, 60}, 134, true, false, 0, {"2", "3", "0", "1", "body", "0"}},
+      {{60, 60, 60, 60}, 134, true, true, 3, {"2", "3", "0", "1", "body", "3"}},
   };
   for (const Case& c : cases) {
-    TFixedTabs* t = Fixed({60, 60, 60}, {10, 10, 300, 150}, c.multiLine);
-    t->SetTabIndex(1);
+    TFixedTabs* t = Fixed(c.widths, {10, 10, 10 + c.width, 150}, c.multiLine);
+    t->SetScrollOpposite(c.opposite);
+    t->SetTabIndex(c.selected);
     ui_test::Pump();
     t->Record = true;
     t->Repaint();
-    EXPECT_EQ(t->Painted, c.order) << "multi-line " << c.multiLine;
+    EXPECT_EQ(t->Painted, c.order) << "multi-line " << c.multiLine << " opposite " << c.opposite << " tab "
+                                   << c.selected;
     delete t;
   }
+}
+
+TEST_F(TeTabs, WhereRowsOverlapTheRowNearerTheBodyTakesTheClick) {
+  TFixedTabs* t = Fixed({60, 60, 60, 60}, {10, 10, 144, 150}, true);
+  t->SetTabIndex(3);
+  // Row 1 lies next to the body (y 22 to 44), row 0 above it reaching down to the body too.
+  struct Case {
+    int32_t x, y, tab;
+  } cases[] = {{30, 10, 0}, {30, 30, 2}, {100, 30, 3}, {100, 10, 1}};
+  for (const Case& c : cases) EXPECT_EQ(t->TabAtPos(c.x, c.y), c.tab) << c.x << "," << c.y;
 }
 
 TEST_F(TeTabs, ClassicSelectedTabCoversTheBodysEdge) {
