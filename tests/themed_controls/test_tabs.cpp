@@ -70,7 +70,10 @@ class TeTabs : public UiTest {
     auto* t = ui_test::Make<TFixedTabs>(form_, form_, name, bounds);
     t->Widths = widths;
     t->SetMultiLine(multiLine);
-    for (size_t i = 0; i < widths.size(); ++i) t->GetTabs()->Add("T" + std::to_string(i));
+    // In one update: the strip is redrawn once, not after each tab.
+    t->GetTabs()->Updating([&] {
+      for (size_t i = 0; i < widths.size(); ++i) t->GetTabs()->Add("T" + std::to_string(i));
+    });
     t->SetTabIndex(0);
     ui_test::Pump();
     return t;
