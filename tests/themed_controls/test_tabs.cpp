@@ -232,7 +232,22 @@ TEST_F(TeTabs, AStoredPageControlShowsTheStoredTabAfterLoading) {
   EXPECT_EQ(t->GetTabIndex(), 1);
   EXPECT_EQ(t->GetActivePage(), t->GetPage(1));
   EXPECT_EQ(t->GetActivePageIndex(), 1);
+
+  // Written and read again: the same pages, tabs and selection.
+  t->SetTabIndex(2);
+  const AnsiString written = WriteComponentText(f);
   f->Free();
+  TForm* g = TCustomForm::CreateNew<TForm>(Application);
+  ReadComponentText(written, g);
+  auto* u = dynamic_cast<TTeCustomTabControl*>(g->FindComponent("PC"));
+  ASSERT_NE(u, nullptr) << written;
+  ASSERT_EQ(u->GetPageCount(), 3) << written;
+  EXPECT_EQ(Captions(u), (std::vector<std::string>{"QuickSet", "Program", "GO/NG"}));
+  EXPECT_EQ(u->GetTabIndex(), 2) << written;
+  EXPECT_EQ(u->GetActivePage(), u->GetPage(2)) << written;
+  EXPECT_TRUE(u->GetPage(2)->GetVisible());
+  EXPECT_FALSE(u->GetPage(1)->GetVisible());
+  g->Free();
 }
 
 // ============================================================================ layout
