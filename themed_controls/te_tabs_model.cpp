@@ -485,6 +485,8 @@ void TTeCustomTabControl::UpdateTabs() {
     tabIndex_ = n - 1;
   else if (tabIndex_ == -1)
     tabIndex_ = 0;
+  // A row scrolled past the last tab there is would show no tab at all.
+  if (firstTab_ > n - 1) firstTab_ = std::max(tabIndex_, 0);
   bool loading = ComponentState().Contains(csLoading);
   TTeCustomTabSheet* shown = activePage_;
   if (usePages_ && !loading) {

@@ -375,6 +375,13 @@ TEST_F(TeTabs, OneRowScrollsUntilTheLastTabIsInView) {
   EXPECT_EQ(t->FirstTab(), 7) << "selecting scrolls the tab into view";
   t->SetTabIndex(1);
   EXPECT_EQ(t->FirstTab(), 1);
+  // Scrolled far, then fewer tabs: the row comes back to the tabs there are.
+  t->ScrollTabs(100);
+  t->GetTabs()->Updating([&] {
+    while (t->GetTabs()->Count() > 3) t->GetTabs()->Delete(t->GetTabs()->Count() - 1);
+  });
+  EXPECT_EQ(t->FirstTab(), 1);
+  EXPECT_EQ(t->GetLastVisibleTab(false), 2);
 
   // A tab wider than the strip: bringing it into view ends, with the tab first.
   TFixedTabs* wide = Fixed({50, 50, 500}, {10, 200, 210, 260}, false, "W");
