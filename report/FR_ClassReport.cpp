@@ -3,7 +3,7 @@
 //
 // Sections: engine-wide state / class references / definition page / construction / loading /
 // window definitions / building / printer and lookup / dispatchers / the view host / the report
-// host / run-time bands.
+// host.
 #include "report/FR_ClassReport.h"
 
 #include <cmath>
@@ -15,6 +15,7 @@
 #include "platform/runtime/Strings.h"
 #include "platform/runtime/TypInfo.h"
 #include "platform/ui/Forms.h"
+#include "report/FR_ClassBuild.h"
 #include "report/FR_ClassFuncs.h"
 #include "report/FR_DBSet.h"
 #include "report/FR_DSet.h"
@@ -56,6 +57,7 @@ const TClassInfo& TfrReport::ClassInfo() {
 TfrPage::TfrPage() : Script(new TStringList()), Objects(new TList()) {}
 
 TfrPage::~TfrPage() {
+  delete Build;
   Clear();
   delete Objects;
   delete Script;
@@ -315,6 +317,7 @@ void TfrReport::DoBuildReport() {
   const bool firstPass = MasterReport->TwoPass == 0 || !MasterReport->FinalPass;
   if (firstPass) {
     if (HookedViews) HookedViews->Clear();
+    for (int32_t i = 0; i < Pages->Count(); ++i) Pages->Pages(i)->Skip = false;
     DialogCancelled = false;
   }
   for (int32_t i = 0; i < Pages->Count() && !DialogCancelled; ++i)
@@ -479,16 +482,3 @@ TfrObject* TfrReport::SplitObjectProp(const AnsiString& name, AnsiString& propNa
 }
 
 bool TfrReport::StopRequested() { return (MasterReport ? MasterReport : this)->Terminated; }
-
-// ============================================================================ run-time bands
-// The page build makes the run-time bands and answers for them; without it there are none.
-
-TfrBandBox TfrReport::BandBox(TfrBand*) { return {}; }
-AnsiString TfrReport::BandName(TfrBand*) { return {}; }
-uint8_t TfrReport::BandType(TfrBand*) { return btNone; }
-TfrBand* TfrReport::PrescanDataBand() { return nullptr; }
-bool TfrReport::HasCrossCells(TfrBand*) { return false; }
-TfrBand* TfrReport::TotalsSource(TfrBand*) { return nullptr; }
-void TfrReport::SetTotalsSource(TfrBand*, TfrBand*) {}
-void TfrReport::AddTotal(TfrBand*, const AnsiString&, const Variant&) {}
-Variant TfrReport::GetTotal(TfrBand*, const AnsiString&) { return Variant(0); }
