@@ -111,15 +111,23 @@ void TfrReport::DoPrintReport(const AnsiString& APageNumbers, int32_t ACopies, b
   TPrinter* printer = Printer();
   ReportPrinter->AttachDevice(printer);
   printList_ = ParsePageList(APageNumbers);
-  PrintPagesKind = APrintPages;
-  if (EMFPages->Count() == 0) return;
-  // A list was given but names no prepared page: nothing is printed (not every page).
-  const bool listed = !WithoutBlanks(APageNumbers).empty();
-  if (listed && std::none_of(printList_.begin(), printList_.end(),
-                             [&](int32_t n) { return n >= 1 && n <= EMFPages->Count(); }))
-    return;
   if (ACopies < 1) ACopies = 1;
-  TfrPreparedPage* first = EMFPages->Pages(0);
+  PrintPagesKind = APrintPages;
+  PrintCopies = ACopies;
+  PrintCollate = ACollate;
+  // The first page that prints sets the first document's paper: a list or an odd/even choice
+  // that passes over page 1 must not cost a blank document in page 1's paper.  A list that
+  // names no prepared page prints nothing (not every page).
+  const bool listed = !WithoutBlanks(APageNumbers).empty();
+  auto prints = [&](int32_t i) {
+    const int32_t n = i + 1;
+    if (listed && std::find(printList_.begin(), printList_.end(), n) == printList_.end()) return false;
+    return !((APrintPages == frppOdd && n % 2 == 0) || (APrintPages == frppEven && n % 2 != 0));
+  };
+  int32_t firstIndex = 0;
+  while (firstIndex < EMFPages->Count() && !prints(firstIndex)) ++firstIndex;
+  if (firstIndex >= EMFPages->Count()) return;
+  TfrPreparedPage* first = EMFPages->Pages(firstIndex);
   ReportPrinter->ApplyPaper(first->PaperSize, first->PaperWidth, first->PaperHeight, first->PaperBin,
                             first->Orientation, true);
   ReportPrinter->GetGeometry(first->Geometry);
@@ -166,6 +174,8 @@ void TfrReport::PrintPage(int32_t Index) {
   if (!ReportPrinter->PaperMatches(p->PaperSize, p->PaperWidth, p->PaperHeight, p->PaperBin, p->Orientation)) {
     printer->EndDoc();
     ReportPrinter->ApplyPaper(p->PaperSize, p->PaperWidth, p->PaperHeight, p->PaperBin, p->Orientation, true);
+    // Writing the paper resets the device's copies; the new document keeps the run's.
+    printer->SetCopies(PrintCollate ? 1 : PrintCopies);
     if (!pdfFirstFile_.empty()) printer->OutputFileName = NumberedPdfFile(pdfFirstFile_, ++documents_);
     printer->BeginDoc();
   } else if (!firstPrintedPage_) {
