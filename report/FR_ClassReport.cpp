@@ -5,6 +5,7 @@
 // window definitions / building / printer and lookup / dispatchers / the view host / the report
 // host.
 #include "report/FR_ClassReport.h"
+#include "report/FR_Prntr.h"
 
 #include <cmath>
 
@@ -372,7 +373,11 @@ void TfrReport::ShowProgressCount(int32_t n) {
 // ============================================================================ printer and lookup
 
 void TfrReport::SetPrinterName(const AnsiString& AName) {
-  // The printer layer holds only its virtual printer here, so there is nothing to select.
+  if (UseDefaultPrinter == 0) {
+    frStartPrinter();
+    const int32_t i = ReportPrinter->PrinterNameList->IndexOf(AName);
+    if (i >= 0) ReportPrinter->SelectPrinter(i);
+  }
   PrinterName = AName;
 }
 

@@ -459,6 +459,8 @@ class TfrReport : public TComponent, public TfrViewHost, public TfrReportHost {
   std::vector<int32_t> printList_;
   bool firstPrintedPage_ = false;
   bool printing_ = false;
+  AnsiString pdfFirstFile_;  // the PDF printer's file of the run's first document
+  int32_t documents_ = 0;
 };
 
 // ============================================================================ values and formatting
