@@ -243,6 +243,31 @@ TEST_F(Build, ObjectTallerThanAPageIsPrintedCutOffInsteadOfPushedOnForEver) {
   EXPECT_EQ(Places("After").size(), 1u);
 }
 
+TEST_F(Build, StretchedBandTallerThanAPageIsSplitAcrossPages) {
+  TfrBandView* band = Band(btReportTitle, 20, 60, "Title");
+  band->Flags |= flStretched;
+  TfrMemoView* text = Memo("Text", 20, 20, "", nullptr, 300, 20);
+  text->Flags |= flStretched | flWordWrap;
+  text->Memo->Clear();
+  for (int32_t i = 1; i <= 150; ++i) text->Memo->Add("L" + IntToStr(i));
+  Memo("Below", 20, 60, "below");
+  ASSERT_TRUE(report->PrepareReport()) << (boxes.empty() ? "" : boxes.back());
+  ASSERT_GE(report->EMFPages->Count(), 2);
+  int32_t lines = 0, pieces = 0, below = 0;
+  for (int32_t i = 0; i < report->EMFPages->Count(); ++i)
+    for (const Printed& o : Objects(i)) {
+      if (o.Name == "Text") {
+        for (size_t at = 0; (at = o.Text.find('L', at)) != std::string::npos; ++at) ++lines;
+        ++pieces;
+      }
+      if (o.Name == "Below") ++below;
+    }
+  // Every line once, in pieces of the pages the band runs over; the other object once.
+  EXPECT_EQ(lines, 150);
+  EXPECT_EQ(pieces, report->EMFPages->Count());
+  EXPECT_EQ(below, 1);
+}
+
 // ============================================================================ sub-reports and cross-tabs
 
 TEST_F(Build, SubReportPageIsReplayedInsideItsBand) {
@@ -289,6 +314,21 @@ TEST_F(Build, CrossRowContinuesOnFollowingPagesAtTheSameHeight) {
   EXPECT_EQ(Objects(0).back().Text, "b4");
   EXPECT_EQ(Objects(1).front().Text, "a5");
   EXPECT_EQ(Objects(2).back().Text, "b12");
+}
+
+TEST_F(Build, CrossColumnTotalsInAFooterArePerColumn) {
+  TfrUserDataset* rows = Source("Rows", 2);
+  TfrUserDataset* columns = Source("Cols", 3);
+  fields["V"] = [rows, columns] { return Variant(10 * (std::min(rows->RecNo, 1) + 1) + columns->RecNo + 1); };
+  Band(btMasterData, 40, 20, "MasterData1", "Rows");
+  Band(btMasterFooter, 80, 20, "MasterFooter1");
+  Band(btCrossData, 0, 600, "CrossData1", "Cols")->SetBounds(100, 0, 100, 600);
+  Memo("Cell", 100, 40, "[V]");
+  Memo("Avg", 100, 80, "[AVG(V)]", nullptr, 50);
+  Memo("Sum", 150, 80, "[SUM(V)]", nullptr, 50);
+  ASSERT_TRUE(report->PrepareReport()) << (boxes.empty() ? "" : boxes.back());
+  // Column c gathers 10 + c and 20 + c: an average of 15 + c, a sum of 30 + 2c.
+  EXPECT_EQ(Texts(), "11 12 13 21 22 23 16 32 17 34 18 36");
 }
 
 // ============================================================================ passes
