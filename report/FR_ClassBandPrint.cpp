@@ -17,7 +17,7 @@ int32_t ColumnFooterHeight(TfrPageBuild* page) {
   return f ? f->Height : 0;
 }
 
-// A page footer, an overlay, a column footer and the none band keep their designed place.
+// A page footer, an overlay and the none band keep their designed place.
 bool KeepsTop(uint8_t type) { return type == btPageFooter || type == btOverlay || type == btNone; }
 
 }  // namespace
@@ -214,7 +214,10 @@ int32_t TfrBand::MeasureHeight() {
   int32_t result;
   if (IsDataBand() && NextBand && !NextBand->DataSource) {
     result = 0;
-    for (TfrBand* b = this; b && (b == this || !b->DataSource); b = b->NextBand) result += b->CalcStretchedHeight();
+    for (TfrBand* b = this; b && (b == this || !b->DataSource); b = b->NextBand) {
+      if (b != this) b->MaxHeight = -1;  // measured afresh for this record
+      result += b->CalcStretchedHeight();
+    }
   } else {
     result = Stretched ? CalcStretchedHeight() : Height;
   }

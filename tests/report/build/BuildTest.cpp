@@ -125,6 +125,27 @@ TEST_F(Build, HiddenDataBandCountsOnlyWithOptionOne) {
   EXPECT_EQ(Texts(), "0 3 0");
 }
 
+TEST_F(Build, PageFooterTotalsCoverTheirPage) {
+  TfrUserDataset* rows = Source("Rows", 25);
+  Field("V", rows, {1});
+  Band(btMasterData, 40, 100, "MasterData1", "Rows");
+  Band(btPageFooter, 900, 30, "PageFooter1");
+  Memo("Foot", 20, 900, "[SUM(V)]");
+  ASSERT_TRUE(report->PrepareReport()) << (boxes.empty() ? "" : boxes.back());
+  EXPECT_EQ(Texts(), "10 | 10 | 5");
+}
+
+TEST_F(Build, CalculationErrorStopsTheBuildAndReportsFalse) {
+  Source("Rows", 3);
+  Band(btMasterData, 40, 20, "MasterData1", "Rows");
+  Memo("Row", 20, 40, "[1 +]");
+  EXPECT_FALSE(report->PrepareReport());
+  EXPECT_EQ(report->EMFPages->Count(), 0);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("An error occured during calculating"), std::string::npos);
+  EXPECT_NE(boxes[0].find("Row"), std::string::npos);
+}
+
 // ============================================================================ pages
 
 TEST_F(Build, PageFootersOnFirstAndLastPage) {
