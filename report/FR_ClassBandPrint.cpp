@@ -27,6 +27,8 @@ bool KeepsTop(uint8_t type) { return type == btPageFooter || type == btOverlay |
 TfrBand::TfrBand(uint8_t ATypeOfBand, TfrPageBuild* APage) : Page(APage), TypeOfBand(ATypeOfBand) {}
 
 TfrBand::~TfrBand() {
+  if (CurrentBand == this) CurrentBand = nullptr;
+  if (PrescanBand == this) PrescanBand = nullptr;
   // Chains are freed from their first band without recursion, whatever their length.
   TfrBand* next = NextBand;
   NextBand = nullptr;

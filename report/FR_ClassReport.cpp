@@ -58,6 +58,7 @@ const TClassInfo& TfrReport::ClassInfo() {
 TfrPage::TfrPage() : Script(new TStringList()), Objects(new TList()) {}
 
 TfrPage::~TfrPage() {
+  if (CurrentPage == this) CurrentPage = nullptr;
   delete Build;
   Clear();
   delete Objects;
