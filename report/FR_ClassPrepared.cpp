@@ -57,6 +57,24 @@ void OpenWithDesktop(const AnsiString& Url) {
   if (IsUrl(Url)) ShellExecuteA(GetDesktopWindow(), "open", Url.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
+// Page units no build writes (over 25 metres of paper; the largest sheet is about 4,000).
+constexpr int64_t MaxPageUnits = 100000;
+
+// Numbers no build writes: positions, sizes and spacings beyond any paper, frames and fonts
+// beyond any sheet.  Drawing such an object would overflow the layout's arithmetic.
+bool PlausibleView(const TfrView* View) {
+  constexpr int64_t MaxFontSize = 10000, MaxFrameWidth = 1000;
+  auto within = [](int64_t v, int64_t limit) { return v >= -limit && v <= limit; };
+  for (int64_t v : {int64_t(View->Left), int64_t(View->Top), int64_t(View->Width), int64_t(View->Height),
+                    int64_t(View->GapX), int64_t(View->GapY)})
+    if (!within(v, MaxPageUnits)) return false;
+  if (!(View->FrameWidth >= 0 && View->FrameWidth <= MaxFrameWidth)) return false;
+  if (const auto* memo = dynamic_cast<const TfrMemoView*>(View))
+    return within(memo->LineSpacing, MaxPageUnits) && within(memo->CharSpacing, MaxPageUnits) &&
+           within(memo->Font->GetSize(), MaxFontSize);
+  return true;
+}
+
 // Reads the objects of one page stream, handing each to Take, which owns it from then on.
 template <class F>
 void ReadPageStream(TStream* Stream, F Take) {
@@ -69,6 +87,7 @@ void ReadPageStream(TStream* Stream, F Take) {
     view->RecordMode = 1;
     view->ReadFromStream(Stream);
     view->RecordMode = 0;
+    if (!PlausibleView(view.get())) Refuse("an object lies beyond any page");
     Take(view.release());
   }
 }
@@ -255,10 +274,10 @@ bool TfrEMFPages::HitTest(int32_t Index, const TPoint& Pt, AnsiString& LinkText,
   if (!p->InsideMargins) {
     const TfrPageGeometry& g = p->Geometry;
     if (g.FullWidth <= 0 || g.FullHeight <= 0) return false;
-    kx = double(g.PrintWidth - p->Margins.Left - p->Margins.Right) / g.FullWidth;
-    ky = double(g.PrintHeight - p->Margins.Top - p->Margins.Bottom) / g.FullHeight;
-    dx = g.OffsetX + p->Margins.Left;
-    dy = g.OffsetY + p->Margins.Top;
+    kx = (double(g.PrintWidth) - p->Margins.Left - p->Margins.Right) / g.FullWidth;
+    ky = (double(g.PrintHeight) - p->Margins.Top - p->Margins.Bottom) / g.FullHeight;
+    dx = double(g.OffsetX) + p->Margins.Left;
+    dy = double(g.OffsetY) + p->Margins.Top;
   }
   TList* objects = p->Page->Objects;
   for (int32_t i = objects->Count() - 1; i >= 0; --i) {
@@ -397,6 +416,8 @@ void TfrEMFPages::LoadFromStream(TStream* Stream) {
       if (v > 23) {
         int32_t m[4];
         for (int32_t& x : m) x = ReadPrepared<int32_t>(Stream);
+        for (int32_t x : m)
+          if (x < -MaxPageUnits || x > MaxPageUnits) Refuse("a page margin beyond any sheet");
         p->Margins = TRect{m[0], m[1], m[2], m[3]};
       }
       const int64_t end = CheckedEnd(Stream, e);
@@ -449,6 +470,7 @@ void TfrEMFPages::LoadFromStream(TStream* Stream) {
       picture.Picture->SetGraphic(&metafile);
       p->Stream->SetPosition(p->Stream->Size());
       WriteObjectRecord(p->Stream, &picture);
+      CheckPageStream(p->Stream);  // the sheet itself may lie beyond any page
       Stream->SetPosition(end);
     }
   }
