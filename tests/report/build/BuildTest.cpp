@@ -82,6 +82,78 @@ TEST_F(Build, GroupsPrintHeadersAndFootersInOrder) {
   }
 }
 
+TEST_F(Build, LineNumbersRestartPerGroupAndRepeatedHeadersOpenEachPage) {
+  TfrUserDataset* rows = Source("Rows", 25);
+  std::vector<Variant> groups(25, "A");
+  groups[1] = "A";
+  for (size_t i = 2; i < 25; ++i) groups[i] = "B";
+  Field("G", rows, groups);
+  TfrBandView* header = Band(btGroupHeader, 20, 20, "G1", "");
+  header->FormatText = "G";
+  header->Flags |= flBandRepeatHeader;
+  Memo("GH", 20, 20, "[G][LINE#]");
+  Band(btMasterData, 60, 90, "MasterData1", "Rows");
+  Memo("Row", 20, 60, "[LINE#]/[LINETHROUGH#]");
+  ASSERT_TRUE(report->PrepareReport()) << (boxes.empty() ? "" : boxes.back());
+  std::vector<std::string> heads, lines;
+  for (int32_t i = 0; i < report->EMFPages->Count(); ++i)
+    for (const Printed& o : Objects(i)) {
+      if (o.Name == "GH") heads.push_back(std::to_string(i) + ":" + o.Text);
+      if (o.Name == "Row") lines.push_back(o.Text);
+    }
+  ASSERT_EQ(lines.size(), 25u);
+  EXPECT_EQ(lines[0], "1/1");
+  EXPECT_EQ(lines[1], "2/2");
+  EXPECT_EQ(lines[2], "1/3");
+  EXPECT_EQ(lines[24], "23/25");
+  // Group B opens on page 0 and is repeated at the top of every page after.
+  const std::vector<std::string> expected = {"0:A1", "0:B2", "1:B2", "2:B2"};
+  EXPECT_EQ(heads, expected);
+}
+
+TEST_F(Build, ChildBandFollowsItsBandOrItsHiddenBandWhenAsked) {
+  const struct {
+    bool hide, childIfInvisible;
+    const char* expected;
+  } cases[] = {{false, false, "title child"}, {true, false, ""}, {true, true, "child"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.expected);
+    report->Pages->Clear();
+    page = NewPage();
+    TfrBandView* title = Band(btReportTitle, 20, 20, "Title");
+    title->ChildBand = "Child1";
+    if (c.childIfInvisible) title->Flags |= flBandPrintChildIfInvisible;
+    if (c.hide) title->Script->SetText("Title.Visible := False");
+    Memo("T", 20, 20, "title");
+    Band(btChild, 100, 20, "Child1");
+    Memo("C", 20, 100, "child");
+    ASSERT_TRUE(report->PrepareReport()) << (boxes.empty() ? "" : boxes.back());
+    EXPECT_EQ(Texts(), c.expected);
+  }
+}
+
+TEST_F(Build, NextReportPageContinuesOnThePreviousOne) {
+  Band(btReportTitle, 20, 20, "Title1");
+  Memo("One", 20, 20, "one");
+  TfrPage* second = NewPage();
+  second->PrintToPrevPage = -1;
+  Band(btReportTitle, 20, 20, "Title2", "", second);
+  Memo("Two", 20, 20, "two", second);
+  ASSERT_TRUE(report->PrepareReport());
+  ASSERT_EQ(report->EMFPages->Count(), 1);
+  EXPECT_EQ(Texts(), "one two");
+  EXPECT_EQ(Places("Two")[0][2], 40);
+}
+
+TEST_F(Build, ScriptShowsABandByNameAndReadsThePosition) {
+  Band(btReportTitle, 20, 20, "Title")->Script->SetText("ShowBand('Extra')");
+  Memo("T", 20, 20, "[CURY] [FREESPACE] [PAGEHEIGHT]");
+  Band(btChild, 100, 20, "Extra");
+  Memo("E", 20, 100, "extra");
+  ASSERT_TRUE(report->PrepareReport()) << (boxes.empty() ? "" : boxes.back());
+  EXPECT_EQ(Texts(), "extra 40 1011 1051");
+}
+
 // ============================================================================ totals
 
 TEST_F(Build, FooterTotalsOverTheRecordsAndResetAfterTheFooter) {
