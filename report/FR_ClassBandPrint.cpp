@@ -248,7 +248,7 @@ int32_t TfrBand::CalcStretchedHeight() {
     } else {
       result = std::max(result, MeasureObjects(false));
     }
-  } else if (Stretched) {
+  } else {
     result = std::max(result, MeasureObjects(false));
   }
   MaxHeight = std::max(MaxHeight, result);

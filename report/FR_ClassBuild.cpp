@@ -284,11 +284,7 @@ void TfrPageBuild::BreakColumn(TfrBand* B) {
     if ((q->Flags & flBandRepeatHeader) && !NoRepeatHeaders) PrintBand(q);
     q->Repeating = false;
   }
-  if (B && B->IsDataBand() && B->Header && (B->Header->Flags & flBandRepeatHeader)) {
-    B->Header->Repeating = true;
-    PrintBand(B->Header);
-    B->Header->Repeating = false;
-  }
+  if (B && B->IsDataBand() && B->Header && (B->Header->Flags & flBandRepeatHeader)) PrintBand(B->Header);
 }
 
 void TfrPageBuild::PrintPageFooters() {

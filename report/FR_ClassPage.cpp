@@ -45,7 +45,11 @@ void TfrPage::PrepareForBuild() {
   if (PageType == ptDialog) {
     // No dialog control class exists here: the page's script is all a dialog page does.
     CurrentPage = this;
-    RunScript();
+    try {
+      RunScript();
+    } catch (const Exception& e) {
+      FormatCalcError(e);
+    }
     Prepared = true;
     return;
   }
