@@ -115,14 +115,13 @@ void BM_PrepareGoNGReport(benchmark::State& state) {
   // The PDF gets as many pages as the report makes.
   results.report->PrepareReport();
   int32_t pages = results.report->EMFPages->Count();
-  bench_ratio::Compare(
-      state,
-      {[&] {
-         if (!results.report->PrepareReport()) state.SkipWithError("the build failed");
-         pages = results.report->EMFPages->Count();
-       },
-       kRows},
-      {{"x_pdf", {[&] { WritePdf(kRows / std::max(pages, 1) + 1); }, kRows}}});
+  bench_ratio::Compare(state,
+                       {[&] {
+                          if (!results.report->PrepareReport()) state.SkipWithError("the build failed");
+                          pages = results.report->EMFPages->Count();
+                        },
+                        kRows},
+                       {{"x_pdf", {[&] { WritePdf(kRows / std::max(pages, 1) + 1); }, kRows}}});
   state.counters["pages"] = pages;
 }
 BENCHMARK(BM_PrepareGoNGReport)->UseManualTime()->Unit(benchmark::kMillisecond);

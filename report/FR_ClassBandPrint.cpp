@@ -145,8 +145,7 @@ bool TfrBand::Print() {
   }
 
   if (!Repeating) {
-    if (TypeOfBand != btPageFooter ||
-        (MasterReport && PageCount == MasterReport->EMFPages->Count() - 1))
+    if (TypeOfBand != btPageFooter || (MasterReport && PageCount == MasterReport->EMFPages->Count() - 1))
       ResetTotals();
   }
   if (CurrentReport && CurrentReport->OnEndBand.Assigned()) CurrentReport->OnEndBand(this);
@@ -271,7 +270,8 @@ int32_t TfrBand::MeasureObjects(bool Cross) {
 
 void TfrBand::StretchObjects(int32_t H) {
   for (TfrView* o : BandObjects)
-    if (dynamic_cast<TfrStretcheable*>(o) && (o->Flags & flStretched) && o->Height > 0) o->Height = H - o->Top;
+    if (dynamic_cast<TfrStretcheable*>(o) && (o->Flags & flStretched) && o->Height > 0)
+      o->Height = H - o->Top;
 }
 
 void TfrBand::RestoreObjectHeights() {
@@ -462,7 +462,8 @@ void TfrBand::PrintObject(TfrView* Obj) {
     } put{Obj, left, top};
     Obj->PrintToStream(stream);
     if (dynamic_cast<TfrMemoView*>(Obj) && stretch->StretchPhase < 2 && HookedViews)
-      for (int32_t i = 0; i < HookedViews->Count(); ++i) static_cast<TfrView*>(HookedViews->Get(i))->HookView(Obj);
+      for (int32_t i = 0; i < HookedViews->Count(); ++i)
+        static_cast<TfrView*>(HookedViews->Get(i))->HookView(Obj);
   } catch (const Exception& e) {
     CurrentView = Obj;
     FormatCalcError(e);
@@ -479,7 +480,8 @@ TfrSubReportView* TfrBand::Subreport(size_t Index) const {
 namespace {
 
 TfrPageBuild* SubreportPage(TfrSubReportView* v) {
-  if (!v || !CurrentReport || v->SubPageIndex < 0 || v->SubPageIndex >= CurrentReport->Pages->Count()) return nullptr;
+  if (!v || !CurrentReport || v->SubPageIndex < 0 || v->SubPageIndex >= CurrentReport->Pages->Count())
+    return nullptr;
   return frPageBuild(CurrentReport->Pages->Pages(v->SubPageIndex));
 }
 

@@ -86,7 +86,8 @@ void TfrPageBuild::BuildPage() {
     }
   }
   if (!manual) {
-    maxLevel_ = IsBandUsed(Band(btSubDetailData)) ? 3 : IsBandUsed(Band(btDetailData)) ? 2
+    maxLevel_ = IsBandUsed(Band(btSubDetailData)) ? 3
+                : IsBandUsed(Band(btDetailData))  ? 2
                 : IsBandUsed(Band(btMasterData))  ? 1
                                                   : 0;
     queue_.clear();
@@ -350,7 +351,9 @@ void TfrReport::SetTotalsSource(TfrBand* Band, TfrBand* Source) {
 void TfrReport::AddTotal(TfrBand* Band, const AnsiString& Key, const Variant& Initial) {
   if (Band) Band->AddTotal(Key, Initial);
 }
-Variant TfrReport::GetTotal(TfrBand* Band, const AnsiString& Key) { return Band ? Band->GetTotal(Key) : Variant(0); }
+Variant TfrReport::GetTotal(TfrBand* Band, const AnsiString& Key) {
+  return Band ? Band->GetTotal(Key) : Variant(0);
+}
 
 // ============================================================================ the band views' link
 
@@ -424,7 +427,8 @@ TfrBand* CurrentLineBand() {
 
 AnsiString Unquoted(const AnsiString& Text) {
   AnsiString t = Trim(Text);
-  if (t.size() >= 2 && (t.front() == '\'' || t.front() == '"') && t.back() == t.front()) t = t.substr(1, t.size() - 2);
+  if (t.size() >= 2 && (t.front() == '\'' || t.front() == '"') && t.back() == t.front())
+    t = t.substr(1, t.size() - 2);
   return t;
 }
 

@@ -165,8 +165,8 @@ TEST_F(Build, FooterTotalsOverTheRecordsAndResetAfterTheFooter) {
   const struct {
     const char* expression;
     const char* shown;
-  } cases[] = {{"SUM(V)", "7"},   {"AVG(V)", "2.33333333333333"}, {"MIN(V)", "1"}, {"MAX(V)", "4"},
-               {"COUNT(MasterData1)", "3"}, {"SUM(V*2)", "14"}};
+  } cases[] = {{"SUM(V)", "7"}, {"AVG(V)", "2.33333333333333"}, {"MIN(V)", "1"},
+               {"MAX(V)", "4"}, {"COUNT(MasterData1)", "3"},    {"SUM(V*2)", "14"}};
   int32_t x = 20;
   for (const auto& c : cases) {
     Memo(c.expression, x, 80, AnsiString("[") + c.expression + "]");
@@ -224,7 +224,8 @@ TEST_F(Build, PageFootersOnFirstAndLastPage) {
   const struct {
     bool first, last;
     const char* footers;
-  } cases[] = {{true, true, "P1 P2 P3"}, {false, true, "P2 P3"}, {true, false, "P1 P2"}, {false, false, "P2"}};
+  } cases[] = {
+      {true, true, "P1 P2 P3"}, {false, true, "P2 P3"}, {true, false, "P1 P2"}, {false, false, "P2"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.footers);
     report->Pages->Clear();

@@ -24,7 +24,7 @@ class PageSetup : public BuildFixture {
 TEST_F(PageSetup, BandsChainByTopAndTakeTheObjectsInTheirRange) {
   Band(btMasterData, 300, 50, "Low", "1");
   Band(btMasterData, 100, 50, "High", "1");
-  TfrMemoView* edge = Memo("Edge", 20, 150, "");        // on High's bottom edge
+  TfrMemoView* edge = Memo("Edge", 20, 150, "");  // on High's bottom edge
   Band(btDetailData, 500, 50, "First", "1");
   Band(btDetailData, 520, 50, "Second", "1");
   TfrMemoView* overlap = Memo("Overlap", 20, 530, "");  // inside both detail bands
@@ -100,7 +100,9 @@ TEST_F(PageSetup, GeometryWithAndWithoutMargins) {
     int16_t useMargins;
     TRect margins;
     int32_t leftX, topY, rightX;
-  } cases[] = {{-1, {0, 0, 0, 0}, 20, 30, 20 + 900}, {0, {0, 0, 0, 0}, 0, 0, 1000}, {-1, {15, 25, 35, 0}, 15, 25, 965}};
+  } cases[] = {{-1, {0, 0, 0, 0}, 20, 30, 20 + 900},
+               {0, {0, 0, 0, 0}, 0, 0, 1000},
+               {-1, {15, 25, 35, 0}, 15, 25, 965}};
   for (const auto& c : cases) {
     page->ReleaseBuild();
     page->UseMargins = c.useMargins;
