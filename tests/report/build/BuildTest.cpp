@@ -416,13 +416,15 @@ TEST_F(Build, CrossColumnTotalsInAFooterArePerColumn) {
   fields["V"] = [rows, columns] { return Variant(10 * (std::min(rows->RecNo, 1) + 1) + columns->RecNo + 1); };
   Band(btMasterData, 40, 20, "MasterData1", "Rows");
   Band(btMasterFooter, 80, 20, "MasterFooter1");
-  Band(btCrossData, 0, 600, "CrossData1", "Cols")->SetBounds(100, 0, 100, 600);
+  Band(btCrossData, 0, 600, "CrossData1", "Cols")->SetBounds(100, 0, 150, 600);
   Memo("Cell", 100, 40, "[V]");
   Memo("Avg", 100, 80, "[AVG(V)]", nullptr, 50);
   Memo("Sum", 150, 80, "[SUM(V)]", nullptr, 50);
+  Memo("Min", 200, 80, "[MIN(V)]", nullptr, 50);
   ASSERT_TRUE(report->PrepareReport()) << (boxes.empty() ? "" : boxes.back());
-  // Column c gathers 10 + c and 20 + c: an average of 15 + c, a sum of 30 + 2c.
-  EXPECT_EQ(Texts(), "11 12 13 21 22 23 16 32 17 34 18 36");
+  // Column c gathers 10 + c and 20 + c: an average of 15 + c, a sum of 30 + 2c, a minimum of
+  // 10 + c.
+  EXPECT_EQ(Texts(), "11 12 13 21 22 23 16 32 11 17 34 12 18 36 13");
 }
 
 // ============================================================================ passes
