@@ -54,6 +54,8 @@ void TfrPage::PrepareForBuild() {
     return;
   }
   frInstallBandLink();
+  // A page made in code without its paper applied has no sheet yet: its stored paper gives one.
+  if (Geometry.FullWidth <= 0 || Geometry.FullHeight <= 0) SetPaper(pgSize, pgWidth, pgHeight, pgOr, pgBin);
   delete Build;
   Build = new TfrPageBuild(this);
   Build->LinkBands();

@@ -261,6 +261,15 @@ TEST_F(Build, NewPagePerRecordLeavesNoTrailingPage) {
   EXPECT_EQ(Texts(), "1 | 2 | 3 end");
 }
 
+TEST_F(Build, PageWithoutItsPaperAppliedBuildsOnItsStoredSheet) {
+  page->Geometry = TfrPageGeometry();
+  Source("Rows", 25);
+  Band(btMasterData, 40, 100, "MasterData1", "Rows");
+  Memo("Row", 20, 40, "row");
+  ASSERT_TRUE(report->PrepareReport());
+  EXPECT_EQ(report->EMFPages->Count(), 3);
+}
+
 TEST_F(Build, NoRecordsAndPrintIfEmptyOffAddsNoPage) {
   Source("Rows", 0);
   Band(btReportTitle, 20, 20, "Title");
