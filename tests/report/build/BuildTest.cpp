@@ -270,6 +270,20 @@ TEST_F(Build, PageWithoutItsPaperAppliedBuildsOnItsStoredSheet) {
   EXPECT_EQ(report->EMFPages->Count(), 3);
 }
 
+TEST_F(Build, ManualBuildPrintsWhatItsHandlerAsks) {
+  Band(btReportTitle, 20, 20, "Title");
+  Memo("T", 20, 20, "title");
+  Band(btChild, 100, 20, "Extra");
+  Memo("E", 20, 100, "extra");
+  report->OnManualBuild = TPageEvent::Lambda([](TfrPage* p) {
+    frPageBuild(p)->PrintBandNamed("Extra");
+    frPageBuild(p)->PrintBandNamed("extra");
+  });
+  ASSERT_TRUE(report->PrepareReport());
+  EXPECT_EQ(Texts(), "extra extra");
+  EXPECT_EQ(Places("E")[1][2], 40);
+}
+
 TEST_F(Build, NoRecordsAndPrintIfEmptyOffAddsNoPage) {
   Source("Rows", 0);
   Band(btReportTitle, 20, 20, "Title");
@@ -417,6 +431,27 @@ TEST_F(Build, CrossRowContinuesOnFollowingPagesAtTheSameHeight) {
   EXPECT_EQ(Objects(0).back().Text, "b4");
   EXPECT_EQ(Objects(1).front().Text, "a5");
   EXPECT_EQ(Objects(2).back().Text, "b12");
+}
+
+TEST_F(Build, CrossHeaderRepeatsOnContinuedPagesAndTheFooterEndsTheRow) {
+  TfrUserDataset* rows = Source("Rows", 2);
+  TfrUserDataset* columns = Source("Cols", 12);
+  Field("R", rows, {"a", "b"});
+  Field("C", columns, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+  Band(btMasterData, 40, 20, "MasterData1", "Rows");
+  TfrBandView* header = Band(btCrossHeader, 0, 600, "CrossHeader1");
+  header->SetBounds(20, 0, 80, 600);
+  header->Flags |= flBandRepeatHeader;
+  Band(btCrossData, 0, 600, "CrossData1", "Cols")->SetBounds(100, 0, 130, 600);
+  Band(btCrossFooter, 0, 600, "CrossFooter1")->SetBounds(250, 0, 50, 600);
+  Memo("Head", 20, 40, "H", nullptr, 80);
+  Memo("Cell", 100, 40, "[R][C]");
+  Memo("Foot", 250, 40, "F", nullptr, 50);
+  ASSERT_TRUE(report->PrepareReport()) << (boxes.empty() ? "" : boxes.back());
+  // Four columns of 130 after the header on each page; the footer after the twelfth.
+  EXPECT_EQ(
+      Texts(),
+      "H a1 a2 a3 a4 H b1 b2 b3 b4 | H a5 a6 a7 a8 H b5 b6 b7 b8 | H a9 a10 a11 a12 F H b9 b10 b11 b12 F");
 }
 
 TEST_F(Build, CrossColumnTotalsInAFooterArePerColumn) {
