@@ -339,6 +339,14 @@ void TfrBand::PrintSplit() {
               s->StretchPhase = 2;
               PrintObject(o);
               progress = true;
+            } else if (y == 0 && freshPage) {
+              // Not one line fits an empty page: printed cut off rather than pushed on for ever.
+              o->Height = avail;
+              PrintObject(o);
+              reached = avail;
+              o->Selected = 0;
+              progress = true;
+              continue;
             }
             o->Height = h;
             moveBelow(o, w);
@@ -371,8 +379,14 @@ void TfrBand::PrintSplit() {
             PrintObject(o);
             o->Top = y;
             o->Height = h;
-            moveBelow(o, w);
-            o->Height += w;
+            if (w >= avail) {
+              // The rest would never get shorter: it ends cut off on this page.
+              o->Selected = 0;
+              reached = avail;
+            } else {
+              moveBelow(o, w);
+              o->Height += w;
+            }
           }
           progress = true;
         }

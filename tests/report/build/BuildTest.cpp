@@ -3,6 +3,7 @@
 #include <array>
 
 #include "tests/report/build/BuildFixture.h"
+#include "tests/support/Watchdog.h"
 
 namespace report_build_test {
 namespace {
@@ -383,6 +384,18 @@ TEST_F(Build, StretchedBandTallerThanAPageIsSplitAcrossPages) {
   EXPECT_EQ(lines, 150);
   EXPECT_EQ(pieces, report->EMFPages->Count());
   EXPECT_EQ(below, 1);
+}
+
+TEST_F(Build, TextWhoseLineNeverFitsAPageStillEnds) {
+  TWatchdog watchdog(std::chrono::seconds(20), "a split band whose line is taller than a page");
+  TfrBandView* band = Band(btReportTitle, 20, 60, "Title");
+  band->Flags |= flStretched;
+  TfrMemoView* text = Memo("Text", 20, 20, "huge", nullptr, 300, 20);
+  text->Flags |= flStretched;
+  text->Font->SetSize(900);
+  ASSERT_TRUE(report->PrepareReport());
+  EXPECT_EQ(report->EMFPages->Count(), 1);
+  EXPECT_EQ(Places("Text").size(), 1u);
 }
 
 // ============================================================================ sub-reports and cross-tabs
