@@ -250,6 +250,8 @@ class TTeCustomForm : public TTeHook {
   // Repaints the frame (the argument is not read).
   void RedrawNonClient(HRGN UpdateRegion = nullptr);
   void PaintCaption(TCanvas* Canvas);
+  // The classic caption's gradient over R.
+  void PaintCaptionGradient(TCanvas* Canvas, const TRect& R);
   void PaintCaptionButton(TCanvas* Canvas, const TRect& Rect, TTeBorderIcon Kind, bool Pressed, bool Hot);
   // Repaints part of the client background (client coordinates).
   void PaintClientRect(const TRect& R);
@@ -355,6 +357,9 @@ class TTeCustomForm : public TTeHook {
   std::unique_ptr<TTeBitmap> animationFrame_;
   // The caption band's own buffer in the unbuffered mode, kept between paints.
   std::unique_ptr<TTeBitmap> captionBuffer_;
+  // The caption's gradient as last drawn, and its colours.
+  std::unique_ptr<TTeBitmap> captionGradient_;
+  TColor gradientFrom_ = clNone, gradientTo_ = clNone;
   std::unique_ptr<TIcon> smallIcon_;
   TRect lastCapture_{};
   bool hasLastCapture_ = false;
