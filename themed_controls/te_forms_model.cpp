@@ -872,6 +872,8 @@ bool TTeCustomForm::IsMDIChildMaximized() {
   TCustomForm* form = GetForm();
   if (!form) return false;
   if (IsMDIChild()) {
+    // This child is one of its frame's, also where the framework lists none.
+    if (windowState_ == kwsMaximized) return true;
     TCustomForm* frame = GetMDIParent();
     if (!frame) return false;
     for (int32_t i = 0; i < frame->MDIChildCount(); ++i) {

@@ -344,6 +344,8 @@ void TTeCustomForm::Restore() {
         Maximize();
         previousState_ = kwsNormal;
       } else if (previousState_ == kwsRollup) {
+        // Rolled up where the window was, not where the minimised window lies.
+        if (!minimizeApplication_) SetFormBoundsRect(restoreRect_);
         Rollup();
         previousState_ = kwsNormal;
       } else {
@@ -472,6 +474,7 @@ void TTeCustomForm::ShowSystemMenu() {
 
 void TTeCustomForm::BuildSystemMenu() {
   delete systemMenu_;
+  systemMenu_ = nullptr;
   systemMenu_ = CreateItem(this);
   if (!systemMenu_) return;
   const TTeWindowState s = windowState_;
