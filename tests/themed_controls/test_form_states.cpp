@@ -495,6 +495,36 @@ TEST_F(TeFormStates, MinimisingTheApplicationAndItsEvents) {
   Application->OnMinimize = {};
 }
 
+// The main form's skin minimises the application: the main window goes iconic without the skin
+// taking that for a minimise from outside, and the desktop's restore of that window restores the
+// application and the skin.
+TEST_F(TeFormStates, TheMainFormMinimisesTheApplicationAndTheDesktopRestoresIt) {
+  TForm* main = nullptr;
+  Application->CreateForm(main);
+  main->SetBounds(100, 100, 300, 200);
+  auto* skin = new TTeCustomForm(main);
+  skin->Loaded();
+  main->Show();
+  ui_test::Pump();
+  ASSERT_TRUE(skin->GetMinimizeApplication());
+  int asked = 0;
+  skin->OnMinimize = TTeFormActionEvent::Lambda([&](TObject*, bool&) { ++asked; });
+  skin->Minimize();
+  ui_test::Pump();
+  EXPECT_EQ(asked, 1) << "minimised once, not again (or back) as the window went iconic";
+  EXPECT_TRUE(Application->IsMinimized());
+  EXPECT_TRUE(IsIconic(main->Handle()));
+  EXPECT_EQ(skin->GetWindowState(), kwsMinimized);
+  SendMessageA(main->Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
+  ui_test::Pump();
+  EXPECT_FALSE(Application->IsMinimized());
+  EXPECT_FALSE(IsIconic(main->Handle()));
+  EXPECT_EQ(skin->GetWindowState(), kwsNormal);
+  RECT r{};
+  GetWindowRect(main->Handle(), &r);
+  EXPECT_EQ(RectText(r), RectText(Bounds(100, 100, 300, 200)));
+}
+
 // ============================================================================ MDI frame caption, shortcuts
 
 // A maximised MDI child names itself in its frame's caption; only that suffix comes off again.
