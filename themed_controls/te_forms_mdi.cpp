@@ -11,7 +11,8 @@ namespace {
 TTeCustomForm* SkinOf(TCustomForm* Form) {
   if (!Form) return nullptr;
   for (int32_t i = 0; i < Form->ComponentCount(); ++i)
-    if (auto* hook = dynamic_cast<TTeCustomForm*>(Form->Components(i)); hook && hook->GetActive()) return hook;
+    if (auto* hook = dynamic_cast<TTeCustomForm*>(Form->Components(i)); hook && hook->GetActive())
+      return hook;
   return nullptr;
 }
 
@@ -94,7 +95,8 @@ void TTeCustomForm::MDIClientWndProc(TMessage& Message) {
       return;
     case 0x3F:
       // The client recalculates its scroll bars: its sunken edge goes, the frame paints instead.
-      SetWindowLongPtrA(mdiClient_, GWL_EXSTYLE, GetWindowLongPtrA(mdiClient_, GWL_EXSTYLE) & ~LONG_PTR(WS_EX_CLIENTEDGE));
+      SetWindowLongPtrA(mdiClient_, GWL_EXSTYLE,
+                        GetWindowLongPtrA(mdiClient_, GWL_EXSTYLE) & ~LONG_PTR(WS_EX_CLIENTEDGE));
       SetWindowPos(mdiClient_, nullptr, 0, 0, 0, 0,
                    SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
       Message.Result = 0;
@@ -102,7 +104,8 @@ void TTeCustomForm::MDIClientWndProc(TMessage& Message) {
     default:
       break;
   }
-  Message.Result = CallWindowProcA(mdiClientOldProc_, mdiClient_, Message.Msg, Message.WParam, Message.LParam);
+  Message.Result =
+      CallWindowProcA(mdiClientOldProc_, mdiClient_, Message.Msg, Message.WParam, Message.LParam);
   if (Message.Msg == WM_NCHITTEST && Message.Result == HTCLIENT) Message.Result = HTTRANSPARENT;
 }
 

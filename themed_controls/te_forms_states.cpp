@@ -89,7 +89,8 @@ void TTeCustomForm::WindowStateMessage(TMessage& Message) {
       Handled();
       if (Message.WParam == 13)
         if (TWinControl* c = GetControl())
-          SetWindowLongA(c->Handle(), GWL_STYLE, GetWindowLongA(c->Handle(), GWL_STYLE) | LONG_PTR(WS_CAPTION));
+          SetWindowLongA(c->Handle(), GWL_STYLE,
+                         GetWindowLongA(c->Handle(), GWL_STYLE) | LONG_PTR(WS_CAPTION));
       RedrawNonClient();
       break;
     case TE_MAXIMIZEMDICHILD:

@@ -66,7 +66,9 @@ class TeFormStates : public SkinTest {
     const TPoint p = form_->ScreenToClient(Screen);
     PostMessageA(Wnd(), Msg, 0, MAKELPARAM(WORD(p.X), WORD(p.Y)));
   }
-  bool TrayIcon(NOTIFYICONDATA& Data) { return GetNotifyIcon(skin_->UtilityWindow(), skin_->TrayIconId(), Data); }
+  bool TrayIcon(NOTIFYICONDATA& Data) {
+    return GetNotifyIcon(skin_->UtilityWindow(), skin_->TrayIconId(), Data);
+  }
 };
 
 // ============================================================================ the state machine
@@ -95,7 +97,11 @@ TEST_F(TeFormStates, CommandsMoveBetweenStatesWithTheirBounds) {
       {"to the tray", {kTray}, kwsTray, kwsNormal, kHidden},
       {"to the tray twice", {kTray, kTray}, kwsNormal, kwsNormal, kOriginal},
       {"maximised, tray, restored", {kMax, kTray, kRestore}, kwsMaximized, kwsNormal, kMaximized},
-      {"maximised, tray, restored twice", {kMax, kTray, kRestore, kRestore}, kwsNormal, kwsMaximized, kOriginal},
+      {"maximised, tray, restored twice",
+       {kMax, kTray, kRestore, kRestore},
+       kwsNormal,
+       kwsMaximized,
+       kOriginal},
       {"rolled up, tray, restored", {kRoll, kTray, kRestore}, kwsRollup, kwsNormal, kRolledUp},
   };
   for (const Case& c : cases) {
@@ -112,8 +118,12 @@ TEST_F(TeFormStates, CommandsMoveBetweenStatesWithTheirBounds) {
     EXPECT_EQ(skin_->GetWindowState(), c.State) << c.What;
     EXPECT_EQ(skin_->PreviousState(), c.Previous) << c.What;
     EXPECT_EQ(IsWindowVisible(Wnd()) != FALSE, c.Bounds != kHidden) << c.What;
-    const TRect expected[] = {Bounds(100, 100, 300, 200), max, min, Bounds(100, 100, 300, rolledHeight),
-                              Bounds(max.Left, max.Top, max.Width(), rolledHeight), Bounds(100, 100, 300, 200)};
+    const TRect expected[] = {Bounds(100, 100, 300, 200),
+                              max,
+                              min,
+                              Bounds(100, 100, 300, rolledHeight),
+                              Bounds(max.Left, max.Top, max.Width(), rolledHeight),
+                              Bounds(100, 100, 300, 200)};
     EXPECT_EQ(RectText(WindowRect()), RectText(expected[c.Bounds])) << c.What;
     EXPECT_EQ(skin_->HoverCode(), kfhNone) << c.What;
     form_->Free();
@@ -413,10 +423,8 @@ TEST_F(TeFormStates, CloseHidesFreesOrEndsTheApplication) {
     bool Visible, Freed;
   };
   const Case cases[] = {
-      {"hidden", true, caHide, false, false},
-      {"refused by CloseQuery", false, caHide, true, false},
-      {"kept by OnClose", true, caNone, true, false},
-      {"freed", true, caFree, false, true},
+      {"hidden", true, caHide, false, false},         {"refused by CloseQuery", false, caHide, true, false},
+      {"kept by OnClose", true, caNone, true, false}, {"freed", true, caFree, false, true},
       {"minimised", true, caMinimize, true, false},
   };
   for (const Case& c : cases) {
@@ -576,7 +584,15 @@ TEST_F(TeFormStates, TheMenuBarTakesItsShortcuts) {
   EXPECT_EQ(std::count(passedOn.begin(), passedOn.end(), WORD('O')), 0) << "the bar took it";
   ui_test::KeyWith(VK_CONTROL, 'P');
   EXPECT_EQ(opened, 1);
-  EXPECT_EQ(std::count(passedOn.begin(), passedOn.end(), WORD('P')), 1) << "other keys reach the form's own handler";
+  EXPECT_EQ(std::count(passedOn.begin(), passedOn.end(), WORD('P')), 1)
+      << "other keys reach the form's own handler";
+
+  // Alt with a letter puts the bar into its menu loop with the letter: "&File" opens, and its
+  // popup takes Enter.
+  file->OnBeforeDropDown = TNotifyEvent::Lambda([&](TObject*) { PostKey(VK_RETURN); });
+  EXPECT_EQ(SendMessageA(Wnd(), WM_SYSCOMMAND, SC_KEYMENU, 'f'), 1);
+  ui_test::Pump();
+  EXPECT_EQ(opened, 2);
 }
 
 }  // namespace
