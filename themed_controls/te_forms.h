@@ -6,7 +6,8 @@
 // Sections: types and constants / frame metrics and caption fonts / the open drop-down /
 // TTeCustomForm.  Sources: model, geometry and non-client messages (te_forms_model.cpp), frame and
 // client painting and the caption-button glyphs (te_forms_paint.cpp), moving and sizing
-// (te_forms_move.cpp), window states, tray icon and system menu (te_forms_states.cpp).
+// (te_forms_move.cpp), window states, tray icon and system menu (te_forms_states.cpp), MDI frames
+// and children (te_forms_mdi.cpp).
 //
 // Thread contract: UI thread only.
 #pragma once

@@ -617,9 +617,10 @@ class TApplicationStates : public TObject {
   bool minimizing_ = false, restoring_ = false;
 };
 
+// Never freed: skins may go after static objects, when the application frees its forms at exit.
 TApplicationStates& ApplicationStates() {
-  static TApplicationStates states;
-  return states;
+  static auto* states = new TApplicationStates;
+  return *states;
 }
 
 }  // namespace
