@@ -269,32 +269,48 @@ TEST_F(TeFormStates, SystemMenuItemsFollowTheStateAndTheIcons) {
 TEST_F(TeFormStates, SystemMenuRunsTheChosenCommand) {
   struct Case {
     const char* What;
-    std::vector<WPARAM> Keys;
+    std::vector<WPARAM> Keys;  // letters go as characters (accelerators)
     TTeWindowState State;
+    bool Visible;
   };
   const Case cases[] = {
-      {"Down to maximise", {VK_DOWN, VK_RETURN}, kwsMaximized},
-      {"Enter on the first", {VK_RETURN}, kwsMinimized},
-      {"the roll-up accelerator", {'L'}, kwsRollup},
-      {"Up wraps to close", {VK_UP, VK_RETURN}, kwsNormal},
-      {"Escape", {VK_ESCAPE}, kwsNormal},
+      {"Down to maximise", {VK_DOWN, VK_RETURN}, kwsMaximized, true},
+      {"Enter on the first", {VK_RETURN}, kwsMinimized, true},
+      {"the roll-up accelerator", {'l'}, kwsRollup, true},
+      {"the tray accelerator", {'t'}, kwsTray, false},
+      {"Up wraps to close", {VK_UP, VK_RETURN}, kwsNormal, false},
+      {"Escape", {VK_ESCAPE}, kwsNormal, true},
   };
   for (const Case& c : cases) {
     MakeWindow();
     for (WPARAM k : c.Keys) {
-      if (k == 'L')
-        PostMessageA(Wnd(), WM_CHAR, 'l', 0);
+      if (k >= 'a' && k <= 'z')
+        PostMessageA(Wnd(), WM_CHAR, k, 0);
       else
         PostKey(k);
     }
     skin_->ShowSystemMenu();
     ui_test::Pump();
     EXPECT_EQ(skin_->GetWindowState(), c.State) << c.What;
-    const bool closed = std::string(c.What) == "Up wraps to close";
-    EXPECT_EQ(IsWindowVisible(Wnd()) == FALSE, closed) << c.What;
+    EXPECT_EQ(IsWindowVisible(Wnd()) != FALSE, c.Visible) << c.What;
     form_->Free();
     ui_test::Pump();
   }
+}
+
+// A double click on the caption of a minimised window restores it.
+TEST_F(TeFormStates, DoubleClickOnAMinimisedCaptionRestores) {
+  MakeWindow();
+  skin_->Minimize();
+  ui_test::Pump();
+  const TPoint p = OnScreen(60, 10);
+  const LPARAM at = MAKELPARAM(WORD(p.X), WORD(p.Y));
+  SendMessageA(Wnd(), WM_NCLBUTTONDOWN, HTCAPTION, at);
+  SendMessageA(Wnd(), WM_NCLBUTTONUP, HTCAPTION, at);
+  SendMessageA(Wnd(), WM_NCLBUTTONDBLCLK, HTCAPTION, at);
+  SendMessageA(Wnd(), WM_NCLBUTTONUP, HTCAPTION, at);
+  EXPECT_EQ(skin_->GetWindowState(), kwsNormal);
+  EXPECT_EQ(RectText(WindowRect()), RectText(Bounds(100, 100, 300, 200)));
 }
 
 // A right click on the caption opens the menu at the clicked point; Alt+Space and a click on the
