@@ -6,7 +6,8 @@
 // Sections: types and constants / frame metrics and caption fonts / the open drop-down /
 // TTeCustomForm.  Sources: model, geometry and non-client messages (te_forms_model.cpp), frame and
 // client painting and the caption-button glyphs (te_forms_paint.cpp), moving and sizing
-// (te_forms_move.cpp), window states, tray icon and system menu (te_forms_states.cpp).
+// (te_forms_move.cpp), window states, tray icon and system menu (te_forms_states.cpp), MDI frames
+// and children (te_forms_mdi.cpp).
 //
 // Thread contract: UI thread only.
 #pragma once
@@ -71,6 +72,14 @@ constexpr UINT TE_APPLYSTATE = 1391;  // wParam a TTeWindowState
 // lParam a DC, wParam two signed 16-bit offsets (low X, high Y): the whole skinned window is
 // painted into the DC at that offset.
 constexpr UINT TE_PAINTTO = 0xB1C8;
+
+// The captions of the built-in system menu; a click is told apart by them.
+constexpr const char* STeRestore = "&Restore";
+constexpr const char* STeMinimize = "Mi&nimize";
+constexpr const char* STeMaximize = "Ma&ximize";
+constexpr const char* STeRollup = "Ro&llup";
+constexpr const char* STeMinimizeToTray = "Minimize to &Tray";
+constexpr const char* STeClose = "&Close";
 
 // Parts of the visual-style class "Window".
 constexpr int WP_CAPTION = 1, WP_SMALLCAPTION = 2, WP_FRAMELEFT = 7, WP_FRAMERIGHT = 8, WP_FRAMEBOTTOM = 9,
@@ -250,6 +259,8 @@ class TTeCustomForm : public TTeHook {
   // Repaints the frame (the argument is not read).
   void RedrawNonClient(HRGN UpdateRegion = nullptr);
   void PaintCaption(TCanvas* Canvas);
+  // The classic caption's gradient over R.
+  void PaintCaptionGradient(TCanvas* Canvas, const TRect& R);
   void PaintCaptionButton(TCanvas* Canvas, const TRect& Rect, TTeBorderIcon Kind, bool Pressed, bool Hot);
   // Repaints part of the client background (client coordinates).
   void PaintClientRect(const TRect& R);
@@ -284,6 +295,22 @@ class TTeCustomForm : public TTeHook {
   TTeWindowState PreviousState() const { return previousState_; }
   TTeWindowState PendingState() const { return pendingState_; }
   bool HasPendingState() const { return hasPendingState_; }
+  // The built-in system menu as last built (nullptr before); its items belong to the skin.
+  TTeCustomItem* SystemMenu() const { return systemMenu_; }
+  void BuildSystemMenu();
+  // OnClick of the built-in menu's items: the command the item's caption names.
+  void SystemMenuClick(TObject* Sender);
+  // The tray icon takes the form's icon (else the application's); nothing while it is not shown.
+  void UpdateTrayIcon();
+  void RemoveTrayIcon();
+  // The window the tray icon reports to (made with the first icon), and the icon's id there.
+  HWND UtilityWindow() const { return utilityWnd_; }
+  UINT TrayIconId() const { return trayId_; }
+  // The MDI frame's caption names the maximised skinned child (" - [child]"), or no child.
+  void UpdateMDIParentCaption();
+  // The application minimised or restored as a whole (the skin follows when MinimizeApplication).
+  void AppMinimize(TObject* Sender);
+  void AppRestore(TObject* Sender);
 
   void Loaded() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
@@ -308,6 +335,22 @@ class TTeCustomForm : public TTeHook {
   void DoPaintClientBackground();
   // Window states: the commands, the deferred messages and the follow-ups (window states).
   void WindowStateMessage(TMessage& Message);
+  // Loaded: a state read from the window definition waits below the screen for the posted
+  // message that applies it.
+  void ApplyPendingState();
+  // The first activation: the skin follows the application's minimising and restoring.
+  void JoinApplicationEvents();
+  // Destruction: the tray icon, the utility window, the application's events, the system menu.
+  void ReleaseStates();
+  void UtilityWndProc(TMessage& Message);
+  // An MDI child became maximised, or stopped being so (the frame's menu bar, caption, size).
+  void MDIChildMaximized();
+  void MDIChildLeftMaximized();
+  // Loaded: the frame's MDI client lets the frame paint its background.
+  void SubclassMDIClient();
+  void MDIClientWndProc(TMessage& Message);
+  // After WM_SIZE of an MDI frame: the maximised child fills the client.
+  void MDIFrameSized();
   void BlendingChanged(TObject* Sender);
   void ShadowChanged(TObject* Sender);
   void ConstraintsChanged(TObject* Sender);
@@ -355,6 +398,9 @@ class TTeCustomForm : public TTeHook {
   std::unique_ptr<TTeBitmap> animationFrame_;
   // The caption band's own buffer in the unbuffered mode, kept between paints.
   std::unique_ptr<TTeBitmap> captionBuffer_;
+  // The caption's gradient as last drawn, and its colours.
+  std::unique_ptr<TTeBitmap> captionGradient_;
+  TColor gradientFrom_ = clNone, gradientTo_ = clNone;
   std::unique_ptr<TIcon> smallIcon_;
   TRect lastCapture_{};
   bool hasLastCapture_ = false;
@@ -372,6 +418,17 @@ class TTeCustomForm : public TTeHook {
   bool shortCutChained_ = false;
   // The form's text as last seen after WM_SETTEXT.
   AnsiString lastText_;
+  TTeCustomItem* systemMenu_ = nullptr;
+  HWND utilityWnd_ = nullptr;
+  UINT trayId_ = 0;
+  // The tip of the tray icon, at most 63 characters; shown while trayShown_.
+  AnsiString trayTip_;
+  bool trayShown_ = false;
+  bool appEventsJoined_ = false;
+  // What this child added to its MDI frame's caption.
+  AnsiString mdiSuffix_;
+  HWND mdiClient_ = nullptr;
+  WNDPROC mdiClientOldProc_ = nullptr, mdiClientProc_ = nullptr;
 };
 
 // The themed menus stand on the skin (their popup windows are skinned forms).

@@ -17,7 +17,14 @@ PL_ENUM_NAMES(TTeBorderStyle, "kbsNone", "kbsStandard", "kbsToolWindow")
 PL_ENUM_NAMES(TTeFormPerformance, "ksfpNoBuffer", "ksfpSharedBuffer", "ksfpPersistentBuffer", "ksfpDoubleBuffer")
 PL_ENUM_NAMES(TTeWindowState, "kwsNormal", "kwsMaximized", "kwsMinimized", "kwsRollup", "kwsTray")
 
-bool (*TeMenuBarShortCut)(TTeCustomMenuBar* Bar, TWMKey& Msg) = nullptr;
+namespace {
+bool MenuBarTakesShortCut(TTeCustomMenuBar* Bar, TWMKey& Msg) {
+  TMessage m = FromWMKey(Msg);
+  return Bar->IsShortCut(m);
+}
+}  // namespace
+
+bool (*TeMenuBarShortCut)(TTeCustomMenuBar* Bar, TWMKey& Msg) = &MenuBarTakesShortCut;
 bool (*TeFormSizeGrip)(TCustomForm* Form, TRect& Grip) = nullptr;
 
 // ============================================================================ shared state
@@ -202,6 +209,7 @@ TTeCustomForm::~TTeCustomForm() {
                                                              form->OnShortCut == TShortCutEvent(this, &TTeCustomForm::FormShortCut))
     form->OnShortCut = previousShortCut_;
   SetControl(nullptr);
+  ReleaseStates();
   if (canvasDC_) {
     canvas_->SetHandle(nullptr);
     if (IsWindow(canvasWnd_)) ReleaseDC(canvasWnd_, canvasDC_);
@@ -216,10 +224,13 @@ void TTeCustomForm::Loaded() {
   if (blending_->GetEnabled() || shadow_->GetEnabled()) background_->SetSize(fullWidth_, fullHeight_);
   TCustomForm* form = GetForm();
   if (form) {
+    if (form->GetFormStyle() == fsMDIForm) SubclassMDIClient();
     previousShortCut_ = form->OnShortCut;
     form->OnShortCut = TShortCutEvent(this, &TTeCustomForm::FormShortCut);
     shortCutChained_ = true;
   }
+  UpdateTrayIcon();
+  ApplyPendingState();
   if (!hasPendingState_ && form) {
     TNotifyEvent resize = form->OnResize;
     form->OnResize = {};
@@ -699,6 +710,7 @@ void TTeCustomForm::WMNCHitTest(TMessage& Message) {
 
 void TTeCustomForm::WMNCActivate(TMessage& Message) {
   frameActive_ = Message.WParam != 0;
+  if (!appEventsJoined_ && minimizeApplication_ && GetForm()) JoinApplicationEvents();
   if (!frameActive_) {
     RedrawNonClient();
     Message.Result = 1;
@@ -777,7 +789,10 @@ void TTeCustomForm::WMWindowPosChanging(TMessage& Message) {
 }
 
 void TTeCustomForm::WMActivate(TMessage& Message) {
-  if (!frameActive_ && HIWORD(Message.WParam) != 0) Minimize();
+  // The window was minimised from outside (the application minimised it, or the desktop).  A
+  // window the skin has minimised or put in the tray already would be restored by the command.
+  if (!frameActive_ && HIWORD(Message.WParam) != 0 && windowState_ != kwsMinimized && windowState_ != kwsTray)
+    Minimize();
 }
 
 void TTeCustomForm::WMThemeChanged(TMessage& Message) {
@@ -857,6 +872,8 @@ bool TTeCustomForm::IsMDIChildMaximized() {
   TCustomForm* form = GetForm();
   if (!form) return false;
   if (IsMDIChild()) {
+    // This child is one of its frame's, also where the framework lists none.
+    if (windowState_ == kwsMaximized) return true;
     TCustomForm* frame = GetMDIParent();
     if (!frame) return false;
     for (int32_t i = 0; i < frame->MDIChildCount(); ++i) {

@@ -355,8 +355,7 @@ void TTeCustomForm::PaintCaption(TCanvas* Canvas) {
   TCustomForm* form = GetForm();
   const UINT flags = DT_SINGLELINE | DT_VCENTER;
   if (!VisualStylesActive()) {
-    FillGradient(Canvas, cr, frameActive_ ? clActiveCaption : clInactiveCaption,
-                 frameActive_ ? clGradientActiveCaption : clGradientInactiveCaption, false);
+    PaintCaptionGradient(Canvas, cr);
     if (form) {
       Canvas->GetFont()->SetColor(frameActive_ ? clCaptionText : clInactiveCaptionText);
       Canvas->GetBrush()->SetStyle(bsClear);
@@ -394,6 +393,26 @@ void TTeCustomForm::PaintCaption(TCanvas* Canvas) {
     const bool hot = own && hoverCode_ == code && !dragging_flag_;
     PaintCaptionButton(Canvas, r, kind, pressed, hot);
   }
+}
+
+// The gradient has 256 bands: drawn once into a bitmap of its own and copied from there while
+// its size and colours stay the same.
+void TTeCustomForm::PaintCaptionGradient(TCanvas* Canvas, const TRect& R) {
+  if (RectIsEmpty(R)) return;
+  const TColor from = TColor(ColorToRGB(frameActive_ ? clActiveCaption : clInactiveCaption));
+  const TColor to = TColor(ColorToRGB(frameActive_ ? clGradientActiveCaption : clGradientInactiveCaption));
+  if (!captionGradient_) captionGradient_ = std::make_unique<TTeBitmap>();
+  TTeBitmap& g = *captionGradient_;
+  if (g.Width() != R.Width() || g.Height() != R.Height() || from != gradientFrom_ || to != gradientTo_) {
+    g.SetSize(R.Width(), R.Height());
+    TCanvas canvas;
+    canvas.SetHandle(g.DC());
+    FillGradient(&canvas, ::Rect(0, 0, R.Width(), R.Height()), from, to, false);
+    canvas.SetHandle(nullptr);
+    gradientFrom_ = from;
+    gradientTo_ = to;
+  }
+  g.DrawRectToDC(Canvas->GetHandle(), R.Left, R.Top, ::Rect(0, 0, R.Width(), R.Height()), false);
 }
 
 void TTeCustomForm::PaintCaptionButton(TCanvas* Canvas, const TRect& Rect, TTeBorderIcon Kind, bool Pressed,

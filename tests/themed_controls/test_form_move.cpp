@@ -15,13 +15,17 @@ using te_test::RectText;
 using te_test::SkinTest;
 using te_test::TTestSkin;
 
-// Counts the commands the skin asked for.
+// Counts the commands the skin asked for, and stops them (the window stays as it is).
 class TCommands : public TObject {
  public:
   std::vector<std::string> Log;
-  void Close(TObject*, bool&) { Log.push_back("close"); }
-  void Maximize(TObject*, bool&) { Log.push_back("maximize"); }
-  void Minimize(TObject*, bool&) { Log.push_back("minimize"); }
+  void Close(TObject*, bool& CallDefault) { Note("close", CallDefault); }
+  void Maximize(TObject*, bool& CallDefault) { Note("maximize", CallDefault); }
+  void Minimize(TObject*, bool& CallDefault) { Note("minimize", CallDefault); }
+  void Note(const char* What, bool& CallDefault) {
+    Log.push_back(What);
+    CallDefault = false;
+  }
   void DropDownClosed(TObject*) { Log.push_back("drop-down closed"); }
   void Watch(TTeCustomForm* Skin) {
     Skin->OnClose = TTeFormActionEvent(this, &TCommands::Close);
@@ -184,6 +188,15 @@ TEST_F(TeFormMove, DoubleClicksOnCaptionAndSystemMenuIcon) {
     EXPECT_EQ(SendMessageA(Wnd(), WM_NCLBUTTONDBLCLK, HTCAPTION, MAKELPARAM(WORD(p.X), WORD(p.Y))), 1);
     SendMessageA(Wnd(), WM_NCLBUTTONUP, HTCAPTION, MAKELPARAM(WORD(p.X), WORD(p.Y)));
   };
+  // The first click on the icon opens the system menu, whose loop the second click ends.
+  auto doubleClickIcon = [&](int32_t x, int32_t y) {
+    const LPARAM p = MAKELPARAM(WORD(OnScreen(x, y).X), WORD(OnScreen(x, y).Y));
+    SendMessageA(Wnd(), WM_NCLBUTTONDOWN, HTMINBUTTON, p);
+    PostMessageA(Wnd(), WM_NCLBUTTONDBLCLK, HTMINBUTTON, p);
+    PostMessageA(Wnd(), WM_NCLBUTTONUP, HTMINBUTTON, p);
+    SendMessageA(Wnd(), WM_NCLBUTTONUP, HTMINBUTTON, p);
+    ui_test::Pump();
+  };
   doubleClick(150, 10);
   EXPECT_EQ(commands.Log, std::vector<std::string>{"maximize"});
   EXPECT_FALSE(skin_->IsDragging());
@@ -192,7 +205,7 @@ TEST_F(TeFormMove, DoubleClicksOnCaptionAndSystemMenuIcon) {
   SendMessageA(Wnd(), WM_NCMOUSEMOVE, HTCLOSE, MAKELPARAM(WORD(over.X), WORD(over.Y)));
   EXPECT_EQ(skin_->HoverCode(), kfhClose);
   commands.Log.clear();
-  doubleClick(10, 10);
+  doubleClickIcon(10, 10);
   EXPECT_EQ(commands.Log, std::vector<std::string>{"close"});
   commands.Log.clear();
   skin_->SetBorderIcons({kbiClose, kbiSystemMenu});

@@ -233,6 +233,34 @@ TEST_F(TeFormPaint, ClientBackgroundServesRequestsWholeAndInPart) {
   EXPECT_EQ(At(b.Left + 110, b.Top + 90), SurfaceColor(clRed)) << "below it";
 }
 
+// The caption's gradient is drawn once and reused: its top row is the gradient drawn afresh, in
+// either activation state and after the window was widened.
+TEST_F(TeFormPaint, CaptionGradientIsTheFreshlyDrawnOne) {
+  MakeSkin();
+  auto check = [&](const char* what) {
+    TRect b;
+    skin_->GetBorderRect(b);
+    const int32_t f = FormMetrics().FrameWidth;
+    const bool active = skin_->FrameActive();
+    TTeBitmap fresh;
+    fresh.SetSize(b.Width(), b.Top - f);
+    TCanvas canvas;
+    canvas.SetHandle(fresh.DC());
+    FillGradient(&canvas, ::Rect(0, 0, b.Width(), b.Top - f), active ? clActiveCaption : clInactiveCaption,
+                 active ? clGradientActiveCaption : clGradientInactiveCaption, false);
+    canvas.SetHandle(nullptr);
+    int differing = 0;
+    for (int32_t x = 0; x < b.Width(); ++x) differing += At(b.Left + x, f) != (fresh.Bits()[x] & 0xFFFFFF);
+    EXPECT_EQ(differing, 0) << what;
+  };
+  check("active");
+  form_->SetWidth(500);
+  ui_test::Pump();
+  check("widened");
+  ActivateAnother();
+  check("inactive");
+}
+
 // The caption follows the form's text, repainted by the posted message.
 TEST_F(TeFormPaint, CaptionFollowsTheFormText) {
   MakeSkin();

@@ -8,13 +8,15 @@
 #include "platform/display/Display.h"
 #include "tests/support/DesktopTest.h"
 #include "tests/support/TestOutput.h"
+#include "tests/themed_desktop/DesktopSkin.h"
 #include "themed_controls/te_controls.h"
 
 namespace {
 
-void SkinTurn() { Application->ProcessMessages(); }
-
-std::string At(TPoint p) { return std::to_string(p.X) + " " + std::to_string(p.Y); }
+using desktop_skin::At;
+using desktop_skin::Pixels;
+using desktop_skin::WindowRectOf;
+constexpr auto SkinTurn = &desktop_skin::Turn;
 
 struct TSkinned {
   TForm* Form = nullptr;
@@ -33,22 +35,6 @@ TSkinned ShowSkinned() {
   s.Form->Show();
   PumpFor(SkinTurn, 300);
   return s;
-}
-
-TRect WindowRectOf(HWND Wnd) {
-  RECT r{};
-  GetWindowRect(Wnd, &r);
-  return r;
-}
-
-// The window's own pixels, as drawn (0x00RRGGBB).
-std::vector<uint32_t> Pixels(HWND Wnd) {
-  std::vector<uint32_t> out;
-  const TSurface* s = TopLevelSurface(Wnd);
-  if (!s) return out;
-  for (int32_t y = 0; y < s->Height; ++y)
-    for (int32_t x = 0; x < s->Width; ++x) out.push_back(s->Row(y)[x] & 0xFFFFFF);
-  return out;
 }
 
 // Presses the left button at From (screen), moves by (DX, DY) in steps, releases.
