@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/runtime/FormText.h"
 #include "platform/ui/ComBars.h"
 #include "platform/ui/ImgList.h"
 #include "platform/ui/StdCtrls.h"
@@ -368,6 +369,46 @@ TEST_F(TeStatusBar, NewPanelsAreOfTheClassTheEventNamesAndPaintAsTheyAreFramed) 
   EXPECT_EQ(GetPixel(dc, 50, 10), COLORREF(ColorToRGB(clMedGray)));
   EXPECT_EQ(GetPixel(dc, 150, 10), COLORREF(ColorToRGB(clMedGray)));
   ReleaseDC(bar->Handle(), dc);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TeStatusBar, TheProgramsBarReadsFromItsDefinitionAndKeepsItsOnePanelWhole) {
+  form_ = NewForm(800, 300);
+  auto* bar = new TTeCustomStatusBar(form_);
+  ReadComponentText(
+      "object S: TTeCustomStatusBar\n"
+      "  Align = alBottom\n  Height = 23\n  Performance = kspDoubleBuffer\n  Color = clMedGray\n"
+      "  Font.Style = [fsBold]\n  BevelInner = kbvFlatBorder\n  BevelOuter = kbvLowered\n"
+      "  BorderWidth = 0\n  BevelWidth = 1\n"
+      "  Panels = <\n    item\n      Width = 5000\n    end>\nend\n",
+      bar);
+  bar->SetParent(form_);
+  ShowForm(form_);
+  ASSERT_EQ(bar->GetPanels()->Count(), 1);
+  TTeStatusPanel* p = bar->GetPanels()->GetItem(0);
+  p->SetText("Power Type: a long status line that the bar cuts at its right end");
+  EXPECT_EQ(bar->Height(), 23);
+  EXPECT_EQ(bar->GetPerformance(), kspDoubleBuffer);
+  EXPECT_EQ(p->GetWidth(), 5000);
+  EXPECT_TRUE(p->IsVisible());
+  // The content starts inside the one-pixel bevels; the panel keeps its whole width.
+  EXPECT_EQ(p->LeftEdge(), 2);
+  EXPECT_EQ(p->RightEdge(), 5002);
+  TRect text;
+  bar->GetTextRect(p, text);
+  EXPECT_EQ(text.Right, 4996 - 2);
+  UpdateWindow(bar->Handle());
+
+  // Written back, a bar keeps its 22 against the declared 20, and leaves out the declared alTop.
+  auto* fresh = new TTeCustomStatusBar(form_);
+  fresh->SetName("Fresh");
+  fresh->SetAlign(alTop);
+  const AnsiString written = WriteComponentText(fresh);
+  EXPECT_NE(written.find("Height = 22"), AnsiString::npos) << written;
+  EXPECT_EQ(written.find("Align"), AnsiString::npos) << written;
 }
 
 }  // namespace
