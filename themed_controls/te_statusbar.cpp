@@ -20,17 +20,6 @@ TFont* g_statusFont = nullptr;
 
 int32_t Percent(int32_t Value) { return std::clamp(Value, 0, 100); }
 
-// Saving and restoring the DC under a canvas that first lets go of its objects.
-int SaveBarDC(TCanvas* Canvas) {
-  Canvas->Refresh();
-  return SaveDC(Canvas->GetHandle());
-}
-
-void RestoreBarDC(TCanvas* Canvas, int Saved) {
-  Canvas->Refresh();
-  RestoreDC(Canvas->GetHandle(), Saved);
-}
-
 struct TStatusFontRelease {
   ~TStatusFontRelease() { FreeStatusBarFont(); }
 } g_statusFontRelease;
@@ -568,7 +557,7 @@ void TTeCustomStatusBar::PaintBorder() {
 
 void TTeCustomStatusBar::PaintBackground() {
   TCanvas* canvas = Canvas();
-  const int saved = SaveBarDC(canvas);
+  const int saved = SaveCanvasDC(canvas);
   if (panels_->Count() > 0) {
     TRect span;
     GetPanelsRect(span);
@@ -578,7 +567,7 @@ void TTeCustomStatusBar::PaintBackground() {
     DrawVisualStylePart(this, canvas, u"Status", 0, 0, TRect{0, 0, Width(), Height()});
   else
     TTeCustomControl::PaintContent();
-  RestoreBarDC(canvas, saved);
+  RestoreCanvasDC(canvas, saved);
 }
 
 void TTeCustomStatusBar::PaintPanelIndex(int32_t Index) {
@@ -593,17 +582,17 @@ void TTeCustomStatusBar::PaintPanelIndex(int32_t Index) {
   }
   TTeStatusPanel* panel = panels_->GetItem(Index);
   TCanvas* canvas = Canvas();
-  const int saved = SaveBarDC(canvas);
+  const int saved = SaveCanvasDC(canvas);
   IntersectClipRect(canvas->GetHandle(), r.Left, r.Top, r.Right, r.Bottom);
   if (TControl* c = panel->control_; c && c->GetVisible())
     ExcludeClipRect(canvas->GetHandle(), c->Left(), c->Top(), c->Left() + c->Width(), c->Top() + c->Height());
   try {
     PaintPanel(panel, r, Index == panels_->Count() - 1);
   } catch (...) {
-    RestoreBarDC(canvas, saved);
+    RestoreCanvasDC(canvas, saved);
     throw;
   }
-  RestoreBarDC(canvas, saved);
+  RestoreCanvasDC(canvas, saved);
 }
 
 void TTeCustomStatusBar::PaintPanel(TTeStatusPanel* Panel, const TRect& Rect, bool IsLast) {

@@ -14,15 +14,6 @@ namespace {
 
 void WindowTurn() { Application->ProcessMessages(); }
 
-std::vector<uint32_t> WindowPixels(HWND Wnd) {
-  std::vector<uint32_t> out;
-  const TSurface* s = TopLevelSurface(Wnd);
-  if (!s) return out;
-  for (int32_t y = 0; y < s->Height; ++y)
-    for (int32_t x = 0; x < s->Width; ++x) out.push_back(s->Row(y)[x] & 0xFFFFFF);
-  return out;
-}
-
 // Shows the window on the display that runs, keeps a picture of each state, and gives the
 // normal state's pixels.
 std::vector<uint32_t> ShowWindowStates(const std::string& Suffix) {
@@ -33,7 +24,7 @@ std::vector<uint32_t> ShowWindowStates(const std::string& Suffix) {
   HWND wnd = w.Form->Handle();
   const bool desktop = GetDisplayDriver() && std::string(GetDisplayDriver()->Name()) != "headless";
   SaveWindowPng(wnd, OutputPath(("window-gallery-normal-" + Suffix + ".png").c_str()).c_str());
-  std::vector<uint32_t> normal = WindowPixels(wnd);
+  std::vector<uint32_t> normal = WindowSurfacePixels(wnd);
   if (desktop) {
     EXPECT_EQ(ScreenDifferences(wnd), 0) << "normal: the X server shows other pixels than were drawn";
   }
