@@ -11,6 +11,7 @@
 #include "platform/ui/ImgList.h"
 #include "platform/ui/StdCtrls.h"
 #include "tests/themed_controls/FormSkinUtil.h"
+#include "tests/themed_controls/TeTestUtil.h"
 #include "themed_controls/te_statusbar.h"
 
 namespace {
@@ -409,6 +410,28 @@ TEST_F(TeStatusBar, TheProgramsBarReadsFromItsDefinitionAndKeepsItsOnePanelWhole
   const AnsiString written = WriteComponentText(fresh);
   EXPECT_NE(written.find("Height = 22"), AnsiString::npos) << written;
   EXPECT_EQ(written.find("Align"), AnsiString::npos) << written;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TeStatusBar, WithVisualStylesTheBarDrawsTheStatusPartsAndItsLastPanelAsTheGripperPane) {
+  MakeSkin({}, 100, 100, 400, 300);
+  auto* bar = new TTeCustomStatusBar(form_);
+  bar->SetAlign(alBottom);
+  bar->SetParent(form_);
+  for (int32_t w : {100, 100}) bar->GetPanels()->Add()->SetWidth(w);
+  ui_test::Pump();
+  te_test::TRecordingVisualStyles vs;
+  ASSERT_TRUE(vs.Loaded);
+  FlushPaint();
+  te_test::TRecordingVisualStyles::Parts().clear();
+  bar->Invalidate();
+  FlushPaint();
+  const std::vector<te_test::TStyledPart> expect{{"Status", 0, 0}, {"Status", 0, 0}, {"Status", 1, 0},
+                                                 {"Status", 0, 0}, {"Status", 2, 0}, {"Status", 3, 0}};
+  EXPECT_EQ(te_test::TRecordingVisualStyles::Parts(), expect);
 }
 
 }  // namespace
