@@ -19,10 +19,6 @@ namespace {
 TFont* g_statusFont = nullptr;
 
 int32_t Percent(int32_t Value) { return std::clamp(Value, 0, 100); }
-
-struct TStatusFontRelease {
-  ~TStatusFontRelease() { FreeStatusBarFont(); }
-} g_statusFontRelease;
 }  // namespace
 
 TFont* StatusBarFont() {

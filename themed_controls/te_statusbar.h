@@ -28,7 +28,8 @@ using TTeStatusPanelstyle = TStatusPanelStyle;
 // The class of the panels a bar makes.
 using TTeStatusPanelClass = const TClassInfo*;
 
-// The status bar's own font, read from the system's non-client metrics on first use.
+// The system's status-bar font, read from the non-client metrics on first use (its default when
+// they cannot be read); the bars themselves paint with their own Font.
 TFont* StatusBarFont();
 void FreeStatusBarFont();
 
