@@ -712,7 +712,11 @@ void TTeCustomStatusBar::MouseDown(TMouseButton Button, TShiftState Shift, int32
 
 void TTeCustomStatusBar::MouseMove(TShiftState Shift, int32_t X, int32_t Y) {
   TTeCustomControl::MouseMove(Shift, X, Y);
-  if (!IsSizeGripVisible()) return;
+  if (!IsSizeGripVisible()) {
+    // The grip went (the window was maximised): its cursor goes with it.
+    if (GetCursor() == crSizeNWSE) SetCursor(crDefault);
+    return;
+  }
   TRect grip;
   GetSizeGripRect(grip);
   SetCursor(grip.Contains(TPoint{X, Y}) ? crSizeNWSE : crDefault);

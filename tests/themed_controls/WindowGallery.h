@@ -131,6 +131,8 @@ inline TWindow MakeWindow(int32_t Left, int32_t Top) {
 // and the window given the bounds that state has.
 inline bool PutInState(TWindow& W, TTeWindowState State) {
   W.Skin->SetWindowState(State);
+  // A command may finish through a posted message.
+  Application->ProcessMessages();
   if (W.Skin->GetWindowState() == State) return true;
   TRect r;
   if (State == kwsMaximized) {

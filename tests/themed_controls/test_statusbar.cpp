@@ -211,6 +211,11 @@ TEST_F(TeStatusBar, TheSizeGripShowsOnlyInTheFormsCornerOfASizeableNormalWindow)
   const TPoint inGrip = bar->ClientToScreen({grip.Left + 2, grip.Top + 2});
   const TPoint inWindow = skin->ScreenToWindow(inGrip);
   EXPECT_EQ(skin->HitTest(inWindow.X, inWindow.Y), kfhBottomRight);
+  // The sizing cursor over the grip only.
+  ui_test::MoveTo(inGrip);
+  EXPECT_EQ(bar->GetCursor(), crSizeNWSE);
+  ui_test::MoveTo(bar->ClientToScreen({10, 10}));
+  EXPECT_EQ(bar->GetCursor(), crDefault);
 
   struct Case {
     const char* what;
