@@ -41,6 +41,16 @@ TRect WindowRectOf(HWND Wnd) {
   return r;
 }
 
+// The window's own pixels, as drawn (0x00RRGGBB).
+std::vector<uint32_t> Pixels(HWND Wnd) {
+  std::vector<uint32_t> out;
+  const TSurface* s = TopLevelSurface(Wnd);
+  if (!s) return out;
+  for (int32_t y = 0; y < s->Height; ++y)
+    for (int32_t x = 0; x < s->Width; ++x) out.push_back(s->Row(y)[x] & 0xFFFFFF);
+  return out;
+}
+
 // Presses the left button at From (screen), moves by (DX, DY) in steps, releases.
 void XDrag(TPoint From, int32_t DX, int32_t DY) {
   Shell("xdotool mousemove " + At(From) + " mousedown 1");
@@ -58,7 +68,7 @@ TEST(ThemedControlsDesktop, ASkinnedWindowLooksAsHeadlessAndMovesAndSizesByItsFr
   Shell("xdotool mousemove 1000 750");
   StartDisplay(TDisplayKind::Headless);
   TSkinned headless = ShowSkinned();
-  const std::vector<uint32_t> expected = WindowSurfacePixels(headless.Form->Handle());
+  const std::vector<uint32_t> expected = Pixels(headless.Form->Handle());
   SaveWindowPng(headless.Form->Handle(), OutputPath("form-skin-headless.png").c_str());
   headless.Form->Free();
   StopDisplay();
@@ -67,7 +77,7 @@ TEST(ThemedControlsDesktop, ASkinnedWindowLooksAsHeadlessAndMovesAndSizesByItsFr
   TSkinned s = ShowSkinned();
   HWND wnd = s.Form->Handle();
   SaveWindowPng(wnd, OutputPath("form-skin-desktop.png").c_str());
-  EXPECT_EQ(WindowSurfacePixels(wnd), expected) << "the frame looks other than headless";
+  EXPECT_EQ(Pixels(wnd), expected) << "the frame looks other than headless";
   EXPECT_EQ(ScreenDifferences(wnd), 0) << "the X server shows other pixels than were drawn";
 
   // Moved by its caption.
