@@ -29,6 +29,13 @@ TEST_F(TeWindowGallery, TheWindowKeepsItsBarsInEachStateAndShowsTheGripOnlyWhenI
   const TPoint inWindow = w.Skin->ScreenToWindow(w.Status->ClientToScreen({grip.Left + 3, grip.Top + 3}));
   EXPECT_EQ(w.Skin->HitTest(inWindow.X, inWindow.Y), kfhBottomRight);
 
+  if (window_gallery::PutInState(w, kwsRollup)) {
+    ui_test::Pump();
+    SaveWindowPng(w.Form->Handle(), OutputPath("window-gallery-rolledup.png").c_str());
+    EXPECT_FALSE(w.Status->IsSizeGripVisible());
+    ASSERT_TRUE(window_gallery::PutInState(w, kwsNormal));
+    ui_test::Pump();
+  }
   ASSERT_TRUE(window_gallery::PutInState(w, kwsMaximized));
   ui_test::Pump();
   SaveWindowPng(w.Form->Handle(), OutputPath("window-gallery-maximized.png").c_str());
@@ -36,10 +43,6 @@ TEST_F(TeWindowGallery, TheWindowKeepsItsBarsInEachStateAndShowsTheGripOnlyWhenI
   EXPECT_EQ(w.Status->Width(), w.Form->GetClientWidth());
   EXPECT_GT(stretching->RightEdge() - stretching->LeftEdge(), normalWidth) << "the stretching panel takes the room";
 
-  if (window_gallery::PutInState(w, kwsRollup)) {
-    ui_test::Pump();
-    SaveWindowPng(w.Form->Handle(), OutputPath("window-gallery-rolledup.png").c_str());
-  }
   ASSERT_TRUE(window_gallery::PutInState(w, kwsNormal));
   ui_test::Pump();
   EXPECT_EQ(w.Form->GetBoundsRect(), w.NormalBounds);

@@ -33,7 +33,7 @@ std::vector<uint32_t> ShowWindowStates(const std::string& Suffix) {
   struct State {
     TTeWindowState Kind;
     const char* Name;
-  } states[] = {{kwsMaximized, "maximized"}, {kwsRollup, "rolledup"}, {kwsNormal, "restored"}};
+  } states[] = {{kwsRollup, "rolledup"}, {kwsNormal, "unrolled"}, {kwsMaximized, "maximized"}, {kwsNormal, "restored"}};
   for (const State& s : states) {
     if (!window_gallery::PutInState(w, s.Kind)) continue;
     PumpFor(WindowTurn, 300);
