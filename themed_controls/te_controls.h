@@ -210,6 +210,10 @@ int32_t GetKeyRepeatInterval();
 void BeginMouseCapture(HWND Wnd);
 void EndMouseCapture();
 void DetectWinNT();
+// Saving and restoring a DC under a canvas: the canvas lets go of its objects first, so that
+// the restored DC never selects a pen or brush the canvas has since replaced.
+int SaveCanvasDC(TCanvas* Canvas);
+void RestoreCanvasDC(TCanvas* Canvas, int Saved);
 
 // ============================================================================ option classes
 

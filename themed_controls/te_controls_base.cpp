@@ -41,8 +41,8 @@ TTeBaseUnitState& BaseUnit() {
   return s;
 }
 
-// Saving and restoring a DC under a canvas: the canvas lets go of its objects first, so that
-// the restored DC never selects a pen or brush the canvas has since replaced.
+}  // namespace
+
 int SaveCanvasDC(TCanvas* Canvas) {
   Canvas->Refresh();
   return SaveDC(Canvas->GetHandle());
@@ -52,6 +52,8 @@ void RestoreCanvasDC(TCanvas* Canvas, int Saved) {
   Canvas->Refresh();
   RestoreDC(Canvas->GetHandle(), Saved);
 }
+
+namespace {
 
 // Binds a canvas to another DC for a scope and gives it back its own.
 struct TTeCanvasTarget {

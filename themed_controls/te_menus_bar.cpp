@@ -463,6 +463,17 @@ void TTeCustomPopupMenu::Popup(int32_t X, int32_t Y) {
 void TTeCustomPopupMenu::CloseMenu() {
   if (auto* owner = dynamic_cast<TWinControl*>(Owner()))
     if (owner->HandleAllocated()) PostMessage(owner->Handle(), WM_NCMBUTTONDBLCLK, 0, 0);
+  // A menu opened by a handler that this menu's own loop dispatched runs above that loop, which
+  // would never see the posted message: its loops end and its windows go now.
+  for (int32_t i = 0; i < Screen->CustomFormCount(); ++i) {
+    auto* w = dynamic_cast<TTePopupWindow*>(Screen->CustomForms(i));
+    if (!w || !w->View()) continue;
+    TTeItemView* root = w->View();
+    while (root->ParentView) root = root->ParentView;
+    if (root->Item != items_.get()) continue;
+    w->View()->CloseAll();
+    w->HidePopup();
+  }
 }
 
 void TTeCustomPopupMenu::AddItem(TComponent* Menu, TTeCustomItem* AItem) {

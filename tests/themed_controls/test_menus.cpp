@@ -489,6 +489,55 @@ TEST_F(TeMenuLoop, AltWithAnAcceleratorOpensTheBarItem) {
   EXPECT_TRUE(opened);
 }
 
+// A window that opens a second popup menu when it gets a message: the first menu's loop hands it on.
+class TOpener : public TCustomControl {
+ public:
+  using TCustomControl::TCustomControl;
+  static constexpr UINT kOpen = WM_USER + 77;
+  TTeCustomPopupMenu* Menu = nullptr;
+  void Dispatch(TMessage& Message) override {
+    if (Message.Msg == kOpen) {
+      Menu->Popup(300, 200);
+      return;
+    }
+    TCustomControl::Dispatch(Message);
+  }
+};
+
+// The visible popup windows.
+int VisiblePopups() {
+  int n = 0;
+  for (int32_t i = 0; i < Screen->CustomFormCount(); ++i)
+    if (auto* w = dynamic_cast<TTePopupWindow*>(Screen->CustomForms(i)); w && w->HandleAllocated())
+      n += IsWindowVisible(w->Handle()) ? 1 : 0;
+  return n;
+}
+
+TEST_F(TeMenuLoop, OpeningASecondPopupMenuClosesTheFirst) {
+  auto* second = new TTeCustomPopupMenu(form_);
+  Add(second->GetItems(), "Other");
+  auto* opener = new TOpener(form_);
+  opener->Menu = second;
+  opener->SetBounds(0, 0, 10, 10);
+  opener->SetParent(form_);
+  ui_test::Pump();
+  int shownWithSecond = -1;
+  TTeCustomPopupMenu* openWithSecond = nullptr;
+  second->OnPopup = TNotifyEvent::Lambda([&](TObject*) {
+    shownWithSecond = VisiblePopups();
+    openWithSecond = TTeCustomPopupMenu::OpenMenu();
+    PostKey(VK_RETURN);
+  });
+  PostMessage(opener->Handle(), TOpener::kOpen, 0, 0);
+  Run();
+  // The first menu was gone when the second one opened, and its loop ended without a choice.
+  EXPECT_EQ(shownWithSecond, 0);
+  EXPECT_EQ(openWithSecond, second);
+  EXPECT_EQ(clicks_.Seen, std::vector<std::string>{"Other"});
+  EXPECT_EQ(TTeCustomPopupMenu::OpenMenu(), nullptr);
+  EXPECT_EQ(VisiblePopups(), 0);
+}
+
 TEST_F(TeMenus, BarHeightFollowsItsItemsAndItsItemsRectLeavesRoomForTheBevel) {
   auto* bar = new TTeCustomMenuBar(form_);
   bar->SetAlign(alTop);
