@@ -66,3 +66,52 @@ TEST_F(ThemeTabs, TabsFromTheThemeMetrics) {
 
 }  // namespace tabs
 }  // namespace
+
+#include "themes/ksthemestatusbar.h"
+
+namespace {
+namespace status_bar {
+
+class TPanelLog : public TTeThemeFlat {
+ public:
+  explicit TPanelLog(std::vector<std::string>* log) : Log(log) {}
+  std::vector<std::string>* Log;
+  void DrawStatusBar(TCanvas*, const TRect&) override { Log->push_back("bar"); }
+  void DrawStatusPanel(TCanvas*, const TRect&, TTeStatusPanel* p) override {
+    Log->push_back("panel " + std::to_string(p->GetIndex()));
+  }
+};
+
+class ThemeStatusBar : public ui_test::UiTest {};
+
+TEST_F(ThemeStatusBar, PanelsGetTheThemeFrameThenTheirEvent) {
+  TForm* f = NewForm(400, 300);
+  auto* engine = new TTeThemeEngine(f);
+  std::vector<std::string> log;
+  TTeTheme* base = engine->GetTheme();
+  engine->SetTheme(new TPanelLog(&log));
+  delete base;
+  auto* bar = new TTeThemeStatusBar(f);
+  bar->SetParent(f);
+  bar->SetBounds(0, 0, 400, 22);
+  bar->SetThemeEngine(engine);
+  bar->GetPanels()->Add()->SetWidth(100);
+  TTeStatusPanel* drawn = bar->GetPanels()->Add();
+  drawn->SetStyle(psOwnerDraw);
+  bar->OnDrawPanel = TTeDrawPanelEvent::Lambda([&](TTeCustomStatusBar*, TTeStatusPanel* p, const TRect&) {
+    log.push_back("event " + std::to_string(p->GetIndex()));
+  });
+  ShowForm(f);
+  log.clear();
+  bar->Repaint();
+  ui_test::Pump();
+  auto at = [&](const std::string& e) { return std::find(log.begin(), log.end(), e) - log.begin(); };
+  std::string all;
+  for (const auto& e : log) all += e + "; ";
+  ASSERT_LT(size_t(at("event 1")), log.size()) << all;
+  EXPECT_LT(at("panel 1"), at("event 1")) << "the theme frames the owner-drawn panel first";
+  EXPECT_LT(size_t(at("bar")), log.size());
+}
+
+}  // namespace status_bar
+}  // namespace
