@@ -8,6 +8,7 @@
 
 #include "platform/os/gdi/Gdi.h"
 #include "tests/themes/highlight/ThemeSurface.h"
+#include "themed_controls/te_menus.h"
 #include "themes/ksthemeengine.h"
 #include "themes/tethemekde.h"
 #include "themes/tethemestd.h"
@@ -181,6 +182,33 @@ TEST(AdvancedTheme, SpeedButtonByFlatStateAndDown) {
     if (c.down && c.middle != none && c.state != kdsPressed) {
       EXPECT_EQ(s.At(10, 10), TColor(0x00FFFFFF)) << what << ": a checker of the face and white";
     }
+  }
+}
+
+TEST(AdvancedTheme, MenusWithoutOutlines) {
+  TTeThemeStd std;
+  TTeThemeKDE kde;
+  // A selected popup item is a plain fill: no frame in the menu-frame colour.
+  TTeCustomItem item(nullptr);
+  item.SetCaption("Run");
+  Surface s(60, 23);
+  std.DrawPopupMenuItem(s.Canvas(), &item, Rect(0, 0, 60, 23), true, true);
+  EXPECT_EQ(s.At(0, 0), std.GetColor(kckPopupSelected));
+  EXPECT_EQ(s.At(59, 22), std.GetColor(kckPopupSelected));
+  // The popup's border: Advanced closes its two rings with a ring of the bar colour, KDE stops at
+  // two like rings.
+  const TColor m = std.GetColor(kckMenuBar);
+  struct Case {
+    TTeTheme* theme;
+    TColor outer, second, third;
+  };
+  for (const Case& c : {Case{&std, L(m, 150), m, m}, Case{&kde, L(m, 120), L(m, 120), kUntouched}}) {
+    Surface p(40, 40);
+    c.theme->DrawPopupMenuBackground(p.Canvas(), 40, 40);
+    EXPECT_EQ(p.At(0, 20), c.outer) << c.theme->GetName();
+    EXPECT_EQ(p.At(1, 20), c.second) << c.theme->GetName();
+    EXPECT_EQ(p.At(2, 20), c.third) << c.theme->GetName();
+    EXPECT_EQ(p.At(20, 20), kUntouched) << c.theme->GetName();
   }
 }
 
