@@ -12,8 +12,10 @@
 #include "themes/tethemecoolflat.h"
 #include "themes/tethemeflat.h"
 #include "themes/tethemehighlight.h"
+#include "themes/tethemekde.h"
 #include "themes/tethemelines.h"
 #include "themes/tethemeofficexp.h"
+#include "themes/tethemestd.h"
 
 // ============================================================================ theme class list
 
@@ -33,9 +35,11 @@ void FinalizeThemeClassList() { Classes().clear(); }
 void RegisterThemeClasses() {
   if (!Classes().empty()) return;
   RegisterThemeClass(TTeTheme::ThemeClass());
+  RegisterThemeClass(TTeThemeKDE::ThemeClass());
   RegisterThemeClass(TTeThemeFlat::ThemeClass());
   RegisterThemeClass(TTeThemeOfficeXP::ThemeClass());
   RegisterThemeClass(TTeThemeCoolFlat::ThemeClass());
+  RegisterThemeClass(TTeThemeStd::ThemeClass());
   RegisterThemeClass(TTeThemeHighlight::ThemeClass());
   RegisterThemeClass(TTeThemeLines::ThemeClass());
 }

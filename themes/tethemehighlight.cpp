@@ -195,23 +195,10 @@ void TTeThemeHighlight::DrawMenuBarSysItem(TCanvas* Canvas, TTeCustomItem* Item,
   TRect r = Rect;
   Inset(r);
   FillRectColor(Canvas, r, PixelToColor(LightGreyPixel));
-  UINT s = DFCS_BUTTONPUSH;
-  if (Selected) s |= Hot ? DFCS_FLAT : DFCS_PUSHED;
   switch (Item->MDIKind) {
     case kmkClose:
     case kmkRestore:
-    case kmkMinimize: {
-      InflateRect(&r, -2, -2);
-      r.Right += 1;
-      r.Bottom -= 1;
-      const UINT glyph = Item->MDIKind == kmkClose     ? DFCS_CAPTIONCLOSE
-                         : Item->MDIKind == kmkRestore ? DFCS_CAPTIONRESTORE
-                                                       : DFCS_CAPTIONMIN;
-      RECT rc = r;
-      DrawFrameControl(Canvas->GetHandle(), &rc, DFC_CAPTION, s | glyph);
-      DrawFrameRect(Canvas, r, PixelToColor(FrameBluePixel));
-      break;
-    }
+    case kmkMinimize: DrawMdiCaptionButton(Canvas, r, Item->MDIKind, Selected, Hot); break;
     case kmkSystemIcon:
       Inset(r);
       if (!Selected) {

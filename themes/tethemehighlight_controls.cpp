@@ -17,15 +17,7 @@ using namespace te_parts;
 
 void TTeThemeHighlight::DrawInnerGlyph(TCanvas* Canvas, int32_t X, int32_t Y, int32_t W, int32_t H, UINT Type,
                                        UINT State, TColor Color) {
-  if (W <= 0 || H <= 0) return;
-  TTeBitmap glyph;
-  glyph.SetSize(W, H);
-  glyph.Fill(WhitePixel);
-  RECT rc{0, 0, W, H};
-  DrawFrameControl(glyph.DC(), &rc, Type, State);
-  for (int32_t row = 2; row <= H - 3; ++row)
-    for (int32_t col = 2; col <= W - 3; ++col)
-      if ((glyph.GetPixel(col, row) & 0x00FFFFFF) == 0) Canvas->SetPixel(X + col, Y + row, Color);
+  CopyInnerGlyph(Canvas, X, Y, W, H, Type, State, Color);
 }
 
 // ============================================================================ buttons and marks
@@ -188,14 +180,7 @@ void TTeThemeHighlight::DrawTab(TCanvas* Canvas, const TRect& Rect, TTabPosition
   Inset(r);
   FillRectColor(Canvas, r, c);
   // The side that touches the body loses its outline: the tab opens into the page.
-  TRect strip = Rect;
-  switch (TabPosition) {
-    case tpTop: strip.Top = strip.Bottom - 2; break;
-    case tpBottom: strip.Bottom = strip.Top + 2; break;
-    case tpLeft: strip.Left = strip.Right - 2; break;
-    case tpRight: strip.Right = strip.Left + 2; break;
-  }
-  FillRectColor(Canvas, strip, c);
+  FillRectColor(Canvas, PageStrip(Rect, TabPosition), c);
 }
 
 void TTeThemeHighlight::DrawTabScrollButton(TCanvas* Canvas, const TRect& Rect, bool Left, TTabPosition,
@@ -424,9 +409,7 @@ void TTeThemeHighlight::DrawGripBand(TCanvas* Canvas, const TRect& Rect, const T
 }
 
 void TTeThemeHighlight::DrawStateCell(TCanvas* Canvas, const TRect& Rect, uint8_t Flags) {
-  const TColor c = GetColor(Flags & 4 ? kckFace : Flags & 2 ? kckPressed : Flags & 1 ? kckHot : kckWindow);
-  FillRectColor(Canvas, Rect, c);
-  if (Flags & 4) RaisedRing(Canvas, Rect, c, 30);
+  DrawReliefStateCell(this, Canvas, Rect, Flags);
 }
 
 void TTeThemeHighlight::DrawSelectionCell(TCanvas* Canvas, const TRect& Rect, bool Active, bool Border) {

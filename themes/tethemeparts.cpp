@@ -165,4 +165,65 @@ TColor StateButtonColor(TTeTheme* Theme, uint8_t State, bool& Sunken) {
   return Theme->GetColor(kckFace);
 }
 
+void DrawMdiCaptionButton(TCanvas* Canvas, const TRect& R, uint8_t MDIKind, bool Selected, bool Hot) {
+  UINT glyph = 0;
+  switch (MDIKind) {
+    case kmkClose: glyph = DFCS_CAPTIONCLOSE; break;
+    case kmkRestore: glyph = DFCS_CAPTIONRESTORE; break;
+    case kmkMinimize: glyph = DFCS_CAPTIONMIN; break;
+    default: return;
+  }
+  UINT s = DFCS_BUTTONPUSH | glyph;
+  if (Selected) s |= Hot ? DFCS_FLAT : DFCS_PUSHED;
+  TRect r = Rect(R.Left + 2, R.Top + 2, R.Right - 1, R.Bottom - 3);
+  RECT rc = r;
+  DrawFrameControl(Canvas->GetHandle(), &rc, DFC_CAPTION, s);
+  DrawFrameRect(Canvas, r, PixelToColor(FrameBluePixel));
+}
+
+TRect PageStrip(const TRect& R, TTabPosition Position) {
+  TRect strip = R;
+  switch (Position) {
+    case tpTop: strip.Top = strip.Bottom - 2; break;
+    case tpBottom: strip.Bottom = strip.Top + 2; break;
+    case tpLeft: strip.Left = strip.Right - 2; break;
+    case tpRight: strip.Right = strip.Left + 2; break;
+  }
+  return strip;
+}
+
+void DrawPanelCaptionText(TTeTheme* Theme, TCanvas* Canvas, const TRect& R, const WideString& Text) {
+  SetThemeFont(Theme, Canvas, kfkPanelCaption);
+  Canvas->GetFont()->SetColor(Theme->GetColor(kckPanelCaptionText));
+  TRect text = Rect(R.Left + 5, R.Top, R.Right - 5, R.Bottom);
+  DrawWideText(Canvas, Text, text, Theme->DrawTextBiDiModeFlags(kTextLeft));
+}
+
+void DrawHollowChevron(TCanvas* Canvas, const TRect& A, TColor C, TColor Last) {
+  const int32_t mid = (A.Left + A.Right) / 2;
+  CanvasMoveTo(Canvas, mid, A.Bottom - 1);
+  DrawLineTo(Canvas, A.Left, A.Top, C);
+  DrawLineTo(Canvas, A.Right, A.Top, C);
+  DrawLineTo(Canvas, mid, A.Bottom, Last);
+}
+
+void DrawReliefStateCell(TTeTheme* Theme, TCanvas* Canvas, const TRect& R, uint8_t Flags) {
+  const TColor c = Theme->GetColor(Flags & 4 ? kckFace : Flags & 2 ? kckPressed : Flags & 1 ? kckHot : kckWindow);
+  FillRectColor(Canvas, R, c);
+  if (Flags & 4) RaisedRing(Canvas, R, c, 30);
+}
+
+void CopyInnerGlyph(TCanvas* Canvas, int32_t X, int32_t Y, int32_t W, int32_t H, UINT Type, UINT State,
+                    TColor Color) {
+  if (W <= 0 || H <= 0) return;
+  TTeBitmap glyph;
+  glyph.SetSize(W, H);
+  glyph.Fill(WhitePixel);
+  RECT rc{0, 0, W, H};
+  DrawFrameControl(glyph.DC(), &rc, Type, State);
+  for (int32_t row = 2; row <= H - 3; ++row)
+    for (int32_t col = 2; col <= W - 3; ++col)
+      if ((glyph.GetPixel(col, row) & 0x00FFFFFF) == 0) Canvas->SetPixel(X + col, Y + row, Color);
+}
+
 }  // namespace te_parts

@@ -96,5 +96,21 @@ void DrawProgressBlocks(TCanvas* Canvas, const TRect& R, const TRect& Bar, bool 
 std::vector<TPoint> ThumbPentagon(const TRect& R, bool Vertical, uint8_t PointerKind);
 // The colour of a state button (0 to 5) and whether it is sunken.
 TColor StateButtonColor(TTeTheme* Theme, uint8_t State, bool& Sunken);
+// The system's glyph drawn on white into a W x H bitmap; its pure black pixels two or more in from
+// every side are set at (X + x, Y + y) in Color.
+// A menu bar's MDI button (close, restore or minimize; other kinds nothing) on R: the system's push
+// button with its glyph two pixels in, one wider and one shorter, framed in the library's frame blue.
+void DrawMdiCaptionButton(TCanvas* Canvas, const TRect& R, uint8_t MDIKind, bool Selected, bool Hot);
+// The two-pixel strip of R on the side where a tab at Position meets its page.
+TRect PageStrip(const TRect& R, TTabPosition Position);
+// A panel caption's text: the theme's panel-caption font and text colour, left in R less 5 each side.
+void DrawPanelCaptionText(TTeTheme* Theme, TCanvas* Canvas, const TRect& R, const WideString& Text);
+// The hollow chevron of a disabled button in box A: its left and upper strokes in C, the last
+// stroke back to the tip in Last.
+void DrawHollowChevron(TCanvas* Canvas, const TRect& A, TColor C, TColor Last);
+// A cell of the state grid: flags 4 a face with a slight relief, else 2 pressed, 1 hot, else window.
+void DrawReliefStateCell(TTeTheme* Theme, TCanvas* Canvas, const TRect& R, uint8_t Flags);
+void CopyInnerGlyph(TCanvas* Canvas, int32_t X, int32_t Y, int32_t W, int32_t H, UINT Type, UINT State,
+                    TColor Color);
 
 }  // namespace te_parts

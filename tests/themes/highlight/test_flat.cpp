@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "tests/themed_controls/TeTestUtil.h"
+#include "tests/themes/highlight/ThemeSurface.h"
 #include "themes/tethemeflat.h"
 
 namespace {
@@ -13,18 +13,8 @@ namespace flat {
 
 using namespace te_test;
 
-struct Surface {
-  Surface(int w, int h) {
-    bitmap.SetSize(w, h);
-    bitmap.Fill(0xFF7F007F);
-    on = std::make_unique<BitmapCanvas>(bitmap);
-  }
-  TCanvas* Canvas() { return &on->Canvas; }
-  TColor At(int x, int y) const { return PixelToColor(bitmap.GetPixel(x, y)); }
-  TTeBitmap bitmap;
-  std::unique_ptr<BitmapCanvas> on;
-};
-constexpr TColor kUntouched = 0x007F007F;
+using theme_test::kUntouched;
+using theme_test::Surface;
 
 TEST(FlatTheme, ColoursAndFrameFromTheSystem) {
   TTeThemeFlat f;

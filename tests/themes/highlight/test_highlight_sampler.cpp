@@ -10,7 +10,9 @@
 #include "themes/tethemeflat.h"
 #include "themes/tethemeofficexp.h"
 #include "themes/tethemehighlight.h"
+#include "themes/tethemekde.h"
 #include "themes/tethemelines.h"
+#include "themes/tethemestd.h"
 
 namespace {
 namespace sampler {
@@ -72,9 +74,12 @@ TEST_F(ThemeSampler, EveryPartOfEachTheme) {
   TTeThemeFlat flat;
   TTeThemeOfficeXP office;
   TTeThemeCoolFlat cool;
+  TTeThemeStd advanced;
+  TTeThemeKDE kde;
   for (TTeTheme* theme : {static_cast<TTeTheme*>(&highlight), static_cast<TTeTheme*>(&lines),
                           static_cast<TTeTheme*>(&flat), static_cast<TTeTheme*>(&office),
-                          static_cast<TTeTheme*>(&cool)}) {
+                          static_cast<TTeTheme*>(&cool), static_cast<TTeTheme*>(&advanced),
+                          static_cast<TTeTheme*>(&kde)}) {
     TForm* f = NewForm(780, 240);
     f->SetColor(clWhite);
     f->OnPaint = TNotifyEvent::Lambda([&](TObject*) { DrawParts(theme, f->GetCanvas()); });
