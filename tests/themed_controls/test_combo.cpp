@@ -126,6 +126,13 @@ TEST_F(TeCombo, TheDropDownHangsBelowOrAboveWhenThereIsNoRoom) {
   EXPECT_FALSE(c->DroppedDown());
   EXPECT_FALSE(w->IsShowing());
   EXPECT_EQ(OpenDropDown().Combo, nullptr);
+  // A click anywhere else takes the activation from the list, which closes.
+  c->ShowDropDown();
+  w = c->DropDownWindow();
+  ASSERT_TRUE(c->DroppedDown());
+  Click(At(form_, 200, 150));
+  EXPECT_FALSE(c->DroppedDown());
+  EXPECT_FALSE(w->IsShowing());
 
   // Near the bottom right of the screen: above, and pulled in from the right edge.
   form_->SetBounds(Screen->Width() - 100, Screen->Height() - 80, 300, 200);

@@ -231,6 +231,30 @@ TEST_F(TeListBox, TheScrollRangeFollowsFixedAndVariableHeights) {
   EXPECT_FALSE(l->ScrollBar()->GetEnabled());
 }
 
+TEST_F(TeListBox, ColumnsScrollSidewaysAndMakeRoomForTheirBar) {
+  auto* l = MakeList(20, 5);
+  l->SetColumns(2);
+  TTeCustomScrollBar* bar = l->ScrollBar();
+  EXPECT_EQ(bar->GetKind(), sbHorizontal);
+  // Five rows a column need five columns, so the bar shows and takes rows from every column.
+  const int32_t rows = (80 - bar->Height()) / 16;
+  const int32_t columns = (20 + rows - 1) / rows;
+  ASSERT_LT(rows, 5);
+  EXPECT_EQ(bar->GetMax(), columns - 1);
+  EXPECT_EQ(bar->GetPageSize(), 2);
+  EXPECT_TRUE(bar->GetVisible());
+  l->SetItemIndex(3 * rows);
+  EXPECT_EQ(bar->GetPosition(), 2) << "the item's column is the last one shown";
+  EXPECT_EQ(l->FirstVisible(), 2 * rows);
+  EXPECT_EQ(l->LastVisible(), 4 * rows - 1);
+  l->SetItemIndex(0);
+  EXPECT_EQ(bar->GetPosition(), 0);
+  TRect c;
+  l->GetContentRect(c);
+  l->HotTest(c.Left + l->GetItemWidth() + 5, c.Top + 16 + 5);
+  EXPECT_EQ(l->HotItem(), rows + 1) << "second row of the second column";
+}
+
 TEST_F(TeListBox, TheHeightSnapsToWholeRowsUnlessAlignedToTheClient) {
   auto* l = MakeList(3);
   TRect c;

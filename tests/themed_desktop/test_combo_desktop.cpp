@@ -15,8 +15,6 @@ namespace {
 
 void ComboTurn() { Application->ProcessMessages(); }
 
-std::string XAt(TPoint p) { return std::to_string(p.X) + " " + std::to_string(p.Y); }
-
 struct TComboForm {
   TForm* Form = nullptr;
   TTeCustomComboBox* Combo = nullptr;
@@ -36,16 +34,6 @@ TComboForm ShowComboForm() {
   s.Form->Show();
   PumpFor(ComboTurn, 300);
   return s;
-}
-
-// A window's own pixels, as drawn (0x00RRGGBB).
-std::vector<uint32_t> WindowPixels(HWND Wnd) {
-  std::vector<uint32_t> out;
-  const TSurface* s = TopLevelSurface(Wnd);
-  if (!s) return out;
-  for (int32_t y = 0; y < s->Height; ++y)
-    for (int32_t x = 0; x < s->Width; ++x) out.push_back(s->Row(y)[x] & 0xFFFFFF);
-  return out;
 }
 
 TPoint Centre(TControl* C, const TRect& R) { return C->ClientToScreen({(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2}); }
@@ -70,7 +58,7 @@ TEST(ThemedControlsDesktop, AComboDropsDownAndTakesAnItemChosenByTheMouse) {
   TComboForm s = ShowComboForm();
   TRect button;
   s.Combo->GetButtonRect(button);
-  Shell("xdotool mousemove " + XAt(Centre(s.Combo, button)) + " click 1");
+  Shell("xdotool mousemove " + XPoint(Centre(s.Combo, button)) + " click 1");
   ASSERT_TRUE(PumpUntil(ComboTurn, [&] { return s.Combo->DroppedDown(); })) << "the list did not drop down";
   PumpFor(ComboTurn, 300);
   list = s.Combo->DropDownWindow()->Handle();
@@ -83,7 +71,7 @@ TEST(ThemedControlsDesktop, AComboDropsDownAndTakesAnItemChosenByTheMouse) {
 
   TRect item;
   s.Combo->ListBox()->GetItemRect(2, item);
-  Shell("xdotool mousemove " + XAt(Centre(s.Combo->ListBox(), item)) + " click 1");
+  Shell("xdotool mousemove " + XPoint(Centre(s.Combo->ListBox(), item)) + " click 1");
   EXPECT_TRUE(PumpUntil(ComboTurn, [&] { return !s.Combo->DroppedDown(); })) << "the list stayed down";
   EXPECT_EQ(s.Combo->GetItemIndex(), 2);
   EXPECT_EQ(s.Combo->GetWideText(), u"Hour");

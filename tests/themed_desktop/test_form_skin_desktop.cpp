@@ -14,8 +14,6 @@ namespace {
 
 void SkinTurn() { Application->ProcessMessages(); }
 
-std::string At(TPoint p) { return std::to_string(p.X) + " " + std::to_string(p.Y); }
-
 struct TSkinned {
   TForm* Form = nullptr;
   TTeCustomForm* Skin = nullptr;
@@ -41,22 +39,12 @@ TRect WindowRectOf(HWND Wnd) {
   return r;
 }
 
-// The window's own pixels, as drawn (0x00RRGGBB).
-std::vector<uint32_t> Pixels(HWND Wnd) {
-  std::vector<uint32_t> out;
-  const TSurface* s = TopLevelSurface(Wnd);
-  if (!s) return out;
-  for (int32_t y = 0; y < s->Height; ++y)
-    for (int32_t x = 0; x < s->Width; ++x) out.push_back(s->Row(y)[x] & 0xFFFFFF);
-  return out;
-}
-
 // Presses the left button at From (screen), moves by (DX, DY) in steps, releases.
 void XDrag(TPoint From, int32_t DX, int32_t DY) {
-  Shell("xdotool mousemove " + At(From) + " mousedown 1");
+  Shell("xdotool mousemove " + XPoint(From) + " mousedown 1");
   PumpFor(SkinTurn, 150);
   for (int i = 1; i <= 4; ++i) {
-    Shell("xdotool mousemove " + At(TPoint{From.X + DX * i / 4, From.Y + DY * i / 4}));
+    Shell("xdotool mousemove " + XPoint(TPoint{From.X + DX * i / 4, From.Y + DY * i / 4}));
     PumpFor(SkinTurn, 100);
   }
   Shell("xdotool mouseup 1");
@@ -68,7 +56,7 @@ TEST(ThemedControlsDesktop, ASkinnedWindowLooksAsHeadlessAndMovesAndSizesByItsFr
   Shell("xdotool mousemove 1000 750");
   StartDisplay(TDisplayKind::Headless);
   TSkinned headless = ShowSkinned();
-  const std::vector<uint32_t> expected = Pixels(headless.Form->Handle());
+  const std::vector<uint32_t> expected = WindowPixels(headless.Form->Handle());
   SaveWindowPng(headless.Form->Handle(), OutputPath("form-skin-headless.png").c_str());
   headless.Form->Free();
   StopDisplay();
@@ -77,7 +65,7 @@ TEST(ThemedControlsDesktop, ASkinnedWindowLooksAsHeadlessAndMovesAndSizesByItsFr
   TSkinned s = ShowSkinned();
   HWND wnd = s.Form->Handle();
   SaveWindowPng(wnd, OutputPath("form-skin-desktop.png").c_str());
-  EXPECT_EQ(Pixels(wnd), expected) << "the frame looks other than headless";
+  EXPECT_EQ(WindowPixels(wnd), expected) << "the frame looks other than headless";
   EXPECT_EQ(ScreenDifferences(wnd), 0) << "the X server shows other pixels than were drawn";
 
   // Moved by its caption.
