@@ -142,6 +142,29 @@ TEST_F(TeListBox, ShiftExtendsFromTheAnchorAndCtrlInvertsOneItem) {
   EXPECT_TRUE(Selected(l).empty()) << "switching the mode clears the selection";
 }
 
+TEST_F(TeListBox, HotRowsFollowThePointerAndAPressDraggedBelowScrollsOn) {
+  auto* l = MakeList(20, 5);
+  ui_test::MoveTo(Row(l, 3));
+  EXPECT_EQ(l->HotItem(), 3);
+  ui_test::MoveTo(At(l, -20, -20));
+  EXPECT_EQ(l->HotItem(), -1) << "leaving clears the hot row";
+  ui_test::Press(Row(l, 1));
+  ui_test::MoveTo(Row(l, 2));
+  EXPECT_EQ(l->GetItemIndex(), 2) << "a pressed pointer drags the current item";
+  ui_test::MoveTo(At(l, 20, l->Height() + 30));
+  for (int i = 0; i < 6; ++i) {
+    clock_.Advance(500);
+    ui_test::Pump();
+  }
+  EXPECT_GT(l->FirstVisible(), 0);
+  EXPECT_EQ(l->GetItemIndex(), l->LastVisible()) << "the current item rides at the bottom";
+  ui_test::Release(At(l, 20, l->Height() + 30));
+  const int32_t first = l->FirstVisible();
+  clock_.Advance(2000);
+  ui_test::Pump();
+  EXPECT_EQ(l->FirstVisible(), first) << "releasing stops the scrolling";
+}
+
 TEST_F(TeListBox, SpaceEnterAndClicksOnTheBoxCycleTheCheckState) {
   auto* l = MakeList(3);
   l->SetShowCheckBoxes(true);
