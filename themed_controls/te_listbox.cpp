@@ -741,7 +741,7 @@ void TTeCustomListBox::SetItemIndex(int32_t Value) {
 }
 
 void TTeCustomListBox::UpdateSelection() {
-  if (anchor_ == -1) return;
+  if (anchor_ == -1 || keepSelection_) return;
   // Only the flags set by the last update need clearing, unless something else set flags since.
   if (selectionDirty_) {
     for (TTeListItemState& s : states_) s.Selected = false;
@@ -974,14 +974,23 @@ void TTeCustomListBox::MouseDown(TMouseButton Button, TShiftState Shift, int32_t
   lastMouse_ = {X, Y};
   HotTest(X, Y);
   if (hotItem_ >= 0 || hotCheck_ >= 0) {
-    if (hotCheck_ >= 0) {
-      SetItemIndex(hotCheck_);
-      ToggleCheck(itemIndex_);
-    } else {
-      SetItemIndex(hotItem_);
+    // Ctrl adds or removes one item: the selection made so far stays as it is.
+    const bool toggleOne = Shift.Contains(ssCtrl) && multiSelect_;
+    keepSelection_ = toggleOne;
+    try {
+      if (hotCheck_ >= 0) {
+        SetItemIndex(hotCheck_);
+        ToggleCheck(itemIndex_);
+      } else {
+        SetItemIndex(hotItem_);
+      }
+    } catch (...) {
+      keepSelection_ = false;
+      throw;
     }
+    keepSelection_ = false;
     if (!Shift.Contains(ssShift)) anchor_ = itemIndex_;
-    if (Shift.Contains(ssCtrl) && multiSelect_)
+    if (toggleOne)
       SetSelected(itemIndex_, !IsSelected(itemIndex_));
     else
       UpdateSelection();
@@ -1028,14 +1037,15 @@ void TTeCustomListBox::MouseUp(TMouseButton Button, TShiftState Shift, int32_t X
   }
 }
 
+// A multiple selection built with Ctrl is no range from the anchor: moving the focus keeps it.
 void TTeCustomListBox::FocusEnter() {
   TTeCustomControl::FocusEnter();
-  UpdateSelection();
+  if (!multiSelect_) UpdateSelection();
 }
 
 void TTeCustomListBox::FocusExit() {
   TTeCustomControl::FocusExit();
-  UpdateSelection();
+  if (!multiSelect_) UpdateSelection();
   mousePressed_ = false;
 }
 

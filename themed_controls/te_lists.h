@@ -260,6 +260,8 @@ class TTeCustomListBox : public TTeCustomControl {
   // The flags the last selection update set lie in selLow_..selHigh_ unless something else
   // changed flags since.
   bool selectionDirty_ = true;
+  // Set while a Ctrl click moves the current item without redoing the selection.
+  bool keepSelection_ = false;
   int32_t selLow_ = 0, selHigh_ = -1;
 };
 

@@ -133,8 +133,13 @@ TEST_F(TeListBox, ShiftExtendsFromTheAnchorAndCtrlInvertsOneItem) {
   EXPECT_EQ(Selected(l), (std::vector<int>{2, 3, 4, 5}));
   EXPECT_EQ(l->Anchor(), 2);
   ClickRow(l, 3, {VK_CONTROL});
-  EXPECT_FALSE(l->IsSelected(3));
-  EXPECT_TRUE(l->IsSelected(2));
+  EXPECT_EQ(Selected(l), (std::vector<int>{2, 4, 5})) << "Ctrl takes out one item and keeps the rest";
+  ClickRow(l, 7, {VK_CONTROL});
+  EXPECT_EQ(Selected(l), (std::vector<int>{2, 4, 5, 7}));
+  form_->SetActiveControl(nullptr);
+  l->SetFocus();
+  EXPECT_EQ(Selected(l), (std::vector<int>{2, 4, 5, 7})) << "the focus leaving and coming back keeps it";
+  ClickRow(l, 3, {VK_CONTROL});
   // Shift with the arrow keys extends from the anchor the Ctrl click left.
   ui_test::KeyWith(VK_SHIFT, VK_DOWN);
   EXPECT_EQ(Selected(l), (std::vector<int>{3, 4}));
@@ -276,6 +281,45 @@ TEST_F(TeListBox, ColumnsScrollSidewaysAndMakeRoomForTheirBar) {
   l->GetContentRect(c);
   l->HotTest(c.Left + l->GetItemWidth() + 5, c.Top + 16 + 5);
   EXPECT_EQ(l->HotItem(), rows + 1) << "second row of the second column";
+}
+
+TEST_F(TeListBox, WrappedRowsAreAsHighAsTheirText) {
+  auto* l = MakeList(0, 5);
+  for (const char* s : {"short", "a long text that wraps over several lines of the row", "short"})
+    l->GetItems()->Add(s);
+  l->SetWordWrap(true);
+  const int32_t line = l->GetItemHeight(0);
+  EXPECT_GT(line, 0);
+  EXPECT_GE(l->GetItemHeight(1), 2 * line);
+  EXPECT_EQ(l->GetItemHeight(1) % line, 0);
+  EXPECT_EQ(l->ScrollBar()->GetPageSize(), 0);
+}
+
+TEST_F(TeListBox, AutomaticDraggingStartsOnAPressUnlessCtrlOrShiftBuildsASelection) {
+  auto* l = MakeList(6, 6);
+  l->SetDragMode(dmAutomatic);
+  // Pressed on Row, moved past the drag threshold: whether a drag runs; then released.
+  auto dragsFrom = [&](int row) {
+    clock_.Advance(1000);  // no double click
+    TPoint p = Row(l, row);
+    ui_test::Press(p);
+    ui_test::MoveTo({p.X + 10, p.Y});
+    const bool dragging = l->Dragging();
+    ui_test::Release({p.X + 10, p.Y});
+    l->EndDrag(false);
+    return dragging;
+  };
+  EXPECT_TRUE(dragsFrom(1));
+  EXPECT_EQ(l->GetItemIndex(), 1) << "the press still selects";
+  l->SetMultiSelect(true);
+  InputKey(VK_CONTROL, true);
+  EXPECT_FALSE(dragsFrom(3));
+  InputKey(VK_CONTROL, false);
+  ui_test::Pump();
+  const std::vector<int> before = Selected(l);
+  ASSERT_EQ(before, (std::vector<int>{3}));
+  EXPECT_TRUE(dragsFrom(3)) << "a press on a selected item drags the selection";
+  EXPECT_EQ(Selected(l), before);
 }
 
 TEST_F(TeListBox, TheHeightSnapsToWholeRowsUnlessAlignedToTheClient) {
