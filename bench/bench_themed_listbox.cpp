@@ -52,8 +52,8 @@ void BM_ThemedListPageVsSmallList(benchmark::State& state) {
   };
   page(large);
   page(small);
-  if (large->GetItemIndex() != 50000 || small->GetItemIndex() != 40 || large->ScrollBar()->GetPageSize() != 10 ||
-      large->FirstVisible() != 50000) {
+  if (large->GetItemIndex() != 50000 || small->GetItemIndex() != 40 ||
+      large->ScrollBar()->GetPageSize() != 10 || large->FirstVisible() != 50000) {
     state.SkipWithError("the lists did not page as expected");
     form->Free();
     StopDisplay();

@@ -35,39 +35,38 @@ AnsiString AsciiLower(AnsiString S) {
 
 const TClassInfo& TTeCustomComboBox::ClassInfo() {
   using C = TTeCustomComboBox;
-  static const TClassInfo info =
-      TClassInfo::Of<C, TTeCustomEdit>("TTeCustomComboBox")
-          .Prop("ButtonAlign", &C::GetButtonAlign, &C::SetButtonAlign)
-          .Default(cbaRight)
-          .Prop("ComboStyle", &C::GetComboStyle, &C::SetComboStyle)
-          .Default(kcsDropDown)
-          .Prop("AutoComplete", &C::GetAutoComplete, &C::SetAutoComplete)
-          .Default(false)
-          .Prop("DropDownCount", &C::GetDropDownCount, &C::SetDropDownCount)
-          .Default(8)
-          .Prop("ItemHeight", &C::GetItemHeight, &C::SetItemHeight)
-          .Default(15)
-          .Object("Items", &C::GetItems, &C::SetItems)
-          .Prop("ItemIndex", &C::GetItemIndex, &C::SetItemIndex)
-          .Default(-1)
-          .Prop("Flat", &C::GetFlat, &C::SetFlat)
-          .Default(true)
-          .Prop("FontDevice", &C::GetFontDevice, &C::SetFontDevice)
-          .Default(fdScreen)
-          .Prop("FontType", &C::GetFontType, &C::SetFontType)
-          .Default(ftAll)
-          .Prop("ListStyle", &C::GetListStyle, &C::SetListStyle)
-          .Default(TeListStyle(lbStandard))
-          .Prop("ShowCheckBoxes", &C::GetShowCheckBoxes, &C::SetShowCheckBoxes)
-          .Default(false)
-          .Prop("Sorted", &C::GetSorted, &C::SetSorted)
-          .Default(false)
-          .Prop("WordWrap", &C::GetWordWrap, &C::SetWordWrap)
-          .Default(false)
-          .Event("OnDropDown", &C::OnDropDown)
-          .Event("OnCloseUp", &C::OnCloseUp)
-          .Event("OnListBoxClick", &C::OnListBoxClick)
-          .Event("OnAllowChange", &C::OnAllowChange);
+  static const TClassInfo info = TClassInfo::Of<C, TTeCustomEdit>("TTeCustomComboBox")
+                                     .Prop("ButtonAlign", &C::GetButtonAlign, &C::SetButtonAlign)
+                                     .Default(cbaRight)
+                                     .Prop("ComboStyle", &C::GetComboStyle, &C::SetComboStyle)
+                                     .Default(kcsDropDown)
+                                     .Prop("AutoComplete", &C::GetAutoComplete, &C::SetAutoComplete)
+                                     .Default(false)
+                                     .Prop("DropDownCount", &C::GetDropDownCount, &C::SetDropDownCount)
+                                     .Default(8)
+                                     .Prop("ItemHeight", &C::GetItemHeight, &C::SetItemHeight)
+                                     .Default(15)
+                                     .Object("Items", &C::GetItems, &C::SetItems)
+                                     .Prop("ItemIndex", &C::GetItemIndex, &C::SetItemIndex)
+                                     .Default(-1)
+                                     .Prop("Flat", &C::GetFlat, &C::SetFlat)
+                                     .Default(true)
+                                     .Prop("FontDevice", &C::GetFontDevice, &C::SetFontDevice)
+                                     .Default(fdScreen)
+                                     .Prop("FontType", &C::GetFontType, &C::SetFontType)
+                                     .Default(ftAll)
+                                     .Prop("ListStyle", &C::GetListStyle, &C::SetListStyle)
+                                     .Default(TeListStyle(lbStandard))
+                                     .Prop("ShowCheckBoxes", &C::GetShowCheckBoxes, &C::SetShowCheckBoxes)
+                                     .Default(false)
+                                     .Prop("Sorted", &C::GetSorted, &C::SetSorted)
+                                     .Default(false)
+                                     .Prop("WordWrap", &C::GetWordWrap, &C::SetWordWrap)
+                                     .Default(false)
+                                     .Event("OnDropDown", &C::OnDropDown)
+                                     .Event("OnCloseUp", &C::OnCloseUp)
+                                     .Event("OnListBoxClick", &C::OnListBoxClick)
+                                     .Event("OnAllowChange", &C::OnAllowChange);
   return info;
 }
 
@@ -85,7 +84,9 @@ TTeCustomComboBox::~TTeCustomComboBox() {
   window_ = nullptr;
 }
 
-TTeCustomListBox* TTeCustomComboBox::CreateListBox(TComponent* AOwner) { return new TTeCustomListBox(AOwner); }
+TTeCustomListBox* TTeCustomComboBox::CreateListBox(TComponent* AOwner) {
+  return new TTeCustomListBox(AOwner);
+}
 
 TTeCustomListBox* TTeCustomComboBox::ListBox() const {
   // Made on first use, so that a theme adapter's factory is the one called.
@@ -159,7 +160,9 @@ bool TTeCustomComboBox::GetFlat() const { return ListBox() && ListBox()->GetFlat
 void TTeCustomComboBox::SetFlat(bool Value) {
   if (ListBox()) ListBox()->SetFlat(Value);
 }
-TTeFontDevice TTeCustomComboBox::GetFontDevice() const { return ListBox() ? ListBox()->GetFontDevice() : fdScreen; }
+TTeFontDevice TTeCustomComboBox::GetFontDevice() const {
+  return ListBox() ? ListBox()->GetFontDevice() : fdScreen;
+}
 void TTeCustomComboBox::SetFontDevice(TTeFontDevice Value) {
   if (ListBox()) ListBox()->SetFontDevice(Value);
 }
@@ -288,7 +291,8 @@ void TTeCustomComboBox::PaintTextArea(const TRect& R, TCanvas* ACanvas) {
   } else {
     ACanvas->RequiredState({csHandleValid});
     RECT rc = b;
-    DrawFrameControl(ACanvas->GetHandle(), &rc, DFC_SCROLL, DFCS_SCROLLCOMBOBOX | (pressed_ ? DFCS_PUSHED : 0));
+    DrawFrameControl(ACanvas->GetHandle(), &rc, DFC_SCROLL,
+                     DFCS_SCROLLCOMBOBOX | (pressed_ ? DFCS_PUSHED : 0));
   }
   TRect s;
   GrowRect(R, 1, s);
@@ -452,7 +456,9 @@ void TTeComboWindow::ShowWindow() {
 
 void TTeComboWindow::HideWindow() { SetVisible(false); }
 
-bool TTeComboWindow::IsShowing() const { return HandleAllocated() && IsWindowVisible(const_cast<TTeComboWindow*>(this)->Handle()); }
+bool TTeComboWindow::IsShowing() const {
+  return HandleAllocated() && IsWindowVisible(const_cast<TTeComboWindow*>(this)->Handle());
+}
 
 void TTeComboWindow::KeyDown(WORD& Key, TShiftState Shift) {
   TForm::KeyDown(Key, Shift);
@@ -522,27 +528,45 @@ void TTeCustomComboBox::KeyDown(WORD& Key, TShiftState Shift) {
   bool moved = true;
   switch (Key) {
     case VK_PRIOR:
-      if (list) SetItemIndex(itemIndex_ - 3); else moved = false;
+      if (list)
+        SetItemIndex(itemIndex_ - 3);
+      else
+        moved = false;
       break;
     case VK_NEXT:
-      if (list) SetItemIndex(itemIndex_ + 3); else moved = false;
+      if (list)
+        SetItemIndex(itemIndex_ + 3);
+      else
+        moved = false;
       break;
     case VK_END:
-      if (list) SetItemIndex(ItemCount() - 1); else moved = false;
+      if (list)
+        SetItemIndex(ItemCount() - 1);
+      else
+        moved = false;
       break;
     case VK_HOME:
-      if (list) SetItemIndex(0); else moved = false;
+      if (list)
+        SetItemIndex(0);
+      else
+        moved = false;
       break;
-    case VK_UP: SetItemIndex(itemIndex_ - 1); break;
-    case VK_DOWN: SetItemIndex(itemIndex_ + 1); break;
-    default: moved = false;
+    case VK_UP:
+      SetItemIndex(itemIndex_ - 1);
+      break;
+    case VK_DOWN:
+      SetItemIndex(itemIndex_ + 1);
+      break;
+    default:
+      moved = false;
   }
   if (moved && itemIndex_ < 0 && ItemCount() > 0) SetItemIndex(0);
 }
 
 void TTeCustomComboBox::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) {
   TTeCustomEdit::MouseDown(Button, Shift, X, Y);
-  if (!ComponentState().Contains(csDesigning) && Button != mbRight && comboStyle_ == kcsDropDownList) ShowDropDown();
+  if (!ComponentState().Contains(csDesigning) && Button != mbRight && comboStyle_ == kcsDropDownList)
+    ShowDropDown();
 }
 
 void TTeCustomComboBox::FocusEnter() {

@@ -11,8 +11,8 @@
 #include "platform/runtime/Strings.h"
 #include "themed_controls/te_lists.h"
 
-PL_ENUM_NAMES(TTeListBoxStyle, "lbStandard", "lbOwnerDrawFixed", "lbOwnerDrawVariable", "lbFonts", "lbFontSamples",
-              "lbColors", "lbColorNames")
+PL_ENUM_NAMES(TTeListBoxStyle, "lbStandard", "lbOwnerDrawFixed", "lbOwnerDrawVariable", "lbFonts",
+              "lbFontSamples", "lbColors", "lbColorNames")
 PL_ENUM_NAMES(TTeFontDevice, "fdScreen", "fdPrinter")
 PL_ENUM_NAMES(TTeFontType, "ftAll", "ftTrueType", "ftFixedPitch")
 
@@ -22,10 +22,10 @@ namespace {
 constexpr int32_t kMarkWidth = 16, kMarkHeight = 12;
 
 std::vector<uint8_t> TrueTypeDib() {
-  static const char* const rows[kMarkHeight] = {
-      "#######.........", "#######.........", "#..#..#.........", "...#...........", "...#.#######....",
-      "...#.#######....", "...#.#..#..#....", "...#....#.......", "...#....#.......", "........#.......",
-      "........#.......", ".......###......"};
+  static const char* const rows[kMarkHeight] = {"#######.........", "#######.........", "#..#..#.........",
+                                                "...#...........",  "...#.#######....", "...#.#######....",
+                                                "...#.#..#..#....", "...#....#.......", "...#....#.......",
+                                                "........#.......", "........#.......", ".......###......"};
   return MakeDib24(kMarkWidth, kMarkHeight, [](int32_t x, int32_t y) {
     const char* row = rows[y];
     const bool ink = x < int32_t(std::char_traits<char>::length(row)) && row[x] == '#';
@@ -36,7 +36,8 @@ std::vector<uint8_t> TrueTypeDib() {
 struct TTrueTypeResource {
   std::vector<uint8_t> Bytes;
   TResourceRegistration Registration;
-  TTrueTypeResource() : Bytes(TrueTypeDib()), Registration(RT_BITMAP, "TE_LIST_TRUETYPE", Bytes.data(), Bytes.size()) {}
+  TTrueTypeResource()
+      : Bytes(TrueTypeDib()), Registration(RT_BITMAP, "TE_LIST_TRUETYPE", Bytes.data(), Bytes.size()) {}
 };
 const TTrueTypeResource kTrueTypeResource;
 
@@ -67,7 +68,8 @@ TTeBitmap* ListTrueTypeGlyph() {
     TBitmap source;
     source.LoadFromResourceName(nullptr, "TE_LIST_TRUETYPE");
     glyph->SetSize(source.GetWidth(), source.GetHeight());
-    BitBlt(glyph->DC(), 0, 0, source.GetWidth(), source.GetHeight(), source.GetCanvas()->GetHandle(), 0, 0, SRCCOPY);
+    BitBlt(glyph->DC(), 0, 0, source.GetWidth(), source.GetHeight(), source.GetCanvas()->GetHandle(), 0, 0,
+           SRCCOPY);
     glyph->MakeColorTransparent(MakePixel(255, 0, 255, 255));
   }
   return glyph.get();
@@ -129,7 +131,8 @@ void TTeListBoxItems::Delete(int32_t Index) {
 void TTeListBoxItems::Exchange(int32_t Index1, int32_t Index2) {
   TStringList::Exchange(Index1, Index2);
   auto& states = listBox_->states_;
-  if (listBox_->Inside(Index1) && listBox_->Inside(Index2)) std::swap(states[size_t(Index1)], states[size_t(Index2)]);
+  if (listBox_->Inside(Index1) && listBox_->Inside(Index2))
+    std::swap(states[size_t(Index1)], states[size_t(Index2)]);
   listBox_->ItemsChanged();
 }
 
@@ -376,8 +379,8 @@ void TTeCustomListBox::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, in
 // ============================================================================ geometry
 
 bool TTeCustomListBox::BarCounts() {
-  return scrollBar_ && ((scrollBar_->GetVisible() && barByLayout_) || ComponentState().Contains(csDesigning) ||
-                        alwaysShowScrlBar_);
+  return scrollBar_ && ((scrollBar_->GetVisible() && barByLayout_) ||
+                        ComponentState().Contains(csDesigning) || alwaysShowScrlBar_);
 }
 
 int32_t TTeCustomListBox::GetItemWidth() {
@@ -459,9 +462,13 @@ void TTeCustomListBox::GetItemRect(int32_t Index, TRect& Rect) {
   Rect = {c.Left, top, c.Right - scrollBar_->Width(), top + GetItemHeight(Index)};
 }
 
-bool TTeCustomListBox::HitItem(int32_t X, int32_t Y, const TRect& Rect, int32_t) { return Rect.Contains({X, Y}); }
+bool TTeCustomListBox::HitItem(int32_t X, int32_t Y, const TRect& Rect, int32_t) {
+  return Rect.Contains({X, Y});
+}
 
-bool TTeCustomListBox::HitCheck(int32_t X, int32_t Y, const TRect& Rect, int32_t) { return Rect.Contains({X, Y}); }
+bool TTeCustomListBox::HitCheck(int32_t X, int32_t Y, const TRect& Rect, int32_t) {
+  return Rect.Contains({X, Y});
+}
 
 int32_t TTeCustomListBox::ItemAtPos(TPoint P, bool Existing) {
   // Only rows on the screen can lie under a point.
@@ -627,7 +634,8 @@ void TTeCustomListBox::UpdateScrollBar() {
   bar->SetVisible(visible);
   bar->SetEnabled(needed);
   barByLayout_ = visible;
-  if (bar->GetPosition() != LimitPosition(bar->GetPosition())) bar->SetPosition(LimitPosition(bar->GetPosition()));
+  if (bar->GetPosition() != LimitPosition(bar->GetPosition()))
+    bar->SetPosition(LimitPosition(bar->GetPosition()));
   UpdateVisibleRange();
 }
 
@@ -756,7 +764,9 @@ void TTeCustomListBox::UpdateSelection() {
   Repaint();
 }
 
-bool TTeCustomListBox::IsSelected(int32_t Index) const { return Inside(Index) && states_[size_t(Index)].Selected; }
+bool TTeCustomListBox::IsSelected(int32_t Index) const {
+  return Inside(Index) && states_[size_t(Index)].Selected;
+}
 
 void TTeCustomListBox::SetSelected(int32_t Index, bool Value) {
   if (!Inside(Index) || states_[size_t(Index)].Selected == Value) return;
@@ -766,7 +776,8 @@ void TTeCustomListBox::SetSelected(int32_t Index, bool Value) {
 }
 
 int32_t TTeCustomListBox::GetSelCount() const {
-  return int32_t(std::count_if(states_.begin(), states_.end(), [](const TTeListItemState& s) { return s.Selected; }));
+  return int32_t(
+      std::count_if(states_.begin(), states_.end(), [](const TTeListItemState& s) { return s.Selected; }));
 }
 
 TCheckBoxState TTeCustomListBox::GetCheckState(int32_t Index) const {
@@ -779,14 +790,22 @@ void TTeCustomListBox::SetCheckState(int32_t Index, TCheckBoxState Value) {
   Invalidate();
 }
 
-bool TTeCustomListBox::IsItemEnabled(int32_t Index) const { return Inside(Index) && states_[size_t(Index)].Enabled; }
+bool TTeCustomListBox::IsItemEnabled(int32_t Index) const {
+  return Inside(Index) && states_[size_t(Index)].Enabled;
+}
 
 void TTeCustomListBox::ToggleCheck(int32_t Index) {
   if (!IsItemEnabled(Index)) return;
   switch (states_[size_t(Index)].Check) {
-    case cbUnchecked: SetCheckState(Index, cbChecked); break;
-    case cbChecked: SetCheckState(Index, allowGrayed_ ? cbGrayed : cbUnchecked); break;
-    case cbGrayed: SetCheckState(Index, cbUnchecked); break;
+    case cbUnchecked:
+      SetCheckState(Index, cbChecked);
+      break;
+    case cbChecked:
+      SetCheckState(Index, allowGrayed_ ? cbGrayed : cbUnchecked);
+      break;
+    case cbGrayed:
+      SetCheckState(Index, cbUnchecked);
+      break;
   }
 }
 
@@ -858,7 +877,8 @@ void TTeCustomListBox::DrawItem(TCanvas* ACanvas, int32_t Index, const TRect& Re
       FillRectColor(ACanvas, Rect, clHighlight);
       ACanvas->GetFont()->SetColor(clHighlightText);
     }
-    if (focusFrame && (selected || Index == itemIndex_)) DrawFocusRectColor(ACanvas, Rect, ACanvas->GetFont()->GetColor());
+    if (focusFrame && (selected || Index == itemIndex_))
+      DrawFocusRectColor(ACanvas, Rect, ACanvas->GetFont()->GetColor());
   };
   auto line = [&](const AnsiString& s, TRect r) {
     DrawWideText(ACanvas, AnsiToWide(s), r, DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER);
@@ -888,7 +908,8 @@ void TTeCustomListBox::DrawItem(TCanvas* ACanvas, int32_t Index, const TRect& Re
     TRect r = t;
     DrawWideText(ACanvas, AnsiToWide(text), r,
                  wordWrap_ ? DT_NOPREFIX | DT_WORDBREAK : DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER);
-    if (focusFrame && (selected || Index == itemIndex_)) DrawFocusRectColor(ACanvas, Rect, ACanvas->GetFont()->GetColor());
+    if (focusFrame && (selected || Index == itemIndex_))
+      DrawFocusRectColor(ACanvas, Rect, ACanvas->GetFont()->GetColor());
     return;
   }
   TColor color;
@@ -898,7 +919,8 @@ void TTeCustomListBox::DrawItem(TCanvas* ACanvas, int32_t Index, const TRect& Re
       selection();
       if (Index >= 0 && Index < Count() && (reinterpret_cast<uintptr_t>(items_->GetObject(Index)) & 4)) {
         TTeBitmap* mark = ListTrueTypeGlyph();
-        mark->Draw(ACanvas, t.Left + (18 - mark->Width()) / 2, t.Top + (t.Height() - mark->Height()) / 2, true);
+        mark->Draw(ACanvas, t.Left + (18 - mark->Width()) / 2, t.Top + (t.Height() - mark->Height()) / 2,
+                   true);
       }
       t.Left += 22;
       if (listStyle_ == lbFontSamples) ACanvas->GetFont()->SetName(text);
@@ -945,16 +967,26 @@ void TTeCustomListBox::KeyDown(WORD& Key, TShiftState Shift) {
     case VK_SPACE:
       ToggleCheck(itemIndex_);
       break;
-    case VK_PRIOR: SetItemIndex(old - pageStep); break;
-    case VK_NEXT: SetItemIndex(old + pageStep); break;
-    case VK_END: SetItemIndex(Count() - 1); break;
-    case VK_HOME: SetItemIndex(0); break;
+    case VK_PRIOR:
+      SetItemIndex(old - pageStep);
+      break;
+    case VK_NEXT:
+      SetItemIndex(old + pageStep);
+      break;
+    case VK_END:
+      SetItemIndex(Count() - 1);
+      break;
+    case VK_HOME:
+      SetItemIndex(0);
+      break;
     case VK_LEFT:
     case VK_UP:
       if (old > 0) SetItemIndex(old - 1);
       break;
     case VK_RIGHT:
-    case VK_DOWN: SetItemIndex(old + 1); break;
+    case VK_DOWN:
+      SetItemIndex(old + 1);
+      break;
     default:
       break;
   }
@@ -1075,12 +1107,14 @@ void TTeCustomListBox::Dispatch(TMessage& Message) {
       const TShiftState shift = KeysToShiftState(WORD(Message.WParam));
       const bool automatic = GetDragMode() == dmAutomatic && !ComponentState().Contains(csDesigning);
       const bool shiftOnly = shift.Contains(ssShift) && !shift.Contains(ssCtrl);
-      if (automatic && multiSelect_ && !shiftOnly && IsSelected(ItemAtPos(LParamToPoint(Message.LParam), true))) {
+      if (automatic && multiSelect_ && !shiftOnly &&
+          IsSelected(ItemAtPos(LParamToPoint(Message.LParam), true))) {
         BeginDrag(false);
         return;
       }
       TTeCustomControl::Dispatch(Message);
-      if (automatic && !(multiSelect_ && (shift.Contains(ssCtrl) || shift.Contains(ssShift)))) BeginDrag(false);
+      if (automatic && !(multiSelect_ && (shift.Contains(ssCtrl) || shift.Contains(ssShift))))
+        BeginDrag(false);
       return;
     }
     case WM_MOUSEWHEEL:

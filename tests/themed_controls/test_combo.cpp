@@ -10,6 +10,7 @@
 #include "platform/runtime/FormText.h"
 #include "tests/platform/ui/controls/UiHarness.h"
 #include "tests/themed_controls/FormSkinUtil.h"
+#include "tests/themed_controls/TeTestUtil.h"
 #include "themed_controls/te_lists.h"
 
 namespace {
@@ -98,7 +99,8 @@ TEST_F(TeCombo, ListStyleKeysFireOnChangeEvenForTheSameItem) {
   struct Case {
     UINT key;
     int from, to;
-  } cases[] = {{VK_HOME, 0, 0}, {VK_END, 1, 4}, {VK_NEXT, 0, 3}, {VK_PRIOR, 4, 1}, {VK_UP, 0, 0}, {VK_DOWN, 4, 4}};
+  } cases[] = {{VK_HOME, 0, 0},  {VK_END, 1, 4}, {VK_NEXT, 0, 3},
+               {VK_PRIOR, 4, 1}, {VK_UP, 0, 0},  {VK_DOWN, 4, 4}};
   for (const Case& k : cases) {
     c->SetItemIndex(k.from);
     changes_ = 0;
@@ -106,6 +108,35 @@ TEST_F(TeCombo, ListStyleKeysFireOnChangeEvenForTheSameItem) {
     EXPECT_EQ(c->GetItemIndex(), k.to) << "key " << k.key;
     EXPECT_GE(changes_, 1) << "key " << k.key;
   }
+}
+
+TEST_F(TeCombo, TheListStyleShowsItsItemAsTheListDrawsIt) {
+  auto* c = MakeCombo({"Sec", "Min", "Hour"});
+  c->SetComboStyle(kcsDropDownList);
+  c->SetItemIndex(1);
+  // Pixels of the highlight colour in the text band, read from the form's surface.
+  auto highlighted = [&] {
+    c->Repaint();
+    TRect t;
+    c->GetTextRect(t);
+    const TPoint o = c->ClientToScreen({0, 0});
+    RECT w{};
+    GetWindowRect(form_->Handle(), &w);
+    const TSurface* s = TopLevelSurface(form_->Handle());
+    const uint32_t highlight = te_test::Rgb(ColorToPixel(clHighlight, 255));
+    int n = 0;
+    for (int32_t y = t.Top; y < t.Bottom; ++y)
+      for (int32_t x = t.Left; x < t.Right; ++x)
+        n += (s->Row(o.Y - w.Top + y)[o.X - w.Left + x] & 0xFFFFFF) == highlight;
+    return n;
+  };
+  EXPECT_EQ(highlighted(), 0) << "without the focus the item is drawn plain";
+  c->SetFocus();
+  ui_test::Pump();
+  EXPECT_GT(highlighted(), 20) << "with the focus it is drawn selected";
+  EXPECT_EQ(c->GetComboText(), u"Min");
+  c->GetItems()->Clear();
+  EXPECT_EQ(highlighted(), 0) << "a stale index draws nothing";
 }
 
 TEST_F(TeCombo, TheDropDownHangsBelowOrAboveWhenThereIsNoRoom) {
@@ -153,10 +184,11 @@ TEST_F(TeCombo, EnterTakesTheListsItemEscapeKeepsAndOnAllowChangeMayRefuseAClick
   std::vector<std::string> asked;
   bool allow = false;
   c->SetFocus();
-  c->OnAllowChange = TTeComboBoxAllowChangeEvent::Lambda([&](TObject*, int32_t index, const AnsiString& text, bool& a) {
-    asked.push_back(std::to_string(index) + ":" + text);
-    a = allow;
-  });
+  c->OnAllowChange =
+      TTeComboBoxAllowChangeEvent::Lambda([&](TObject*, int32_t index, const AnsiString& text, bool& a) {
+        asked.push_back(std::to_string(index) + ":" + text);
+        a = allow;
+      });
   struct Case {
     std::vector<UINT> keys;
     int index;
@@ -241,7 +273,7 @@ TEST_F(TeCombo, TheWheelStepsItemsUnderEveryWheelSetting) {
     UINT msg;
     int lines, delta, from, to;
   } cases[] = {
-      {CM_MOUSEWHEEL, 3, -120, 0, 3}, {CM_MOUSEWHEEL, 1, -120, 0, 1}, {CM_MOUSEWHEEL, 0, -120, 0, 1},
+      {CM_MOUSEWHEEL, 3, -120, 0, 3},   {CM_MOUSEWHEEL, 1, -120, 0, 1},  {CM_MOUSEWHEEL, 0, -120, 0, 1},
       {CM_MOUSEWHEEL, 500, -120, 0, 9}, {CM_MOUSEWHEEL, -1, -120, 0, 3}, {CM_MOUSEWHEEL, 3, 120, 2, 0},
       {WM_MOUSEWHEEL, 3, -240, 0, 2},   {WM_MOUSEWHEEL, 3, 120, 0, 0},
   };

@@ -67,7 +67,8 @@ using TStates = std::map<std::string, std::pair<TCheckBoxState, bool>>;
 
 TStates StatesOf(TTeCustomListBox* l) {
   TStates s;
-  for (int i = 0; i < l->GetItems()->Count(); ++i) s[l->GetItems()->Get(i)] = {l->GetCheckState(i), l->IsSelected(i)};
+  for (int i = 0; i < l->GetItems()->Count(); ++i)
+    s[l->GetItems()->Get(i)] = {l->GetCheckState(i), l->IsSelected(i)};
   return s;
 }
 
@@ -81,7 +82,8 @@ TEST_F(TeListBox, EveryItemOperationKeepsTheStatesWithTheirItems) {
       {"Exchange", [](TTeListBoxItems* i) { i->Exchange(0, 3); }},
       {"Move", [](TTeListBoxItems* i) { i->Move(4, 0); }},
       {"Sorted", [](TTeListBoxItems* i) { i->ListBox()->SetSorted(true); }},
-      {"sorted Add", [](TTeListBoxItems* i) {
+      {"sorted Add",
+       [](TTeListBoxItems* i) {
          i->ListBox()->SetSorted(true);
          i->AddObject("c2", nullptr);
        }},
@@ -207,11 +209,20 @@ TEST_F(TeListBox, KeysMoveTheCurrentItemWithFixedAndVariableHeights) {
     UINT key;
     int to;
   } cases[] = {
-      {false, 0, VK_NEXT, 9},  {false, 9, VK_NEXT, 18},   {false, 18, VK_PRIOR, 9}, {false, 3, VK_PRIOR, 0},
-      {false, 5, VK_END, 29},  {false, 5, VK_HOME, 0},    {false, 0, VK_UP, 0},     {false, 0, VK_DOWN, 1},
-      {false, 4, VK_LEFT, 3},  {false, 29, VK_RIGHT, 29},
+      {false, 0, VK_NEXT, 9},
+      {false, 9, VK_NEXT, 18},
+      {false, 18, VK_PRIOR, 9},
+      {false, 3, VK_PRIOR, 0},
+      {false, 5, VK_END, 29},
+      {false, 5, VK_HOME, 0},
+      {false, 0, VK_UP, 0},
+      {false, 0, VK_DOWN, 1},
+      {false, 4, VK_LEFT, 3},
+      {false, 29, VK_RIGHT, 29},
       // Variable heights have no page size: a page is the rows shown less one (10 rows of 16).
-      {true, 0, VK_NEXT, 9},   {true, 12, VK_PRIOR, 3},   {true, 0, VK_END, 29},
+      {true, 0, VK_NEXT, 9},
+      {true, 12, VK_PRIOR, 3},
+      {true, 0, VK_END, 29},
   };
   auto* l = MakeList(30, 10);
   int clicks = 0;
@@ -220,7 +231,8 @@ TEST_F(TeListBox, KeysMoveTheCurrentItemWithFixedAndVariableHeights) {
   for (const Case& c : cases) {
     if (c.variable) {
       l->SetListStyle(TeListStyle(lbOwnerDrawVariable));
-      l->OnMeasureItem = TTeMeasureItemEvent::Lambda([](TTeCustomListBox*, TCanvas*, int32_t, int32_t& h) { h = 16; });
+      l->OnMeasureItem =
+          TTeMeasureItemEvent::Lambda([](TTeCustomListBox*, TCanvas*, int32_t, int32_t& h) { h = 16; });
       l->UpdateScrollBar();
     }
     l->SetItemIndex(c.from);
@@ -340,7 +352,8 @@ TEST_F(TeListBox, TheWheelScrollsUnderEveryWheelSetting) {
     int lines;
     int delta;
     int position;
-  } cases[] = {{3, -120, 3}, {1, -120, 1}, {0, -120, 1}, {200, -120, 15}, {-1, -120, 5}, {3, -60, 1}, {3, 120, 0}};
+  } cases[] = {{3, -120, 3},  {1, -120, 1}, {0, -120, 1}, {200, -120, 15},
+               {-1, -120, 5}, {3, -60, 1},  {3, 120, 0}};
   auto* l = MakeList(20, 5);
   for (const Case& c : cases) {
     SetSystemParameter(SPI_GETWHEELSCROLLLINES, c.lines);
@@ -401,7 +414,8 @@ TEST_F(TeListBoxItems, ColourNamesShowTheNameWithoutItsPrefixAndASwatch) {
 TEST_F(TeListBoxItems, FontListsMarkTrueTypeFacesWithTheGlyph) {
   TBitmap resource;
   resource.LoadFromResourceName(nullptr, "TE_LIST_TRUETYPE");
-  EXPECT_EQ(resource.GetCanvas()->GetPixel(resource.GetWidth() - 1, resource.GetHeight() - 1), TColor(0xFF00FF))
+  EXPECT_EQ(resource.GetCanvas()->GetPixel(resource.GetWidth() - 1, resource.GetHeight() - 1),
+            TColor(0xFF00FF))
       << "magenta key";
   ASSERT_FALSE(ListTrueTypeGlyph()->Empty());
   auto* l = MakeList(0);
@@ -420,8 +434,9 @@ TEST_F(TeListBoxItems, FontListsMarkTrueTypeFacesWithTheGlyph) {
   Draw(l, l->GetItems()->IndexOf("Scalable"));
   EXPECT_GT(markPixels(), 10);
   for (int y = 0; y < 18; ++y)
-    for (int x = 0; x < 24; ++x) EXPECT_TRUE(At(x, y) == 0xFFFFFFu || At(x, y) == 0x404040u || At(x, y) == 0x808080u)
-        << "the key colour is left out at " << x << "," << y;
+    for (int x = 0; x < 24; ++x)
+      EXPECT_TRUE(At(x, y) == 0xFFFFFFu || At(x, y) == 0x404040u || At(x, y) == 0x808080u)
+          << "the key colour is left out at " << x << "," << y;
 }
 
 }  // namespace lists

@@ -36,7 +36,9 @@ TComboForm ShowComboForm() {
   return s;
 }
 
-TPoint Centre(TControl* C, const TRect& R) { return C->ClientToScreen({(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2}); }
+TPoint Centre(TControl* C, const TRect& R) {
+  return C->ClientToScreen({(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2});
+}
 
 TEST(ThemedControlsDesktop, AComboDropsDownAndTakesAnItemChosenByTheMouse) {
   PL_REQUIRE_DESKTOP();
