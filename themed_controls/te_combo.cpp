@@ -437,6 +437,17 @@ TTeComboWindow::TTeComboWindow(TComponent* AOwner) : TForm(AOwner) {
   SetKeyPreview(true);
 }
 
+TTeComboWindow::~TTeComboWindow() {
+  // The list belongs to the combo box: it goes back there rather than down with this window.
+  TTeCustomComboBox* combo = Combo();
+  TTeCustomListBox* list = combo ? combo->listBox_ : nullptr;
+  if (list && list->GetParent() == this) {
+    list->SetVisible(false);
+    list->SetParent(combo);
+    ForgetOpenDropDown(combo);
+  }
+}
+
 TTeCustomComboBox* TTeComboWindow::Combo() const { return dynamic_cast<TTeCustomComboBox*>(Owner()); }
 
 void TTeComboWindow::CreateParams(TCreateParams& Params) {

@@ -272,6 +272,7 @@ class TTeComboWindow : public TForm {
   PL_CLASS(TTeComboWindow)
  public:
   explicit TTeComboWindow(TComponent* AOwner);
+  ~TTeComboWindow() override;
   TTeCustomComboBox* Combo() const;
   // Shown and hidden without activation.
   void ShowWindow();

@@ -173,7 +173,14 @@ TEST_F(TeCombo, TheDropDownHangsBelowOrAboveWhenThereIsNoRoom) {
   const TPoint top = c->ClientToScreen({0, 0});
   EXPECT_EQ(w->GetBoundsRect().Bottom, top.Y) << "its bottom meets the combo box's top";
   EXPECT_EQ(w->GetBoundsRect().Right, Screen->Width());
-  c->HideDropDown();
+  // The window freed while the list is down gives the list back.
+  w->Free();
+  EXPECT_EQ(c->DropDownWindow(), nullptr);
+  ASSERT_NE(c->ListBox(), nullptr);
+  EXPECT_EQ(c->ListBox()->GetParent(), c);
+  EXPECT_EQ(OpenDropDown().Combo, nullptr);
+  c->ShowDropDown();
+  EXPECT_TRUE(c->DroppedDown());
 }
 
 TEST_F(TeCombo, EnterTakesTheListsItemEscapeKeepsAndOnAllowChangeMayRefuseAClick) {
