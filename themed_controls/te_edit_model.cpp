@@ -494,11 +494,11 @@ void TTeCustomEdit::SetWideText(const WideString& Value) {
   ApplyText(Value);
 }
 
-void TTeCustomEdit::ApplyText(const WideString& Value) {
+void TTeCustomEdit::ApplyText(WideString Value) {
   if (!CanSetText(Value)) return;
-  // Made apart first: Value may be the text itself.
+  // Value is the edit's own copy: the new text moves in and the old one out, uncopied.
   WideString old = Value.empty() || charCase_ == ecNormal
-                       ? Value
+                       ? std::move(Value)
                        : AnsiToWide(charCase_ == ecUpperCase ? AnsiUpperCase(WideToAnsi(Value))
                                                              : AnsiLowerCase(WideToAnsi(Value)));
   text_.swap(old);
@@ -529,7 +529,7 @@ void TTeCustomEdit::InsertText(const WideString& S) {
   if (!CanSetText(t)) return;
   undoStack_->RecordDeletion(start + 1, text_.substr(size_t(start), size_t(len)));
   undoStack_->RecordInsertion(start + 1, int32_t(S.size()), len != 0);
-  ApplyText(t);
+  ApplyText(std::move(t));
   MoveCaret(start + int32_t(S.size()));
   SetSelLength(0);
 }
@@ -546,7 +546,7 @@ void TTeCustomEdit::ClearSelection() {
   t.erase(size_t(start), selected.size());
   if (!CanSetText(t)) return;
   undoStack_->RecordDeletion(start + 1, selected);
-  ApplyText(t);
+  ApplyText(std::move(t));
   MoveCaret(start);
   SetSelLength(0);
 }
@@ -560,7 +560,7 @@ void TTeCustomEdit::InsertTextAt(int32_t Pos0, const WideString& S, bool Select)
         size_t(std::clamp<int64_t>(int64_t(maxLength_) - int64_t(text_.size()), 0, int64_t(S.size()))));
   WideString t = text_;
   t.insert(size_t(at), piece);
-  ApplyText(t);
+  ApplyText(std::move(t));
   if (Select) {
     SetSelStart(at);
     SetSelLength(int32_t(piece.size()));
@@ -573,7 +573,7 @@ void TTeCustomEdit::DeleteTextAt(int32_t Pos1, int32_t Count, bool Select) {
   int32_t n = std::clamp<int32_t>(Count, 0, int32_t(text_.size()) - at);
   WideString t = text_;
   t.erase(size_t(at), size_t(n));
-  ApplyText(t);
+  ApplyText(std::move(t));
   if (Select) {
     SetSelLength(0);
     SetSelStart(at);
@@ -632,7 +632,7 @@ void TTeCustomEdit::KeyDown(WORD& Key, TShiftState Shift) {
       if (!CanSetText(t)) break;
       undoStack_->RecordDeletion(at + 1, text_.substr(size_t(at), 1));
       if (Key == VK_BACK) MoveCaret(at);
-      ApplyText(t);
+      ApplyText(std::move(t));
       break;
     }
     case VK_END:
@@ -805,6 +805,16 @@ void TTeCustomEdit::Dispatch(TMessage& Message) {
       ClampState();
       SetSelLength(0);
       Invalidate();
+      return;
+    case WM_CONTEXTMENU:
+      ContextMenuMessage(Message);
+      return;
+    case WM_IME_STARTCOMPOSITION:
+      TTeCustomControl::Dispatch(Message);
+      StartComposition();
+      return;
+    case WM_IME_COMPOSITION:
+      if (!TakeComposition(Message)) TTeCustomControl::Dispatch(Message);
       return;
     case CM_ENABLEDCHANGED:
       TTeCustomControl::Dispatch(Message);
