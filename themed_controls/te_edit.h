@@ -206,6 +206,8 @@ class TTeCustomEdit : public TTeCustomControl {
   int32_t RangeWidth(int32_t First, int32_t Last);
   // A canvas in PaintFont for measuring outside painting.
   TCanvas* MeasureCanvas();
+  // The height of a line of text in PaintFont ("Pq" measured).
+  int32_t PqHeight();
 
  private:
   // Context menu: built once, each command's item found by its click handler.
