@@ -92,7 +92,7 @@ TEST_F(TeEditExtras, PasswordSymbolsFillTheCentreOfTheirCells) {
   struct Case {
     TPasswordKind kind;
     bool filled;
-  } cases[] = {{pkRect, true}, {pkRoundRect, true}};
+  } cases[] = {{pkRect, true}, {pkRoundRect, true}, {pkCircle, true}, {pkTriangle, true}};
   edit_->SetWideText(u"abc");
   edit_->SetPasswordKind(pkRect);
   edit_->SetSelStart(2);
@@ -100,7 +100,7 @@ TEST_F(TeEditExtras, PasswordSymbolsFillTheCentreOfTheirCells) {
   const int32_t w = edit_->GetPasswordCharWidth();
   TRect band;
   edit_->GetTextRect(band);
-  const int32_t x0 = edit_->CharPosToX(0), cy = (band.Top + band.Bottom) / 2 + 2;
+  const int32_t x0 = edit_->CharPosToX(0), cy = (band.Top + band.Bottom) / 2;
   for (const Case& c : cases) {
     edit_->SetPasswordKind(c.kind);
     edit_->Invalidate();
@@ -493,6 +493,28 @@ TEST_F(TeEditExtras, HugeOddAndForeignInputGivesADefinedText) {
   EXPECT_EQ(edit_->GetWideText(), u"\u20ac\u4e2d");
   // The single-byte form (what the framework and the spin edit read) loses what the page lacks.
   EXPECT_EQ(WideToAnsi(edit_->GetWideText()), "\x80?");
+}
+
+TEST_F(TeSpinEdit, PastedTextTheNumberCannotHoldReadsAsMinValue) {
+  spin_->SetMinValue(-5);
+  spin_->SetMaxValue(5);
+  struct Case {
+    TTeSpinValueType type;
+    std::string pasted;
+  } cases[] = {
+      {vtInteger, std::string(10 * 1024 * 1024, '7')},
+      {vtHex, "12345678901234567"},
+      {vtFloat, "1e99999"},
+      {vtInteger, "\xE4\xB8\xAD"},
+  };
+  for (const Case& c : cases) {
+    spin_->SetValueType(c.type);
+    spin_->SetWideText(u"");
+    Clipboard()->SetAsText(c.pasted);
+    spin_->PasteFromClipboard();
+    EXPECT_EQ(spin_->GetValue(), -5) << c.pasted.substr(0, 20);
+    EXPECT_EQ(spin_->GetWideText().size(), AnsiToWide(c.pasted).size()) << "the text stays as pasted";
+  }
 }
 
 }  // namespace edit_extras
