@@ -20,6 +20,7 @@ struct TEditWindow {
   TForm* Form = nullptr;
   TTeCustomEdit* Edit = nullptr;
   TTeCustomEdit* Other = nullptr;
+  TTeCustomSpinEdit* Spin = nullptr;
 };
 
 TEditWindow ShowEdit() {
@@ -27,7 +28,7 @@ TEditWindow ShowEdit() {
   TEditWindow w;
   w.Form = TCustomForm::CreateNew<TForm>(Application);
   w.Form->SetCaption("Themed edit");
-  w.Form->SetBounds(100, 100, 260, 110);
+  w.Form->SetBounds(100, 100, 260, 140);
   w.Edit = new TTeCustomEdit(w.Form);
   w.Edit->SetBounds(10, 10, 200, 21);
   w.Edit->SetAutoSelect(false);
@@ -35,6 +36,12 @@ TEditWindow ShowEdit() {
   w.Other = new TTeCustomEdit(w.Form);
   w.Other->SetBounds(10, 50, 200, 21);
   w.Other->SetParent(w.Form);
+  w.Spin = new TTeCustomSpinEdit(w.Form);
+  w.Spin->SetBounds(10, 80, 80, 21);
+  w.Spin->SetMinValue(2);
+  w.Spin->SetMaxValue(10000);
+  w.Spin->SetValue(2);
+  w.Spin->SetParent(w.Form);
   w.Form->Show();
   PumpFor(EditTurn, 300);
   return w;
@@ -98,7 +105,23 @@ TEST(ThemedControlsDesktop, TextIsTypedSelectedCutAndPastedByRealKeys) {
   ASSERT_TRUE(GetDisplayDriver()->WriteClipboardText("ext"));
   Shell("xdotool key ctrl+v");
   EXPECT_TRUE(PumpUntil(EditTurn, [&] { return Utf8Text(w.Edit) == "worldexthello "; })) << Utf8Text(w.Edit);
-  PumpFor(EditTurn, 200);
+
+  // The spin edit's up arrow, clicked twice, and its down arrow once (after a pause, as above).
+  TTeCustomSpeedButton* up = w.Spin->SpinButton()->UpButton();
+  TTeCustomSpeedButton* down = w.Spin->SpinButton()->DownButton();
+  const TPoint upAt = up->ClientToScreen({up->Width() / 2, up->Height() / 2});
+  const TPoint downAt = down->ClientToScreen({down->Width() / 2, down->Height() / 2});
+  // Apart by more than the double-click time: two clicks, not one double click.
+  Shell("xdotool mousemove " + std::to_string(upAt.X) + " " + std::to_string(upAt.Y) + " click 1");
+  EXPECT_TRUE(PumpUntil(EditTurn, [&] { return Utf8Text(w.Spin) == "3"; })) << Utf8Text(w.Spin);
+  PumpFor(EditTurn, 700);
+  Shell("xdotool click 1");
+  EXPECT_TRUE(PumpUntil(EditTurn, [&] { return Utf8Text(w.Spin) == "4"; })) << Utf8Text(w.Spin);
+  PumpFor(EditTurn, 700);
+  Shell("xdotool mousemove " + std::to_string(downAt.X) + " " + std::to_string(downAt.Y) + " click 1");
+  EXPECT_TRUE(PumpUntil(EditTurn, [&] { return Utf8Text(w.Spin) == "3"; })) << Utf8Text(w.Spin);
+  Shell("xdotool mousemove 1000 750");
+  PumpFor(EditTurn, 300);
   SaveWindowPng(w.Form->Handle(), OutputPath("themed-edit-desktop-typed.png").c_str());
 
   w.Form->Free();
