@@ -230,14 +230,23 @@ void TTeCustomEdit::UpdateContextMenu() {
 }
 
 void TTeCustomEdit::ContextMenuMessage(TMessage& Message) {
-  TTeCustomControl::Dispatch(Message);
-  // Handled already (the control's own popup menu or OnContextPopup), or a designer's.
-  if (Message.Result != 0 || ComponentState().Contains(csDesigning)) return;
+  // The framework's part: OnContextPopup, then a popup menu assigned to the edit.  Left alone,
+  // the framework would also pass the message up to the parent, whose own menu would then open
+  // before the edit's.
+  if (Message.Result != 0) return;
+  TPoint at = LParamToPoint(Message.LParam);
+  bool handled = false;
+  DoContextPopup(at == TPoint{-1, -1} ? at : ScreenToClient(at), handled);
+  if (handled) {
+    Message.Result = 1;
+    return;
+  }
+  if (GetPopupMenu()) return TTeCustomControl::Dispatch(Message);
+  if (ComponentState().Contains(csDesigning)) return;
   UpdateContextMenu();
   if (!contextMenu_) return;
   if (TCustomForm* form = GetParentForm(this)) form->SendCancelMode(nullptr);
   contextMenu_->SetPopupComponent(this);
-  TPoint at = LParamToPoint(Message.LParam);
   // From the keyboard the point is (-1, -1): the menu opens at the caret rather than in the
   // screen's corner.
   if (at == TPoint{-1, -1}) {

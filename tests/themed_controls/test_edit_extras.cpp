@@ -236,6 +236,16 @@ TEST_F(TeEditExtras, TheContextMenuOpensAtTheCaretFromTheKeyboardAndRunsItsComma
   ui_test::Pump();
   EXPECT_EQ(edit_->GetSelText(), u"abc");
   EXPECT_EQ(edit_->ContextMenu()->GetPopupComponent(), edit_);
+
+  // Only the edit's menu opens: the message does not go on to the form's own menu.
+  auto* formMenu = new TTeCustomPopupMenu(form_);
+  int formMenus = 0;
+  formMenu->OnPopup = TNotifyEvent::Lambda([&](TObject*) { ++formMenus; });
+  form_->SetPopupMenu(formMenu);
+  PostMessage(form_->Handle(), WM_KEYDOWN, VK_ESCAPE, 0);
+  edit_->Perform(WM_CONTEXTMENU, WPARAM(edit_->Handle()), PointToLParam(edit_->ClientToScreen({5, 5})));
+  ui_test::Pump();
+  EXPECT_EQ(formMenus, 0);
 }
 
 // ============================================================================ edit with a button
