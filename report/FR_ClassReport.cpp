@@ -105,7 +105,7 @@ TfrView* TfrPage::FindObject(const AnsiString& AName) {
 TfrReport::TfrReport(TComponent* AOwner)
     : TComponent(AOwner),
       Pages(new TfrPages(this)),
-      EMFPages(new TfrEMFPages()),
+      EMFPages(new TfrEMFPages(this)),
       Dictionary(new TfrDataDictionary()) {
   ClearReportInfo();
 }

@@ -22,6 +22,7 @@
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Events.h"
 #include "platform/runtime/Exceptions.h"
+#include "platform/ui/Controls.h"
 #include "report/FR_Class.h"
 #include "report/FR_ClassDict.h"
 #include "report/FR_ClassFuncs.h"
@@ -176,16 +177,61 @@ class TfrPages {
 
 // ============================================================================ prepared pages
 
-// The pages a build produced; their content belongs to the prepared-page store.
+// One prepared page: its paper, margins and geometry, and the printed form of its objects.
+struct TfrPreparedPage {
+  TRect PageRect{};  // the preview's layout
+  uint16_t PaperSize = 0;
+  int32_t PaperWidth = 0, PaperHeight = 0;  // tenths of a millimetre
+  uint8_t Orientation = 0;
+  int32_t PaperBin = 0;
+  uint8_t InsideMargins = 0;  // the objects' coordinates already hold the margins
+  TRect Margins{};            // left, top, right, bottom in page units
+  TfrPageGeometry Geometry;
+  uint8_t InUse = 0;  // cleared: the next Draw releases the parsed objects
+  TMemoryStream* Stream = nullptr;  // owned: version byte, then object records
+  TfrPage* Page = nullptr;          // owned: the objects parsed from Stream, while in use
+};
+
+// The prepared-report file's version and the page stream's.
+constexpr uint8_t frPreparedVersion = 25;
+
+// The pages a build produced, and the prepared-report file (".frp") they are saved in.
 class TfrEMFPages {
  public:
-  int32_t Count() const { return count_; }
-  void Clear() { count_ = 0; }
-  void Add() { ++count_; }
+  explicit TfrEMFPages(TfrReport* AReport = nullptr);
+  ~TfrEMFPages();
+  TfrEMFPages(const TfrEMFPages&) = delete;
+  TfrEMFPages& operator=(const TfrEMFPages&) = delete;
+
+  int32_t Count() const { return int32_t(pages_.size()); }
+  TfrPreparedPage* Pages(int32_t Index) const { return pages_.at(size_t(Index)); }
+  void Clear();
+  // Appends a page with Page's paper and fires OnBeginPage.
+  void AddPage(TfrPage* Page);
+  // Appends an empty page with the printer layer's current paper (no event).
+  void Add();
+  void InsertPage(int32_t Index, TfrPage* Page);
+  void DeletePage(int32_t Index);
+  // Appends View's prepared record to the page's stream as the view stands.
+  void AppendObject(int32_t Index, TfrView* View);
+  void LoadPageObjects(int32_t Index);
+  void StorePageObjects(int32_t Index);
+  // Draws the page scaled into DrawRect of Canvas; with InUse clear it only frees the objects.
+  void Draw(int32_t Index, TCanvas* Canvas, const TRect& DrawRect);
+  // The object under Pt (page units of the unscaled page): link text, hover cursor, clicks.
+  bool HitTest(int32_t Index, const TPoint& Pt, AnsiString& LinkText, TCursor& Cursor, bool Click);
+  void ExportPage(int32_t Index);
+  void LoadFromStream(TStream* Stream);
+  void SaveToStream(TStream* Stream);
+
+  TfrReport* Report;
 
  private:
-  int32_t count_ = 0;
+  std::vector<TfrPreparedPage*> pages_;
 };
+
+// Opens a link Tag with the desktop (http, https and mailto only); replaceable by tests.
+extern std::function<void(const AnsiString& Url)> frOpenUrl;
 
 // ============================================================================ export filter
 
@@ -194,6 +240,17 @@ class TfrEMFPages {
 class TfrExportFilter {
  public:
   virtual ~TfrExportFilter() = default;
+  // The export's steps: the setup dialog (false cancels), document and page brackets.
+  virtual bool ShowModal() { return true; }
+  virtual void OnBeginDoc() {}
+  virtual void OnEndDoc() {}
+  virtual void OnBeginPage() {}
+  virtual void OnEndPage() {}
+  // Before the file is made: may change the name, or veto by clearing Continue.
+  TEvent<AnsiString&, bool&> OnBeforeExport;
+  TEvent<const AnsiString&> OnAfterExport;
+  AnsiString FileName;
+  TStream* Stream = nullptr;  // the export file while the export runs
   virtual void OnData(int32_t /*X*/, int32_t /*Y*/, TfrView* /*View*/) {}
   virtual void OnText(const TRect& /*DrawRect*/, int32_t /*X*/, int32_t /*Y*/, const AnsiString& /*Text*/,
                       uint16_t /*FrameSides*/, TfrView* /*View*/) {}
@@ -210,6 +267,11 @@ using TFunctionEventR = TEvent<const AnsiString&, const Variant&, const Variant&
 using TProgressEvent = TEvent<int32_t>;
 using TBeginPageEvent = TEvent<int32_t>;
 using TPageEvent = TEvent<TfrPage*>;
+using TObjectClickEvent = TEvent<TfrView*>;
+using TMouseOverObjectEvent = TEvent<TfrView*, TCursor&>;
+
+// Which pages of the page list print.
+constexpr int32_t frppAll = 0, frppOdd = 1, frppEven = 2;
 
 // The free texts of a definition.
 struct TfrReportInfo {
@@ -256,6 +318,8 @@ class TfrReport : public TComponent, public TfrViewHost, public TfrReportHost {
   TFunctionEventR OnUserFunction;
   TProgressEvent OnProgress;
   TPageEvent OnManualBuild;
+  TObjectClickEvent OnObjectClick;
+  TMouseOverObjectEvent OnMouseOverObject;
 
   TfrPages* Pages;
   TfrEMFPages* EMFPages;
@@ -284,6 +348,27 @@ class TfrReport : public TComponent, public TfrViewHost, public TfrReportHost {
   TfrView* FindObject(const AnsiString& AName) override;
   void SetPrinterName(const AnsiString& AName);
   void ShowProgressCount(int32_t n);
+  // Printing and export of the prepared pages (FR_ClassPrint.cpp).  PageNumbers: "1,3,5-12",
+  // "5-" to the last page, empty for all; PrintPages: frppAll, frppOdd or frppEven.
+  void PrintPreparedReport(const AnsiString& APageNumbers, int32_t ACopies, bool ACollate, int32_t APrintPages);
+  void PrintStep();
+  void PrintPage(int32_t Index);
+  // The page numbers of the list, ranges cut to the prepared pages; a piece that is not a number
+  // raises EConvertError.
+  std::vector<int32_t> ParsePageList(const AnsiString& APageNumbers);
+  void ExportTo(TfrExportFilter* Filter, const AnsiString& AFileName);
+  void ExportPages();
+  // No designer exists to edit a prepared page: does nothing.
+  void EditPreparedReport(int32_t PageIndex);
+  // The prepared-report file.
+  void LoadPreparedReport(const AnsiString& AFileName);
+  void SavePreparedReport(const AnsiString& AFileName);
+  // The arguments of the print in progress.
+  AnsiString PrintPageNumbers;
+  int32_t PrintCopies = 1;
+  bool PrintCollate = true;
+  int32_t PrintPagesKind = frppAll;
+
   // Makes this report CurrentReport, the answering host of views and data, and the source of the
   // parser's names and functions.
   void MakeCurrent();
@@ -345,6 +430,7 @@ class TfrReport : public TComponent, public TfrViewHost, public TfrReportHost {
 
  protected:
   virtual void DoBuildReport();
+  virtual void DoPrintReport(const AnsiString& APageNumbers, int32_t ACopies, bool ACollate, int32_t APrintPages);
 
  private:
   bool RunPasses();
@@ -352,6 +438,9 @@ class TfrReport : public TComponent, public TfrViewHost, public TfrReportHost {
   void ReadReportForm(TStream* Stream);
   void WriteReportForm(TStream* Stream);
   int32_t valueDepth_ = 0;
+  std::vector<int32_t> printList_;
+  bool firstPrintedPage_ = false;
+  bool printing_ = false;
 };
 
 // ============================================================================ values and formatting
