@@ -345,6 +345,8 @@ class TfrReport : public TComponent, public TfrViewHost, public TfrReportHost {
   void LoadFromStream(TStream* Stream);
   void SaveToStream(TStream* Stream);
   bool PrepareReport();
+  // Opens the preview of the prepared pages (FR_View.cpp); nothing without pages.
+  void ShowPreparedReport();
   TfrView* FindObject(const AnsiString& AName) override;
   void SetPrinterName(const AnsiString& AName);
   void ShowProgressCount(int32_t n);
