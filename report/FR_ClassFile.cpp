@@ -152,7 +152,66 @@ AnsiString HexToStr(const AnsiString& Text) {
 
 // ============================================================================ base view record
 
+namespace {
+
+// The view part of a prepared page: the text as printed, no format, script or visibility.
+void ReadPreparedViewPart(TfrView* View, TStream* Stream) {
+  StreamReadStr(Stream, View->Name);
+  Stream->ReadBuffer(View->RecordVersion, 2);
+  TfrFieldBlock block;
+  block.ReadFrom(Stream, 34);
+  View->Left = block.Get<int32_t>();
+  View->Top = block.Get<int32_t>();
+  View->Width = block.Get<int32_t>();
+  View->Height = block.Get<int32_t>();
+  View->Flags = block.Get<uint16_t>();
+  View->FrameTyp = block.Get<uint16_t>();
+  const int32_t frameWidth = block.Get<int32_t>();
+  View->FrameWidth = frameWidth <= 10 ? float(frameWidth) : float(frameWidth / 1000.0);
+  View->FrameColor = TColor(block.Get<int32_t>());
+  View->FrameStyle = block.Get<uint16_t>();
+  View->FillColor = TColor(block.Get<int32_t>());
+  StreamReadMemo(Stream, View->Memo.Get());
+  View->Restrictions = ReadValue<uint16_t>(Stream);
+  StreamReadStr(Stream, View->Tag);
+  block.ReadFrom(Stream, 9);
+  View->GapX = block.Get<int32_t>();
+  View->GapY = block.Get<int32_t>();
+  View->BandAlign = block.Get<uint8_t>();
+}
+
+void WritePreparedViewPart(TfrView* View, TStream* Stream) {
+  View->RecordVersion[0] = 2;
+  TfrRecordWriter record(Stream);
+  record.PutStr(View->Name);
+  record.Put(View->RecordVersion[0]);
+  record.Put(View->RecordVersion[1]);
+  record.Put<int32_t>(View->Left);
+  record.Put<int32_t>(View->Top);
+  record.Put<int32_t>(View->Width);
+  record.Put<int32_t>(View->Height);
+  record.Put<uint16_t>(View->Flags);
+  record.Put<uint16_t>(View->FrameTyp);
+  record.Put<int32_t>(StoredFrameWidth(View->FrameWidth));
+  record.Put<int32_t>(int32_t(View->FrameColor));
+  record.Put<uint16_t>(View->FrameStyle);
+  record.Put<int32_t>(int32_t(View->FillColor));
+  record.PutMemo(View->ExpandedMemo.Made());
+  record.Put<uint16_t>(View->Restrictions);
+  record.PutStr(View->Tag);
+  record.Put<int32_t>(View->GapX);
+  record.Put<int32_t>(View->GapY);
+  record.Put<uint8_t>(View->BandAlign);
+  record.Flush();
+}
+
+}  // namespace
+
 void frReadViewPart(TfrView* View, TStream* Stream) {
+  if (View->RecordMode == 1) {
+    ReadPreparedViewPart(View, Stream);
+    return;
+  }
   if (StreamVersion >= 23)
     StreamReadStr(Stream, View->Name);
   else if (generatedNames)
@@ -194,6 +253,10 @@ void frReadViewPart(TfrView* View, TStream* Stream) {
 }
 
 void frWriteViewPart(TfrView* View, TStream* Stream) {
+  if (View->RecordMode == 1) {
+    WritePreparedViewPart(View, Stream);
+    return;
+  }
   View->RecordVersion[0] = 2;
   TfrRecordWriter record(Stream);
   record.PutStr(View->Name);

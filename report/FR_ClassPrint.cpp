@@ -1,19 +1,261 @@
-// Printing the prepared pages on the framework's printer, and exporting them.
+// Printing the prepared pages on the framework's printer (page list, copies, collation, odd or
+// even pages, a new document on each paper change), exporting them, and the prepared-report file
+// entry points.
+//
+// Sections: page list / printing / export / prepared-report file.
+#include <algorithm>
+#include <memory>
+
+#include "platform/runtime/Strings.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Printers.h"
 #include "report/FR_ClassReport.h"
+#include "report/FR_Prntr.h"
+
+namespace {
+
+AnsiString WithoutBlanks(const AnsiString& Text) {
+  AnsiString s;
+  for (char ch : Text)
+    if (ch != ' ') s += ch;
+  return s;
+}
+
+// Clears a flag however the guarded call ends.
+struct TFlagGuard {
+  bool& flag;
+  explicit TFlagGuard(bool& f) : flag(f) { flag = true; }
+  ~TFlagGuard() { flag = false; }
+  TFlagGuard(const TFlagGuard&) = delete;
+  TFlagGuard& operator=(const TFlagGuard&) = delete;
+};
+
+// The file of the n-th document of a print run on the PDF printer (n from 2): each document
+// would otherwise replace the one before in the same file.
+AnsiString NumberedPdfFile(const AnsiString& First, int32_t n) {
+  AnsiString base = First;
+  const AnsiString lower = AnsiLowerCase(base);
+  if (lower.size() > 4 && lower.compare(lower.size() - 4, 4, ".pdf") == 0) base.resize(base.size() - 4);
+  return base + " (" + IntToStr(n) + ").pdf";
+}
+
+}  // namespace
+
+// ============================================================================ page list
+
+std::vector<int32_t> TfrReport::ParsePageList(const AnsiString& APageNumbers) {
+  std::vector<int32_t> list;
+  AnsiString text = WithoutBlanks(APageNumbers);
+  if (text.empty()) return list;
+  const int32_t last = EMFPages->Count();
+  if (text.back() == '-') text += IntToStr(last);
+  text += ',';
+  size_t start = 0;
+  bool range = false;
+  int32_t first = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '-') {
+      first = StrToInt(text.substr(start, i - start));
+      range = true;
+      start = i + 1;
+    } else if (text[i] == ',') {
+      const int32_t n = StrToInt(text.substr(start, i - start));
+      if (range) {
+        // A range names prepared pages only: "1-2000000000" must not become a list that size.
+        for (int32_t k = std::max(first, 1); k <= std::min(n, last); ++k) list.push_back(k);
+      } else {
+        list.push_back(n);
+      }
+      range = false;
+      start = i + 1;
+    }
+  }
+  return list;
+}
+
+// ============================================================================ printing
 
 void TfrReport::PrintPreparedReport(const AnsiString& APageNumbers, int32_t ACopies, bool ACollate,
                                     int32_t APrintPages) {
+  // Messages are processed while pages print: a second print started from one would share the
+  // printer's open document.
+  if (printing_) return;
+  TFlagGuard guard(printing_);
+  CurrentReport = MasterReport = this;
+  MakeCurrent();
+  Terminated = false;
   PrintPageNumbers = APageNumbers;
   PrintCopies = ACopies;
   PrintCollate = ACollate;
   PrintPagesKind = APrintPages;
+  // No progress window is shown here: the run goes directly, with OnProgress when assigned.
+  const TMouseOverObjectEvent hover = OnMouseOverObject;
+  OnMouseOverObject = nullptr;
+  try {
+    PrintStep();
+  } catch (...) {
+    OnMouseOverObject = hover;
+    throw;
+  }
+  OnMouseOverObject = hover;
 }
-void TfrReport::PrintStep() {}
-void TfrReport::DoPrintReport(const AnsiString&, int32_t, bool, int32_t) {}
-void TfrReport::PrintPage(int32_t) {}
-std::vector<int32_t> TfrReport::ParsePageList(const AnsiString&) { return {}; }
-void TfrReport::ExportTo(TfrExportFilter*, const AnsiString&) {}
-void TfrReport::ExportPages() {}
-void TfrReport::EditPreparedReport(int32_t) {}
-void TfrReport::LoadPreparedReport(const AnsiString&) {}
-void TfrReport::SavePreparedReport(const AnsiString&) {}
+
+void TfrReport::PrintStep() {
+  DoPrintReport(PrintPageNumbers, PrintCopies, PrintCollate, PrintPagesKind);
+  SetModalResult(1);
+}
+
+void TfrReport::DoPrintReport(const AnsiString& APageNumbers, int32_t ACopies, bool ACollate,
+                              int32_t APrintPages) {
+  frStartPrinter();
+  TPrinter* printer = Printer();
+  ReportPrinter->AttachDevice(printer);
+  printList_ = ParsePageList(APageNumbers);
+  if (ACopies < 1) ACopies = 1;
+  PrintPagesKind = APrintPages;
+  PrintCopies = ACopies;
+  PrintCollate = ACollate;
+  // The first page that prints sets the first document's paper: a list or an odd/even choice
+  // that passes over page 1 must not cost a blank document in page 1's paper.  A list that
+  // names no prepared page prints nothing (not every page).
+  const bool listed = !WithoutBlanks(APageNumbers).empty();
+  auto prints = [&](int32_t i) {
+    const int32_t n = i + 1;
+    if (listed && std::find(printList_.begin(), printList_.end(), n) == printList_.end()) return false;
+    return !((APrintPages == frppOdd && n % 2 == 0) || (APrintPages == frppEven && n % 2 != 0));
+  };
+  int32_t firstIndex = 0;
+  while (firstIndex < EMFPages->Count() && !prints(firstIndex)) ++firstIndex;
+  if (firstIndex >= EMFPages->Count()) return;
+  TfrPreparedPage* first = EMFPages->Pages(firstIndex);
+  ReportPrinter->ApplyPaper(first->PaperSize, first->PaperWidth, first->PaperHeight, first->PaperBin,
+                            first->Orientation, true);
+  ReportPrinter->GetGeometry(first->Geometry);
+  printer->Title = Title.empty() ? AnsiString("Untitled") : Title;
+  OnPrintReport(this);
+  printer->SetCopies(ACollate ? 1 : ACopies);
+  const AnsiString outputFile = printer->OutputFileName;
+  const bool pdf = ReportPrinter->SelectedIndex < ReportPrinter->PrinterNameList->Count() &&
+                   SameText(ReportPrinter->PrinterNameList->Strings(ReportPrinter->SelectedIndex), kPdfPrinterName);
+  pdfFirstFile_ = pdf ? (outputFile.empty() ? AnsiString(DefaultPdfOutput(printer->Title)) : outputFile) : AnsiString();
+  documents_ = 1;
+  printer->BeginDoc();
+  firstPrintedPage_ = true;
+  try {
+    const int32_t runs = ACollate ? ACopies : 1;
+    for (int32_t run = 0; run < runs; ++run)
+      for (int32_t i = 0; i < EMFPages->Count(); ++i) {
+        if (listed && std::find(printList_.begin(), printList_.end(), i + 1) == printList_.end()) continue;
+        PrintPage(i);
+        if (Terminated) {
+          printer->Abort();
+          printList_.clear();
+          printer->OutputFileName = outputFile;
+          return;
+        }
+      }
+    printer->EndDoc();
+  } catch (...) {
+    // A failing page must not leave the printer inside an open document.
+    if (printer->GetPrinting()) printer->Abort();
+    printList_.clear();
+    printer->OutputFileName = outputFile;
+    throw;
+  }
+  printList_.clear();
+  printer->OutputFileName = outputFile;
+}
+
+void TfrReport::PrintPage(int32_t Index) {
+  const int32_t number = Index + 1;
+  if ((PrintPagesKind == frppOdd && number % 2 == 0) || (PrintPagesKind == frppEven && number % 2 != 0)) return;
+  TPrinter* printer = ReportPrinter->Device ? ReportPrinter->Device : Printer();
+  TfrPreparedPage* p = EMFPages->Pages(Index);
+  if (!ReportPrinter->PaperMatches(p->PaperSize, p->PaperWidth, p->PaperHeight, p->PaperBin, p->Orientation)) {
+    printer->EndDoc();
+    ReportPrinter->ApplyPaper(p->PaperSize, p->PaperWidth, p->PaperHeight, p->PaperBin, p->Orientation, true);
+    // Writing the paper resets the device's copies; the new document keeps the run's.
+    printer->SetCopies(PrintCollate ? 1 : PrintCopies);
+    if (!pdfFirstFile_.empty()) printer->OutputFileName = NumberedPdfFile(pdfFirstFile_, ++documents_);
+    printer->BeginDoc();
+  } else if (!firstPrintedPage_) {
+    printer->NewPage();
+  }
+  ReportPrinter->GetGeometry(p->Geometry);
+  p->InUse = 1;
+  const TfrPageGeometry& g = p->Geometry;
+  TRect r;
+  if (p->InsideMargins) {
+    r = TRect{-g.DotsOffsetX, -g.DotsOffsetY, g.DotsWidth - g.DotsOffsetX, g.DotsHeight - g.DotsOffsetY};
+  } else {
+    auto scaled = [](int32_t margin, int32_t dots, int32_t units) {
+      return units == 0 ? 0 : int32_t(Round(double(margin) * dots / units));
+    };
+    r = TRect{scaled(p->Margins.Left, g.DotsPrintWidth, g.PrintWidth),
+              scaled(p->Margins.Top, g.DotsPrintHeight, g.PrintHeight),
+              g.DotsPrintWidth - scaled(p->Margins.Right, g.DotsPrintWidth, g.PrintWidth),
+              g.DotsPrintHeight - scaled(p->Margins.Bottom, g.DotsPrintHeight, g.PrintHeight)};
+  }
+  EMFPages->Draw(Index, printer->GetCanvas(), r);
+  p->InUse = 0;
+  EMFPages->Draw(Index, printer->GetCanvas(), TRect{0, 0, 0, 0});
+  ShowProgressCount(number);
+  if (Application) Application->ProcessMessages();
+  firstPrintedPage_ = false;
+}
+
+// ============================================================================ export
+
+void TfrReport::ExportTo(TfrExportFilter* Filter, const AnsiString& AFileName) {
+  DocumentMode = dmPrinting;
+  CurrentFilter = Filter;
+  struct TFilterReset {
+    TfrExportFilter*& filter;
+    ~TFilterReset() { filter = nullptr; }
+  } reset{CurrentFilter};
+  Filter->FileName = AFileName;
+  bool go = true;
+  Filter->OnBeforeExport(Filter->FileName, go);
+  if (!go || !Filter->ShowModal()) return;
+  {
+    TFileStream file(Filter->FileName, fmCreate);
+    Filter->Stream = &file;
+    struct TStreamReset {
+      TStream*& stream;
+      ~TStreamReset() { stream = nullptr; }
+    } streamReset{Filter->Stream};
+    CurrentReport = MasterReport = this;
+    MakeCurrent();
+    TotalPages = EMFPages->Count();
+    Filter->OnBeginDoc();
+    ExportPages();
+    Filter->OnEndDoc();
+  }
+  Filter->OnAfterExport(Filter->FileName);
+}
+
+void TfrReport::ExportPages() {
+  for (int32_t i = 0; i < EMFPages->Count(); ++i) {
+    CurrentFilter->OnBeginPage();
+    EMFPages->ExportPage(i);
+    ShowProgressCount(i + 1);
+    if (Application) Application->ProcessMessages();
+    CurrentFilter->OnEndPage();
+  }
+  SetModalResult(1);
+}
+
+void TfrReport::EditPreparedReport(int32_t /*PageIndex*/) {}
+
+// ============================================================================ prepared-report file
+
+void TfrReport::LoadPreparedReport(const AnsiString& AFileName) {
+  TFileStream file(AFileName, fmOpenRead | fmShareDenyWrite);
+  EMFPages->LoadFromStream(&file);
+  RebuildAllowed = false;
+}
+
+void TfrReport::SavePreparedReport(const AnsiString& AFileName) {
+  TFileStream file(AFileName, fmCreate);
+  EMFPages->SaveToStream(&file);
+}

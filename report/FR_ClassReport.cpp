@@ -3,8 +3,9 @@
 //
 // Sections: engine-wide state / class references / definition page / construction / loading /
 // window definitions / building / printer and lookup / dispatchers / the view host / the report
-// host / run-time bands.
+// host.
 #include "report/FR_ClassReport.h"
+#include "report/FR_Prntr.h"
 
 #include <cmath>
 
@@ -15,6 +16,7 @@
 #include "platform/runtime/Strings.h"
 #include "platform/runtime/TypInfo.h"
 #include "platform/ui/Forms.h"
+#include "report/FR_ClassBuild.h"
 #include "report/FR_ClassFuncs.h"
 #include "report/FR_DBSet.h"
 #include "report/FR_DSet.h"
@@ -56,6 +58,7 @@ const TClassInfo& TfrReport::ClassInfo() {
 TfrPage::TfrPage() : Script(new TStringList()), Objects(new TList()) {}
 
 TfrPage::~TfrPage() {
+  delete Build;
   Clear();
   delete Objects;
   delete Script;
@@ -315,6 +318,7 @@ void TfrReport::DoBuildReport() {
   const bool firstPass = MasterReport->TwoPass == 0 || !MasterReport->FinalPass;
   if (firstPass) {
     if (HookedViews) HookedViews->Clear();
+    for (int32_t i = 0; i < Pages->Count(); ++i) Pages->Pages(i)->Skip = false;
     DialogCancelled = false;
   }
   for (int32_t i = 0; i < Pages->Count() && !DialogCancelled; ++i)
@@ -369,7 +373,11 @@ void TfrReport::ShowProgressCount(int32_t n) {
 // ============================================================================ printer and lookup
 
 void TfrReport::SetPrinterName(const AnsiString& AName) {
-  // The printer layer holds only its virtual printer here, so there is nothing to select.
+  if (UseDefaultPrinter == 0) {
+    frStartPrinter();
+    const int32_t i = ReportPrinter->PrinterNameList->IndexOf(AName);
+    if (i >= 0) ReportPrinter->SelectPrinter(i);
+  }
   PrinterName = AName;
 }
 
@@ -479,16 +487,3 @@ TfrObject* TfrReport::SplitObjectProp(const AnsiString& name, AnsiString& propNa
 }
 
 bool TfrReport::StopRequested() { return (MasterReport ? MasterReport : this)->Terminated; }
-
-// ============================================================================ run-time bands
-// The page build makes the run-time bands and answers for them; without it there are none.
-
-TfrBandBox TfrReport::BandBox(TfrBand*) { return {}; }
-AnsiString TfrReport::BandName(TfrBand*) { return {}; }
-uint8_t TfrReport::BandType(TfrBand*) { return btNone; }
-TfrBand* TfrReport::PrescanDataBand() { return nullptr; }
-bool TfrReport::HasCrossCells(TfrBand*) { return false; }
-TfrBand* TfrReport::TotalsSource(TfrBand*) { return nullptr; }
-void TfrReport::SetTotalsSource(TfrBand*, TfrBand*) {}
-void TfrReport::AddTotal(TfrBand*, const AnsiString&, const Variant&) {}
-Variant TfrReport::GetTotal(TfrBand*, const AnsiString&) { return Variant(0); }

@@ -28,6 +28,7 @@
 #include "report/FR_ClassFuncs.h"
 
 class TfrDataset;
+class TfrPageBuild;
 
 // ============================================================================ engine-wide state
 
@@ -131,17 +132,28 @@ class TfrPage : public TfrObject {
   TfrView* FindObject(const AnsiString& AName);
   void Clear();
 
-  // The build steps the passes call; this class builds nothing.
-  virtual void PrepareForBuild() {}
-  virtual void PrepareFieldsAndTotals() {}
-  virtual void BuildPage() {}
-  virtual void ReleaseBuild() {}
-  virtual void RunScript() {}
+  // The build steps the passes call (the page build, FR_ClassBuild.h).
+  virtual void PrepareForBuild();
+  virtual void PrepareFieldsAndTotals();
+  virtual void BuildPage();
+  virtual void ReleaseBuild();
+  virtual void RunScript();
   // What the build knows of the page while it runs: the data source of its data band of a type,
   // its band for objects outside any band; a script's CURY assignment.
-  virtual TfrDataset* BandDataSource(uint8_t /*BandType*/) { return nullptr; }
-  virtual TfrBand* NoneBand() { return nullptr; }
-  virtual void SetCurY(int32_t Value) { CurY = Value; }
+  virtual TfrDataset* BandDataSource(uint8_t BandType);
+  virtual TfrBand* NoneBand();
+  virtual void SetCurY(int32_t Value);
+  // Named access of scripts and expressions ("WIDTH", "LEFTMARGIN", ...).
+  void SetProperty(const AnsiString& AName, const Variant& Value) override;
+  Variant GetProperty(const AnsiString& AName) override;
+  void RegisterProperties() override;
+  // The printer's paper names joined with ";" ("No data" without any) and their codes.
+  static AnsiString PaperNamesText();
+  static std::vector<int32_t> PaperCodeValues();
+
+  // The run-time state while the page is set up for a build (owned), else nullptr.
+  TfrPageBuild* Build = nullptr;
+  bool Prepared = false;
 };
 
 // ============================================================================ page list
@@ -267,6 +279,8 @@ using TFunctionEventR = TEvent<const AnsiString&, const Variant&, const Variant&
 using TProgressEvent = TEvent<int32_t>;
 using TBeginPageEvent = TEvent<int32_t>;
 using TPageEvent = TEvent<TfrPage*>;
+using TBandEvent = TEvent<TfrBand*>;
+using TPrintColumnEvent = TEvent<int32_t, int32_t&>;
 using TObjectClickEvent = TEvent<TfrView*>;
 using TMouseOverObjectEvent = TEvent<TfrView*, TCursor&>;
 
@@ -318,6 +332,8 @@ class TfrReport : public TComponent, public TfrViewHost, public TfrReportHost {
   TFunctionEventR OnUserFunction;
   TProgressEvent OnProgress;
   TPageEvent OnManualBuild;
+  TBandEvent OnBeginBand, OnEndBand, OnBeginColumn;
+  TPrintColumnEvent OnPrintColumn;
   TObjectClickEvent OnObjectClick;
   TMouseOverObjectEvent OnMouseOverObject;
 
@@ -350,6 +366,8 @@ class TfrReport : public TComponent, public TfrViewHost, public TfrReportHost {
   TfrView* FindObject(const AnsiString& AName) override;
   void SetPrinterName(const AnsiString& AName);
   void ShowProgressCount(int32_t n);
+  void FireBeginColumn(TfrBand* Band) { OnBeginColumn(Band); }
+  void FirePrintColumn(int32_t ColNo, int32_t& Width) { OnPrintColumn(ColNo, Width); }
   // Printing and export of the prepared pages (FR_ClassPrint.cpp).  PageNumbers: "1,3,5-12",
   // "5-" to the last page, empty for all; PrintPages: frppAll, frppOdd or frppEven.
   void PrintPreparedReport(const AnsiString& APageNumbers, int32_t ACopies, bool ACollate, int32_t APrintPages);
@@ -443,6 +461,8 @@ class TfrReport : public TComponent, public TfrViewHost, public TfrReportHost {
   std::vector<int32_t> printList_;
   bool firstPrintedPage_ = false;
   bool printing_ = false;
+  AnsiString pdfFirstFile_;  // the PDF printer's file of the run's first document
+  int32_t documents_ = 0;
 };
 
 // ============================================================================ values and formatting

@@ -110,6 +110,10 @@ void TfrView::WriteXml(TStream* Stream) {
 
 void TfrMemoView::ReadFromStream(TStream* Stream) {
   TfrStretcheable::ReadFromStream(Stream);
+  if (RecordMode == 1) {
+    ReadPreparedFont(Stream);
+    return;
+  }
   AnsiString fontName;
   ReadFileString(Stream, fontName);
   Font->SetName(fontName);
@@ -138,9 +142,40 @@ void TfrMemoView::ReadFromStream(TStream* Stream) {
   if (StreamVersion == 21) Flags |= flWordWrap;
 }
 
+// A prepared memo carries the font its highlight left, and no condition.
+void TfrMemoView::ReadPreparedFont(TStream* Stream) {
+  AnsiString fontName;
+  StreamReadStr(Stream, fontName);
+  Font->SetName(fontName);
+  TfrFieldBlock block;
+  block.ReadFrom(Stream, 24);
+  constexpr int32_t MaxFontSize = 1610612735;
+  const int32_t size = block.Get<int32_t>();
+  if (size > MaxFontSize || size < -MaxFontSize) throw EReadError("Stream read error");
+  Font->SetSize(size);
+  Font->SetStyle(FontStyleFromStored(block.Get<uint16_t>()));
+  Font->SetColor(TColor(block.Get<int32_t>()));
+  Alignment = block.Get<int32_t>();
+  Font->SetCharset(TFontCharset(block.Get<uint16_t>()));
+  LineSpacing = block.Get<int32_t>();
+  CharSpacing = block.Get<int32_t>();
+}
+
 void TfrMemoView::WriteToStream(TStream* Stream) {
   TfrStretcheable::WriteToStream(Stream);
   TfrRecordWriter record(Stream);
+  if (RecordMode == 1) {
+    record.PutStr(Font->GetName());
+    record.Put<int32_t>(Font->GetSize());
+    record.Put<uint16_t>(uint16_t(FontStyleToStored(Font->GetStyle())));
+    record.Put<int32_t>(int32_t(Font->GetColor()));
+    record.Put<int32_t>(Alignment);
+    record.Put<uint16_t>(uint16_t(Font->GetCharset()));
+    record.Put<int32_t>(LineSpacing);
+    record.Put<int32_t>(CharSpacing);
+    record.Flush();
+    return;
+  }
   record.PutStr(Font->GetName());
   record.Put<int32_t>(Font->GetSize());
   record.Put<uint16_t>(uint16_t(FontStyleToStored(Font->GetStyle())));

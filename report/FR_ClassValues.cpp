@@ -11,6 +11,7 @@
 #include "platform/runtime/FormatSettings.h"
 #include "platform/runtime/NumText.h"
 #include "platform/runtime/Strings.h"
+#include "report/FR_ClassBuild.h"
 #include "report/FR_ClassFuncs.h"
 #include "report/FR_ClassReport.h"
 #include "report/FR_Utils.h"
@@ -142,8 +143,7 @@ void TfrReport::GetValue(const AnsiString& Name, Variant& Value) {
       Value = Variant::FromDate(StartTime);
       return;
     case TSystemName::Position:
-      // Record and column positions belong to the page build; none is running here.
-      Value = 0;
+      if (!frBuildValue(Name, Value)) Value = 0;
       return;
     case TSystemName::TotalPages:
       Value = TotalPages;
@@ -211,8 +211,7 @@ void TfrReport::GetValue(const AnsiString& Name, Variant& Value) {
 void TfrReport::GetSystemValue(const AnsiString& Name, Variant& Value) {
   const TSystemName system = SystemName(Name);
   if (system == TSystemName::PageBuild) {
-    // Page positions belong to the page build; none is running here.
-    Value = 0;
+    if (!frBuildValue(Name, Value)) Value = 0;
     return;
   }
   if (system == TSystemName::FinalPass) {
@@ -244,7 +243,7 @@ void TfrReport::DoEngineFunction(const AnsiString& Name, const Variant& p1, cons
   if (Name == "STOPREPORT") {
     if (CurrentReport) CurrentReport->Terminated = true;
   } else if (Name == "NEWPAGE" || Name == "NEWCOLUMN" || Name == "SHOWBAND") {
-    // Pending breaks and named bands belong to band printing; nothing is being printed here.
+    frBuildFunction(Name, p1);
   } else if (Name == "INC" || Name == "DEC") {
     const AnsiString name = p1.AsString();
     Variant value;

@@ -1,6 +1,7 @@
 // The picture, line and sub-report views: properties, methods, image placement and drawing.
 //
 // Sections: picture handles / picture / line / sub-report.
+#include <cmath>
 #include <map>
 #include <memory>
 #include <string_view>

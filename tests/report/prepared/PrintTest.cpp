@@ -1,0 +1,188 @@
+// Printing prepared pages: the page list, the page run on a queue of the tests' own print
+// service, pages on the PDF printer rendered back, and a job through a private print service.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "platform/runtime/Exceptions.h"
+#include "tests/report/prepared/PreparedFixture.h"
+#include "tests/support/Ppm.h"
+#include "tests/support/PrivateCups.h"
+
+namespace report_prepared_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+using Printing = PreparedTest;
+
+TEST_F(Printing, PageListsAreCutToThePreparedPages) {
+  for (int i = 0; i < 12; ++i) AddPage();
+  struct Case {
+    const char* text;
+    std::vector<int32_t> pages;
+  } cases[] = {
+      {"", {}},
+      {"   ", {}},
+      {"1,3,5-12", {1, 3, 5, 6, 7, 8, 9, 10, 11, 12}},
+      {" 1 , 3 ,5 - 7", {1, 3, 5, 6, 7}},
+      {"10-", {10, 11, 12}},
+      {"12-5", {}},
+      {"4", {4}},
+      {"40", {40}},  // named, though no such page prints
+      {"11-2000000000", {11, 12}},
+      {"0-2", {1, 2}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(report.ParsePageList(c.text), c.pages) << '"' << c.text << '"';
+  for (const char* bad : {"a", "1,,2", "1-x", "-3", "99999999999", "3--"})
+    EXPECT_THROW(report.ParsePageList(bad), EConvertError) << '"' << bad << '"';
+}
+
+// Notes the pages printed (through the progress count) and the documents the queue received.
+struct PageRun {
+  std::string log, pending;
+  int32_t stopAt = 0;
+  TfrReport* report = nullptr;
+  void Progress(int32_t n) {
+    pending += (pending.empty() ? "" : " ") + std::to_string(n);
+    if (n == stopAt) report->Terminated = true;
+  }
+};
+
+TEST_F(Printing, ThePageRunOnAQueue) {
+  PageRun run;
+  run.report = &report;
+  report.OnProgress = TProgressEvent(&run, &PageRun::Progress);
+  system->onSubmit = [&](int copies) {
+    run.log += "c" + std::to_string(copies) + ":" + run.pending + ";";
+    run.pending.clear();
+  };
+  struct Case {
+    const char* papers;  // one letter a page: A4, Letter, l for A4 landscape
+    const char* list;
+    int32_t copies;
+    bool collate;
+    int32_t kind;
+    int32_t stopAt;
+    const char* expected;  // documents "c<copies>:<pages>;", then an aborted run's pages
+  } cases[] = {
+      {"AAAA", "", 1, true, frppAll, 0, "c1:1 2 3 4;"},
+      {"AAAA", "", 2, true, frppAll, 0, "c1:1 2 3 4 1 2 3 4;"},
+      {"AAAA", "", 2, false, frppAll, 0, "c2:1 2 3 4;"},
+      {"AAAA", "", 0, false, frppAll, 0, "c1:1 2 3 4;"},
+      {"AAAA", "", 2, true, frppEven, 0, "c1:2 4 2 4;"},
+      {"AAAA", "", 1, true, frppOdd, 0, "c1:1 3;"},
+      {"AAAA", "2-3", 1, true, frppAll, 0, "c1:2 3;"},
+      {"AAAA", "4,1", 1, true, frppAll, 0, "c1:1 4;"},
+      {"AAAA", "12-5", 1, true, frppAll, 0, ""},  // a list naming no page prints nothing
+      {"AAAA", "9", 1, true, frppAll, 0, ""},
+      {"AALA", "", 1, true, frppAll, 0, "c1:1 2;c1:3;c1:4;"},
+      {"AAlA", "", 2, false, frppAll, 0, "c2:1 2;c2:3;c2:4;"},  // copies kept over a paper change
+      {"LAAA", "3-4", 1, true, frppAll, 0, "c1:3 4;"},  // page 1's paper is not needed
+      {"LAAA", "", 1, true, frppEven, 0, "c1:2 4;"},
+      {"AAAA", "", 1, true, frppAll, 2, "aborted:1 2"},
+  };
+  for (const Case& c : cases) {
+    report.EMFPages->Clear();
+    for (const char* p = c.papers; *p; ++p) {
+      if (*p == 'L')
+        AddPage(DMPAPER_LETTER, 2159, 2794);
+      else
+        AddPage(9, 2100, 2970, *p == 'l' ? 1 : 0);
+    }
+    run.log.clear();
+    run.pending.clear();
+    run.stopAt = c.stopAt;
+    report.PrintPreparedReport(c.list, c.copies, c.collate, c.kind);
+    if (!run.pending.empty()) run.log += "aborted:" + run.pending;
+    EXPECT_EQ(run.log, c.expected) << c.papers << " list \"" << c.list << "\" copies " << c.copies
+                                   << (c.collate ? " collated" : "") << " kind " << c.kind;
+    EXPECT_FALSE(Printer()->GetPrinting());
+  }
+  EXPECT_THROW(report.PrintPreparedReport("x", 1, true, frppAll), EConvertError);
+  EXPECT_FALSE(Printer()->GetPrinting()) << "a bad list fails before the document starts";
+  report.EMFPages->Clear();
+  run.log.clear();
+  report.PrintPreparedReport("", 1, true, frppAll);
+  EXPECT_EQ(run.log, "") << "no pages, no document";
+}
+
+TEST_F(Printing, PagesOnThePdfPrinterRenderBackInPlace) {
+  if (std::system("pdftoppm -v >/dev/null 2>&1") != 0) GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+  system->withOffice = false;
+  RestartPrinting(system);
+  ASSERT_EQ(ReportPrinter->PrinterNameList->Strings(ReportPrinter->SelectedIndex), kPdfPrinterName);
+  const fs::path folder = fs::path(::testing::TempDir()) / ("frp-pdf-" + std::to_string(getpid()));
+  fs::create_directories(folder);
+  Printer()->OutputFileName = (folder / "report.pdf").string();
+  AddMemo(AddPage(), "Memo1", TRect{100, 100, 300, 200}, "", clRed);
+  AddMemo(AddPage(), "Memo2", TRect{200, 400, 400, 600}, "", clBlue);
+  AddMemo(AddPage(9, 2100, 2970, 1), "Memo3", TRect{700, 100, 900, 200}, "", clLime);
+  report.Title = "Probe";
+  report.PrintPreparedReport("", 1, true, frppAll);
+  ASSERT_TRUE(fs::exists(folder / "report.pdf"));
+  ASSERT_TRUE(fs::exists(folder / "report (2).pdf")) << "the landscape page starts a document of its own";
+  for (const char* name : {"report", "report (2)"}) {
+    const std::string cmd = "pdftoppm -r 50 '" + (folder / (std::string(name) + ".pdf")).string() + "' '" +
+                            (folder / name).string() + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+  }
+  TPpm one, two, three;
+  ASSERT_TRUE(ReadPpm(folder / "report-1.ppm", one));
+  ASSERT_TRUE(ReadPpm(folder / "report-2.ppm", two));
+  ASSERT_TRUE(ReadPpm(folder / "report (2)-1.ppm", three));
+  EXPECT_FALSE(fs::exists(folder / "report-3.ppm"));
+  EXPECT_EQ(one.W, 414);  // A4 at 50 dpi, rounded up
+  EXPECT_EQ(three.W, 585);
+  // Page units are 91.6 to the inch: a memo at 100..300 lies at 55..164 pixels at 50 dpi.
+  struct Probe {
+    const TPpm* page;
+    int x, y;
+    uint32_t rgb;
+  } probes[] = {{&one, 60, 60, 0xFF0000},    {&one, 160, 105, 0xFF0000}, {&one, 50, 80, 0xFFFFFF},
+                {&one, 170, 80, 0xFFFFFF},   {&one, 160, 270, 0xFFFFFF}, {&two, 160, 270, 0x0000FF},
+                {&two, 60, 60, 0xFFFFFF},    {&three, 436, 82, 0x00FF00}, {&three, 60, 60, 0xFFFFFF}};
+  // Rendering may leave a channel a step off full.
+  auto near = [](uint32_t a, uint32_t b) {
+    for (int shift : {0, 8, 16})
+      if (std::abs(int((a >> shift) & 255) - int((b >> shift) & 255)) > 3) return false;
+    return true;
+  };
+  for (const Probe& p : probes)
+    EXPECT_PRED2(near, p.page->At(p.x, p.y), p.rgb) << "page " << (p.page == &one ? 1 : p.page == &two ? 2 : 3) << " at "
+                                           << p.x << "," << p.y;
+  fs::remove_all(folder);
+}
+
+TEST_F(Printing, AJobThroughAPrivatePrintService) {
+  const fs::path dir = fs::path("/tmp") / ("pl-frp-" + std::to_string(getpid()));  // short: a socket path
+  fs::remove_all(dir);
+  {
+    PrivateCups cups(dir);
+    const std::string why = cups.Start();
+    if (!why.empty()) {
+      fs::remove_all(dir);
+      GTEST_SKIP() << why;
+    }
+    RestartPrinting(nullptr);
+    const int32_t q = Printer()->GetPrinters()->IndexOf("q");
+    ASSERT_GE(q, 0);
+    Printer()->SetPrinterIndex(q);
+    AddMemo(AddPage(), "Memo1", TRect{100, 100, 300, 200}, "", clRed);
+    report.PrintPreparedReport("", 1, true, frppAll);
+    EXPECT_EQ(ReportPrinter->PrinterNameList->Strings(ReportPrinter->SelectedIndex), "q");
+    for (int i = 0; i < 200 && !(fs::exists(cups.Output()) && fs::file_size(cups.Output()) > 0); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::ifstream job(cups.Output(), std::ios::binary);
+    std::string head(5, '\0');
+    job.read(head.data(), 5);
+    EXPECT_EQ(head, "%PDF-") << "the job reached the queue's device";
+  }
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace report_prepared_test
