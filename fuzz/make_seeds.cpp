@@ -248,6 +248,8 @@ void ReportSeeds() {
   // Definitions from our own writer.
   Seed("report_definition", "empty", fuzz::ReportDefinitionSeed(false));
   Seed("report_definition", "every_view", fuzz::ReportDefinitionSeed(true));
+  Seed("report_prepared", "three_pages", fuzz::ReportPreparedSeed(false));
+  Seed("report_prepared", "old_layout", fuzz::ReportPreparedSeed(true));
 }
 
 void TextSeeds() {

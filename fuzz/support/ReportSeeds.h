@@ -10,4 +10,9 @@ namespace fuzz {
 // the time of writing is fixed so the bytes are the same from run to run.
 std::string ReportDefinitionSeed(bool full);
 
+// A prepared report of three pages (a memo with text and a fractional frame, a line on a
+// landscape page, a picture with a link) as our own writer saves it, with the virtual printer;
+// or, when old, one page of the read-only older layout whose page is a metafile.
+std::string ReportPreparedSeed(bool old);
+
 }  // namespace fuzz
