@@ -71,6 +71,7 @@ std::vector<uint32_t> ShowPreview(const char* png) {
 
 TEST(ReportPreviewDesktop, ThePagesLookAsTheyDoHeadless) {
   PL_REQUIRE_DESKTOP();
+  setenv("PL_CONFIG_DIR", (std::string(::testing::TempDir()) + "rview-desktop-config").c_str(), 1);
   Shell("xdotool mousemove 1000 750");
   StartDisplay(TDisplayKind::Headless);
   const auto headless = ShowPreview("report-preview-headless.png");

@@ -29,6 +29,11 @@ TEST_F(GoNGReport, FailedRowsShowRedInThePreviewAndThePrintedReportIsWritten) {
   });
   TForm_Main* f = Started();
   Program();
+  // The preview keeps its place in the settings store: the test's own, not the user's.
+  setenv("PL_CONFIG_DIR", (folder_ / "config").c_str(), 1);
+  struct TUnset {
+    ~TUnset() { unsetenv("PL_CONFIG_DIR"); }
+  } unset;
   SetGoNGRows({{"1", "0.2", "0.05", "1"}, {"5", "0.3", "0", "1"}, {"2", "1", "0.1", "1"}});
   f->TeThemeEdit2->SetText("Report1");
   Click("TeThemeButton_GoNGRun");

@@ -19,6 +19,8 @@ class PreviewContent : public UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
+    // The preview opens its settings key: keep it out of the user's own settings.
+    setenv("PL_CONFIG_DIR", (std::string(::testing::TempDir()) + "rview-config").c_str(), 1);
     InitEngineGlobals();
     frStartPrinter();
     LastZoomScale = 1.0;

@@ -20,6 +20,8 @@ class ReportPreview : public UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
+    // The preview opens its settings key: keep it out of the user's own settings.
+    setenv("PL_CONFIG_DIR", (std::string(::testing::TempDir()) + "rview-config").c_str(), 1);
     LastZoomScale = 1.0;
     LastZoomMode = 0;
     report = new TfrReport(nullptr);
