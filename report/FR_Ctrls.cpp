@@ -50,6 +50,14 @@ TGlyphCache* frGlyphCache = nullptr;
 
 TColor frRGB(TColor c) { return ColorToRGB(c) & 0xFFFFFF; }
 
+// A visual property's change: stored, and the control painted again.
+template <class T>
+void frChange(TControl* Control, T& Field, T Value) {
+  if (Field == Value) return;
+  Field = Value;
+  Control->Invalidate();
+}
+
 void frMakeButtonBitmaps() {
   if (frButtonPattern) return;
   frButtonPattern = new TBitmap();
@@ -304,23 +312,15 @@ void TButtonGlyph::Arrange(TCanvas* Canvas, const TRect& Client, const AnsiStrin
   } else if (Spacing == -1) {
     Spacing = (extent - Margin - gs - ts) / 2;
   }
-  switch (Layout) {
-    case blGlyphLeft:
-      g.X = Margin;
-      t.X = Margin + gw + Spacing;
-      break;
-    case blGlyphRight:
-      g.X = W - Margin - gw;
-      t.X = g.X - Spacing - tw;
-      break;
-    case blGlyphTop:
-      g.Y = Margin;
-      t.Y = Margin + gh + Spacing;
-      break;
-    case blGlyphBottom:
-      g.Y = H - Margin - gh;
-      t.Y = g.Y - Spacing - th;
-      break;
+  // Along the layout's axis, from the side the picture is on.
+  int32_t& ga = horizontal ? g.X : g.Y;
+  int32_t& ta = horizontal ? t.X : t.Y;
+  if (Layout == blGlyphLeft || Layout == blGlyphTop) {
+    ga = Margin;
+    ta = Margin + gs + Spacing;
+  } else {
+    ga = extent - Margin - gs;
+    ta = ga - Spacing - ts;
   }
   GlyphPos = {g.X + Client.Left, g.Y + Client.Top};
   TextBounds = Bounds(t.X + Client.Left, t.Y + Client.Top, tw, th);
@@ -382,28 +382,14 @@ void TfrSpeedButton::SetDown(bool Value) {
   if (Value) UpdateExclusive();
 }
 
-void TfrSpeedButton::SetFlat(bool Value) {
-  if (flat_ == Value) return;
-  flat_ = Value;
-  Invalidate();
-}
+void TfrSpeedButton::SetFlat(bool Value) { frChange(this, flat_, Value); }
 
-void TfrSpeedButton::SetGrayedInactive(bool Value) {
-  if (grayedInactive_ == Value) return;
-  grayedInactive_ = Value;
-  Invalidate();
-}
+void TfrSpeedButton::SetGrayedInactive(bool Value) { frChange(this, grayedInactive_, Value); }
 
-void TfrSpeedButton::SetLayout(TButtonLayout Value) {
-  if (layout_ == Value) return;
-  layout_ = Value;
-  Invalidate();
-}
+void TfrSpeedButton::SetLayout(TButtonLayout Value) { frChange(this, layout_, Value); }
 
 void TfrSpeedButton::SetMargin(int32_t Value) {
-  if (Value == margin_ || Value < -1) return;
-  margin_ = Value;
-  Invalidate();
+  if (Value >= -1) frChange(this, margin_, Value);
 }
 
 void TfrSpeedButton::SetNumGlyphs(int32_t Value) {
@@ -411,11 +397,7 @@ void TfrSpeedButton::SetNumGlyphs(int32_t Value) {
   Invalidate();
 }
 
-void TfrSpeedButton::SetSpacing(int32_t Value) {
-  if (Value == spacing_) return;
-  spacing_ = Value;
-  Invalidate();
-}
+void TfrSpeedButton::SetSpacing(int32_t Value) { frChange(this, spacing_, Value); }
 
 void TfrSpeedButton::Loaded() {
   TGraphicControl::Loaded();

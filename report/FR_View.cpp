@@ -260,19 +260,13 @@ void TfrPreviewForm::FormDestroy(TObject*) {
 }
 
 void TfrPreviewForm::LoadTexts() {
-  N1->SetCaption(frText(53020));
-  N2->SetCaption(frText(53021));
-  N3->SetCaption(frText(53022));
-  N5->SetCaption(frText(53029));
-  N6->SetCaption(frText(53030));
-  N7->SetCaption(frText(53031));
-  ZoomBtn->SetHint(frText(53024));
-  LoadBtn->SetHint(frText(53025));
-  SaveBtn->SetHint(frText(53026));
-  PrintBtn->SetHint(frText(53027));
-  FindBtn->SetHint(frText(53028));
-  HelpBtn->SetHint(frText(53032));
-  ExitBtn->SetHint(frText(53023));
+  const std::pair<TMenuItem*, int32_t> captions[] = {{N1, 53020}, {N2, 53021}, {N3, 53022},
+                                                     {N5, 53029}, {N6, 53030}, {N7, 53031}};
+  for (const auto& [item, id] : captions) item->SetCaption(frText(id));
+  const std::pair<TControl*, int32_t> hints[] = {{ZoomBtn, 53024}, {LoadBtn, 53025},  {SaveBtn, 53026},
+                                                 {PrintBtn, 53027}, {FindBtn, 53028}, {HelpBtn, 53032},
+                                                 {ExitBtn, 53023}};
+  for (const auto& [control, id] : hints) control->SetHint(frText(id));
 }
 
 void TfrPreviewForm::Dispatch(TMessage& Message) {

@@ -13,14 +13,7 @@ namespace {
 
 using namespace runs_test;
 
-class GoNGReport : public Runs {
- protected:
-  TInstrumentConfig SimConfig() override {
-    TInstrumentConfig c = Runs::SimConfig();
-    c.LeadOhms = 0;  // 10 ohms: the current is a tenth of the voltage
-    return c;
-  }
-};
+class GoNGReport : public GoNGRuns {};
 
 TEST_F(GoNGReport, FailedRowsShowRedInThePreviewAndThePrintedReportIsWritten) {
   sim_->With([](TInstrument& i) {
