@@ -8,31 +8,22 @@
 #include "platform/runtime/SysUtils.h"
 #include "report/FR_Prntr.h"
 #include "report/FR_View.h"
-#include "tests/platform/ui/controls/UiHarness.h"
+#include "tests/report/view/ViewFixture.h"
 
 namespace {
 
-using ui_test::UiTest;
 namespace fs = std::filesystem;
 
-class PreviewContent : public UiTest {
+class PreviewContent : public report_view_test::PreviewTest {
  protected:
   void SetUp() override {
-    UiTest::SetUp();
-    // The preview opens its settings key: keep it out of the user's own settings.
-    setenv("PL_CONFIG_DIR", (std::string(::testing::TempDir()) + "rview-config").c_str(), 1);
-    InitEngineGlobals();
-    frStartPrinter();
-    LastZoomScale = 1.0;
-    LastZoomMode = 0;
-    report = new TfrReport(nullptr);
+    PreviewTest::SetUp();
     savedOpen = frOpenUrl;
     frOpenUrl = [this](const AnsiString& url) { opened.push_back(url); };
   }
   void TearDown() override {
     frOpenUrl = savedOpen;
-    UiTest::TearDown();
-    delete report;
+    PreviewTest::TearDown();
   }
   int32_t AddPage() {
     TfrPage page;
@@ -64,7 +55,6 @@ class PreviewContent : public UiTest {
     const TRect& r = f->PreparedPages->Pages(i)->PageRect;
     return TPoint{r.Left + int32_t(x * f->Scale) + f->ShiftX, r.Top + int32_t(y * f->Scale) + f->ShiftY};
   }
-  TfrReport* report = nullptr;
   std::vector<std::unique_ptr<TfrView>> owned;
   std::vector<AnsiString> opened;
   std::function<void(const AnsiString&)> savedOpen;

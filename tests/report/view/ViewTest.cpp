@@ -10,26 +10,12 @@
 #include "report/FR_Prntr.h"
 #include "report/FR_View.h"
 #include "report/FR_progr.h"
-#include "tests/platform/ui/controls/UiHarness.h"
+#include "tests/report/view/ViewFixture.h"
 
 namespace {
 
-using ui_test::UiTest;
-
-class ReportPreview : public UiTest {
+class ReportPreview : public report_view_test::PreviewTest {
  protected:
-  void SetUp() override {
-    UiTest::SetUp();
-    // The preview opens its settings key: keep it out of the user's own settings.
-    setenv("PL_CONFIG_DIR", (std::string(::testing::TempDir()) + "rview-config").c_str(), 1);
-    LastZoomScale = 1.0;
-    LastZoomMode = 0;
-    report = new TfrReport(nullptr);
-  }
-  void TearDown() override {
-    UiTest::TearDown();
-    delete report;
-  }
   // A preview of Pages A4 pages (758 x 1071 units) whose page box is BoxW x BoxH.
   TfrPreviewForm* Open(int32_t Pages, int32_t BoxW, int32_t BoxH) {
     for (int32_t i = 0; i < Pages; ++i) {
@@ -55,7 +41,6 @@ class ReportPreview : public UiTest {
     f->FormResize(nullptr);
   }
   static TRect PageRect(TfrPreviewForm* f, int32_t i) { return f->PreparedPages->Pages(i)->PageRect; }
-  TfrReport* report = nullptr;
 };
 
 TEST_F(ReportPreview, PagesStandInPairsWhenTwoFitAndCentredAlone) {
@@ -210,6 +195,34 @@ TEST_F(ReportPreview, PrintingWithoutTheDialogTakesTheReportsDefaults) {
   EXPECT_EQ(report->PrintCopies, 3);
   EXPECT_FALSE(report->PrintCollate);
   EXPECT_EQ(f->PageCount(), 2);
+  f->Free();
+}
+
+TEST_F(ReportPreview, PrintingThroughTheDialogTakesItsChoices) {
+  TfrPreviewForm* f = Open(3, 900, 500);
+  bool asked = false;
+  Application->OnIdle = TIdleEvent::Lambda([&](TObject*, bool& done) {
+    done = false;
+    for (int32_t i = 0; i < Screen->CustomFormCount(); ++i) {
+      auto* d = dynamic_cast<TfrPrintForm*>(Screen->CustomForms(i));
+      if (!d || !d->FormState().Contains(fsModal) || asked) continue;
+      asked = true;
+      EXPECT_EQ(d->E1->GetText(), "1");
+      EXPECT_TRUE(d->CollateCB->GetChecked());
+      d->RB3->SetChecked(true);
+      d->E2->SetText("2-3");
+      d->E1->SetText("2");
+      d->CB2->SetItemIndex(2);
+      d->Button1->Click();
+    }
+  });
+  f->PrintBtnClick(nullptr);
+  Application->OnIdle = nullptr;
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(report->PrintPageNumbers, "2-3");
+  EXPECT_EQ(report->PrintCopies, 2);
+  EXPECT_EQ(report->PrintPagesKind, frppEven);
+  EXPECT_EQ(f->PageCount(), 3);
   f->Free();
 }
 
