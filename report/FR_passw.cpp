@@ -28,3 +28,11 @@ void TfrPasswForm::FormCreate(TObject*) {
 }
 
 void TfrPasswForm::FormShow(TObject*) { SetActiveControl(E1); }
+
+bool frPasswordDialog(AnsiString& Entry) {
+  auto* form = TCustomForm::Create<TfrPasswForm>(nullptr);
+  const bool ok = form->ShowModal() == mrOk;
+  if (ok) Entry = form->E1->GetText();
+  form->Free();
+  return ok;
+}

@@ -6,6 +6,10 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
 
+// Asks for the password: true and the entry when confirmed.  The program installs it as the
+// definition reader's prompt.
+bool frPasswordDialog(AnsiString& Entry);
+
 class TfrPasswForm : public TForm {
   PL_CLASS(TfrPasswForm)
  public:

@@ -9,6 +9,7 @@
 #include "report/FR_PrDlg.h"
 #include "report/FR_Prntr.h"
 #include "report/FR_View.h"
+#include "report/FR_passw.h"
 #include "report/FR_progr.h"
 #include "tests/report/view/ViewFixture.h"
 
@@ -289,6 +290,30 @@ TEST_F(ReportPreview, PrintDialogCopiesButtonsAndPrinterUndo) {
     EXPECT_EQ(ReportPrinter->SelectedIndex, initial);
   }
   d->Free();
+}
+
+TEST_F(ReportPreview, PasswordDialogMasksAndHandsBackTheEntry) {
+  for (TModalResult answer : {mrOk, mrCancel}) {
+    bool shown = false;
+    Application->OnIdle = TIdleEvent::Lambda([&](TObject*, bool& done) {
+      done = false;
+      for (int32_t i = 0; i < Screen->CustomFormCount(); ++i) {
+        auto* d = dynamic_cast<TfrPasswForm*>(Screen->CustomForms(i));
+        if (!d || !d->FormState().Contains(fsModal) || shown) continue;
+        shown = true;
+        EXPECT_EQ(d->GetCaption(), "Password");
+        EXPECT_EQ(d->E1->GetPasswordChar(), '*');
+        EXPECT_FALSE(d->L2->GetVisible());
+        d->E1->SetText("s3cret");
+        (answer == mrOk ? d->OK : d->Cancel)->Click();
+      }
+    });
+    AnsiString entry = "before";
+    EXPECT_EQ(frPasswordDialog(entry), answer == mrOk);
+    Application->OnIdle = nullptr;
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(entry, answer == mrOk ? "s3cret" : "before");
+  }
 }
 
 TEST_F(ReportPreview, FormatDialogPacksTheCode) {
