@@ -252,8 +252,8 @@ void TForm_GoNGTable::FormCreate(TObject*) {
 AnsiString GoNGReportFile() {
   const AnsiString path = IncludeTrailingPathDelimiter(ResultFolder()) + "GoNGReport.frf";
   if (FileExists(path)) return path;
-  const AnsiString& data = TForm_Main::DataFolder();
-  const AnsiString shipped = IncludeTrailingPathDelimiter(data.empty() ? ProgramFolder() : data) + "GoNGReport.frf";
+  // The result folder sits in the folder of the program's data files.
+  const AnsiString shipped = ExtractFilePath(ResultFolder()) + "GoNGReport.frf";
   if (!FileExists(shipped)) return {};
   ForceDirectories(ResultFolder());
   std::error_code failed;

@@ -94,10 +94,11 @@ void TurnPreviewPages(benchmark::State& state) {
                           for (int32_t i = 0; i < kTurns; ++i) bench.Turn();
                         },
                         kTurns},
-                       {{"x_text", {[&] {
-                                      for (int32_t i = 0; i < kTurns; ++i) bench.DrawTexts();
-                                    },
-                                    kTurns}}});
+                       {{"x_text",
+                         {[&] {
+                            for (int32_t i = 0; i < kTurns; ++i) bench.DrawTexts();
+                          },
+                          kTurns}}});
 }
 BENCHMARK(TurnPreviewPages)->UseManualTime()->Unit(benchmark::kMillisecond);
 

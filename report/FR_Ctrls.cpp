@@ -278,8 +278,9 @@ void TButtonGlyph::DrawCaption(TCanvas* Canvas, const AnsiString& Caption, TfrBu
   }
 }
 
-void TButtonGlyph::Arrange(TCanvas* Canvas, const TRect& Client, const AnsiString& Caption, TButtonLayout Layout,
-                           int32_t Margin, int32_t Spacing, TPoint& GlyphPos, TRect& TextBounds) {
+void TButtonGlyph::Arrange(TCanvas* Canvas, const TRect& Client, const AnsiString& Caption,
+                           TButtonLayout Layout, int32_t Margin, int32_t Spacing, TPoint& GlyphPos,
+                           TRect& TextBounds) {
   int32_t W = Client.Width(), H = Client.Height();
   int32_t gw = 0, gh = 0, tw = 0, th = 0;
   if (strip_->GetWidth() > 0 && strip_->GetHeight() > 0) {
@@ -326,8 +327,9 @@ void TButtonGlyph::Arrange(TCanvas* Canvas, const TRect& Client, const AnsiStrin
   TextBounds = Bounds(t.X + Client.Left, t.Y + Client.Top, tw, th);
 }
 
-void TButtonGlyph::Paint(TCanvas* Canvas, const TRect& Client, const AnsiString& Caption, TButtonLayout Layout,
-                         int32_t Margin, int32_t Spacing, TfrButtonState State, bool Transparent) {
+void TButtonGlyph::Paint(TCanvas* Canvas, const TRect& Client, const AnsiString& Caption,
+                         TButtonLayout Layout, int32_t Margin, int32_t Spacing, TfrButtonState State,
+                         bool Transparent) {
   TPoint at;
   TRect text;
   Arrange(Canvas, Client, Caption, Layout, Margin, Spacing, at, text);
@@ -357,7 +359,8 @@ void TfrSpeedButton::GlyphChanged(TObject*) { Invalidate(); }
 
 void TfrSpeedButton::UpdateExclusive() {
   if (groupIndex_ == 0 || !GetParent()) return;
-  TMessage m{CM_BUTTONPRESSED, WPARAM(groupIndex_), reinterpret_cast<LPARAM>(static_cast<TControl*>(this)), 0};
+  TMessage m{CM_BUTTONPRESSED, WPARAM(groupIndex_), reinterpret_cast<LPARAM>(static_cast<TControl*>(this)),
+             0};
   GetParent()->Broadcast(m);
 }
 
@@ -444,7 +447,8 @@ void TfrSpeedButton::Paint() {
   } else {
     picture = DrawButtonFace(c, Rect(0, 0, W, H), 1, State == bstDown || State == bstExclusive, false);
   }
-  bool pattern = flat_ ? enabled && !MouseInControl && (State == bstExclusive || (s == bstExclusive && State == bstGrayed))
+  bool pattern = flat_ ? enabled && !MouseInControl &&
+                             (State == bstExclusive || (s == bstExclusive && State == bstGrayed))
                        : State == bstExclusive;
   if (pattern) {
     c->GetBrush()->SetBitmap(frButtonPattern);

@@ -81,13 +81,15 @@ void frMakePictures(TfrPrintForm* f) {
   collated->GetCanvas()->GetBrush()->SetColor(clSilver);
   collated->GetCanvas()->FillRect(Rect(0, 0, 74, 53));
   for (int32_t set = 0; set < 2; ++set)
-    for (int32_t n = 3; n >= 1; --n) frDrawSheet(collated->GetCanvas(), set * 38 + (n - 1) * 6, (n - 1) * 10, n);
+    for (int32_t n = 3; n >= 1; --n)
+      frDrawSheet(collated->GetCanvas(), set * 38 + (n - 1) * 6, (n - 1) * 10, n);
   TBitmap* plain = f->NonCollateImg->GetPicture()->GetBitmap();
   plain->SetSize(92, 40);
   plain->GetCanvas()->GetBrush()->SetColor(clSilver);
   plain->GetCanvas()->FillRect(Rect(0, 0, 92, 40));
   for (int32_t n = 3; n >= 1; --n)
-    for (int32_t copy = 1; copy >= 0; --copy) frDrawSheet(plain->GetCanvas(), (n - 1) * 32 + copy * 6, copy * 8, n);
+    for (int32_t copy = 1; copy >= 0; --copy)
+      frDrawSheet(plain->GetCanvas(), (n - 1) * 32 + copy * 6, copy * 8, n);
 }
 
 void frDrawTransparent(TCanvas* c, TBitmap* b, const TRect& dest, const TRect& src, TColor key) {
@@ -140,7 +142,8 @@ void TfrPrintForm::CB1DrawItem(TWinControl*, int32_t Index, TRect R, TOwnerDrawS
   TCanvas* c = CB1->GetCanvas();
   c->FillRect(R);
   TBitmap* b = Image1->GetPicture()->GetBitmap();
-  frDrawTransparent(c, b, Rect(R.Left + 2, R.Top, R.Left + 20, R.Top + 16), Rect(0, 0, 18, 16), TColor(0x008080));
+  frDrawTransparent(c, b, Rect(R.Left + 2, R.Top, R.Left + 20, R.Top + 16), Rect(0, 0, 18, 16),
+                    TColor(0x008080));
   c->TextOut(R.Left + 24, R.Top + 1, CB1->GetItems()->Get(Index));
 }
 
@@ -176,7 +179,9 @@ void TfrPrintForm::PB1Paint(TObject*) {
   c->GetBrush()->SetColor(clBtnFace);
   c->FillRect(PB1->GetClientRect());
   if (CollateCB->GetChecked())
-    frDrawTransparent(c, CollateImg->GetPicture()->GetBitmap(), Rect(8, 0, 82, 53), Rect(0, 0, 74, 53), clSilver);
+    frDrawTransparent(c, CollateImg->GetPicture()->GetBitmap(), Rect(8, 0, 82, 53), Rect(0, 0, 74, 53),
+                      clSilver);
   else
-    frDrawTransparent(c, NonCollateImg->GetPicture()->GetBitmap(), Rect(0, 8, 92, 48), Rect(0, 0, 92, 40), clSilver);
+    frDrawTransparent(c, NonCollateImg->GetPicture()->GetBitmap(), Rect(0, 8, 92, 48), Rect(0, 0, 92, 40),
+                      clSilver);
 }

@@ -115,10 +115,10 @@ const TClassInfo& TfrPreview::ClassInfo() {
 
 namespace {
 void frRegisterViewClasses() {
-  static const bool done = (RegisterClasses({&TfrSpeedButton::ClassInfo(), &TfrTBButton::ClassInfo(),
-                                             &TfrTBSeparator::ClassInfo(), &TfrPBox::ClassInfo(),
-                                             &TfrPreviewForm::ClassInfo(), &TfrPreview::ClassInfo()}),
-                            true);
+  static const bool done =
+      (RegisterClasses({&TfrSpeedButton::ClassInfo(), &TfrTBButton::ClassInfo(), &TfrTBSeparator::ClassInfo(),
+                        &TfrPBox::ClassInfo(), &TfrPreviewForm::ClassInfo(), &TfrPreview::ClassInfo()}),
+       true);
   (void)done;
 }
 
@@ -263,7 +263,7 @@ void TfrPreviewForm::LoadTexts() {
   const std::pair<TMenuItem*, int32_t> captions[] = {{N1, 53020}, {N2, 53021}, {N3, 53022},
                                                      {N5, 53029}, {N6, 53030}, {N7, 53031}};
   for (const auto& [item, id] : captions) item->SetCaption(frText(id));
-  const std::pair<TControl*, int32_t> hints[] = {{ZoomBtn, 53024}, {LoadBtn, 53025},  {SaveBtn, 53026},
+  const std::pair<TControl*, int32_t> hints[] = {{ZoomBtn, 53024},  {LoadBtn, 53025}, {SaveBtn, 53026},
                                                  {PrintBtn, 53027}, {FindBtn, 53028}, {HelpBtn, 53032},
                                                  {ExitBtn, 53023}};
   for (const auto& [control, id] : hints) control->SetHint(frText(id));
@@ -803,7 +803,9 @@ void TfrPBox::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32
     f->ShowPageNumber();
   } else if (Button == mbRight) {
     TPoint at = ClientToScreen(TPoint{X, Y});
-    TPopupMenu* menu = f->PreviewPanel->GetParent() ? dynamic_cast<TPopupMenu*>(f->PreviewPanel->GetParent()->GetPopupMenu()) : nullptr;
+    TPopupMenu* menu = f->PreviewPanel->GetParent()
+                           ? dynamic_cast<TPopupMenu*>(f->PreviewPanel->GetParent()->GetPopupMenu())
+                           : nullptr;
     (menu ? menu : f->ProcMenu)->Popup(at.X, at.Y);
   }
 }

@@ -211,7 +211,8 @@ int SearchRecordProc(HDC, HANDLETABLE*, const ENHMETARECORD* Record, int, LPARAM
     }
   }
   if (!f->MatchCase) text = AnsiUpperCase(text);
-  if (f->SearchText.empty() || text.find(f->SearchText) == AnsiString::npos || index < f->SearchRecord) return 1;
+  if (f->SearchText.empty() || text.find(f->SearchText) == AnsiString::npos || index < f->SearchRecord)
+    return 1;
   int32_t b[4];
   std::memcpy(b, bytes + 8, sizeof b);
   f->TextFound = true;
@@ -306,7 +307,8 @@ void TfrPreviewForm::NewPageBtnClick(TObject*) {
 
 void TfrPreviewForm::DelPageBtnClick(TObject*) {
   if (!Report || PageCount() <= 1) return;
-  if (Application->MessageBox(frCmdText(55005), frCmdText(55006), MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+  if (Application->MessageBox(frCmdText(55005), frCmdText(55006), MB_YESNO | MB_ICONQUESTION) != IDYES)
+    return;
   PreparedPages->DeletePage(ViewPage - 1);
   ResetView(true);
 }

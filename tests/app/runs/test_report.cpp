@@ -69,14 +69,16 @@ TEST_F(GoNGReport, FailedRowsShowRedInThePreviewAndThePrintedReportIsWritten) {
   EXPECT_TRUE(fs::exists(DbFolder() / "GoNGReport.frf")) << "the definition is copied into the result folder";
   EXPECT_EQ(pages, 1);
   const TColor red = TColor(0x0000FF), white = TColor(0xFFFFFF);
-  EXPECT_EQ(cells, (std::vector<TPreviewCell>{{"Pass\r\n", white}, {"NoPass\r\n", red}, {"Pass\r\n", white}}));
+  EXPECT_EQ(cells,
+            (std::vector<TPreviewCell>{{"Pass\r\n", white}, {"NoPass\r\n", red}, {"Pass\r\n", white}}));
   ASSERT_TRUE(fs::exists(pdf));
   std::ifstream in(pdf, std::ios::binary);
   std::string head(5, '\0');
   in.read(head.data(), 5);
   EXPECT_EQ(head, "%PDF-");
   if (std::system("pdftoppm -v >/dev/null 2>&1") == 0)
-    std::system(("pdftoppm -r 40 -png '" + pdf.string() + "' '" + OutputPath("report-gong-printed") + "'").c_str());
+    std::system(
+        ("pdftoppm -r 40 -png '" + pdf.string() + "' '" + OutputPath("report-gong-printed") + "'").c_str());
 }
 
 }  // namespace

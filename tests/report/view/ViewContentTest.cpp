@@ -31,7 +31,8 @@ class PreviewContent : public report_view_test::PreviewTest {
     report->EMFPages->InsertPage(report->EMFPages->Count(), &page);
     return report->EMFPages->Count() - 1;
   }
-  void AddMemo(int32_t page, const AnsiString& name, TRect r, const AnsiString& text, const AnsiString& tag = "") {
+  void AddMemo(int32_t page, const AnsiString& name, TRect r, const AnsiString& text,
+               const AnsiString& tag = "") {
     auto* m = new TfrMemoView();
     owned.emplace_back(m);
     m->Name = name;

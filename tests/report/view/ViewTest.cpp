@@ -99,11 +99,11 @@ TEST_F(ReportPreview, KeysScrollAndTurnPages) {
     int32_t Vert, Page;
     bool Consumed;
   } cases[] = {
-      {VK_DOWN, false, 10, 1, true},    {VK_DOWN, true, 20, 1, true},      {VK_UP, false, 10, 1, true},
-      {VK_NEXT, false, 210, 1, true},   {VK_PRIOR, false, 10, 1, true},    {VK_END, false, 10, 1, false},
-      {VK_HOME, false, 10, 1, false},   {'Q', false, 10, 1, false},        {'Q', true, 10, 1, true},
-      {VK_NEXT, true, 1081, 2, true},   {VK_END, true, 2162, 3, true},     {VK_PRIOR, true, 1081, 2, true},
-      {VK_HOME, true, 0, 1, true},      {VK_F3, false, 0, 1, true},
+      {VK_DOWN, false, 10, 1, true},  {VK_DOWN, true, 20, 1, true},   {VK_UP, false, 10, 1, true},
+      {VK_NEXT, false, 210, 1, true}, {VK_PRIOR, false, 10, 1, true}, {VK_END, false, 10, 1, false},
+      {VK_HOME, false, 10, 1, false}, {'Q', false, 10, 1, false},     {'Q', true, 10, 1, true},
+      {VK_NEXT, true, 1081, 2, true}, {VK_END, true, 2162, 3, true},  {VK_PRIOR, true, 1081, 2, true},
+      {VK_HOME, true, 0, 1, true},    {VK_F3, false, 0, 1, true},
   };
   for (const Case& k : cases) {
     WORD left = press(k.Key, k.Ctrl ? TShiftState{ssCtrl} : TShiftState{});
