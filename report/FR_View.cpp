@@ -724,7 +724,9 @@ void TfrPBox::Paint() {
     TRect r = p->PageRect;
     r.Left += f->ShiftX, r.Right += f->ShiftX, r.Top += f->ShiftY, r.Bottom += f->ShiftY;
     RECT rr = r;
-    bool visible = r.Top <= 2000 && r.Bottom >= 0 && RectVisible(dc, &rr);
+    // A page starting below a tall box's bottom (or 2000 pixels down in a shorter one) is out of
+    // sight; a fixed 2000 alone would leave the lower pages of a tall box blank.
+    bool visible = r.Top <= std::max(2000, client.Height()) && r.Bottom >= 0 && RectVisible(dc, &rr);
     p->InUse = visible ? 1 : 0;
     shown[size_t(i)] = r;
     if (visible) ExcludeClipRect(dc, r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1);

@@ -9,6 +9,7 @@
 #include "report/FR_PrDlg.h"
 #include "report/FR_Prntr.h"
 #include "report/FR_View.h"
+#include "platform/display/Display.h"
 #include "report/FR_passw.h"
 #include "report/FR_progr.h"
 #include "tests/report/view/ViewFixture.h"
@@ -85,6 +86,30 @@ TEST_F(ReportPreview, ScrollRangesGetAMarginOrVanish) {
     EXPECT_EQ(f->VScrollBar->GetEnabled(), k.Enabled) << k.BoxH;
   }
   f->Free();
+}
+
+TEST_F(ReportPreview, PagesLowInATallBoxArePainted) {
+  // Pages of 100 x 600 units in a box 2600 pixels tall: the fourth starts at 1840, the fifth at
+  // 2450, below 2000 but inside the box.  The screen is made tall enough for such a window.
+  StopDisplay();
+  setenv("PL_HEADLESS_SIZE", "1024x3000", 1);
+  StartDisplay(TDisplayKind::Headless);
+  unsetenv("PL_HEADLESS_SIZE");
+  TfrPreviewForm* f = Open(6, 150, 2600);
+  for (int32_t i = 0; i < 6; ++i) {
+    TfrPageGeometry& g = f->PreparedPages->Pages(i)->Geometry;
+    g.FullWidth = 100, g.FullHeight = 600;
+  }
+  f->FormResize(nullptr);
+  ASSERT_EQ(PageRect(f, 4).Top, 2450);
+  f->Show();
+  f->PageBox->Repaint();
+  ui_test::Pump();
+  for (int32_t i = 0; i < 5; ++i) EXPECT_TRUE(f->PreparedPages->Pages(i)->InUse) << i;
+  EXPECT_FALSE(f->PreparedPages->Pages(5)->InUse);
+  f->Free();
+  StopDisplay();
+  StartDisplay(TDisplayKind::Headless);
 }
 
 TEST_F(ReportPreview, KeysScrollAndTurnPages) {
