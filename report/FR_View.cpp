@@ -861,6 +861,8 @@ void TfrPBox::DblClick() {
 TfrPreview::TfrPreview(TComponent* AOwner) : TPanel(AOwner) {
   frRegisterViewClasses();
   Window = TCustomForm::Create<TfrPreviewForm>(nullptr);
+  // The window has no owner: whoever frees it first, the panel hears of it.
+  Window->FreeNotification(this);
   Window->OnPageShown = TNotifyEvent(this, &TfrPreview::PageShown);
   Window->LoadTexts();
   SetBevelInner(bvNone);
@@ -870,6 +872,7 @@ TfrPreview::TfrPreview(TComponent* AOwner) : TPanel(AOwner) {
 
 TfrPreview::~TfrPreview() {
   if (Window) {
+    Window->RemoveFreeNotification(this);
     Window->PreviewPanel->SetParent(Window);
     Window->TopPanel->SetParent(Window);
     Window->Free();
@@ -878,16 +881,19 @@ TfrPreview::~TfrPreview() {
 
 void TfrPreview::SetScrollBars(TScrollStyle Value) {
   scrollBars_ = Value;
+  if (!Window) return;
   Window->RPanel->SetVisible(Value == ssBoth || Value == ssVertical);
   Window->BPanel->SetVisible(Value == ssBoth || Value == ssHorizontal);
 }
 
 void TfrPreview::SetShowToolbar(bool Value) {
   showToolbar_ = Value;
+  if (!Window) return;
   Window->TopPanel->SetParent(Value ? static_cast<TWinControl*>(this) : Window);
 }
 
 void TfrPreview::AttachReport(TfrReport* Report) {
+  if (!Window) return;
   Window->PreviewPanel->SetParent(this);
   if (showToolbar_) Window->TopPanel->SetParent(this);
   Window->PreviewPanel->SetVisible(true);
@@ -902,9 +908,16 @@ void TfrPreview::AttachReport(TfrReport* Report) {
   }
 }
 
-void TfrPreview::DetachReport() { Window->DetachReport(); }
+void TfrPreview::Notification(TComponent* AComponent, TOperation Operation) {
+  TPanel::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == Window) Window = nullptr;
+}
 
-int32_t TfrPreview::GetCurrentPage() const { return Window->ViewPage; }
+void TfrPreview::DetachReport() {
+  if (Window) Window->DetachReport();
+}
+
+int32_t TfrPreview::GetCurrentPage() const { return Window ? Window->ViewPage : 0; }
 
 void TfrPreview::PageShown(TObject*) { OnPageChanged(this, GetCurrentPage()); }
 

@@ -181,6 +181,7 @@ class TfrPreview : public TPanel {
   TfrPreviewForm* Window = nullptr;
   TfrPageChangedEvent OnPageChanged;
   void Resize() override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
 
  private:
   void PageShown(TObject*);

@@ -2,6 +2,7 @@
 // label, the wheel and the remembered zoom; the commands that need no page content.
 #include <gtest/gtest.h>
 
+#include "platform/display/Display.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/MathUtils.h"
 #include "platform/runtime/SysUtils.h"
@@ -9,7 +10,6 @@
 #include "report/FR_PrDlg.h"
 #include "report/FR_Prntr.h"
 #include "report/FR_View.h"
-#include "platform/display/Display.h"
 #include "report/FR_passw.h"
 #include "report/FR_progr.h"
 #include "tests/report/view/ViewFixture.h"
@@ -208,6 +208,43 @@ TEST_F(ReportPreview, ButtonsFollowTheReportAndPagesChangeHands) {
   f->AttachReport(report);
   EXPECT_EQ(f->PageCount(), 2);
   f->Free();
+}
+
+TEST_F(ReportPreview, APanelShowsThePagesInsideItsWindowWithoutHelpAndExit) {
+  for (int32_t i = 0; i < 3; ++i) {
+    report->EMFPages->Add();
+    report->EMFPages->Pages(i)->Geometry.FullWidth = 758;
+    report->EMFPages->Pages(i)->Geometry.FullHeight = 1071;
+  }
+  TForm* host = NewForm(900, 600);
+  auto* panel = new TfrPreview(host);
+  panel->SetParent(host);
+  panel->SetAlign(alClient);
+  panel->SetShowToolbar(true);
+  std::vector<int32_t> shown;
+  panel->OnPageChanged =
+      TfrPageChangedEvent::Lambda([&](TfrPreview*, int32_t page) { shown.push_back(page); });
+  report->Preview = panel;
+  ShowForm(host);
+  report->ShowPreparedReport();
+  TfrPreviewForm* w = panel->Window;
+  EXPECT_EQ(w->PreviewPanel->GetParent(), panel);
+  EXPECT_EQ(w->TopPanel->GetParent(), panel);
+  EXPECT_FALSE(w->HelpBtn->GetVisible());
+  EXPECT_FALSE(w->ExitBtn->GetVisible());
+  EXPECT_EQ(w->WheelStep, 3);
+  EXPECT_EQ(w->PageCount(), 3);
+  w->PgDownClick(nullptr);
+  EXPECT_EQ(panel->GetCurrentPage(), 2);
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.back(), 2);
+  int32_t before = w->VScrollBar->GetPosition();
+  bool handled = false;
+  host->OnMouseWheelDown(host, {}, {}, handled);
+  EXPECT_EQ(w->VScrollBar->GetPosition(), before + 30);
+  panel->SetScrollBars(ssHorizontal);
+  EXPECT_FALSE(w->RPanel->GetVisible());
+  EXPECT_TRUE(w->BPanel->GetVisible());
 }
 
 TEST_F(ReportPreview, PrintingWithoutTheDialogTakesTheReportsDefaults) {
