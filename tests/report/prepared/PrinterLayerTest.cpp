@@ -58,7 +58,8 @@ TEST_F(PrinterLayer, PaperMatching) {
                 {256, 1002, 1500, 7, 0, false},
                 {256, 1000, 1498, 7, 0, false},
                 {256, 1000, 1500, 7, 1, false},
-                {9, 1000, 1500, 7, 0, false}};
+                {9, 1000, 1500, 7, 0, false},
+                {256, -2147483647, 1500, 7, 0, false}};  // a width from a damaged file
   for (const Case& c : custom)
     EXPECT_EQ(layer.PaperMatches(c.code, c.width, c.height, c.bin, c.landscape), c.match)
         << c.code << " " << c.width << "x" << c.height << " bin " << c.bin;
