@@ -14,6 +14,7 @@
 #include "platform/runtime/Strings.h"
 #include "platform/runtime/TypInfo.h"
 #include "report/FR_ClassReport.h"
+#include "report/FR_Prntr.h"
 #include "report/FR_Utils.h"
 
 namespace {
@@ -573,6 +574,7 @@ void WriteInfo(TStream* s, TfrReportInfo& info) {
 // ============================================================================ report entry points
 
 void TfrReport::LoadFromStream(TStream* Stream) {
+  frStartPrinter();  // pages read take their paper through the printer layer
   DocumentMode = dmDesigning;
   MakeCurrent();
   const int64_t start = Stream->Position();

@@ -347,6 +347,9 @@ class TfrReport : public TComponent, public TfrViewHost, public TfrReportHost {
   bool PrepareReport();
   TfrView* FindObject(const AnsiString& AName) override;
   void SetPrinterName(const AnsiString& AName);
+  // Selects printer NewIndex and applies every page's paper to it; when that fails: an "Error" box,
+  // printer OldIndex again, and false.
+  bool ChangePrinter(int32_t OldIndex, int32_t NewIndex);
   void ShowProgressCount(int32_t n);
   // Printing and export of the prepared pages (FR_ClassPrint.cpp).  PageNumbers: "1,3,5-12",
   // "5-" to the last page, empty for all; PrintPages: frppAll, frppOdd or frppEven.

@@ -156,3 +156,23 @@ TEST_F(PrinterLayer, DeviceListsAreCutToTheirCapacity) {
 
 }  // namespace
 }  // namespace report_prepared_test
+
+namespace report_prepared_test {
+namespace {
+
+TEST_F(PrinterLayer, ChangingTheReportsPrinter) {
+  std::vector<AnsiString> boxes;
+  frMessageBoxProc = [&](const AnsiString& text, const AnsiString&) { boxes.push_back(text); };
+  report.Pages->Add();
+  EXPECT_TRUE(report.ChangePrinter(0, 1));
+  EXPECT_EQ(report.PrinterName, kPdfPrinterName);
+  EXPECT_EQ(ReportPrinter->SelectedIndex, 1);
+  EXPECT_FALSE(report.ChangePrinter(1, 7));
+  EXPECT_EQ(boxes, std::vector<AnsiString>{"Printer selected is not valid"});
+  EXPECT_EQ(report.PrinterName, kPdfPrinterName) << "back on the printer before";
+  EXPECT_EQ(ReportPrinter->SelectedIndex, 1);
+  frMessageBoxProc = nullptr;
+}
+
+}  // namespace
+}  // namespace report_prepared_test
