@@ -45,10 +45,13 @@ TEST_F(Printing, PageListsAreCutToThePreparedPages) {
 struct PageRun {
   std::string log, pending;
   int32_t stopAt = 0;
+  bool reenter = false;
   TfrReport* report = nullptr;
   void Progress(int32_t n) {
     pending += (pending.empty() ? "" : " ") + std::to_string(n);
     if (n == stopAt) report->Terminated = true;
+    // A print started from a message handled while pages print is refused.
+    if (reenter) report->PrintPreparedReport("", 1, true, frppAll);
   }
 };
 
@@ -102,6 +105,13 @@ TEST_F(Printing, ThePageRunOnAQueue) {
                                    << (c.collate ? " collated" : "") << " kind " << c.kind;
     EXPECT_FALSE(Printer()->GetPrinting());
   }
+  run.log.clear();
+  run.pending.clear();
+  run.reenter = true;
+  run.stopAt = 0;
+  report.PrintPreparedReport("1-2", 1, true, frppAll);
+  run.reenter = false;
+  EXPECT_EQ(run.log, "c1:1 2;");
   EXPECT_THROW(report.PrintPreparedReport("x", 1, true, frppAll), EConvertError);
   EXPECT_FALSE(Printer()->GetPrinting()) << "a bad list fails before the document starts";
   report.EMFPages->Clear();
