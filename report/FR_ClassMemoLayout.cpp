@@ -426,7 +426,16 @@ void TfrMemoView::DrawUnderlines() {
   const int32_t s = RoundLayout(LineSpacing * ZoomY) + h;
   const int32_t o = RoundLayout(2 * ZoomY) + h;
   if (s <= 0) return;
-  for (int32_t k = 1; k <= Height / s; ++k) {
+  // Only the lines inside the canvas's clip box are drawn: a tall memo on a small canvas would
+  // otherwise draw every line of its height.
+  int32_t first = 1, last = Height / s;
+  RECT clip{};
+  if (GetClipBox(Canvas->GetHandle(), &clip) != ERROR) {
+    const int64_t base = int64_t(Top) + GapY + o - s;  // y of line k is base + k * s
+    first = int32_t(std::max<int64_t>(first, (int64_t(clip.Top) - base) / s));
+    last = int32_t(std::min<int64_t>(last, (int64_t(clip.Bottom) - base) / s + 1));
+  }
+  for (int32_t k = first; k <= last; ++k) {
     const int32_t y = Top + GapY + (k - 1) * s + o;
     Canvas->MoveTo(Left, y);
     Canvas->LineTo(Left + Width - 1, y);

@@ -294,6 +294,15 @@ TEST(ReportMemoLayout, UnderlinesAndTextWidth) {
   }
   EXPECT_EQ(ys, (std::vector<int32_t>{30 + 1 + 15, 30 + 1 + 30, 30 + 1 + 45}));
 
+  // A memo far taller than the canvas draws the lines the clip shows, not all of its height.
+  fx.memo.Height = 15 * 100000;
+  TRecordingCanvas tall;
+  IntersectClipRect(tall.Canvas()->GetHandle(), 0, 0, 200, 100);
+  fx.memo.Canvas = tall.Canvas();
+  fx.memo.DrawUnderlines();
+  fx.memo.Canvas = nullptr;
+  EXPECT_LE(tall.Of(TShape::Line).size(), 8u);
+
   TRecordingCanvas measure;
   fx.memo.Canvas = measure.Canvas();
   TStringList lines;

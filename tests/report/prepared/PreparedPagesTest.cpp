@@ -208,6 +208,29 @@ TEST_F(PreparedPages, DamagedFilesAreRefusedWhole) {
   }
   EXPECT_EQ(Saved(), good);
 
+  // Numbers no build writes, which would overflow the text layout when the page is drawn.
+  struct Wild {
+    const char* what;
+    std::function<void(TfrMemoView&)> set;
+  } wild[] = {{"gap", [](TfrMemoView& m) { m.GapX = -1174405117; }},
+              {"left", [](TfrMemoView& m) { m.Left = 2000000000; }},
+              {"line spacing", [](TfrMemoView& m) { m.LineSpacing = 1 << 30; }},
+              {"font size", [](TfrMemoView& m) { m.Font->SetSize(100000); }},
+              {"frame width", [](TfrMemoView& m) { m.FrameWidth = -3; }}};
+  for (const Wild& w : wild) {
+    TfrReport other(nullptr);
+    TfrPage page;
+    other.EMFPages->InsertPage(0, &page);
+    TfrMemoView memo;
+    memo.SetBounds(1, 1, 50, 20);
+    w.set(memo);
+    other.EMFPages->AppendObject(0, &memo);
+    TMemoryStream s;
+    other.EMFPages->SaveToStream(&s);
+    EXPECT_THROW(report.EMFPages->LoadFromStream(&s), EReadError) << w.what;
+  }
+  EXPECT_EQ(report.EMFPages->Count(), 3);
+
   // A count of 0 or less reads no entries.
   std::string none = good.substr(0, first - 4);
   none.append("\xFF\xFF\xFF\xFF", 4);
