@@ -17,7 +17,7 @@ int32_t ColumnFooterHeight(TfrPageBuild* page) {
   return f ? f->Height : 0;
 }
 
-// A page footer, an overlay, a column footer and the none band keep their designed place.
+// A page footer, an overlay and the none band keep their designed place.
 bool KeepsTop(uint8_t type) { return type == btPageFooter || type == btOverlay || type == btNone; }
 
 }  // namespace
@@ -27,6 +27,8 @@ bool KeepsTop(uint8_t type) { return type == btPageFooter || type == btOverlay |
 TfrBand::TfrBand(uint8_t ATypeOfBand, TfrPageBuild* APage) : Page(APage), TypeOfBand(ATypeOfBand) {}
 
 TfrBand::~TfrBand() {
+  if (CurrentBand == this) CurrentBand = nullptr;
+  if (PrescanBand == this) PrescanBand = nullptr;
   // Chains are freed from their first band without recursion, whatever their length.
   TfrBand* next = NextBand;
   NextBand = nullptr;
@@ -143,8 +145,7 @@ bool TfrBand::Print() {
   }
 
   if (!Repeating) {
-    if (TypeOfBand != btPageFooter ||
-        (MasterReport && PageCount == MasterReport->EMFPages->Count() - 1))
+    if (TypeOfBand != btPageFooter || (MasterReport && PageCount == MasterReport->EMFPages->Count() - 1))
       ResetTotals();
   }
   if (CurrentReport && CurrentReport->OnEndBand.Assigned()) CurrentReport->OnEndBand(this);
@@ -214,7 +215,10 @@ int32_t TfrBand::MeasureHeight() {
   int32_t result;
   if (IsDataBand() && NextBand && !NextBand->DataSource) {
     result = 0;
-    for (TfrBand* b = this; b && (b == this || !b->DataSource); b = b->NextBand) result += b->CalcStretchedHeight();
+    for (TfrBand* b = this; b && (b == this || !b->DataSource); b = b->NextBand) {
+      if (b != this) b->MaxHeight = -1;  // measured afresh for this record
+      result += b->CalcStretchedHeight();
+    }
   } else {
     result = Stretched ? CalcStretchedHeight() : Height;
   }
@@ -243,7 +247,7 @@ int32_t TfrBand::CalcStretchedHeight() {
     } else {
       result = std::max(result, MeasureObjects(false));
     }
-  } else if (Stretched) {
+  } else {
     result = std::max(result, MeasureObjects(false));
   }
   MaxHeight = std::max(MaxHeight, result);
@@ -266,7 +270,8 @@ int32_t TfrBand::MeasureObjects(bool Cross) {
 
 void TfrBand::StretchObjects(int32_t H) {
   for (TfrView* o : BandObjects)
-    if (dynamic_cast<TfrStretcheable*>(o) && (o->Flags & flStretched) && o->Height > 0) o->Height = H - o->Top;
+    if (dynamic_cast<TfrStretcheable*>(o) && (o->Flags & flStretched) && o->Height > 0)
+      o->Height = H - o->Top;
 }
 
 void TfrBand::RestoreObjectHeights() {
@@ -334,6 +339,14 @@ void TfrBand::PrintSplit() {
               s->StretchPhase = 2;
               PrintObject(o);
               progress = true;
+            } else if (y == 0 && freshPage) {
+              // Not one line fits an empty page: printed cut off rather than pushed on for ever.
+              o->Height = avail;
+              PrintObject(o);
+              reached = avail;
+              o->Selected = 0;
+              progress = true;
+              continue;
             }
             o->Height = h;
             moveBelow(o, w);
@@ -366,8 +379,14 @@ void TfrBand::PrintSplit() {
             PrintObject(o);
             o->Top = y;
             o->Height = h;
-            moveBelow(o, w);
-            o->Height += w;
+            if (w >= avail) {
+              // The rest would never get shorter: it ends cut off on this page.
+              o->Selected = 0;
+              reached = avail;
+            } else {
+              moveBelow(o, w);
+              o->Height += w;
+            }
           }
           progress = true;
         }
@@ -457,7 +476,8 @@ void TfrBand::PrintObject(TfrView* Obj) {
     } put{Obj, left, top};
     Obj->PrintToStream(stream);
     if (dynamic_cast<TfrMemoView*>(Obj) && stretch->StretchPhase < 2 && HookedViews)
-      for (int32_t i = 0; i < HookedViews->Count(); ++i) static_cast<TfrView*>(HookedViews->Get(i))->HookView(Obj);
+      for (int32_t i = 0; i < HookedViews->Count(); ++i)
+        static_cast<TfrView*>(HookedViews->Get(i))->HookView(Obj);
   } catch (const Exception& e) {
     CurrentView = Obj;
     FormatCalcError(e);
@@ -474,7 +494,8 @@ TfrSubReportView* TfrBand::Subreport(size_t Index) const {
 namespace {
 
 TfrPageBuild* SubreportPage(TfrSubReportView* v) {
-  if (!v || !CurrentReport || v->SubPageIndex < 0 || v->SubPageIndex >= CurrentReport->Pages->Count()) return nullptr;
+  if (!v || !CurrentReport || v->SubPageIndex < 0 || v->SubPageIndex >= CurrentReport->Pages->Count())
+    return nullptr;
   return frPageBuild(CurrentReport->Pages->Pages(v->SubPageIndex));
 }
 

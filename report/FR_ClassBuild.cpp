@@ -86,7 +86,8 @@ void TfrPageBuild::BuildPage() {
     }
   }
   if (!manual) {
-    maxLevel_ = IsBandUsed(Band(btSubDetailData)) ? 3 : IsBandUsed(Band(btDetailData)) ? 2
+    maxLevel_ = IsBandUsed(Band(btSubDetailData)) ? 3
+                : IsBandUsed(Band(btDetailData))  ? 2
                 : IsBandUsed(Band(btMasterData))  ? 1
                                                   : 0;
     queue_.clear();
@@ -284,11 +285,7 @@ void TfrPageBuild::BreakColumn(TfrBand* B) {
     if ((q->Flags & flBandRepeatHeader) && !NoRepeatHeaders) PrintBand(q);
     q->Repeating = false;
   }
-  if (B && B->IsDataBand() && B->Header && (B->Header->Flags & flBandRepeatHeader)) {
-    B->Header->Repeating = true;
-    PrintBand(B->Header);
-    B->Header->Repeating = false;
-  }
+  if (B && B->IsDataBand() && B->Header && (B->Header->Flags & flBandRepeatHeader)) PrintBand(B->Header);
 }
 
 void TfrPageBuild::PrintPageFooters() {
@@ -354,7 +351,9 @@ void TfrReport::SetTotalsSource(TfrBand* Band, TfrBand* Source) {
 void TfrReport::AddTotal(TfrBand* Band, const AnsiString& Key, const Variant& Initial) {
   if (Band) Band->AddTotal(Key, Initial);
 }
-Variant TfrReport::GetTotal(TfrBand* Band, const AnsiString& Key) { return Band ? Band->GetTotal(Key) : Variant(0); }
+Variant TfrReport::GetTotal(TfrBand* Band, const AnsiString& Key) {
+  return Band ? Band->GetTotal(Key) : Variant(0);
+}
 
 // ============================================================================ the band views' link
 
@@ -428,7 +427,8 @@ TfrBand* CurrentLineBand() {
 
 AnsiString Unquoted(const AnsiString& Text) {
   AnsiString t = Trim(Text);
-  if (t.size() >= 2 && (t.front() == '\'' || t.front() == '"') && t.back() == t.front()) t = t.substr(1, t.size() - 2);
+  if (t.size() >= 2 && (t.front() == '\'' || t.front() == '"') && t.back() == t.front())
+    t = t.substr(1, t.size() - 2);
   return t;
 }
 

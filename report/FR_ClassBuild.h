@@ -115,7 +115,9 @@ class TfrBand : public TObject {
   void ResetTotals();
   void PrintCrossRow();
   void PrintCrossCells(TfrBand* RowBand, int32_t X);
-  bool IsDataBand() const { return TypeOfBand == btMasterData || TypeOfBand == btDetailData || TypeOfBand == btSubDetailData; }
+  bool IsDataBand() const {
+    return TypeOfBand == btMasterData || TypeOfBand == btDetailData || TypeOfBand == btSubDetailData;
+  }
 
  private:
   int32_t MeasureObjects(bool Cross);

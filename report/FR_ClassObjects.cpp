@@ -100,6 +100,8 @@ TfrView::TfrView() {
 
 TfrView::~TfrView() {
   if (CurrentView == this) CurrentView = nullptr;
+  // The definition is read back after every build: hooks must not outlive their views.
+  if (HookedViews && HookedViews->Count() > 0) HookedViews->Remove(this);
 }
 
 void TfrView::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) {

@@ -45,11 +45,17 @@ void TfrPage::PrepareForBuild() {
   if (PageType == ptDialog) {
     // No dialog control class exists here: the page's script is all a dialog page does.
     CurrentPage = this;
-    RunScript();
+    try {
+      RunScript();
+    } catch (const Exception& e) {
+      FormatCalcError(e);
+    }
     Prepared = true;
     return;
   }
   frInstallBandLink();
+  // A page made in code without its paper applied has no sheet yet: its stored paper gives one.
+  if (Geometry.FullWidth <= 0 || Geometry.FullHeight <= 0) SetPaper(pgSize, pgWidth, pgHeight, pgOr, pgBin);
   delete Build;
   Build = new TfrPageBuild(this);
   Build->LinkBands();
@@ -97,7 +103,8 @@ TfrBand* TfrPage::NoneBand() { return Build ? Build->Band(btNone) : nullptr; }
 void TfrPage::SetCurY(int32_t Value) {
   CurY = Value;
   // A position set while breaks are pending counts on the new page.
-  if (CurrentBand && CurrentBand->Page == Build && (CurrentBand->PendingNewPages || CurrentBand->PendingNewColumns))
+  if (CurrentBand && CurrentBand->Page == Build &&
+      (CurrentBand->PendingNewPages || CurrentBand->PendingNewColumns))
     CurrentBand->KeepScriptY = true;
 }
 
@@ -329,7 +336,8 @@ void TfrPageBuild::LinkBands() {
     for (TfrBand* g = BandChains[btGroupHeader]; g && g->BandView; g = g->NextBand) {
       TfrBand* d = BandChains[btMasterData];
       if (!g->BandView->Master.empty())
-        if (auto* named = dynamic_cast<TfrBandView*>(Page->FindObject(g->BandView->Master))) d = named->Parent;
+        if (auto* named = dynamic_cast<TfrBandView*>(Page->FindObject(g->BandView->Master)))
+          d = named->Parent;
       if (!d) continue;
       if (!d->FirstGroupBand) {
         d->FirstGroupBand = g;
@@ -387,12 +395,13 @@ void TfrPageBuild::PrepareFieldsAndTotals() {
     static constexpr struct {
       uint8_t data;
       std::initializer_list<uint8_t> shown;
-    } levels[] = {{btMasterData, {btPageFooter, btColumnFooter, btMasterFooter, btGroupFooter, btReportSummary}},
-                  {btDetailData,
-                   {btPageFooter, btColumnFooter, btMasterFooter, btDetailFooter, btGroupFooter, btReportSummary}},
-                  {btSubDetailData,
-                   {btPageFooter, btColumnFooter, btMasterFooter, btDetailFooter, btSubDetailFooter, btGroupFooter,
-                    btReportSummary}}};
+    } levels[] = {
+        {btMasterData, {btPageFooter, btColumnFooter, btMasterFooter, btGroupFooter, btReportSummary}},
+        {btDetailData,
+         {btPageFooter, btColumnFooter, btMasterFooter, btDetailFooter, btGroupFooter, btReportSummary}},
+        {btSubDetailData,
+         {btPageFooter, btColumnFooter, btMasterFooter, btDetailFooter, btSubDetailFooter, btGroupFooter,
+          btReportSummary}}};
     for (const auto& level : levels)
       for (TfrBand* d = BandChains[level.data]; d; d = d->NextBand) {
         if (d != BandChains[level.data] && !d->DataSource) break;
@@ -492,32 +501,56 @@ void TfrPage::RegisterProperties() {
 void TfrPage::SetProperty(const AnsiString& AName, const Variant& Value) {
   const AnsiString n = AnsiUpperCase(AName);
   const bool dialog = PageType == ptDialog;
-  if (n == "LEFT") FormLeft = Value.AsInteger();
-  else if (n == "TOP") FormTop = Value.AsInteger();
+  if (n == "LEFT")
+    FormLeft = Value.AsInteger();
+  else if (n == "TOP")
+    FormTop = Value.AsInteger();
   else if (n == "WIDTH") {
-    if (dialog) FormWidth = Value.AsInteger();
-    else pgWidth = RoundEven(Value.AsDouble() * 10 * 5 / 18);
+    if (dialog)
+      FormWidth = Value.AsInteger();
+    else
+      pgWidth = RoundEven(Value.AsDouble() * 10 * 5 / 18);
   } else if (n == "HEIGHT") {
-    if (dialog) FormHeight = Value.AsInteger();
-    else pgHeight = RoundEven(Value.AsDouble() * 10 * 5 / 18);
-  } else if (n == "TYPE") PageType = uint8_t(Value.AsInteger());
-  else if (n == "BORDERSTYLE") BorderStyle = uint8_t(Value.AsInteger());
-  else if (n == "CAPTION") Caption = Value.AsString();
-  else if (n == "NAME") Name = Value.AsString();
-  else if (n == "COLOR") Color = TColor(Value.AsInteger());
-  else if (n == "POSITION") Position = uint8_t(Value.AsInteger());
-  else if (n == "SIZE") pgSize = Value.AsInteger();
-  else if (n == "LEFTMARGIN") pgMargins.Left = Value.AsInteger();
-  else if (n == "TOPMARGIN") pgMargins.Top = Value.AsInteger();
-  else if (n == "RIGHTMARGIN") pgMargins.Right = Value.AsInteger();
-  else if (n == "BOTTOMMARGIN") pgMargins.Bottom = Value.AsInteger();
-  else if (n == "ORIENTATION") pgOr = uint8_t(Value.AsInteger());
-  else if (n == "PRINTTOPREVPAGE") PrintToPrevPage = Value.AsBoolean() ? -1 : 0;
-  else if (n == "STRETCHTOPRINTABLE") UseMargins = Value.AsBoolean() ? 0 : -1;
-  else if (n == "COLUMNS") ColCount = Value.AsInteger();
-  else if (n == "COLUMNGAP") ColGap = Value.AsInteger();
-  else if (n == "COLUMNWIDTH") ColWidth = Value.AsInteger();
-  else if (n == "VISIBLE") Visible = Value.AsBoolean();
+    if (dialog)
+      FormHeight = Value.AsInteger();
+    else
+      pgHeight = RoundEven(Value.AsDouble() * 10 * 5 / 18);
+  } else if (n == "TYPE")
+    PageType = uint8_t(Value.AsInteger());
+  else if (n == "BORDERSTYLE")
+    BorderStyle = uint8_t(Value.AsInteger());
+  else if (n == "CAPTION")
+    Caption = Value.AsString();
+  else if (n == "NAME")
+    Name = Value.AsString();
+  else if (n == "COLOR")
+    Color = TColor(Value.AsInteger());
+  else if (n == "POSITION")
+    Position = uint8_t(Value.AsInteger());
+  else if (n == "SIZE")
+    pgSize = Value.AsInteger();
+  else if (n == "LEFTMARGIN")
+    pgMargins.Left = Value.AsInteger();
+  else if (n == "TOPMARGIN")
+    pgMargins.Top = Value.AsInteger();
+  else if (n == "RIGHTMARGIN")
+    pgMargins.Right = Value.AsInteger();
+  else if (n == "BOTTOMMARGIN")
+    pgMargins.Bottom = Value.AsInteger();
+  else if (n == "ORIENTATION")
+    pgOr = uint8_t(Value.AsInteger());
+  else if (n == "PRINTTOPREVPAGE")
+    PrintToPrevPage = Value.AsBoolean() ? -1 : 0;
+  else if (n == "STRETCHTOPRINTABLE")
+    UseMargins = Value.AsBoolean() ? 0 : -1;
+  else if (n == "COLUMNS")
+    ColCount = Value.AsInteger();
+  else if (n == "COLUMNGAP")
+    ColGap = Value.AsInteger();
+  else if (n == "COLUMNWIDTH")
+    ColWidth = Value.AsInteger();
+  else if (n == "VISIBLE")
+    Visible = Value.AsBoolean();
 }
 
 Variant TfrPage::GetProperty(const AnsiString& AName) {

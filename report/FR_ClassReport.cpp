@@ -58,6 +58,7 @@ const TClassInfo& TfrReport::ClassInfo() {
 TfrPage::TfrPage() : Script(new TStringList()), Objects(new TList()) {}
 
 TfrPage::~TfrPage() {
+  if (CurrentPage == this) CurrentPage = nullptr;
   delete Build;
   Clear();
   delete Objects;
@@ -72,6 +73,22 @@ void TfrPage::Clear() {
 int32_t frPageUnits(int32_t Tenths) { return int32_t(std::nearbyint(Tenths * PageUnitsPerInch / 254)); }
 
 void TfrPage::SetPaper(int32_t ASize, int32_t AWidth, int32_t AHeight, uint8_t AOr, int32_t ABin) {
+  if (ReportPrinter) {
+    try {
+      ReportPrinter->ApplyPaper(ASize, AWidth, AHeight, ABin, AOr, false);
+      ReportPrinter->GetGeometry(Geometry);
+    } catch (const Exception&) {
+      ReportPrinter->ApplyPaper(frCustomPaper, AWidth, AHeight, 0xFFFF, AOr, false);
+      ReportPrinter->GetGeometry(Geometry);
+    }
+    pgSize = ReportPrinter->PaperCode;
+    pgWidth = ReportPrinter->SheetWidth;
+    pgHeight = ReportPrinter->SheetHeight;
+    pgOr = ReportPrinter->Landscape;
+    pgBin = (ABin & 0xFFFF) == 0xFFFF ? 0xFFFF : ReportPrinter->BinCode;
+    return;
+  }
+  // No printer layer yet: the virtual printer's sheet with its 1.25 mm unprintable edge.
   pgSize = ASize;
   pgWidth = AWidth;
   pgHeight = AHeight;

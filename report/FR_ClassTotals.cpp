@@ -41,10 +41,13 @@ Variant InitialValue(char Code) { return Code == frAggMin ? Variant(1e300) : Var
 // ============================================================================ totals
 
 bool TfrBand::HasCrossCells() const {
-  return std::any_of(BandObjects.begin(), BandObjects.end(), [this](const TfrView* o) { return o->Parent != this; });
+  return std::any_of(BandObjects.begin(), BandObjects.end(),
+                     [this](const TfrView* o) { return o->Parent != this; });
 }
 
-void TfrBand::AddTotal(const AnsiString& Key, const Variant& InitialValue) { Totals.SetValueOf(Key, InitialValue); }
+void TfrBand::AddTotal(const AnsiString& Key, const Variant& InitialValue) {
+  Totals.SetValueOf(Key, InitialValue);
+}
 
 Variant TfrBand::GetTotal(const AnsiString& Key) {
   Variant value = Totals.ValueOf(Key);
@@ -90,8 +93,10 @@ void TfrBand::AccumulateTotals() {
     const AnsiString option = Trim(KeyField(key, 4));
     Variant value;
     if (code != frAggCount) {
-      if (!evaluated || expr != lastExpr) value = ViewHost ? ViewHost->Evaluate(expr) : Variant(0);
-      else value = lastValue;
+      if (!evaluated || expr != lastExpr)
+        value = ViewHost ? ViewHost->Evaluate(expr) : Variant(0);
+      else
+        value = lastValue;
       lastExpr = expr;
       lastValue = value;
       evaluated = true;
@@ -260,7 +265,8 @@ void TfrBand::PrintCrossCells(TfrBand* RowBand, int32_t X) {
       o->PrintToStream(stream);
       auto* memo = dynamic_cast<TfrMemoView*>(o);
       if (memo && memo->StretchPhase < 2 && HookedViews)
-        for (int32_t i = 0; i < HookedViews->Count(); ++i) static_cast<TfrView*>(HookedViews->Get(i))->HookView(o);
+        for (int32_t i = 0; i < HookedViews->Count(); ++i)
+          static_cast<TfrView*>(HookedViews->Get(i))->HookView(o);
       o->Parent = this;
     }
   } catch (const Exception& e) {
