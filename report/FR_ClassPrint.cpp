@@ -2,7 +2,7 @@
 // even pages, a new document on each paper change), exporting them, and the prepared-report file
 // entry points.
 //
-// Sections: page list / printing / export / prepared-report file.
+// Sections: page list / printing / printer change / export / prepared-report file.
 #include <algorithm>
 #include <memory>
 
@@ -202,6 +202,30 @@ void TfrReport::PrintPage(int32_t Index) {
   ShowProgressCount(number);
   if (Application) Application->ProcessMessages();
   firstPrintedPage_ = false;
+}
+
+// ============================================================================ printer change
+
+bool TfrReport::ChangePrinter(int32_t OldIndex, int32_t NewIndex) {
+  frStartPrinter();
+  auto select = [&](int32_t Index) {
+    ReportPrinter->SelectPrinter(Index);
+    PrinterName = ReportPrinter->PrinterNameList->Strings(Index);
+    // No paper is applied yet on this printer: every page writes its own.
+    ReportPrinter->PaperCode = -1;
+    for (int32_t i = 0; i < Pages->Count(); ++i) {
+      TfrPage* page = Pages->Pages(i);
+      page->SetPaper(page->pgSize, page->pgWidth, page->pgHeight, page->pgOr, page->pgBin);
+    }
+  };
+  try {
+    select(NewIndex);
+    return true;
+  } catch (const Exception&) {
+    frErrorBox("Printer selected is not valid");
+    select(OldIndex);
+    return false;
+  }
 }
 
 // ============================================================================ export

@@ -361,8 +361,13 @@ class TfrReport : public TComponent, public TfrViewHost, public TfrReportHost {
   void LoadFromStream(TStream* Stream);
   void SaveToStream(TStream* Stream);
   bool PrepareReport();
+  // Opens the preview of the prepared pages (FR_View.cpp); nothing without pages.
+  void ShowPreparedReport();
   TfrView* FindObject(const AnsiString& AName) override;
   void SetPrinterName(const AnsiString& AName);
+  // Selects printer NewIndex and applies every page's paper to it; when that fails: an "Error" box,
+  // printer OldIndex again, and false.
+  bool ChangePrinter(int32_t OldIndex, int32_t NewIndex);
   void ShowProgressCount(int32_t n);
   void FireBeginColumn(TfrBand* Band) { OnBeginColumn(Band); }
   void FirePrintColumn(int32_t ColNo, int32_t& Width) { OnPrintColumn(ColNo, Width); }

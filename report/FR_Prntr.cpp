@@ -248,7 +248,8 @@ void TfrPrinter::WriteDevice() {
 
 bool TfrPrinter::PaperMatches(int32_t Code, int32_t Width, int32_t Height, int32_t Bin, uint8_t ALandscape) const {
   if (Code == frCustomPaper && PaperCode == frCustomPaper)
-    return std::abs(SheetWidth - Width) <= 1 && std::abs(SheetHeight - Height) <= 1 && Landscape == ALandscape;
+    return std::abs(int64_t(SheetWidth) - Width) <= 1 && std::abs(int64_t(SheetHeight) - Height) <= 1 &&
+           Landscape == ALandscape;
   return Code == PaperCode && Landscape == ALandscape && (Bin == BinCode || (Bin & 0xFFFF) == 0xFFFF);
 }
 

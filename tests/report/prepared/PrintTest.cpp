@@ -45,10 +45,13 @@ TEST_F(Printing, PageListsAreCutToThePreparedPages) {
 struct PageRun {
   std::string log, pending;
   int32_t stopAt = 0;
+  bool reenter = false;
   TfrReport* report = nullptr;
   void Progress(int32_t n) {
     pending += (pending.empty() ? "" : " ") + std::to_string(n);
     if (n == stopAt) report->Terminated = true;
+    // A print started from a message handled while pages print is refused.
+    if (reenter) report->PrintPreparedReport("", 1, true, frppAll);
   }
 };
 
@@ -102,6 +105,13 @@ TEST_F(Printing, ThePageRunOnAQueue) {
                                    << (c.collate ? " collated" : "") << " kind " << c.kind;
     EXPECT_FALSE(Printer()->GetPrinting());
   }
+  run.log.clear();
+  run.pending.clear();
+  run.reenter = true;
+  run.stopAt = 0;
+  report.PrintPreparedReport("1-2", 1, true, frppAll);
+  run.reenter = false;
+  EXPECT_EQ(run.log, "c1:1 2;");
   EXPECT_THROW(report.PrintPreparedReport("x", 1, true, frppAll), EConvertError);
   EXPECT_FALSE(Printer()->GetPrinting()) << "a bad list fails before the document starts";
   report.EMFPages->Clear();
@@ -182,6 +192,69 @@ TEST_F(Printing, AJobThroughAPrivatePrintService) {
     EXPECT_EQ(head, "%PDF-") << "the job reached the queue's device";
   }
   fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace report_prepared_test
+
+namespace report_prepared_test {
+namespace {
+
+// Notes each step of an export and writes one line per text into the file it is given.
+struct RecordingFilter : TfrExportFilter {
+  std::string log;
+  bool setupOk = true;
+  bool ShowModal() override { return setupOk; }
+  void OnBeginDoc() override { log += "doc("; }
+  void OnEndDoc() override { log += ")"; }
+  void OnBeginPage() override { log += "["; }
+  void OnEndPage() override { log += "]"; }
+  void OnData(int32_t x, int32_t y, TfrView* view) override {
+    log += view->Name + "@" + std::to_string(x) + "," + std::to_string(y) + " ";
+  }
+  void OnText(const TRect&, int32_t, int32_t, const AnsiString& text, uint16_t, TfrView*) override {
+    log += "'" + text + "' ";
+    const AnsiString line = text + "\n";
+    Stream->WriteBuffer(line.data(), int32_t(line.size()));
+  }
+};
+
+using Exporting = PreparedTest;
+
+TEST_F(Exporting, EveryPageGoesThroughTheFilter) {
+  const fs::path file = fs::path(::testing::TempDir()) / ("frp-export-" + std::to_string(getpid()) + ".txt");
+  AddMemo(AddPage(), "Memo1", TRect{10, 20, 300, 60}, "hello");
+  AddMemo(AddPage(), "Memo2", TRect{30, 40, 300, 80}, "world");
+  RecordingFilter filter;
+  std::vector<AnsiString> afterwards;
+  struct Events {
+    std::vector<AnsiString>* after;
+    bool veto = false;
+    void Before(AnsiString&, bool& go) { go = !veto; }
+    void After(const AnsiString& name) { after->push_back(name); }
+  } events{&afterwards};
+  filter.OnBeforeExport = TEvent<AnsiString&, bool&>(&events, &Events::Before);
+  filter.OnAfterExport = TEvent<const AnsiString&>(&events, &Events::After);
+  report.ExportTo(&filter, file.string());
+  EXPECT_EQ(filter.log, "doc([Memo1@10,20 'hello' ][Memo2@30,40 'world' ])");
+  EXPECT_EQ(afterwards, std::vector<AnsiString>{file.string()});
+  EXPECT_EQ(report.CurrentFilter, nullptr);
+  EXPECT_EQ(filter.Stream, nullptr);
+  std::ifstream in(file);
+  std::string text((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(text, "hello\nworld\n");
+  fs::remove(file);
+
+  // A veto, or a setup dialog that is cancelled, makes no file.
+  events.veto = true;
+  filter.log.clear();
+  report.ExportTo(&filter, file.string());
+  events.veto = false;
+  filter.setupOk = false;
+  report.ExportTo(&filter, file.string());
+  EXPECT_EQ(filter.log, "");
+  EXPECT_FALSE(fs::exists(file));
+  EXPECT_EQ(afterwards.size(), 1u);
 }
 
 }  // namespace
