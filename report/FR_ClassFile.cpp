@@ -24,7 +24,6 @@ PL_EXCEPTION(EFrfFormat, Exception);
 
 [[noreturn]] void Corrupt() { throw EFrfFormat(frUnsupportedFormat); }
 
-
 // Report information strings: a 16-bit length and the bytes, no terminator.
 AnsiString ReadInfoStr(TStream* s) {
   const uint16_t n = StreamReadValue<uint16_t>(s);

@@ -22,8 +22,9 @@
 
 namespace {
 
-
-[[noreturn]] void Refuse(const char* Why) { throw EReadError(AnsiString("Unreadable prepared report: ") + Why); }
+[[noreturn]] void Refuse(const char* Why) {
+  throw EReadError(AnsiString("Unreadable prepared report: ") + Why);
+}
 
 // Object types a prepared page holds: memos, pictures and lines.
 bool PreparedType(uint8_t Type) { return Type == frot::Memo || Type == frot::Picture || Type == frot::Line; }
@@ -241,7 +242,8 @@ void TfrEMFPages::Draw(int32_t Index, TCanvas* Canvas, const TRect& DrawRect) {
   for (int32_t i = 0; i < objects->Count(); ++i) {
     auto* view = static_cast<TfrView*>(objects->Get(i));
     if (clipTest) {
-      const RECT r{ScaledPos(view->Left * kx) + DrawRect.Left - 10, ScaledPos(view->Top * ky) + DrawRect.Top - 10,
+      const RECT r{ScaledPos(view->Left * kx) + DrawRect.Left - 10,
+                   ScaledPos(view->Top * ky) + DrawRect.Top - 10,
                    ScaledPos((double(view->Left) + view->Width) * kx) + DrawRect.Left + 10,
                    ScaledPos((double(view->Top) + view->Height) * ky) + DrawRect.Top + 10};
       if (!RectVisible(Canvas->GetHandle(), &r)) continue;
@@ -255,7 +257,8 @@ void TfrEMFPages::Draw(int32_t Index, TCanvas* Canvas, const TRect& DrawRect) {
   }
 }
 
-bool TfrEMFPages::HitTest(int32_t Index, const TPoint& Pt, AnsiString& LinkText, TCursor& Cursor, bool Click) {
+bool TfrEMFPages::HitTest(int32_t Index, const TPoint& Pt, AnsiString& LinkText, TCursor& Cursor,
+                          bool Click) {
   LinkText.clear();
   bool result = false;
   TfrPreparedPage* p = Pages(Index);
@@ -314,7 +317,8 @@ void TfrEMFPages::SaveToStream(TStream* Stream) {
   StreamWriteValue<uint8_t>(Stream, compress ? 1 : 0);
   const TStrings* names = ReportPrinter->PrinterNameList;
   const int32_t selected = ReportPrinter->SelectedIndex;
-  StreamWriteStr(Stream, selected >= 0 && selected < names->Count() ? names->Strings(selected) : AnsiString());
+  StreamWriteStr(Stream,
+                 selected >= 0 && selected < names->Count() ? names->Strings(selected) : AnsiString());
   StreamWriteValue<int32_t>(Stream, Count());
   for (TfrPreparedPage* p : pages_) {
     const int64_t at = Stream->Position();

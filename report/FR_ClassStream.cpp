@@ -23,7 +23,6 @@ void WriteXmlAttrs(TStream* Stream, const AnsiString& Lead, const std::vector<An
   if (!text.empty()) Stream->WriteBuffer(text.data(), int32_t(text.size()));
 }
 
-
 // The record version as one number: major × 10 + minor.
 int32_t RecordLevel(const TfrView* View) { return View->RecordVersion[0] * 10 + View->RecordVersion[1]; }
 

@@ -84,7 +84,7 @@ TEST_F(Printing, ThePageRunOnAQueue) {
       {"AAAA", "9", 1, true, frppAll, 0, ""},
       {"AALA", "", 1, true, frppAll, 0, "c1:1 2;c1:3;c1:4;"},
       {"AAlA", "", 2, false, frppAll, 0, "c2:1 2;c2:3;c2:4;"},  // copies kept over a paper change
-      {"LAAA", "3-4", 1, true, frppAll, 0, "c1:3 4;"},  // page 1's paper is not needed
+      {"LAAA", "3-4", 1, true, frppAll, 0, "c1:3 4;"},          // page 1's paper is not needed
       {"LAAA", "", 1, true, frppEven, 0, "c1:2 4;"},
       {"AAAA", "", 1, true, frppAll, 2, "aborted:1 2"},
   };
@@ -121,7 +121,8 @@ TEST_F(Printing, ThePageRunOnAQueue) {
 }
 
 TEST_F(Printing, PagesOnThePdfPrinterRenderBackInPlace) {
-  if (std::system("pdftoppm -v >/dev/null 2>&1") != 0) GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+  if (std::system("pdftoppm -v >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
   system->withOffice = false;
   RestartPrinting(system);
   ASSERT_EQ(ReportPrinter->PrinterNameList->Strings(ReportPrinter->SelectedIndex), kPdfPrinterName);
@@ -152,9 +153,9 @@ TEST_F(Printing, PagesOnThePdfPrinterRenderBackInPlace) {
     const TPpm* page;
     int x, y;
     uint32_t rgb;
-  } probes[] = {{&one, 60, 60, 0xFF0000},    {&one, 160, 105, 0xFF0000}, {&one, 50, 80, 0xFFFFFF},
-                {&one, 170, 80, 0xFFFFFF},   {&one, 160, 270, 0xFFFFFF}, {&two, 160, 270, 0x0000FF},
-                {&two, 60, 60, 0xFFFFFF},    {&three, 436, 82, 0x00FF00}, {&three, 60, 60, 0xFFFFFF}};
+  } probes[] = {{&one, 60, 60, 0xFF0000},  {&one, 160, 105, 0xFF0000},  {&one, 50, 80, 0xFFFFFF},
+                {&one, 170, 80, 0xFFFFFF}, {&one, 160, 270, 0xFFFFFF},  {&two, 160, 270, 0x0000FF},
+                {&two, 60, 60, 0xFFFFFF},  {&three, 436, 82, 0x00FF00}, {&three, 60, 60, 0xFFFFFF}};
   // Rendering may leave a channel a step off full.
   auto near = [](uint32_t a, uint32_t b) {
     for (int shift : {0, 8, 16})
@@ -162,8 +163,11 @@ TEST_F(Printing, PagesOnThePdfPrinterRenderBackInPlace) {
     return true;
   };
   for (const Probe& p : probes)
-    EXPECT_PRED2(near, p.page->At(p.x, p.y), p.rgb) << "page " << (p.page == &one ? 1 : p.page == &two ? 2 : 3) << " at "
-                                           << p.x << "," << p.y;
+    EXPECT_PRED2(near, p.page->At(p.x, p.y), p.rgb) << "page "
+                                                    << (p.page == &one   ? 1
+                                                        : p.page == &two ? 2
+                                                                         : 3)
+                                                    << " at " << p.x << "," << p.y;
   fs::remove_all(folder);
 }
 

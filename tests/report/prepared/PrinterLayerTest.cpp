@@ -55,16 +55,14 @@ TEST_F(PrinterLayer, PaperMatching) {
     uint8_t landscape;
     bool match;
   } custom[] = {{256, 1001, 1499, 3, 0, true},  // within one, the source not compared
-                {256, 1002, 1500, 7, 0, false},
-                {256, 1000, 1498, 7, 0, false},
-                {256, 1000, 1500, 7, 1, false},
-                {9, 1000, 1500, 7, 0, false},
+                {256, 1002, 1500, 7, 0, false},       {256, 1000, 1498, 7, 0, false},
+                {256, 1000, 1500, 7, 1, false},       {9, 1000, 1500, 7, 0, false},
                 {256, -2147483647, 1500, 7, 0, false}};  // a width from a damaged file
   for (const Case& c : custom)
     EXPECT_EQ(layer.PaperMatches(c.code, c.width, c.height, c.bin, c.landscape), c.match)
         << c.code << " " << c.width << "x" << c.height << " bin " << c.bin;
   layer.ApplyPaper(9, 0, 0, 7, 0, true);
-  Case table[] = {{9, 1, 1, 7, 0, true},      {9, 1, 1, -1, 0, true}, {9, 1, 1, 0xFFFF, 0, true},
+  Case table[] = {{9, 1, 1, 7, 0, true},       {9, 1, 1, -1, 0, true}, {9, 1, 1, 0xFFFF, 0, true},
                   {9, 1, 1, 0x1FFFF, 0, true}, {9, 1, 1, 8, 0, false}, {9, 1, 1, 7, 1, false},
                   {11, 1, 1, 7, 0, false}};
   for (const Case& c : table)
