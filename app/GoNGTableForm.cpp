@@ -9,6 +9,8 @@
 #include "platform/runtime/Files.h"
 #include "platform/runtime/Strings.h"
 #include "platform/ui/Dialogs.h"
+#include "report/FR_ClassReport.h"
+#include "report/FR_DBSet.h"
 
 TForm_GoNGTable* Form_GoNGTable = nullptr;
 
@@ -153,6 +155,10 @@ const TClassInfo& TForm_GoNGTable::ClassInfo() {
                                      .Field("BatteryRecordTable", &F::BatteryRecordTable)
                                      .Field("BatteryRecordDataSource", &F::BatteryRecordDataSource)
                                      .Field("GoNGDatabase", &F::GoNGDatabase)
+                                     .Field("frDBDataSet1", &F::frDBDataSet1)
+                                     .Field("frReport1", &F::frReport1)
+                                     .Method("frReport1BeforePrint", &F::frReport1BeforePrint)
+                                     .Method("FormCreate", &F::FormCreate)
                                      .Method("TeThemeButton6Click", &F::TeThemeButton6Click)
                                      .Method("TeThemeButton7Click", &F::TeThemeButton7Click)
                                      .Method("TeThemeButton2Click", &F::TeThemeButton2Click)
@@ -234,8 +240,40 @@ void TForm_GoNGTable::TeThemeButton7Click(TObject*) {
   TeThemeButton2->SetEnabled(false);
 }
 
+void TForm_GoNGTable::FormCreate(TObject*) {
+  // The report's stored settings: the browser's table as its data, the preview's buttons zoom,
+  // load, save, print, find, help and exit, and the colouring of failed rows.
+  frReport1->Dataset = frDBDataSet1;
+  frReport1->InitialZoom = pzDefault;
+  frReport1->PreviewButtons = 0x7F;
+  frReport1->OnBeforePrint = TEnterRectEvent(this, &TForm_GoNGTable::frReport1BeforePrint);
+}
+
+AnsiString GoNGReportFile() {
+  const AnsiString path = IncludeTrailingPathDelimiter(ResultFolder()) + "GoNGReport.frf";
+  if (FileExists(path)) return path;
+  // The result folder sits in the folder of the program's data files.
+  const AnsiString shipped = ExtractFilePath(ResultFolder()) + "GoNGReport.frf";
+  if (!FileExists(shipped)) return {};
+  ForceDirectories(ResultFolder());
+  std::error_code failed;
+  std::filesystem::copy_file(shipped.c_str(), path.c_str(), failed);
+  return FileExists(path) ? path : AnsiString();
+}
+
 void TForm_GoNGTable::TeThemeButton2Click(TObject*) {
-  ShowMessage("No report engine is present: the report cannot be previewed or printed.");
+  const AnsiString path = GoNGReportFile();
+  if (path.empty()) return;
+  frReport1->LoadFromFile(path);
+  if (frReport1->PrepareReport()) frReport1->ShowPreparedReport();
+}
+
+void TForm_GoNGTable::frReport1BeforePrint(TStrings*, TfrView*) {
+  TField* pass = BatteryRecordTable->FindField("PASS");
+  if (!pass) return;
+  TfrView* cell = frReport1->FindObject("memo15");
+  if (!cell) return;
+  cell->FillColor = UpperCase(pass->GetAsString()) == "NOPASS" ? TColor(0x0000FF) : TColor(0xFFFFFF);
 }
 
 void TForm_GoNGTable::FormShow(TObject*) {

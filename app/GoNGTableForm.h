@@ -2,7 +2,7 @@
 // folder beside the program, with the text fields "Setting", "Real", "Max", "Min" and "Pass",
 // one record per list row in row order.  The browser lists the tables (leaving out the working
 // files the database keeps beside a table while it writes), shows one in its data grid and
-// deletes one after asking.  The report engine is not part of the program yet: "Report" says so.
+// deletes one after asking, and previews the shown table as a report with the failed rows in red.
 #pragma once
 
 #include <vector>
@@ -12,6 +12,10 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/StdLists.h"
+
+class TfrDBDataSet;
+class TfrReport;
+class TfrView;
 
 // ---- result tables
 
@@ -24,6 +28,9 @@ struct TResultRow {
 
 // The result folder: the program's data folder followed by "db".
 AnsiString ResultFolder();
+// The report definition in the result folder, copied there from the program's data files when
+// it is missing; empty when neither exists.
+AnsiString GoNGReportFile();
 // Refuses (EConvertError, saying why) a table name that could name a file outside the result
 // folder or one of the database's working files: empty or over 100 characters, a path separator,
 // "..", a leading "." or blank, characters other than letters, digits, blanks, "_", "-" and ".".
@@ -69,6 +76,8 @@ class TForm_GoNGTable : public TForm {
   TTable* BatteryRecordTable = nullptr;
   TDataSource* BatteryRecordDataSource = nullptr;
   TDatabase* GoNGDatabase = nullptr;
+  TfrDBDataSet* frDBDataSet1 = nullptr;
+  TfrReport* frReport1 = nullptr;
 
   // Fills the name list from the result folder; "Display" and "Delete Table" only with a name
   // to act on, "Report" only once a table shows.
@@ -76,6 +85,9 @@ class TForm_GoNGTable : public TForm {
   void TeThemeButton6Click(TObject* Sender);
   void TeThemeButton7Click(TObject* Sender);
   void TeThemeButton2Click(TObject* Sender);
+  // Before each view prints: the record's "Pass" cell goes red for a failed row, white otherwise.
+  void frReport1BeforePrint(TStrings* Memo, TfrView* View);
+  void FormCreate(TObject* Sender);
   void FormShow(TObject* Sender);
   void ApplyLanguage();
 

@@ -10,6 +10,8 @@
 #include "app/GoNGTableForm.h"
 #include "app/MainForm.h"
 #include "platform/display/Display.h"
+#include "report/FR_ClassReport.h"
+#include "report/FR_passw.h"
 
 int main() {
   if (StartDisplay() == TDisplayKind::Headless && !std::getenv("PL_DISPLAY")) {
@@ -18,6 +20,7 @@ int main() {
     return 2;
   }
   Application->Initialize();
+  frPasswordPrompt = frPasswordDialog;
   Application->CreateForm(Form_Main);
   Application->CreateForm(Form_FastKey);
   Application->CreateForm(Form_Config);

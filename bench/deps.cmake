@@ -28,6 +28,9 @@ set(BENCH_DEPS_bench_report_definition report)
 set(BENCH_DEPS_bench_themed_menu themed_controls display)
 set(BENCH_DEPS_bench_themed_form themed_controls display)
 set(BENCH_DEPS_bench_themed_edit themed_controls display)
+set(BENCH_DEPS_bench_report_preview report display)
 set(BENCH_DEPS_bench_report_build report gong_report_definition data PkgConfig::CAIRO)
 
 set(BENCH_DEPS_bench_themes_button themes display)
+
+set(BENCH_DEPS_bench_themed_listbox themed_controls display)

@@ -442,7 +442,6 @@ class TfrMemoView : public TfrStretcheable {
   void AddWrappedLine(const AnsiString& Line, int32_t& Pos, int32_t Step);
   void DrawLines();
   void DrawRotatedLines();
-  void ReadPreparedFont(TStream* Stream);
   // False when a measuring pass has reached the bottom.
   bool OutputLine(const AnsiString& Line, int32_t& Pos, int32_t Step, const TRect& Clip, int32_t Index,
                   int32_t Count);

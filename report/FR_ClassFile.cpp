@@ -14,6 +14,7 @@
 #include "platform/runtime/Strings.h"
 #include "platform/runtime/TypInfo.h"
 #include "report/FR_ClassReport.h"
+#include "report/FR_Prntr.h"
 #include "report/FR_Utils.h"
 
 namespace {
@@ -23,20 +24,9 @@ PL_EXCEPTION(EFrfFormat, Exception);
 
 [[noreturn]] void Corrupt() { throw EFrfFormat(frUnsupportedFormat); }
 
-template <class T>
-T ReadValue(TStream* s) {
-  T v{};
-  s->ReadBuffer(&v, int32_t(sizeof v));
-  return v;
-}
-template <class T>
-void WriteValue(TStream* s, T v) {
-  s->WriteBuffer(&v, int32_t(sizeof v));
-}
-
 // Report information strings: a 16-bit length and the bytes, no terminator.
 AnsiString ReadInfoStr(TStream* s) {
-  const uint16_t n = ReadValue<uint16_t>(s);
+  const uint16_t n = StreamReadValue<uint16_t>(s);
   if (n > s->Size() - s->Position()) Corrupt();
   AnsiString text(n, '\0');
   if (n) s->ReadBuffer(text.data(), n);
@@ -44,7 +34,7 @@ AnsiString ReadInfoStr(TStream* s) {
 }
 void WriteInfoStr(TStream* s, const AnsiString& text) {
   if (text.size() > size_t(MaxStreamStrLength)) throw EWriteError("Stream write error");
-  WriteValue<uint16_t>(s, uint16_t(text.size()));
+  StreamWriteValue<uint16_t>(s, uint16_t(text.size()));
   if (!text.empty()) s->WriteBuffer(text.data(), int32_t(text.size()));
 }
 
@@ -52,7 +42,7 @@ void WriteInfoStr(TStream* s, const AnsiString& text) {
 void EndPatch(TStream* s, int64_t at) {
   const int64_t end = s->Position();
   s->SetPosition(at);
-  WriteValue<int32_t>(s, int32_t(end));
+  StreamWriteValue<int32_t>(s, int32_t(end));
   // Back to where the record ended, not to the stream's end: the stream may hold older bytes.
   s->SetPosition(end);
 }
@@ -152,75 +142,19 @@ AnsiString HexToStr(const AnsiString& Text) {
 
 // ============================================================================ base view record
 
-namespace {
-
-// The view part of a prepared page: the text as printed, no format, script or visibility.
-void ReadPreparedViewPart(TfrView* View, TStream* Stream) {
-  StreamReadStr(Stream, View->Name);
-  Stream->ReadBuffer(View->RecordVersion, 2);
-  TfrFieldBlock block;
-  block.ReadFrom(Stream, 34);
-  View->Left = block.Get<int32_t>();
-  View->Top = block.Get<int32_t>();
-  View->Width = block.Get<int32_t>();
-  View->Height = block.Get<int32_t>();
-  View->Flags = block.Get<uint16_t>();
-  View->FrameTyp = block.Get<uint16_t>();
-  const int32_t frameWidth = block.Get<int32_t>();
-  View->FrameWidth = frameWidth <= 10 ? float(frameWidth) : float(frameWidth / 1000.0);
-  View->FrameColor = TColor(block.Get<int32_t>());
-  View->FrameStyle = block.Get<uint16_t>();
-  View->FillColor = TColor(block.Get<int32_t>());
-  StreamReadMemo(Stream, View->Memo.Get());
-  View->Restrictions = ReadValue<uint16_t>(Stream);
-  StreamReadStr(Stream, View->Tag);
-  block.ReadFrom(Stream, 9);
-  View->GapX = block.Get<int32_t>();
-  View->GapY = block.Get<int32_t>();
-  View->BandAlign = block.Get<uint8_t>();
-}
-
-void WritePreparedViewPart(TfrView* View, TStream* Stream) {
-  View->RecordVersion[0] = 2;
-  TfrRecordWriter record(Stream);
-  record.PutStr(View->Name);
-  record.Put(View->RecordVersion[0]);
-  record.Put(View->RecordVersion[1]);
-  record.Put<int32_t>(View->Left);
-  record.Put<int32_t>(View->Top);
-  record.Put<int32_t>(View->Width);
-  record.Put<int32_t>(View->Height);
-  record.Put<uint16_t>(View->Flags);
-  record.Put<uint16_t>(View->FrameTyp);
-  record.Put<int32_t>(StoredFrameWidth(View->FrameWidth));
-  record.Put<int32_t>(int32_t(View->FrameColor));
-  record.Put<uint16_t>(View->FrameStyle);
-  record.Put<int32_t>(int32_t(View->FillColor));
-  record.PutMemo(View->ExpandedMemo.Made());
-  record.Put<uint16_t>(View->Restrictions);
-  record.PutStr(View->Tag);
-  record.Put<int32_t>(View->GapX);
-  record.Put<int32_t>(View->GapY);
-  record.Put<uint8_t>(View->BandAlign);
-  record.Flush();
-}
-
-}  // namespace
-
+// A view's part of a prepared page (RecordMode 1) carries the text as printed instead of Memo and
+// no format, script or visibility.
 void frReadViewPart(TfrView* View, TStream* Stream) {
-  if (View->RecordMode == 1) {
-    ReadPreparedViewPart(View, Stream);
-    return;
-  }
-  if (StreamVersion >= 23)
+  const bool prepared = View->RecordMode == 1;
+  if (prepared || StreamVersion >= 23)
     StreamReadStr(Stream, View->Name);
   else if (generatedNames)
     MakeGeneratedName(View);
   else
     View->MakeUniqueName();
-  if (StreamVersion >= 24) Stream->ReadBuffer(View->RecordVersion, 2);
+  if (prepared || StreamVersion >= 24) Stream->ReadBuffer(View->RecordVersion, 2);
   TfrFieldBlock block;
-  block.ReadFrom(Stream, 38);
+  block.ReadFrom(Stream, prepared ? 34 : 38);
   View->Left = block.Get<int32_t>();
   View->Top = block.Get<int32_t>();
   View->Width = block.Get<int32_t>();
@@ -232,15 +166,25 @@ void frReadViewPart(TfrView* View, TStream* Stream) {
   View->FrameColor = TColor(block.Get<int32_t>());
   View->FrameStyle = block.Get<uint16_t>();
   View->FillColor = TColor(block.Get<int32_t>());
+  if (prepared) {
+    StreamReadMemo(Stream, View->Memo.Get());
+    View->Restrictions = StreamReadValue<uint16_t>(Stream);
+    StreamReadStr(Stream, View->Tag);
+    block.ReadFrom(Stream, 9);
+    View->GapX = block.Get<int32_t>();
+    View->GapY = block.Get<int32_t>();
+    View->BandAlign = block.Get<uint8_t>();
+    return;
+  }
   View->FormatCode = block.Get<int32_t>();
   ReadFileString(Stream, View->FormatText);
   ReadViewList(Stream, View->Memo);
   if (StreamVersion >= 23) {
     ReadViewList(Stream, View->Script);
-    View->Visible = ReadValue<int16_t>(Stream);
+    View->Visible = StreamReadValue<int16_t>(Stream);
   }
   if (StreamVersion >= 24) {
-    View->Restrictions = ReadValue<uint16_t>(Stream);
+    View->Restrictions = StreamReadValue<uint16_t>(Stream);
     ReadFileString(Stream, View->Tag);
     const bool align = View->RecordVersion[0] >= 2;
     block.ReadFrom(Stream, align ? 9 : 8);
@@ -248,15 +192,12 @@ void frReadViewPart(TfrView* View, TStream* Stream) {
     View->GapY = block.Get<int32_t>();
     if (align) View->BandAlign = block.Get<uint8_t>();
   } else if (View->RecordVersion[0] >= 2) {
-    View->BandAlign = ReadValue<uint8_t>(Stream);
+    View->BandAlign = StreamReadValue<uint8_t>(Stream);
   }
 }
 
 void frWriteViewPart(TfrView* View, TStream* Stream) {
-  if (View->RecordMode == 1) {
-    WritePreparedViewPart(View, Stream);
-    return;
-  }
+  const bool prepared = View->RecordMode == 1;
   View->RecordVersion[0] = 2;
   TfrRecordWriter record(Stream);
   record.PutStr(View->Name);
@@ -272,11 +213,15 @@ void frWriteViewPart(TfrView* View, TStream* Stream) {
   record.Put<int32_t>(int32_t(View->FrameColor));
   record.Put<uint16_t>(View->FrameStyle);
   record.Put<int32_t>(int32_t(View->FillColor));
-  record.Put<int32_t>(View->FormatCode);
-  record.PutStr(View->FormatText);
-  record.PutMemo(View->Memo.Made());
-  record.PutMemo(View->Script.Made());
-  record.Put<int16_t>(View->Visible);
+  if (prepared) {
+    record.PutMemo(View->ExpandedMemo.Made());
+  } else {
+    record.Put<int32_t>(View->FormatCode);
+    record.PutStr(View->FormatText);
+    record.PutMemo(View->Memo.Made());
+    record.PutMemo(View->Script.Made());
+    record.Put<int16_t>(View->Visible);
+  }
   record.Put<uint16_t>(View->Restrictions);
   record.PutStr(View->Tag);
   record.Put<int32_t>(View->GapX);
@@ -288,64 +233,64 @@ void frWriteViewPart(TfrView* View, TStream* Stream) {
 // ============================================================================ page record
 
 void TfrPage::ReadFromStream(TStream* Stream) {
-  const int32_t marker = ReadValue<int32_t>(Stream);
+  const int32_t marker = StreamReadValue<int32_t>(Stream);
   const bool current = marker == -1;
-  pgSize = current ? ReadValue<int32_t>(Stream) : marker;
-  pgWidth = ReadValue<int32_t>(Stream);
-  pgHeight = ReadValue<int32_t>(Stream);
+  pgSize = current ? StreamReadValue<int32_t>(Stream) : marker;
+  pgWidth = StreamReadValue<int32_t>(Stream);
+  pgHeight = StreamReadValue<int32_t>(Stream);
   int32_t m[4];
   Stream->ReadBuffer(m, int32_t(sizeof m));
   pgMargins = TRect{m[0], m[1], m[2], m[3]};
-  pgOr = ReadValue<uint8_t>(Stream);
+  pgOr = StreamReadValue<uint8_t>(Stream);
   if (StreamVersion < 23) {
     uint8_t skipped[6];
     Stream->ReadBuffer(skipped, 6);
   }
-  pgBin = StreamVersion >= 24 ? ReadValue<int32_t>(Stream) : -1;
-  PrintToPrevPage = ReadValue<int16_t>(Stream);
-  UseMargins = ReadValue<int16_t>(Stream);
-  ColCount = ReadValue<int32_t>(Stream);
-  ColGap = ReadValue<int32_t>(Stream);
+  pgBin = StreamVersion >= 24 ? StreamReadValue<int32_t>(Stream) : -1;
+  PrintToPrevPage = StreamReadValue<int16_t>(Stream);
+  UseMargins = StreamReadValue<int16_t>(Stream);
+  ColCount = StreamReadValue<int32_t>(Stream);
+  ColGap = StreamReadValue<int32_t>(Stream);
   if (StreamVersion >= 24) {
-    PageType = ReadValue<uint8_t>(Stream);
+    PageType = StreamReadValue<uint8_t>(Stream);
     StreamReadStr(Stream, Name);
-    const uint8_t border = ReadValue<uint8_t>(Stream);
+    const uint8_t border = StreamReadValue<uint8_t>(Stream);
     BorderStyle = border == 0 ? 3 : border == 1 ? 2 : border;
     StreamReadStr(Stream, Caption);
-    Color = TColor(ReadValue<int32_t>(Stream));
-    FormLeft = ReadValue<int32_t>(Stream);
-    FormTop = ReadValue<int32_t>(Stream);
-    FormWidth = ReadValue<int32_t>(Stream);
-    FormHeight = ReadValue<int32_t>(Stream);
-    Position = ReadValue<uint8_t>(Stream) == 0 ? 0 : 4;
+    Color = TColor(StreamReadValue<int32_t>(Stream));
+    FormLeft = StreamReadValue<int32_t>(Stream);
+    FormTop = StreamReadValue<int32_t>(Stream);
+    FormWidth = StreamReadValue<int32_t>(Stream);
+    FormHeight = StreamReadValue<int32_t>(Stream);
+    Position = StreamReadValue<uint8_t>(Stream) == 0 ? 0 : 4;
     if (current) StreamReadMemo(Stream, Script);
   }
   SetPaper(pgSize, pgWidth, pgHeight, pgOr, pgBin);
 }
 
 void TfrPage::WriteToStream(TStream* Stream) {
-  WriteValue<int32_t>(Stream, -1);
-  WriteValue<int32_t>(Stream, pgSize);
-  WriteValue<int32_t>(Stream, pgWidth);
-  WriteValue<int32_t>(Stream, pgHeight);
+  StreamWriteValue<int32_t>(Stream, -1);
+  StreamWriteValue<int32_t>(Stream, pgSize);
+  StreamWriteValue<int32_t>(Stream, pgWidth);
+  StreamWriteValue<int32_t>(Stream, pgHeight);
   const int32_t m[4] = {pgMargins.Left, pgMargins.Top, pgMargins.Right, pgMargins.Bottom};
   Stream->WriteBuffer(m, int32_t(sizeof m));
-  WriteValue<uint8_t>(Stream, pgOr);
-  WriteValue<int32_t>(Stream, pgBin);
-  WriteValue<int16_t>(Stream, PrintToPrevPage);
-  WriteValue<int16_t>(Stream, UseMargins);
-  WriteValue<int32_t>(Stream, ColCount);
-  WriteValue<int32_t>(Stream, ColGap);
-  WriteValue<uint8_t>(Stream, PageType);
+  StreamWriteValue<uint8_t>(Stream, pgOr);
+  StreamWriteValue<int32_t>(Stream, pgBin);
+  StreamWriteValue<int16_t>(Stream, PrintToPrevPage);
+  StreamWriteValue<int16_t>(Stream, UseMargins);
+  StreamWriteValue<int32_t>(Stream, ColCount);
+  StreamWriteValue<int32_t>(Stream, ColGap);
+  StreamWriteValue<uint8_t>(Stream, PageType);
   StreamWriteStr(Stream, Name);
-  WriteValue<uint8_t>(Stream, BorderStyle);
+  StreamWriteValue<uint8_t>(Stream, BorderStyle);
   StreamWriteStr(Stream, Caption);
-  WriteValue<int32_t>(Stream, int32_t(Color));
-  WriteValue<int32_t>(Stream, FormLeft);
-  WriteValue<int32_t>(Stream, FormTop);
-  WriteValue<int32_t>(Stream, FormWidth);
-  WriteValue<int32_t>(Stream, FormHeight);
-  WriteValue<uint8_t>(Stream, Position == 0 ? 0 : 4);
+  StreamWriteValue<int32_t>(Stream, int32_t(Color));
+  StreamWriteValue<int32_t>(Stream, FormLeft);
+  StreamWriteValue<int32_t>(Stream, FormTop);
+  StreamWriteValue<int32_t>(Stream, FormWidth);
+  StreamWriteValue<int32_t>(Stream, FormHeight);
+  StreamWriteValue<uint8_t>(Stream, Position == 0 ? 0 : 4);
   StreamWriteMemo(Stream, Script);
 }
 
@@ -399,12 +344,12 @@ void TfrPages::LoadFromStream(TStream* Stream, TfrDataDictionary* Dictionary) {
     ~TNamesInUse() { generatedNames = nullptr; }
   } namesInUse(&names);
   const int64_t size = Stream->Size();
-  UseDefaultPrinterRead = ReadValue<int16_t>(Stream);
-  TwoPassRead = ReadValue<int16_t>(Stream);
+  UseDefaultPrinterRead = StreamReadValue<int16_t>(Stream);
+  TwoPassRead = StreamReadValue<int16_t>(Stream);
   ReadFileString(Stream, PrinterNameRead);
   if (PrinterNameRead == "\x01") PrinterNameRead = virtualPrinterName;
   while (Stream->Position() < size) {
-    const uint8_t record = ReadValue<uint8_t>(Stream);
+    const uint8_t record = StreamReadValue<uint8_t>(Stream);
     if (record == 255) {
       TfrPage* page = Add();
       page->ReadFromStream(Stream);
@@ -435,12 +380,12 @@ void TfrPages::LoadFromStream(TStream* Stream, TfrDataDictionary* Dictionary) {
 
     AnsiString className;
     if (record == frot::Other) ReadFileString(Stream, className);
-    const uint8_t pageIndex = ReadValue<uint8_t>(Stream);
+    const uint8_t pageIndex = StreamReadValue<uint8_t>(Stream);
     if (pageIndex >= pages_.size()) Corrupt();
     const int64_t start = Stream->Position();
     int64_t endOffset = 0;
     if (StreamVersion >= 24) {
-      endOffset = ReadValue<int32_t>(Stream);
+      endOffset = StreamReadValue<int32_t>(Stream);
       if (endOffset != 0 && (endOffset < start + 4 || endOffset > size)) Corrupt();
     }
     TfrPage* page = pages_[pageIndex];
@@ -494,12 +439,12 @@ void TfrPages::LoadFromStream(TStream* Stream, TfrDataDictionary* Dictionary) {
 }
 
 void TfrPages::SaveToStream(TStream* Stream, TfrDataDictionary* Dictionary) {
-  WriteValue<int16_t>(Stream, Parent->UseDefaultPrinter);
-  WriteValue<int16_t>(Stream, Parent->TwoPass);
+  StreamWriteValue<int16_t>(Stream, Parent->UseDefaultPrinter);
+  StreamWriteValue<int16_t>(Stream, Parent->TwoPass);
   StreamWriteStr(
       Stream, SameText(Parent->PrinterName, virtualPrinterName) ? AnsiString("\x01") : Parent->PrinterName);
   for (TfrPage* p : pages_) {
-    WriteValue<uint8_t>(Stream, 255);
+    StreamWriteValue<uint8_t>(Stream, 255);
     p->WriteToStream(Stream);
   }
   for (size_t i = 0; i < pages_.size(); ++i) {
@@ -521,9 +466,9 @@ void TfrPages::SaveToStream(TStream* Stream, TfrDataDictionary* Dictionary) {
       EndPatch(Stream, at);
     }
   }
-  WriteValue<uint8_t>(Stream, 254);
+  StreamWriteValue<uint8_t>(Stream, 254);
   Dictionary->SaveToStream(Stream);
-  WriteValue<uint8_t>(Stream, 252);
+  StreamWriteValue<uint8_t>(Stream, 252);
 }
 
 void TfrPages::PrepareAlignedViews() {
@@ -550,10 +495,10 @@ void ReadInfo(TStream* s, TfrReportInfo& info) {
   info.VersionRelease = ReadInfoStr(s);
   info.VersionBuild = ReadInfoStr(s);
   info.Password = HexToStr(ReadInfoStr(s));
-  info.GeneratorVersion = ReadValue<uint8_t>(s);
-  info.Protected = ReadValue<uint8_t>(s);
-  info.CreateDate = ReadValue<double>(s);
-  info.LastChange = ReadValue<double>(s);
+  info.GeneratorVersion = StreamReadValue<uint8_t>(s);
+  info.Protected = StreamReadValue<uint8_t>(s);
+  info.CreateDate = StreamReadValue<double>(s);
+  info.LastChange = StreamReadValue<double>(s);
 }
 
 void WriteInfo(TStream* s, TfrReportInfo& info) {
@@ -562,10 +507,10 @@ void WriteInfo(TStream* s, TfrReportInfo& info) {
     WriteInfoStr(s, *text);
   WriteInfoStr(s, StrToHex(info.Password));
   info.GeneratorVersion = 88;
-  WriteValue<uint8_t>(s, info.GeneratorVersion);
-  WriteValue<uint8_t>(s, info.Protected);
-  WriteValue<double>(s, info.CreateDate);
-  WriteValue<double>(s, info.LastChange);
+  StreamWriteValue<uint8_t>(s, info.GeneratorVersion);
+  StreamWriteValue<uint8_t>(s, info.Protected);
+  StreamWriteValue<double>(s, info.CreateDate);
+  StreamWriteValue<double>(s, info.LastChange);
 }
 
 }  // namespace
@@ -573,6 +518,7 @@ void WriteInfo(TStream* s, TfrReportInfo& info) {
 // ============================================================================ report entry points
 
 void TfrReport::LoadFromStream(TStream* Stream) {
+  frStartPrinter();  // pages read take their paper through the printer layer
   DocumentMode = dmDesigning;
   MakeCurrent();
   const int64_t start = Stream->Position();
@@ -652,7 +598,7 @@ void TfrReport::SaveToStream(TStream* Stream) {
     return;
   }
   StreamVersion = frCurrentVersion;
-  WriteValue<uint8_t>(Stream, frCurrentVersion);
+  StreamWriteValue<uint8_t>(Stream, frCurrentVersion);
   Pages->SaveToStream(Stream, Dictionary);
   Info.LastChange = Now();
   WriteInfo(Stream, Info);

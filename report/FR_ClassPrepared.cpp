@@ -22,18 +22,9 @@
 
 namespace {
 
-template <class T>
-T ReadPrepared(TStream* s) {
-  T v{};
-  s->ReadBuffer(&v, int32_t(sizeof v));
-  return v;
+[[noreturn]] void Refuse(const char* Why) {
+  throw EReadError(AnsiString("Unreadable prepared report: ") + Why);
 }
-template <class T>
-void WritePrepared(TStream* s, T v) {
-  s->WriteBuffer(&v, int32_t(sizeof v));
-}
-
-[[noreturn]] void Refuse(const char* Why) { throw EReadError(AnsiString("Unreadable prepared report: ") + Why); }
 
 // Object types a prepared page holds: memos, pictures and lines.
 bool PreparedType(uint8_t Type) { return Type == frot::Memo || Type == frot::Picture || Type == frot::Line; }
@@ -79,9 +70,9 @@ bool PlausibleView(const TfrView* View) {
 template <class F>
 void ReadPageStream(TStream* Stream, F Take) {
   Stream->SetPosition(0);
-  StreamVersion = ReadPrepared<uint8_t>(Stream);
+  StreamVersion = StreamReadValue<uint8_t>(Stream);
   while (Stream->Position() < Stream->Size()) {
-    const uint8_t type = ReadPrepared<uint8_t>(Stream);
+    const uint8_t type = StreamReadValue<uint8_t>(Stream);
     if (!PreparedType(type)) Refuse("an object of an unknown type");
     std::unique_ptr<TfrView> view(CreateViewByType(type, AnsiString()));
     view->RecordMode = 1;
@@ -251,7 +242,8 @@ void TfrEMFPages::Draw(int32_t Index, TCanvas* Canvas, const TRect& DrawRect) {
   for (int32_t i = 0; i < objects->Count(); ++i) {
     auto* view = static_cast<TfrView*>(objects->Get(i));
     if (clipTest) {
-      const RECT r{ScaledPos(view->Left * kx) + DrawRect.Left - 10, ScaledPos(view->Top * ky) + DrawRect.Top - 10,
+      const RECT r{ScaledPos(view->Left * kx) + DrawRect.Left - 10,
+                   ScaledPos(view->Top * ky) + DrawRect.Top - 10,
                    ScaledPos((double(view->Left) + view->Width) * kx) + DrawRect.Left + 10,
                    ScaledPos((double(view->Top) + view->Height) * ky) + DrawRect.Top + 10};
       if (!RectVisible(Canvas->GetHandle(), &r)) continue;
@@ -265,7 +257,8 @@ void TfrEMFPages::Draw(int32_t Index, TCanvas* Canvas, const TRect& DrawRect) {
   }
 }
 
-bool TfrEMFPages::HitTest(int32_t Index, const TPoint& Pt, AnsiString& LinkText, TCursor& Cursor, bool Click) {
+bool TfrEMFPages::HitTest(int32_t Index, const TPoint& Pt, AnsiString& LinkText, TCursor& Cursor,
+                          bool Click) {
   LinkText.clear();
   bool result = false;
   TfrPreparedPage* p = Pages(Index);
@@ -320,23 +313,24 @@ void TfrEMFPages::SaveToStream(TStream* Stream) {
   if (!Stream) return;
   frStartPrinter();
   const bool compress = EngineCompressor && EngineCompressor->CompressionOn;
-  WritePrepared<uint8_t>(Stream, frPreparedVersion);
-  WritePrepared<uint8_t>(Stream, compress ? 1 : 0);
+  StreamWriteValue<uint8_t>(Stream, frPreparedVersion);
+  StreamWriteValue<uint8_t>(Stream, compress ? 1 : 0);
   const TStrings* names = ReportPrinter->PrinterNameList;
   const int32_t selected = ReportPrinter->SelectedIndex;
-  StreamWriteStr(Stream, selected >= 0 && selected < names->Count() ? names->Strings(selected) : AnsiString());
-  WritePrepared<int32_t>(Stream, Count());
+  StreamWriteStr(Stream,
+                 selected >= 0 && selected < names->Count() ? names->Strings(selected) : AnsiString());
+  StreamWriteValue<int32_t>(Stream, Count());
   for (TfrPreparedPage* p : pages_) {
     const int64_t at = Stream->Position();
-    WritePrepared<int32_t>(Stream, 0);
-    WritePrepared<uint16_t>(Stream, p->PaperSize);
-    WritePrepared<int32_t>(Stream, p->PaperWidth);
-    WritePrepared<int32_t>(Stream, p->PaperHeight);
-    WritePrepared<uint8_t>(Stream, p->Orientation);
-    WritePrepared<int32_t>(Stream, p->PaperBin);
-    WritePrepared<uint8_t>(Stream, p->InsideMargins);
+    StreamWriteValue<int32_t>(Stream, 0);
+    StreamWriteValue<uint16_t>(Stream, p->PaperSize);
+    StreamWriteValue<int32_t>(Stream, p->PaperWidth);
+    StreamWriteValue<int32_t>(Stream, p->PaperHeight);
+    StreamWriteValue<uint8_t>(Stream, p->Orientation);
+    StreamWriteValue<int32_t>(Stream, p->PaperBin);
+    StreamWriteValue<uint8_t>(Stream, p->InsideMargins);
     for (int32_t m : {p->Margins.Left, p->Margins.Top, p->Margins.Right, p->Margins.Bottom})
-      WritePrepared<int32_t>(Stream, m);
+      StreamWriteValue<int32_t>(Stream, m);
     p->Stream->SetPosition(0);
     if (compress) {
       TMemoryStream packed;
@@ -349,10 +343,10 @@ void TfrEMFPages::SaveToStream(TStream* Stream) {
     const int64_t end = Stream->Position();
     if (end > std::numeric_limits<int32_t>::max()) throw EWriteError("Stream write error");
     Stream->SetPosition(at);
-    WritePrepared<int32_t>(Stream, int32_t(end));
+    StreamWriteValue<int32_t>(Stream, int32_t(end));
     Stream->SetPosition(end);
   }
-  WritePrepared<uint8_t>(Stream, Report ? Report->Info.GeneratorVersion : uint8_t(88));
+  StreamWriteValue<uint8_t>(Stream, Report ? Report->Info.GeneratorVersion : uint8_t(88));
 }
 
 namespace {
@@ -392,30 +386,30 @@ void TfrEMFPages::LoadFromStream(TStream* Stream) {
   uint8_t generator = Report ? Report->Info.GeneratorVersion : uint8_t(88);
 
   Stream->SetPosition(0);
-  int32_t v = ReadPrepared<uint8_t>(Stream);
+  int32_t v = StreamReadValue<uint8_t>(Stream);
   if (v < 24 || v > 31) {
     v = 0;
     Stream->SetPosition(0);
   }
-  const uint8_t c = ReadPrepared<uint8_t>(Stream);
+  const uint8_t c = StreamReadValue<uint8_t>(Stream);
   if (c < 2 || c == 255) {
     StreamReadStr(Stream, printerName);
-    const int32_t n = ReadPrepared<int32_t>(Stream);
+    const int32_t n = StreamReadValue<int32_t>(Stream);
     CheckCount(Stream, n, v > 23 ? 36 : 16);
     for (int32_t i = 0; i < n; ++i) {
-      const int32_t e = ReadPrepared<int32_t>(Stream);
+      const int32_t e = StreamReadValue<int32_t>(Stream);
       TfrPreparedPage* p = NewRecord();
       read.pages.push_back(p);
       p->Stream->Clear();
-      p->PaperSize = ReadPrepared<uint16_t>(Stream);
-      p->PaperWidth = ReadPrepared<int32_t>(Stream);
-      p->PaperHeight = ReadPrepared<int32_t>(Stream);
-      p->Orientation = ReadPrepared<uint8_t>(Stream);
-      p->PaperBin = v > 23 ? ReadPrepared<int32_t>(Stream) : -1;
-      p->InsideMargins = ReadPrepared<uint8_t>(Stream);
+      p->PaperSize = StreamReadValue<uint16_t>(Stream);
+      p->PaperWidth = StreamReadValue<int32_t>(Stream);
+      p->PaperHeight = StreamReadValue<int32_t>(Stream);
+      p->Orientation = StreamReadValue<uint8_t>(Stream);
+      p->PaperBin = v > 23 ? StreamReadValue<int32_t>(Stream) : -1;
+      p->InsideMargins = StreamReadValue<uint8_t>(Stream);
       if (v > 23) {
         int32_t m[4];
-        for (int32_t& x : m) x = ReadPrepared<int32_t>(Stream);
+        for (int32_t& x : m) x = StreamReadValue<int32_t>(Stream);
         for (int32_t x : m)
           if (x < -MaxPageUnits || x > MaxPageUnits) Refuse("a page margin beyond any sheet");
         p->Margins = TRect{m[0], m[1], m[2], m[3]};
@@ -433,25 +427,25 @@ void TfrEMFPages::LoadFromStream(TStream* Stream) {
       ApplyRecordPaper(p);
       Stream->SetPosition(end);
     }
-    generator = ReadPrepared<uint8_t>(Stream);
+    generator = StreamReadValue<uint8_t>(Stream);
   } else {
     // The old layout: the printer name in a text list, each page one metafile picture.
     Stream->SetPosition(0);
     TStringList list;
     StreamReadMemoOld(Stream, &list);
     if (list.Count() > 0) printerName = list.Strings(0);
-    const int32_t n = ReadPrepared<int32_t>(Stream);
+    const int32_t n = StreamReadValue<int32_t>(Stream);
     CheckCount(Stream, n, 16);
     for (int32_t i = 0; i < n; ++i) {
-      const int32_t e = ReadPrepared<int32_t>(Stream);
+      const int32_t e = StreamReadValue<int32_t>(Stream);
       TfrPreparedPage* p = NewRecord();
       read.pages.push_back(p);
-      p->PaperSize = ReadPrepared<uint16_t>(Stream);
-      p->PaperWidth = ReadPrepared<int32_t>(Stream);
-      p->PaperHeight = ReadPrepared<int32_t>(Stream);
-      p->Orientation = ReadPrepared<uint8_t>(Stream);
+      p->PaperSize = StreamReadValue<uint16_t>(Stream);
+      p->PaperWidth = StreamReadValue<int32_t>(Stream);
+      p->PaperHeight = StreamReadValue<int32_t>(Stream);
+      p->Orientation = StreamReadValue<uint8_t>(Stream);
       p->PaperBin = -1;
-      p->InsideMargins = ReadPrepared<uint8_t>(Stream);
+      p->InsideMargins = StreamReadValue<uint8_t>(Stream);
       const int64_t end = CheckedEnd(Stream, e);
       ApplyRecordPaper(p);
       TfrPictureView picture;

@@ -2,7 +2,7 @@
 // even pages, a new document on each paper change), exporting them, and the prepared-report file
 // entry points.
 //
-// Sections: page list / printing / export / prepared-report file.
+// Sections: page list / printing / printer change / export / prepared-report file.
 #include <algorithm>
 #include <memory>
 
@@ -135,9 +135,11 @@ void TfrReport::DoPrintReport(const AnsiString& APageNumbers, int32_t ACopies, b
   OnPrintReport(this);
   printer->SetCopies(ACollate ? 1 : ACopies);
   const AnsiString outputFile = printer->OutputFileName;
-  const bool pdf = ReportPrinter->SelectedIndex < ReportPrinter->PrinterNameList->Count() &&
-                   SameText(ReportPrinter->PrinterNameList->Strings(ReportPrinter->SelectedIndex), kPdfPrinterName);
-  pdfFirstFile_ = pdf ? (outputFile.empty() ? AnsiString(DefaultPdfOutput(printer->Title)) : outputFile) : AnsiString();
+  const bool pdf =
+      ReportPrinter->SelectedIndex < ReportPrinter->PrinterNameList->Count() &&
+      SameText(ReportPrinter->PrinterNameList->Strings(ReportPrinter->SelectedIndex), kPdfPrinterName);
+  pdfFirstFile_ =
+      pdf ? (outputFile.empty() ? AnsiString(DefaultPdfOutput(printer->Title)) : outputFile) : AnsiString();
   documents_ = 1;
   printer->BeginDoc();
   firstPrintedPage_ = true;
@@ -168,10 +170,12 @@ void TfrReport::DoPrintReport(const AnsiString& APageNumbers, int32_t ACopies, b
 
 void TfrReport::PrintPage(int32_t Index) {
   const int32_t number = Index + 1;
-  if ((PrintPagesKind == frppOdd && number % 2 == 0) || (PrintPagesKind == frppEven && number % 2 != 0)) return;
+  if ((PrintPagesKind == frppOdd && number % 2 == 0) || (PrintPagesKind == frppEven && number % 2 != 0))
+    return;
   TPrinter* printer = ReportPrinter->Device ? ReportPrinter->Device : Printer();
   TfrPreparedPage* p = EMFPages->Pages(Index);
-  if (!ReportPrinter->PaperMatches(p->PaperSize, p->PaperWidth, p->PaperHeight, p->PaperBin, p->Orientation)) {
+  if (!ReportPrinter->PaperMatches(p->PaperSize, p->PaperWidth, p->PaperHeight, p->PaperBin,
+                                   p->Orientation)) {
     printer->EndDoc();
     ReportPrinter->ApplyPaper(p->PaperSize, p->PaperWidth, p->PaperHeight, p->PaperBin, p->Orientation, true);
     // Writing the paper resets the device's copies; the new document keeps the run's.
@@ -202,6 +206,30 @@ void TfrReport::PrintPage(int32_t Index) {
   ShowProgressCount(number);
   if (Application) Application->ProcessMessages();
   firstPrintedPage_ = false;
+}
+
+// ============================================================================ printer change
+
+bool TfrReport::ChangePrinter(int32_t OldIndex, int32_t NewIndex) {
+  frStartPrinter();
+  auto select = [&](int32_t Index) {
+    ReportPrinter->SelectPrinter(Index);
+    PrinterName = ReportPrinter->PrinterNameList->Strings(Index);
+    // No paper is applied yet on this printer: every page writes its own.
+    ReportPrinter->PaperCode = -1;
+    for (int32_t i = 0; i < Pages->Count(); ++i) {
+      TfrPage* page = Pages->Pages(i);
+      page->SetPaper(page->pgSize, page->pgWidth, page->pgHeight, page->pgOr, page->pgBin);
+    }
+  };
+  try {
+    select(NewIndex);
+    return true;
+  } catch (const Exception&) {
+    frErrorBox("Printer selected is not valid");
+    select(OldIndex);
+    return false;
+  }
 }
 
 // ============================================================================ export

@@ -199,7 +199,7 @@ struct TfrPreparedPage {
   uint8_t InsideMargins = 0;  // the objects' coordinates already hold the margins
   TRect Margins{};            // left, top, right, bottom in page units
   TfrPageGeometry Geometry;
-  uint8_t InUse = 0;  // cleared: the next Draw releases the parsed objects
+  uint8_t InUse = 0;                // cleared: the next Draw releases the parsed objects
   TMemoryStream* Stream = nullptr;  // owned: version byte, then object records
   TfrPage* Page = nullptr;          // owned: the objects parsed from Stream, while in use
 };
@@ -361,14 +361,20 @@ class TfrReport : public TComponent, public TfrViewHost, public TfrReportHost {
   void LoadFromStream(TStream* Stream);
   void SaveToStream(TStream* Stream);
   bool PrepareReport();
+  // Opens the preview of the prepared pages (FR_View.cpp); nothing without pages.
+  void ShowPreparedReport();
   TfrView* FindObject(const AnsiString& AName) override;
   void SetPrinterName(const AnsiString& AName);
+  // Selects printer NewIndex and applies every page's paper to it; when that fails: an "Error" box,
+  // printer OldIndex again, and false.
+  bool ChangePrinter(int32_t OldIndex, int32_t NewIndex);
   void ShowProgressCount(int32_t n);
   void FireBeginColumn(TfrBand* Band) { OnBeginColumn(Band); }
   void FirePrintColumn(int32_t ColNo, int32_t& Width) { OnPrintColumn(ColNo, Width); }
   // Printing and export of the prepared pages (FR_ClassPrint.cpp).  PageNumbers: "1,3,5-12",
   // "5-" to the last page, empty for all; PrintPages: frppAll, frppOdd or frppEven.
-  void PrintPreparedReport(const AnsiString& APageNumbers, int32_t ACopies, bool ACollate, int32_t APrintPages);
+  void PrintPreparedReport(const AnsiString& APageNumbers, int32_t ACopies, bool ACollate,
+                           int32_t APrintPages);
   void PrintStep();
   void PrintPage(int32_t Index);
   // The page numbers of the list, ranges cut to the prepared pages; a piece that is not a number
@@ -448,7 +454,8 @@ class TfrReport : public TComponent, public TfrViewHost, public TfrReportHost {
 
  protected:
   virtual void DoBuildReport();
-  virtual void DoPrintReport(const AnsiString& APageNumbers, int32_t ACopies, bool ACollate, int32_t APrintPages);
+  virtual void DoPrintReport(const AnsiString& APageNumbers, int32_t ACopies, bool ACollate,
+                             int32_t APrintPages);
 
  private:
   bool RunPasses();

@@ -23,17 +23,6 @@ void WriteXmlAttrs(TStream* Stream, const AnsiString& Lead, const std::vector<An
   if (!text.empty()) Stream->WriteBuffer(text.data(), int32_t(text.size()));
 }
 
-template <class T>
-T ReadField(TStream* s) {
-  T v{};
-  s->ReadBuffer(&v, int32_t(sizeof v));
-  return v;
-}
-template <class T>
-void WriteField(TStream* s, T v) {
-  s->WriteBuffer(&v, int32_t(sizeof v));
-}
-
 // The record version as one number: major × 10 + minor.
 int32_t RecordLevel(const TfrView* View) { return View->RecordVersion[0] * 10 + View->RecordVersion[1]; }
 
@@ -108,17 +97,18 @@ void TfrView::WriteXml(TStream* Stream) {
 
 // ============================================================================ memo
 
+// A prepared memo (RecordMode 1) carries the font and fill its highlight left, and no highlight.
 void TfrMemoView::ReadFromStream(TStream* Stream) {
   TfrStretcheable::ReadFromStream(Stream);
-  if (RecordMode == 1) {
-    ReadPreparedFont(Stream);
-    return;
-  }
+  const bool prepared = RecordMode == 1;
   AnsiString fontName;
-  ReadFileString(Stream, fontName);
+  if (prepared)
+    StreamReadStr(Stream, fontName);
+  else
+    ReadFileString(Stream, fontName);
   Font->SetName(fontName);
   TfrFieldBlock block;
-  block.ReadFrom(Stream, 26);
+  block.ReadFrom(Stream, prepared ? 16 : 26);
   // The font keeps its height: a size whose height would not fit 32 bits cannot have been
   // written by a writer, and would not read back as itself.
   constexpr int32_t MaxFontSize = 1610612735;
@@ -129,63 +119,36 @@ void TfrMemoView::ReadFromStream(TStream* Stream) {
   Font->SetColor(TColor(block.Get<int32_t>()));
   Alignment = block.Get<int32_t>();
   const uint16_t charset = block.Get<uint16_t>();
-  Font->SetCharset(StreamVersion >= 23 ? TFontCharset(charset) : EngineCharset);
-  Highlight.FontStyle = block.Get<uint16_t>();
-  Highlight.FontColor = TColor(block.Get<int32_t>());
-  Highlight.FillColor = TColor(block.Get<int32_t>());
-  ReadFileString(Stream, HighlightCondition);
-  if (StreamVersion >= 24) {
+  Font->SetCharset(prepared || StreamVersion >= 23 ? TFontCharset(charset) : EngineCharset);
+  if (!prepared) {
+    Highlight.FontStyle = block.Get<uint16_t>();
+    Highlight.FontColor = TColor(block.Get<int32_t>());
+    Highlight.FillColor = TColor(block.Get<int32_t>());
+    ReadFileString(Stream, HighlightCondition);
+  }
+  if (prepared || StreamVersion >= 24) {
     block.ReadFrom(Stream, 8);
     LineSpacing = block.Get<int32_t>();
     CharSpacing = block.Get<int32_t>();
   }
-  if (StreamVersion == 21) Flags |= flWordWrap;
-}
-
-// A prepared memo carries the font its highlight left, and no condition.
-void TfrMemoView::ReadPreparedFont(TStream* Stream) {
-  AnsiString fontName;
-  StreamReadStr(Stream, fontName);
-  Font->SetName(fontName);
-  TfrFieldBlock block;
-  block.ReadFrom(Stream, 24);
-  constexpr int32_t MaxFontSize = 1610612735;
-  const int32_t size = block.Get<int32_t>();
-  if (size > MaxFontSize || size < -MaxFontSize) throw EReadError("Stream read error");
-  Font->SetSize(size);
-  Font->SetStyle(FontStyleFromStored(block.Get<uint16_t>()));
-  Font->SetColor(TColor(block.Get<int32_t>()));
-  Alignment = block.Get<int32_t>();
-  Font->SetCharset(TFontCharset(block.Get<uint16_t>()));
-  LineSpacing = block.Get<int32_t>();
-  CharSpacing = block.Get<int32_t>();
+  if (!prepared && StreamVersion == 21) Flags |= flWordWrap;
 }
 
 void TfrMemoView::WriteToStream(TStream* Stream) {
   TfrStretcheable::WriteToStream(Stream);
   TfrRecordWriter record(Stream);
-  if (RecordMode == 1) {
-    record.PutStr(Font->GetName());
-    record.Put<int32_t>(Font->GetSize());
-    record.Put<uint16_t>(uint16_t(FontStyleToStored(Font->GetStyle())));
-    record.Put<int32_t>(int32_t(Font->GetColor()));
-    record.Put<int32_t>(Alignment);
-    record.Put<uint16_t>(uint16_t(Font->GetCharset()));
-    record.Put<int32_t>(LineSpacing);
-    record.Put<int32_t>(CharSpacing);
-    record.Flush();
-    return;
-  }
   record.PutStr(Font->GetName());
   record.Put<int32_t>(Font->GetSize());
   record.Put<uint16_t>(uint16_t(FontStyleToStored(Font->GetStyle())));
   record.Put<int32_t>(int32_t(Font->GetColor()));
   record.Put<int32_t>(Alignment);
   record.Put<uint16_t>(uint16_t(Font->GetCharset()));
-  record.Put<uint16_t>(Highlight.FontStyle);
-  record.Put<int32_t>(int32_t(Highlight.FontColor));
-  record.Put<int32_t>(int32_t(Highlight.FillColor));
-  record.PutStr(HighlightCondition);
+  if (RecordMode != 1) {
+    record.Put<uint16_t>(Highlight.FontStyle);
+    record.Put<int32_t>(int32_t(Highlight.FontColor));
+    record.Put<int32_t>(int32_t(Highlight.FillColor));
+    record.PutStr(HighlightCondition);
+  }
   record.Put<int32_t>(LineSpacing);
   record.Put<int32_t>(CharSpacing);
   record.Flush();
@@ -233,9 +196,9 @@ void TfrMemoView::WriteXml(TStream* Stream) {
 
 void TfrPictureView::ReadFromStream(TStream* Stream) {
   TfrView::ReadFromStream(Stream);
-  const uint8_t kind = ReadField<uint8_t>(Stream);
-  if (RecordLevel(this) > 10) BlobType = ReadField<uint8_t>(Stream);
-  const int64_t end = ReadField<int32_t>(Stream);
+  const uint8_t kind = StreamReadValue<uint8_t>(Stream);
+  if (RecordLevel(this) > 10) BlobType = StreamReadValue<uint8_t>(Stream);
+  const int64_t end = StreamReadValue<int32_t>(Stream);
   // An end position before the image or past the data would make the reader wander.
   if (end < Stream->Position() || end > Stream->Size()) throw EReadError("Stream read error");
   std::unique_ptr<TGraphic> graphic(NewGraphicOfKind(kind));
@@ -253,14 +216,14 @@ void TfrPictureView::WriteToStream(TStream* Stream) {
   TfrView::WriteToStream(Stream);
   TGraphic* graphic = Picture->GetGraphic();
   const uint8_t kind = KindOfGraphic(graphic);
-  WriteField<uint8_t>(Stream, kind);
-  WriteField<uint8_t>(Stream, BlobType);
+  StreamWriteValue<uint8_t>(Stream, kind);
+  StreamWriteValue<uint8_t>(Stream, BlobType);
   const int64_t at = Stream->Position();
-  WriteField<int32_t>(Stream, 0);
+  StreamWriteValue<int32_t>(Stream, 0);
   if (kind != pkNone) graphic->SaveToStream(Stream);
   const int64_t end = Stream->Position();
   Stream->SetPosition(at);
-  WriteField<int32_t>(Stream, int32_t(end));
+  StreamWriteValue<int32_t>(Stream, int32_t(end));
   Stream->SetPosition(end);
 }
 
@@ -300,12 +263,12 @@ void TfrLineView::WriteXml(TStream* Stream) {
 
 void TfrSubReportView::ReadFromStream(TStream* Stream) {
   TfrView::ReadFromStream(Stream);
-  SubPageIndex = ReadField<int32_t>(Stream);
+  SubPageIndex = StreamReadValue<int32_t>(Stream);
 }
 
 void TfrSubReportView::WriteToStream(TStream* Stream) {
   TfrView::WriteToStream(Stream);
-  WriteField<int32_t>(Stream, SubPageIndex);
+  StreamWriteValue<int32_t>(Stream, SubPageIndex);
 }
 
 void TfrSubReportView::WriteXml(TStream* Stream) {

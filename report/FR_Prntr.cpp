@@ -22,20 +22,20 @@ struct TPaperRow {
 
 // Portrait sheets in tenths of a millimetre; codes 48 and 49 have no row.
 constexpr TPaperRow PaperRows[PaperTableCount] = {
-    {1, 2159, 2794},  {2, 2159, 2794},  {3, 2794, 4318},  {4, 4318, 2794},   {5, 2159, 3556},
-    {6, 1397, 2159},  {7, 1842, 2667},  {8, 2970, 4200},  {9, 2100, 2970},   {10, 2100, 2970},
-    {11, 1480, 2100}, {12, 2500, 3540}, {13, 1820, 2570}, {14, 2159, 3302},  {15, 2150, 2750},
-    {16, 2540, 3556}, {17, 2794, 4318}, {18, 2159, 2794}, {19, 984, 2254},   {20, 1048, 2413},
-    {21, 1143, 2635}, {22, 1207, 2794}, {23, 1270, 2921}, {24, 4318, 5588},  {25, 5588, 8636},
+    {1, 2159, 2794},   {2, 2159, 2794},  {3, 2794, 4318},  {4, 4318, 2794},  {5, 2159, 3556},
+    {6, 1397, 2159},   {7, 1842, 2667},  {8, 2970, 4200},  {9, 2100, 2970},  {10, 2100, 2970},
+    {11, 1480, 2100},  {12, 2500, 3540}, {13, 1820, 2570}, {14, 2159, 3302}, {15, 2150, 2750},
+    {16, 2540, 3556},  {17, 2794, 4318}, {18, 2159, 2794}, {19, 984, 2254},  {20, 1048, 2413},
+    {21, 1143, 2635},  {22, 1207, 2794}, {23, 1270, 2921}, {24, 4318, 5588}, {25, 5588, 8636},
     {26, 8636, 11176}, {27, 1100, 2200}, {28, 1620, 2290}, {29, 3240, 4580}, {30, 2290, 3240},
-    {31, 1140, 1620}, {32, 1140, 2290}, {33, 2500, 3530}, {34, 1760, 2500},  {35, 1760, 1250},
-    {36, 1100, 2300}, {37, 984, 1905},  {38, 920, 1651},  {39, 3778, 2794},  {40, 2159, 3048},
-    {41, 2159, 3302}, {42, 2500, 3530}, {43, 1000, 1480}, {44, 2286, 2794},  {45, 2540, 2794},
-    {46, 3810, 2794}, {47, 2200, 2200}, {50, 2355, 3048}, {51, 2355, 3810},  {52, 2969, 4572},
-    {53, 2354, 3223}, {54, 2101, 2794}, {55, 2100, 2970}, {56, 2355, 3048},  {57, 2270, 3560},
-    {58, 3050, 4870}, {59, 2159, 3223}, {60, 2100, 3300}, {61, 1480, 2100},  {62, 1820, 2570},
-    {63, 3220, 4450}, {64, 1740, 2350}, {65, 2010, 2760}, {66, 4200, 5940},  {67, 2970, 4200},
-    {68, 3220, 4450}, {256, 0, 0}};
+    {31, 1140, 1620},  {32, 1140, 2290}, {33, 2500, 3530}, {34, 1760, 2500}, {35, 1760, 1250},
+    {36, 1100, 2300},  {37, 984, 1905},  {38, 920, 1651},  {39, 3778, 2794}, {40, 2159, 3048},
+    {41, 2159, 3302},  {42, 2500, 3530}, {43, 1000, 1480}, {44, 2286, 2794}, {45, 2540, 2794},
+    {46, 3810, 2794},  {47, 2200, 2200}, {50, 2355, 3048}, {51, 2355, 3810}, {52, 2969, 4572},
+    {53, 2354, 3223},  {54, 2101, 2794}, {55, 2100, 2970}, {56, 2355, 3048}, {57, 2270, 3560},
+    {58, 3050, 4870},  {59, 2159, 3223}, {60, 2100, 3300}, {61, 1480, 2100}, {62, 1820, 2570},
+    {63, 3220, 4450},  {64, 1740, 2350}, {65, 2010, 2760}, {66, 4200, 5940}, {67, 2970, 4200},
+    {68, 3220, 4450},  {256, 0, 0}};
 
 constexpr int32_t PaperNameFirstId = 55008, VirtualPrinterId = 55007, DefaultBinId = 55435;
 constexpr int32_t PaperNameLength = 64, BinNameLength = 24;
@@ -179,7 +179,8 @@ void TfrPrinter::ReadDevice() {
     std::vector<WORD> codes(size_t(std::max(papers, 0)));
     std::vector<char> names(codes.size() * PaperNameLength);
     if (papers > 0) {
-      DeviceCapabilities(DeviceName, PortName, DC_PAPERS, reinterpret_cast<LPSTR>(codes.data()), DeviceModeView);
+      DeviceCapabilities(DeviceName, PortName, DC_PAPERS, reinterpret_cast<LPSTR>(codes.data()),
+                         DeviceModeView);
       DeviceCapabilities(DeviceName, PortName, DC_PAPERNAMES, names.data(), DeviceModeView);
     }
     PaperCount = std::clamp(papers, 0, frMaxPaperCodes);
@@ -191,7 +192,8 @@ void TfrPrinter::ReadDevice() {
     std::vector<WORD> binCodes(size_t(std::max(bins, 0)));
     std::vector<char> binNames(binCodes.size() * BinNameLength);
     if (bins > 0) {
-      DeviceCapabilities(DeviceName, PortName, DC_BINS, reinterpret_cast<LPSTR>(binCodes.data()), DeviceModeView);
+      DeviceCapabilities(DeviceName, PortName, DC_BINS, reinterpret_cast<LPSTR>(binCodes.data()),
+                         DeviceModeView);
       DeviceCapabilities(DeviceName, PortName, DC_BINNAMES, binNames.data(), DeviceModeView);
     }
     const int32_t n = std::clamp(bins, 0, frMaxBinNames);
@@ -234,7 +236,8 @@ void TfrPrinter::WriteDevice() {
         dm->dmFields &= ~(DM_PAPERLENGTH | DM_PAPERWIDTH);
       }
       if (dm->dmFields & DM_PAPERSIZE) dm->dmPaperSize = int16_t(PaperCode);
-      if (dm->dmFields & DM_ORIENTATION) dm->dmOrientation = Landscape == 1 ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
+      if (dm->dmFields & DM_ORIENTATION)
+        dm->dmOrientation = Landscape == 1 ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
       if (dm->dmFields & DM_COPIES) dm->dmCopies = 1;
       if ((dm->dmFields & DM_DEFAULTSOURCE) && (BinCode & 0xFFFF) != 0xFFFF)
         dm->dmDefaultSource = int16_t(BinCode);
@@ -246,9 +249,11 @@ void TfrPrinter::WriteDevice() {
 
 // ============================================================================ paper
 
-bool TfrPrinter::PaperMatches(int32_t Code, int32_t Width, int32_t Height, int32_t Bin, uint8_t ALandscape) const {
+bool TfrPrinter::PaperMatches(int32_t Code, int32_t Width, int32_t Height, int32_t Bin,
+                              uint8_t ALandscape) const {
   if (Code == frCustomPaper && PaperCode == frCustomPaper)
-    return std::abs(SheetWidth - Width) <= 1 && std::abs(SheetHeight - Height) <= 1 && Landscape == ALandscape;
+    return std::abs(int64_t(SheetWidth) - Width) <= 1 && std::abs(int64_t(SheetHeight) - Height) <= 1 &&
+           Landscape == ALandscape;
   return Code == PaperCode && Landscape == ALandscape && (Bin == BinCode || (Bin & 0xFFFF) == 0xFFFF);
 }
 
@@ -300,8 +305,8 @@ void TfrPrinter::ShowDeviceDialog() {
   DeviceModeView = static_cast<DEVMODEA*>(GlobalLock(copy));
   HANDLE printer = nullptr;
   const bool opened = DeviceModeView && OpenPrinter(DeviceName, &printer, nullptr);
-  const LONG result = opened ? DocumentProperties(nullptr, printer, DeviceName, DeviceModeView, DeviceModeView,
-                                                  DM_IN_BUFFER | DM_IN_PROMPT | DM_OUT_BUFFER)
+  const LONG result = opened ? DocumentProperties(nullptr, printer, DeviceName, DeviceModeView,
+                                                  DeviceModeView, DM_IN_BUFFER | DM_IN_PROMPT | DM_OUT_BUFFER)
                              : -1;
   if (result < 1) {
     GlobalUnlock(copy);

@@ -13,6 +13,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/runtime/Streams.h"
 #include "platform/runtime/Variants.h"
 #include "platform/ui/Graphics.h"
 
@@ -20,8 +21,6 @@ class TComponent;
 class TControl;
 class TDataSet;
 class TField;
-class TMemoryStream;
-class TStream;
 class TStrings;
 class TWinControl;
 
@@ -119,6 +118,19 @@ void StreamReadMemoLines(TStream* stream, TStrings* list);
 void StreamReadStrOld(TStream* stream, AnsiString& text);
 // A 13 ends a line (also an empty one); the final 0 adds the last line only when it is not empty.
 void StreamReadMemoOld(TStream* stream, TStrings* list);
+// One little-endian field of a record, raising the stream's error when the stream ends first.
+template <class T>
+T StreamReadValue(TStream* stream) {
+  static_assert(std::is_trivially_copyable_v<T>);
+  T value{};
+  stream->ReadBuffer(&value, int32_t(sizeof value));
+  return value;
+}
+template <class T>
+void StreamWriteValue(TStream* stream, T value) {
+  static_assert(std::is_trivially_copyable_v<T>);
+  stream->WriteBuffer(&value, int32_t(sizeof value));
+}
 uint16_t StreamReadWord16(TStream* stream);
 void StreamWriteWord16(TStream* stream, uint16_t value);
 void StreamWriteInt32(TStream* stream, int32_t value);

@@ -19,6 +19,8 @@
 #include "themed_controls/te_controls.h"
 
 class TTeCustomEdit;
+class TTeCustomPopupMenu;
+class TTeCustomItem;
 
 enum TPasswordKind : uint8_t { pkNone, pkChar, pkRect, pkRoundRect, pkCircle, pkTriangle };
 template <>
@@ -103,7 +105,18 @@ class TTeCustomEdit : public TTeCustomControl {
   virtual void PaintText();
   virtual void PaintTextArea(const TRect& R, TCanvas* ACanvas);
   virtual void PaintSelectedText();
+  // One password symbol of PasswordKind in its cell R (clipped to it), in the highlight text
+  // colour when Selected.
+  virtual void DrawPasswordSymbol(const TRect& R, bool Selected);
   void PaintContent() override;
+  // Context-menu factories: a themed popup menu owned by AOwner, and one item of it.
+  virtual TTeCustomPopupMenu* CreatePopupMenu(TComponent* AOwner);
+  virtual TTeCustomItem* CreateMenuItem(TTeCustomPopupMenu* AMenu);
+  // Builds the context menu when there is none yet, then enables its commands for the edit's
+  // state.
+  virtual void UpdateContextMenu();
+  // nullptr until the context menu is first needed (or when its factory made none).
+  TTeCustomPopupMenu* ContextMenu() const { return contextMenu_; }
 
   // ---- text and selection ------------------------------------------------------------------------
   // The Text property.  (The framework's GetText and SetText keep the window text, whose changes
@@ -171,6 +184,7 @@ class TTeCustomEdit : public TTeCustomControl {
 
   bool MouseSelecting() const { return mouseSelecting_; }
   void Loaded() override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
   void Dispatch(TMessage& Message) override;
 
  protected:
@@ -187,13 +201,29 @@ class TTeCustomEdit : public TTeCustomControl {
   void MouseMove(TShiftState Shift, int32_t X, int32_t Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
   // The text as the edit's own commands change it: the undo stack is kept.
-  void ApplyText(const WideString& Value);
+  void ApplyText(WideString Value);
   // Width of characters First..Last (1-based, inclusive) in PaintFont; 0 for an empty range.
   int32_t RangeWidth(int32_t First, int32_t Last);
   // A canvas in PaintFont for measuring outside painting.
   TCanvas* MeasureCanvas();
+  // The height of a line of text in PaintFont ("Pq" measured).
+  int32_t PqHeight();
 
  private:
+  // Context menu: built once, each command's item found by its click handler.
+  void BuildContextMenu();
+  void EnableMenuCommand(const TNotifyEvent& Command, bool Enabled);
+  void ContextMenuMessage(TMessage& Message);
+  void MenuUndo(TObject*) { Undo(); }
+  void MenuCut(TObject*) { CutToClipboard(); }
+  void MenuCopy(TObject*) { CopyToClipboard(); }
+  void MenuPaste(TObject*) { PasteFromClipboard(); }
+  void MenuDelete(TObject*) { ClearSelection(); }
+  void MenuSelectAll(TObject*) { SelectAll(); }
+  // Input method: places the composition window, and types a composed result.
+  void StartComposition();
+  bool TakeComposition(TMessage& Message);
+
   bool PasswordShown() const { return passwordKind_ != pkNone; }
   int32_t Clamp(int32_t Pos) const;
   // Keeps caret, selection and first visible character within the text.
@@ -224,8 +254,162 @@ class TTeCustomEdit : public TTeCustomControl {
   char16_t typedChar_ = 0;
   std::unique_ptr<TEditActionStack> undoStack_;
   std::unique_ptr<TTePopupMenuOptions> contextMenuOptions_;
+  TTeCustomPopupMenu* contextMenu_ = nullptr;
   std::unique_ptr<TBitmap> measure_;
   // Widths kept between calls.
   struct TWidths;
   std::unique_ptr<TWidths> widths_;
+};
+
+// ============================================================================ edit with a button
+
+enum TTeButtonAlign : uint8_t { baLeft, baRight };
+template <>
+const EnumNames& EnumNamesOf<TTeButtonAlign>();
+
+// The edit with a child control (the button) docked inside its border on one side; the text band
+// is narrowed by the button's width.  Derived classes that make another kind of button call
+// RecreateButton in their constructor (a base constructor cannot reach their factory).
+class TTeCustomInplaceControlEdit : public TTeCustomEdit {
+  PL_CLASS(TTeCustomInplaceControlEdit)
+ public:
+  explicit TTeCustomInplaceControlEdit(TComponent* AOwner);
+  ~TTeCustomInplaceControlEdit() override;
+
+  // ---- slots, in this order ------------------------------------------------------------------
+  virtual TTeCustomControl* CreateButton();
+  virtual int32_t GetButtonHeight();
+  virtual int32_t GetButtonWidth();
+  virtual void SetButtonWidth(int32_t Value);
+  virtual bool IsButtonWidthStored();
+  // Covers the content rectangle's side and the border ring beside it, ButtonWidth wide.
+  virtual void UpdateButtonBounds();
+
+  TTeCustomControl* Button() const { return button_; }
+  TTeButtonAlign GetButtonAlign() const { return buttonAlign_; }
+  void SetButtonAlign(TTeButtonAlign Value);
+  bool GetButtonBlend() const;
+  void SetButtonBlend(bool Value);
+  int32_t GetButtonBlendValue() const;
+  void SetButtonBlendValue(int32_t Value);
+  AnsiString GetButtonCaption() const;
+  void SetButtonCaption(const AnsiString& Value);
+  AnsiString GetButtonHint() const;
+  void SetButtonHint(const AnsiString& Value);
+  bool GetButtonTransparent() const;
+  void SetButtonTransparent(bool Value);
+  bool GetButtonShowHint() const;
+  void SetButtonShowHint(bool Value);
+  TNotifyEvent OnButtonClick;
+
+  void GetTextRect(TRect& R) override;
+  void PaintTextArea(const TRect& R, TCanvas* ACanvas) override;
+  void SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  void Dispatch(TMessage& Message) override;
+  // The button is the edit's own part, never stored as a child.
+  void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
+
+ protected:
+  virtual void ButtonClick(TObject* Sender);
+  void RecreateButton();
+  void CreateParams(TCreateParams& Params) override;
+  void CreateWnd() override;
+  void DefineProperties(TFiler* Filer) override;
+
+ private:
+  void ReadButtonData(TReader* Reader);
+  void WriteButtonData(TWriter* Writer);
+
+  TTeCustomControl* button_ = nullptr;
+  TTeButtonAlign buttonAlign_ = baRight;
+};
+
+// ============================================================================ spin edit
+
+enum TTeSpinValueType : uint8_t { vtInteger, vtFloat, vtHex };
+template <>
+const EnumNames& EnumNamesOf<TTeSpinValueType>();
+
+// A numeric edit whose button is a spin button: integer, fixed-decimal or hexadecimal text,
+// stepped by the arrows, the arrow keys and Page Up/Down, kept within MinValue..MaxValue (equal
+// bounds: no range), with typed characters filtered and OnChanging asked after each change.
+// The value lives in the text; the spin button's position follows it and is never written back
+// except through a step.
+class TTeCustomSpinEdit : public TTeCustomInplaceControlEdit {
+  PL_CLASS(TTeCustomSpinEdit)
+ public:
+  explicit TTeCustomSpinEdit(TComponent* AOwner);
+  ~TTeCustomSpinEdit() override;
+
+  // ---- slots, in this order ------------------------------------------------------------------
+  virtual void ButtonChanging(TObject* Sender, bool& AllowChange);
+  virtual bool IsValidChar(char Key);
+  TTeCustomControl* CreateButton() override;
+
+  TTeCustomSpinButton* SpinButton() const;
+  // The text read as a number (0 while loading); a text that does not convert reads as MinValue.
+  long double GetValue();
+  void SetValue(long double X);
+  long double CheckValue(long double X) const;
+  // The text SetValue writes for X.
+  WideString FormatValue(long double X) const;
+  void SetTextFromValue(long double X);
+  // Steps up when ButtonPressed is the spin button's up button, else down.
+  void Step(TObject* ButtonPressed, long double Delta);
+
+  TTeSpinValueType GetValueType() const { return valueType_; }
+  void SetValueType(TTeSpinValueType Value);
+  uint8_t GetDecimal() const { return decimal_; }
+  void SetDecimal(uint8_t Value);
+  long double GetIncrement() const { return increment_; }
+  void SetIncrement(long double Value);
+  long double GetLargeStep() const { return largeStep_; }
+  void SetLargeStep(long double Value) { largeStep_ = Value; }
+  long double GetMinValue() const { return minValue_; }
+  void SetMinValue(long double Value);
+  long double GetMaxValue() const { return maxValue_; }
+  void SetMaxValue(long double Value);
+  bool GetArrowKeys() const { return arrowKeys_; }
+  void SetArrowKeys(bool Value) { arrowKeys_ = Value; }
+  bool GetEditorEnabled() const { return editorEnabled_; }
+  void SetEditorEnabled(bool Value) { editorEnabled_ = Value; }
+  TBitmap* GetUpGlyph() const;
+  void SetUpGlyph(TBitmap* Value);
+  TBitmap* GetDownGlyph() const;
+  void SetDownGlyph(TBitmap* Value);
+  TNumGlyphs GetUpNumGlyphs() const;
+  void SetUpNumGlyphs(TNumGlyphs Value);
+  TNumGlyphs GetDownNumGlyphs() const;
+  void SetDownNumGlyphs(TNumGlyphs Value);
+  bool GetEnabledSlider() const;
+  void SetEnabledSlider(bool Value);
+  TTeChangingEvent OnChanging;
+  TNotifyEvent OnUpClick, OnDownClick;
+
+  void Loaded() override;
+  void Dispatch(TMessage& Message) override;
+
+ protected:
+  void ButtonClick(TObject* Sender) override;
+  void Change() override;
+  void CreateWnd() override;
+  void FocusExit() override;
+  void KeyDown(WORD& Key, TShiftState Shift) override;
+  void KeyPress(char& Key) override;
+
+ private:
+  void WireButton();
+  // The spin button's range and position as the value's (its own range is 32-bit and integral).
+  void UpdateButtonRange();
+  void SyncButtonPosition();
+
+  TTeSpinValueType valueType_ = vtInteger;
+  uint8_t decimal_ = 2;
+  long double increment_ = 1, largeStep_ = 10, minValue_ = 0, maxValue_ = 0;
+  bool arrowKeys_ = true, editorEnabled_ = true;
+  // While set, Change does nothing (no OnChange).
+  bool suppressChange_ = false;
+  // Set while the spin button is moved to the value: its OnChanging is then no change.
+  bool syncing_ = false;
 };

@@ -105,6 +105,15 @@ struct TTeCustomEdit::TWidths {
   int32_t Width = 0;
   LOGFONT CharFont{};
   std::unordered_map<char16_t, int32_t> Chars;
+  // The height of a line.
+  bool PqValid = false;
+  LOGFONT PqFont{};
+  int32_t PqHeight = 0;
+  // The last range measured.
+  bool RangeValid = false;
+  uint64_t RangeVersion = 0;
+  int32_t RangeFirst = 0, RangeLast = 0, RangeWidth = 0;
+  LOGFONT RangeFont{};
 };
 
 namespace {
@@ -216,9 +225,7 @@ bool TTeCustomEdit::CanAutoSize(int32_t& NewWidth, int32_t& NewHeight) {
   (void)NewWidth;
   TRect r;
   GetTextRect(r);
-  TRect pq{0, 0, 0, 0};
-  DrawWideText(MeasureCanvas(), u"Pq", pq, DT_CALCRECT);
-  NewHeight = 2 * r.Top + pq.Bottom;
+  NewHeight = 2 * r.Top + PqHeight();
   return true;
 }
 
@@ -229,6 +236,19 @@ TCanvas* TTeCustomEdit::MeasureCanvas() {
   TCanvas* canvas = measure_->GetCanvas();
   AssignFont(canvas->GetFont(), PaintFont());
   return canvas;
+}
+
+int32_t TTeCustomEdit::PqHeight() {
+  // Asked at every caret move and paint: the measure is kept while the font stays.
+  TWidths& f = *widths_;
+  const LOGFONT& font = PaintFont()->LogFont();
+  if (f.PqValid && std::memcmp(&f.PqFont, &font, sizeof font) == 0) return f.PqHeight;
+  TRect pq{0, 0, 0, 0};
+  DrawWideText(MeasureCanvas(), u"Pq", pq, DT_CALCRECT);
+  f.PqValid = true;
+  f.PqFont = font;
+  f.PqHeight = pq.Bottom;
+  return pq.Bottom;
 }
 
 int32_t TTeCustomEdit::Clamp(int32_t Pos) const { return std::clamp<int32_t>(Pos, 0, int32_t(text_.size())); }
@@ -243,9 +263,7 @@ void TTeCustomEdit::ClampState() {
 
 void TTeCustomEdit::GetTextRect(TRect& R) {
   GetContentRect(R);
-  TRect pq{0, 0, 0, 0};
-  DrawWideText(MeasureCanvas(), u"Pq", pq, DT_CALCRECT);
-  R.Bottom = R.Top + pq.Bottom;
+  R.Bottom = R.Top + PqHeight();
 }
 
 int32_t TTeCustomEdit::GetPasswordCharWidth() {
@@ -276,8 +294,22 @@ int32_t TTeCustomEdit::RangeWidth(int32_t First, int32_t Last) {
   if (First > Last) return 0;
   if (PasswordShown())
     return int32_t(std::min<int64_t>(int64_t(Last - First + 1) * GetPasswordCharWidth(), INT32_MAX));
-  return GetWideTextWidth(MeasureCanvas(), text_.substr(size_t(First - 1), size_t(Last - First + 1)),
-                          DT_NOPREFIX);
+  // A key asks for the same range several times (scrolling, the caret, the selection's edges):
+  // the last answer is kept while text and font stay.
+  TWidths& f = *widths_;
+  const LOGFONT& font = PaintFont()->LogFont();
+  if (f.RangeValid && f.RangeVersion == EditTextVersion() && f.RangeFirst == First && f.RangeLast == Last &&
+      std::memcmp(&f.RangeFont, &font, sizeof font) == 0)
+    return f.RangeWidth;
+  const int32_t w = GetWideTextWidth(MeasureCanvas(), text_.substr(size_t(First - 1), size_t(Last - First + 1)),
+                                     DT_NOPREFIX);
+  f.RangeValid = true;
+  f.RangeVersion = EditTextVersion();
+  f.RangeFirst = First;
+  f.RangeLast = Last;
+  f.RangeFont = font;
+  f.RangeWidth = w;
+  return w;
 }
 
 int32_t TTeCustomEdit::FullWidth() {
@@ -386,7 +418,11 @@ void TTeCustomEdit::SetCaretPlace() {
   if (!HasFocus() || !HandleAllocated()) return;
   TRect r;
   GetTextRect(r);
-  SetCaretPos(CharPosToX(caret_), r.Top);
+  const int32_t x = CharPosToX(caret_);
+  // Placing the caret where it stands would only draw it out and in again.
+  POINT now{};
+  if (::GetCaretPos(&now) && now.X == x && now.Y == r.Top) return;
+  SetCaretPos(x, r.Top);
 }
 
 void TTeCustomEdit::MoveCaret(int32_t Pos) {
@@ -494,18 +530,19 @@ void TTeCustomEdit::SetWideText(const WideString& Value) {
   ApplyText(Value);
 }
 
-void TTeCustomEdit::ApplyText(const WideString& Value) {
+void TTeCustomEdit::ApplyText(WideString Value) {
   if (!CanSetText(Value)) return;
-  // Made apart first: Value may be the text itself.
+  // Value is the edit's own copy: the new text moves in and the old one out, uncopied.
   WideString old = Value.empty() || charCase_ == ecNormal
-                       ? Value
+                       ? std::move(Value)
                        : AnsiToWide(charCase_ == ecUpperCase ? AnsiUpperCase(WideToAnsi(Value))
                                                              : AnsiLowerCase(WideToAnsi(Value)));
   text_.swap(old);
   ++EditTextVersion();
   ClampState();
   Invalidate();
-  if (text_ != old) Change();
+  // Sizes first: comparing wide strings otherwise walks the common length.
+  if (text_.size() != old.size() || text_ != old) Change();
 }
 
 void TTeCustomEdit::Change() {
@@ -529,7 +566,7 @@ void TTeCustomEdit::InsertText(const WideString& S) {
   if (!CanSetText(t)) return;
   undoStack_->RecordDeletion(start + 1, text_.substr(size_t(start), size_t(len)));
   undoStack_->RecordInsertion(start + 1, int32_t(S.size()), len != 0);
-  ApplyText(t);
+  ApplyText(std::move(t));
   MoveCaret(start + int32_t(S.size()));
   SetSelLength(0);
 }
@@ -546,7 +583,7 @@ void TTeCustomEdit::ClearSelection() {
   t.erase(size_t(start), selected.size());
   if (!CanSetText(t)) return;
   undoStack_->RecordDeletion(start + 1, selected);
-  ApplyText(t);
+  ApplyText(std::move(t));
   MoveCaret(start);
   SetSelLength(0);
 }
@@ -560,7 +597,7 @@ void TTeCustomEdit::InsertTextAt(int32_t Pos0, const WideString& S, bool Select)
         size_t(std::clamp<int64_t>(int64_t(maxLength_) - int64_t(text_.size()), 0, int64_t(S.size()))));
   WideString t = text_;
   t.insert(size_t(at), piece);
-  ApplyText(t);
+  ApplyText(std::move(t));
   if (Select) {
     SetSelStart(at);
     SetSelLength(int32_t(piece.size()));
@@ -573,7 +610,7 @@ void TTeCustomEdit::DeleteTextAt(int32_t Pos1, int32_t Count, bool Select) {
   int32_t n = std::clamp<int32_t>(Count, 0, int32_t(text_.size()) - at);
   WideString t = text_;
   t.erase(size_t(at), size_t(n));
-  ApplyText(t);
+  ApplyText(std::move(t));
   if (Select) {
     SetSelLength(0);
     SetSelStart(at);
@@ -632,7 +669,7 @@ void TTeCustomEdit::KeyDown(WORD& Key, TShiftState Shift) {
       if (!CanSetText(t)) break;
       undoStack_->RecordDeletion(at + 1, text_.substr(size_t(at), 1));
       if (Key == VK_BACK) MoveCaret(at);
-      ApplyText(t);
+      ApplyText(std::move(t));
       break;
     }
     case VK_END:
@@ -745,9 +782,7 @@ void TTeCustomEdit::HideEditCaret() {
 
 void TTeCustomEdit::CreateEditCaret() {
   if (!HandleAllocated()) return;
-  TRect pq{0, 0, 0, 0};
-  DrawWideText(MeasureCanvas(), u"Pq", pq, DT_CALCRECT);
-  CreateCaret(Handle(), nullptr, 0, pq.Bottom);
+  CreateCaret(Handle(), nullptr, 0, PqHeight());
   caretMade_ = true;
   MoveCaret(caret_);
   ShowEditCaret();
@@ -805,6 +840,16 @@ void TTeCustomEdit::Dispatch(TMessage& Message) {
       ClampState();
       SetSelLength(0);
       Invalidate();
+      return;
+    case WM_CONTEXTMENU:
+      ContextMenuMessage(Message);
+      return;
+    case WM_IME_STARTCOMPOSITION:
+      TTeCustomControl::Dispatch(Message);
+      StartComposition();
+      return;
+    case WM_IME_COMPOSITION:
+      if (!TakeComposition(Message)) TTeCustomControl::Dispatch(Message);
       return;
     case CM_ENABLEDCHANGED:
       TTeCustomControl::Dispatch(Message);

@@ -14,6 +14,7 @@ object Form_GoNGTable: TForm_GoNGTable
   Font.Style = []
   OldCreateOrder = False
   Position = poScreenCenter
+  OnCreate = FormCreate
   OnShow = FormShow
   PixelsPerInch = 96
   TextHeight = 13
@@ -80,5 +81,10 @@ object Form_GoNGTable: TForm_GoNGTable
   end
   object GoNGDatabase: TDatabase
     SessionName = 'Default'
+  end
+  object frDBDataSet1: TfrDBDataSet
+    DataSet = BatteryRecordTable
+  end
+  object frReport1: TfrReport
   end
 end

@@ -324,6 +324,7 @@ void TCustomEdit::DefaultHandler(TMessage& Message) {
       // The window manager keeps a copy too (titles, drivers).
       TWinControl::DefaultHandler(Message);
       text_ = t;
+      TextEdited(0);
       selAnchor_ = selEnd_ = 0;
       xOffset_ = topLine_ = 0;
       canUndo_ = false;
@@ -590,8 +591,57 @@ AnsiString TCustomEdit::Shown(int32_t Start, int32_t Length) const {
   return s;
 }
 
+void TCustomEdit::CheckWidths() {
+  const LOGFONT& font = GetFont()->LogFont();
+  if (widthsValid_ && std::memcmp(&widthsFont_, &font, sizeof font) == 0) return;
+  charWidths_.fill(-1);
+  prefix_.assign(1, 0);
+  widthsFont_ = font;
+  widthsValid_ = true;
+}
+
+void TCustomEdit::TextEdited(int32_t From) {
+  if (prefix_.size() > size_t(From) + 1) prefix_.resize(size_t(std::max(From, 0)) + 1);
+}
+
+int32_t TCustomEdit::CharWidth(char C) {
+  int32_t& w = charWidths_[uint8_t(C)];
+  if (w < 0) {
+    HDC dc = MeasureDC();
+    HGDIOBJ old = SelectObject(dc, GetFont()->GetHandle());
+    SIZE size{};
+    GetTextExtentPoint32A(dc, &C, 1, &size);
+    SelectObject(dc, old);
+    w = size.cx;
+  }
+  return w;
+}
+
+bool TCustomEdit::PrefixTo(int32_t Index) {
+  CheckWidths();
+  // Kept only below any width a window can show; beyond it the device's own limit applies.
+  constexpr int64_t kLimit = int64_t(1) << 24;
+  while (int32_t(prefix_.size()) <= Index) {
+    char c = text_[prefix_.size() - 1];
+    int64_t next = int64_t(prefix_.back()) + CharWidth(c == '\t' ? ' ' : c);
+    if (next >= kLimit) return false;
+    prefix_.push_back(int32_t(next));
+  }
+  return true;
+}
+
 int32_t TCustomEdit::TextWidth(int32_t Start, int32_t Length) {
   if (Length <= 0) return 0;
+  // Characters are set one after another without kerning, so a text is as wide as its characters
+  // together.  The widths of the text's beginnings are kept until the text changes before them:
+  // typing at the end of a long line then lays out no text at all.
+  if (passwordChar_) {
+    CheckWidths();
+    int64_t w = int64_t(Length) * CharWidth(passwordChar_);
+    if (w < (int64_t(1) << 24)) return int32_t(w);
+  } else if (PrefixTo(Start + Length)) {
+    return prefix_[size_t(Start + Length)] - prefix_[size_t(Start)];
+  }
   AnsiString s = Shown(Start, Length);
   HDC dc = MeasureDC();
   HGDIOBJ old = SelectObject(dc, GetFont()->GetHandle());
@@ -599,6 +649,33 @@ int32_t TCustomEdit::TextWidth(int32_t Start, int32_t Length) {
   GetTextExtentPoint32A(dc, s.data(), int(s.size()), &size);
   SelectObject(dc, old);
   return size.cx;
+}
+
+void TCustomEdit::DrawShown(TCanvas* C, int32_t X, int32_t Y, int32_t Start, int32_t Length, const TRect& Clip) {
+  // Glyphs may reach a little past their cells: those within a margin of the clip are drawn too,
+  // so every pixel stays as drawing the whole text would leave it.
+  const int64_t margin = 2 * int64_t(LineHeight());
+  const int64_t left = int64_t(Clip.Left) - margin - X, right = int64_t(Clip.Right) + margin - X;
+  const int32_t end = Start + Length;
+  int32_t first = Start, last = end;
+  int64_t x = X;
+  if (passwordChar_) {
+    CheckWidths();
+    int64_t w = std::max(1, CharWidth(passwordChar_));
+    first = Start + int32_t(std::clamp<int64_t>(left / w - 1, 0, Length));
+    last = Start + int32_t(std::clamp<int64_t>(right / w + 1, first - Start, Length));
+    x += (first - Start) * w;
+  } else if (PrefixTo(end)) {
+    const int32_t base = prefix_[size_t(Start)];
+    auto from = prefix_.begin() + Start, to = prefix_.begin() + end;
+    // The first character whose cell reaches the margin, and the first that starts beyond it.
+    first = int32_t(std::lower_bound(from + 1, to + 1, left, [base](int32_t p, int64_t v) { return p - base < v; }) -
+                    prefix_.begin()) - 1;
+    last = int32_t(std::upper_bound(from + (first - Start), to, right,
+                                    [base](int64_t v, int32_t p) { return v < p - base; }) - prefix_.begin());
+    x += prefix_[size_t(first)] - base;
+  }
+  if (first < last) C->TextOut(int32_t(std::clamp<int64_t>(x, INT32_MIN, INT32_MAX)), Y, Shown(first, last - first));
 }
 
 TRect TCustomEdit::FormatRect() {
@@ -662,10 +739,13 @@ int32_t TCustomEdit::LineOf(int32_t Index) {
 int32_t TCustomEdit::LineLeft(const TLine& L) {
   TRect r = FormatRect();
   DWORD style = EditStyle();
-  int32_t w = TextWidth(L.Start, L.Length);
-  if (w < r.Width()) {
-    if (style & ES_RIGHT) return r.Right - w - 1;
-    if (style & ES_CENTER) return r.Left + (r.Width() - w) / 2;
+  // Left-aligned lines need no measuring.
+  if (style & (ES_RIGHT | ES_CENTER)) {
+    int32_t w = TextWidth(L.Start, L.Length);
+    if (w < r.Width()) {
+      if (style & ES_RIGHT) return r.Right - w - 1;
+      if (style & ES_CENTER) return r.Left + (r.Width() - w) / 2;
+    }
   }
   return r.Left - xOffset_;
 }
@@ -883,6 +963,7 @@ void TCustomEdit::ReplaceRange(int32_t Start, int32_t End, const AnsiString& S, 
     canUndo_ = true;
   }
   text_.replace(size_t(Start), size_t(End - Start), S);
+  TextEdited(Start);
   selAnchor_ = selEnd_ = Start + int32_t(S.size());
   lastEdit_ = Typing ? TLastEdit::Typing : TLastEdit::Other;
   InvalidateLayout();
@@ -937,8 +1018,10 @@ bool TCustomEdit::InsertUserText(AnsiString S, bool Typing) {
     AnsiString next = text_;
     next.replace(size_t(a), size_t(b - a), S);
     std::swap(next, text_);
+    TextEdited(a);
     int32_t w = TextWidth(0, int32_t(text_.size()));
     std::swap(next, text_);
+    TextEdited(a);
     if (w > FormatRect().Width()) {
       MessageBeep(0);
       return false;
@@ -1014,6 +1097,7 @@ void TCustomEdit::DoUndo() {
   // Undoing twice redoes: the state undone becomes the one to go back to.
   TSnapshot current{text_, selAnchor_, selEnd_};
   text_ = undo_.Text;
+  TextEdited(0);
   selAnchor_ = Clamp(undo_.Anchor);
   selEnd_ = Clamp(undo_.End);
   undo_ = std::move(current);
@@ -1204,7 +1288,7 @@ void TCustomEdit::PaintWindow(HDC DC) {
     int32_t x = LineLeft(L);
     c->GetBrush()->SetStyle(bsClear);
     c->GetFont()->SetColor(textColor);
-    c->TextOut(x, y, Shown(L.Start, L.Length));
+    DrawShown(c, x, y, L.Start, L.Length, fr);
     int32_t s = std::max(a, L.Start), e = std::min(b, L.Start + L.Length);
     if (showSel && s < e) {
       int32_t x1 = x + TextWidth(L.Start, s - L.Start), x2 = x + TextWidth(L.Start, e - L.Start);
@@ -1213,7 +1297,7 @@ void TCustomEdit::PaintWindow(HDC DC) {
       c->FillRect(TRect{x1, y, x2, y + lh});
       c->GetBrush()->SetStyle(bsClear);
       c->GetFont()->SetColor(clHighlightText);
-      c->TextOut(x1, y, Shown(s, e - s));
+      DrawShown(c, x1, y, s, e - s, fr);
     }
   }
   RestoreDC(DC, save);

@@ -12,6 +12,7 @@
 // Sections: types / TCustomEdit / TEdit / memo lines / TCustomMemo and TMemo.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -171,6 +172,17 @@ class TCustomEdit : public TWinControl {
   bool WheelScroll(bool Down);
   AnsiString Shown(int32_t Start, int32_t Length) const;
   int32_t TextWidth(int32_t Start, int32_t Length);
+  // Forgets the widths below when the font changed.
+  void CheckWidths();
+  // The text changed from character From on: widths of its beginnings up to From stay.
+  void TextEdited(int32_t From);
+  // Makes the width of the first Index characters known; false when that is beyond the kept range.
+  bool PrefixTo(int32_t Index);
+  // The width of one shown character in the font, measured once per font (after CheckWidths).
+  int32_t CharWidth(char C);
+  // Draws Shown(Start, Length) with its first character at (X, Y), leaving out the characters
+  // that fall well outside Clip (a long line is otherwise laid out whole at every paint).
+  void DrawShown(TCanvas* C, int32_t X, int32_t Y, int32_t Start, int32_t Length, const TRect& Clip);
   int32_t LineLeft(const TLine& L);
   int32_t VisibleLineCount();
   // The last line that can be the first in view, and the widest line's width.
@@ -221,6 +233,13 @@ class TCustomEdit : public TWinControl {
   bool layoutValid_ = false;
   int32_t layoutWidth_ = -1;
   HDC measureDC_ = nullptr;
+  // Widths of single characters (-1: not measured yet) in the font described by widthsFont_.
+  std::array<int32_t, 256> charWidths_{};
+  LOGFONT widthsFont_{};
+  // prefix_[k]: the width of the first k characters shown (no password character), for as many
+  // k as have been needed since the text last changed before them.
+  std::vector<int32_t> prefix_{0};
+  bool widthsValid_ = false;
   bool selecting_ = false;
   bool creating_ = false;
   bool hasCaret_ = false;

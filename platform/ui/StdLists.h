@@ -132,7 +132,9 @@ enum TOwnerDrawStateItem : uint8_t {
   odFocused,
   odDefault,
   // The item is drawn in a combo box's text field, not in its list.
-  odComboBoxEdit
+  odComboBoxEdit,
+  // The mouse is over the item (themed lists).
+  odHotLight
 };
 using TOwnerDrawState = TSet<TOwnerDrawStateItem, 8>;
 

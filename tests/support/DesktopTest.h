@@ -136,3 +136,16 @@ inline int ScreenDifferences(HWND hwnd) {
       if (screen[size_t(y * r.Width() + x)] != (ours->Row(y)[x] & 0xFFFFFF)) ++differing;
   return differing;
 }
+
+// "X Y" of a screen point, for xdotool.
+inline std::string XPoint(TPoint p) { return std::to_string(p.X) + " " + std::to_string(p.Y); }
+
+// A top-level window's own pixels as drawn (0x00RRGGBB), row by row; empty when it has none.
+inline std::vector<uint32_t> WindowPixels(HWND hwnd) {
+  std::vector<uint32_t> out;
+  const TSurface* s = TopLevelSurface(hwnd);
+  if (!s) return out;
+  for (int32_t y = 0; y < s->Height; ++y)
+    for (int32_t x = 0; x < s->Width; ++x) out.push_back(s->Row(y)[x] & 0xFFFFFF);
+  return out;
+}

@@ -32,7 +32,8 @@ class PrivateCups {
     std::filesystem::permissions(dir_, std::filesystem::perms::all);
     std::filesystem::permissions(dir_ / "tmp", std::filesystem::perms::all);
     for (const char* sub : {"filter", "daemon", "cgi-bin", "monitor", "notifier", "driver"})
-      std::filesystem::create_directory_symlink(std::filesystem::path("/usr/lib/cups") / sub, dir_ / "bin" / sub);
+      std::filesystem::create_directory_symlink(std::filesystem::path("/usr/lib/cups") / sub,
+                                                dir_ / "bin" / sub);
     std::string d = dir_.string();
     Write("root/cupsd.conf",
           "Listen " + d +
@@ -48,9 +49,11 @@ class PrivateCups {
           "#!/bin/sh\n[ $# -eq 0 ] && { echo 'direct keep \"Unknown\" \"Keeps jobs\"'; exit 0; }\n"
           "out=\"${DEVICE_URI#keep:}\"\nif [ -n \"$6\" ]; then cat \"$6\" > \"$out\"; else cat > \"$out\"; "
           "fi\n");
-    std::filesystem::permissions(dir_ / "bin/backend/keep", std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
-                                                   std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
-                                                   std::filesystem::perms::others_exec);
+    std::filesystem::permissions(dir_ / "bin/backend/keep", std::filesystem::perms::owner_all |
+                                                                std::filesystem::perms::group_read |
+                                                                std::filesystem::perms::group_exec |
+                                                                std::filesystem::perms::others_read |
+                                                                std::filesystem::perms::others_exec);
     pid_ = fork();
     if (pid_ == 0) {
       std::string c = d + "/root/cupsd.conf", s = d + "/root/cups-files.conf";

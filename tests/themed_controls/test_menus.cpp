@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/platform/ui/controls/UiHarness.h"
+#include "tests/themed_controls/TeTestUtil.h"
 #include "themed_controls/te_controls.h"
 
 namespace {

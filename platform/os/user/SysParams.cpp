@@ -73,8 +73,37 @@ BOOL SystemParametersInfoA(UINT action, UINT, void* out, UINT) {
 
 void SetSystemParameter(UINT action, int value) { Overrides()[action] = value; }
 
-HIMC ImmGetContext(HWND) { return nullptr; }
-BOOL ImmReleaseContext(HWND, HIMC) { return TRUE; }
-BOOL ImmSetCompositionFontA(HIMC, LOGFONTA*) { return FALSE; }
-BOOL ImmSetCompositionWindow(HIMC, COMPOSITIONFORM*) { return FALSE; }
-LONG ImmGetCompositionStringW(HIMC, DWORD, void*, DWORD) { return 0; }
+namespace {
+
+TInputMethod*& InputMethod() {
+  static TInputMethod* method = nullptr;
+  return method;
+}
+
+}  // namespace
+
+void SetInputMethod(TInputMethod* method) { InputMethod() = method; }
+
+HIMC ImmGetContext(HWND hwnd) { return InputMethod() ? InputMethod()->GetContext(hwnd) : nullptr; }
+
+BOOL ImmReleaseContext(HWND hwnd, HIMC imc) {
+  if (InputMethod() && imc) InputMethod()->ReleaseContext(hwnd, imc);
+  return TRUE;
+}
+
+BOOL ImmSetCompositionFontA(HIMC imc, LOGFONTA* lf) {
+  if (!InputMethod() || !imc || !lf) return FALSE;
+  InputMethod()->SetCompositionFont(imc, *lf);
+  return TRUE;
+}
+
+BOOL ImmSetCompositionWindow(HIMC imc, COMPOSITIONFORM* form) {
+  if (!InputMethod() || !imc || !form) return FALSE;
+  InputMethod()->SetCompositionWindow(imc, *form);
+  return TRUE;
+}
+
+LONG ImmGetCompositionStringW(HIMC imc, DWORD index, void* buffer, DWORD bufferLength) {
+  if (!InputMethod() || !imc) return 0;
+  return InputMethod()->GetCompositionString(imc, index, buffer, bufferLength);
+}

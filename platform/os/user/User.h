@@ -394,6 +394,17 @@ constexpr DWORD CFS_RECT = 0x0001;
 constexpr DWORD GCS_RESULTSTR = 0x0800;
 BOOL ImmSetCompositionWindow(HIMC imc, COMPOSITIONFORM* form);
 LONG ImmGetCompositionStringW(HIMC imc, DWORD index, void* buffer, DWORD bufferLength);
+// Tests stand an input method in: while one is set, the calls above go to it (nullptr: none).
+class TInputMethod {
+ public:
+  virtual ~TInputMethod() = default;
+  virtual HIMC GetContext(HWND hwnd) = 0;
+  virtual void ReleaseContext(HWND hwnd, HIMC imc) = 0;
+  virtual void SetCompositionFont(HIMC imc, const LOGFONTA& lf) = 0;
+  virtual void SetCompositionWindow(HIMC imc, const COMPOSITIONFORM& form) = 0;
+  virtual LONG GetCompositionString(HIMC imc, DWORD index, void* buffer, DWORD bufferLength) = 0;
+};
+void SetInputMethod(TInputMethod* method);
 
 // ============================================================================ object procedures =
 

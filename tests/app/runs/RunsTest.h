@@ -124,4 +124,14 @@ class Runs : public MainWindow {
   TDialogResponder previous_;
 };
 
+// The GO/NG runs: a load of 10 ohms, so the current is a tenth of the voltage.
+class GoNGRuns : public Runs {
+ protected:
+  TInstrumentConfig SimConfig() override {
+    TInstrumentConfig c = Runs::SimConfig();
+    c.LeadOhms = 0;
+    return c;
+  }
+};
+
 }  // namespace runs_test

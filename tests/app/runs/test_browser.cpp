@@ -1,6 +1,6 @@
 // The result browser: the listing of the result folder (tables only, the database's working
 // files and other files left out), showing a table in the data grid, deleting one after asking,
-// a damaged table, the missing report engine, and its language texts.
+// a damaged table, and its language texts.  The report itself: test_report.cpp.
 #include <algorithm>
 #include <fstream>
 
@@ -62,10 +62,6 @@ TEST_F(Browser, ListsTablesOnlyShowsOneAndDeletesAfterAsking) {
   browser_->Show();
   Pump();
   SaveWindowPng(browser_->Handle(), OutputPath("runs-browser.png"));
-
-  browser_->TeThemeButton2->Click();
-  ASSERT_EQ(messages_.size(), 1u);
-  EXPECT_NE(messages_[0].find("No report engine"), std::string::npos) << messages_[0];
 
   answer_ = mrNo;
   browser_->TeThemeButton7->Click();

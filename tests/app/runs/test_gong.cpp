@@ -16,13 +16,8 @@ namespace {
 
 using namespace runs_test;
 
-class GoNG : public Runs {
+class GoNG : public GoNGRuns {
  protected:
-  TInstrumentConfig SimConfig() override {
-    TInstrumentConfig c = Runs::SimConfig();
-    c.LeadOhms = 0;  // 10 ohms: the current is a tenth of the voltage
-    return c;
-  }
   std::string Bytes(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     std::ostringstream s;

@@ -10,6 +10,7 @@
 #include "platform/runtime/Strings.h"
 #include "report/FR_ClassFuncs.h"
 #include "report/FR_ClassReport.h"
+#include "report/FR_Prntr.h"
 #include "report/FR_Utils.h"
 
 namespace report_definition_test {
@@ -84,6 +85,10 @@ class Definition : public ::testing::Test {
  protected:
   void SetUp() override {
     InitEngineGlobals();
+    // Pages take their paper through the printer layer: the virtual printer keeps the sizes of
+    // its table whatever queues this machine has.
+    frStartPrinter();
+    ReportPrinter->SelectPrinter(ReportPrinter->VirtualIndex);
     frMessageBoxProc = [this](const AnsiString& text, const AnsiString& caption) {
       boxes.push_back(caption + ": " + text);
     };
@@ -121,6 +126,8 @@ void MakeFull(TfrReport& r) {
     p->Name = "Page" + IntToStr(n + 1);
     p->pgMargins = TRect{10, 20, 30, 40};
     p->pgOr = uint8_t(n);
+    // A landscape sheet as the printer layer gives it: turned.
+    if (n == 1) std::swap(p->pgWidth, p->pgHeight);
     p->Script->Add("a := 1;");
     p->Caption = "Dialog";
   }

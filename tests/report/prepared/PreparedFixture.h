@@ -14,32 +14,17 @@
 #include "report/FR_ClassFuncs.h"
 #include "report/FR_ClassReport.h"
 #include "report/FR_Prntr.h"
+#include "tests/support/FakePrintSystem.h"
 
 namespace report_prepared_test {
 
-// One queue, "Office", with the papers given (A4 and Letter unless changed), and the PDF printer
-// of the spooler; Submit notes each document.
-struct FakeSystem : IPrintSystem {
-  bool withOffice = true;
-  std::vector<TSpoolPaper> papers = {{DMPAPER_A4, "A4", 2100, 2970, 50, 40, 30, 20},
-                                     {DMPAPER_LETTER, "Letter", 2159, 2794, 50, 40, 30, 20},
-                                     {DMPAPER_A5, "A5", 1480, 2100, 50, 40, 30, 20}};
-  std::function<void(int copies)> onSubmit;
-  std::vector<TSpoolPrinter> Printers() override {
-    if (!withOffice) return {};
-    TSpoolPrinter p;
-    p.Name = "Office";
-    p.Driver = "CUPS";
-    p.IsDefault = true;
-    p.Dpi = 100;
-    p.MaxCopies = 99;
-    p.Papers = papers;
-    p.DefaultPaper = DMPAPER_A4;
-    return {p};
-  }
-  bool Submit(const std::string&, const std::string&, const std::string&, int copies, std::string&) override {
-    if (onSubmit) onSubmit(copies);
-    return true;
+// The tests' queue at 100 dpi with A4, Letter and A5 (5/4/3/2 mm margins).
+struct FakeSystem : FakePrintSystem {
+  FakeSystem() {
+    dpi = 100;
+    papers = {{DMPAPER_A4, "A4", 2100, 2970, 50, 40, 30, 20},
+              {DMPAPER_LETTER, "Letter", 2159, 2794, 50, 40, 30, 20},
+              {DMPAPER_A5, "A5", 1480, 2100, 50, 40, 30, 20}};
   }
 };
 

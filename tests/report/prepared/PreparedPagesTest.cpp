@@ -186,7 +186,8 @@ TEST_F(PreparedPages, DamagedFilesAreRefusedWhole) {
       {"compression flag without a decompressor", [&](std::string& b) { b[1] = 1; }},
       {"an object type that a page cannot hold", [&](std::string& b) { b[first + 36 + 1] = 7; }},
       {"a band object", [&](std::string& b) { b[first + 36 + 1] = 2; }},
-      {"an empty page", [&](std::string& b) {
+      {"an empty page",
+       [&](std::string& b) {
          b.erase(first + 36, size_t(firstEnd) - first - 36);
          PutInt32(b, first, int32_t(first) + 36);
        }},
@@ -350,7 +351,8 @@ TEST_F(PreparedPages, HitTestsFollowLinks) {
     report.OnObjectClick = c.withEvent ? TObjectClickEvent(&sink, &Sink::Click) : TObjectClickEvent();
     AnsiString link = "left over";
     TCursor cursor = 0;
-    EXPECT_EQ(report.EMFPages->HitTest(p, TPoint{c.x, c.y}, link, cursor, c.click), c.result) << c.x << "," << c.y;
+    EXPECT_EQ(report.EMFPages->HitTest(p, TPoint{c.x, c.y}, link, cursor, c.click), c.result)
+        << c.x << "," << c.y;
     EXPECT_EQ(link, c.link) << c.x << "," << c.y;
     EXPECT_EQ(cursor, c.cursor) << c.x << "," << c.y;
     EXPECT_EQ(clicked.empty() ? AnsiString() : clicked[0], c.clickedName) << c.x << "," << c.y;

@@ -45,10 +45,13 @@ TEST_F(Printing, PageListsAreCutToThePreparedPages) {
 struct PageRun {
   std::string log, pending;
   int32_t stopAt = 0;
+  bool reenter = false;
   TfrReport* report = nullptr;
   void Progress(int32_t n) {
     pending += (pending.empty() ? "" : " ") + std::to_string(n);
     if (n == stopAt) report->Terminated = true;
+    // A print started from a message handled while pages print is refused.
+    if (reenter) report->PrintPreparedReport("", 1, true, frppAll);
   }
 };
 
@@ -81,7 +84,7 @@ TEST_F(Printing, ThePageRunOnAQueue) {
       {"AAAA", "9", 1, true, frppAll, 0, ""},
       {"AALA", "", 1, true, frppAll, 0, "c1:1 2;c1:3;c1:4;"},
       {"AAlA", "", 2, false, frppAll, 0, "c2:1 2;c2:3;c2:4;"},  // copies kept over a paper change
-      {"LAAA", "3-4", 1, true, frppAll, 0, "c1:3 4;"},  // page 1's paper is not needed
+      {"LAAA", "3-4", 1, true, frppAll, 0, "c1:3 4;"},          // page 1's paper is not needed
       {"LAAA", "", 1, true, frppEven, 0, "c1:2 4;"},
       {"AAAA", "", 1, true, frppAll, 2, "aborted:1 2"},
   };
@@ -102,6 +105,13 @@ TEST_F(Printing, ThePageRunOnAQueue) {
                                    << (c.collate ? " collated" : "") << " kind " << c.kind;
     EXPECT_FALSE(Printer()->GetPrinting());
   }
+  run.log.clear();
+  run.pending.clear();
+  run.reenter = true;
+  run.stopAt = 0;
+  report.PrintPreparedReport("1-2", 1, true, frppAll);
+  run.reenter = false;
+  EXPECT_EQ(run.log, "c1:1 2;");
   EXPECT_THROW(report.PrintPreparedReport("x", 1, true, frppAll), EConvertError);
   EXPECT_FALSE(Printer()->GetPrinting()) << "a bad list fails before the document starts";
   report.EMFPages->Clear();
@@ -111,7 +121,8 @@ TEST_F(Printing, ThePageRunOnAQueue) {
 }
 
 TEST_F(Printing, PagesOnThePdfPrinterRenderBackInPlace) {
-  if (std::system("pdftoppm -v >/dev/null 2>&1") != 0) GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+  if (std::system("pdftoppm -v >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
   system->withOffice = false;
   RestartPrinting(system);
   ASSERT_EQ(ReportPrinter->PrinterNameList->Strings(ReportPrinter->SelectedIndex), kPdfPrinterName);
@@ -142,9 +153,9 @@ TEST_F(Printing, PagesOnThePdfPrinterRenderBackInPlace) {
     const TPpm* page;
     int x, y;
     uint32_t rgb;
-  } probes[] = {{&one, 60, 60, 0xFF0000},    {&one, 160, 105, 0xFF0000}, {&one, 50, 80, 0xFFFFFF},
-                {&one, 170, 80, 0xFFFFFF},   {&one, 160, 270, 0xFFFFFF}, {&two, 160, 270, 0x0000FF},
-                {&two, 60, 60, 0xFFFFFF},    {&three, 436, 82, 0x00FF00}, {&three, 60, 60, 0xFFFFFF}};
+  } probes[] = {{&one, 60, 60, 0xFF0000},  {&one, 160, 105, 0xFF0000},  {&one, 50, 80, 0xFFFFFF},
+                {&one, 170, 80, 0xFFFFFF}, {&one, 160, 270, 0xFFFFFF},  {&two, 160, 270, 0x0000FF},
+                {&two, 60, 60, 0xFFFFFF},  {&three, 436, 82, 0x00FF00}, {&three, 60, 60, 0xFFFFFF}};
   // Rendering may leave a channel a step off full.
   auto near = [](uint32_t a, uint32_t b) {
     for (int shift : {0, 8, 16})
@@ -152,8 +163,11 @@ TEST_F(Printing, PagesOnThePdfPrinterRenderBackInPlace) {
     return true;
   };
   for (const Probe& p : probes)
-    EXPECT_PRED2(near, p.page->At(p.x, p.y), p.rgb) << "page " << (p.page == &one ? 1 : p.page == &two ? 2 : 3) << " at "
-                                           << p.x << "," << p.y;
+    EXPECT_PRED2(near, p.page->At(p.x, p.y), p.rgb) << "page "
+                                                    << (p.page == &one   ? 1
+                                                        : p.page == &two ? 2
+                                                                         : 3)
+                                                    << " at " << p.x << "," << p.y;
   fs::remove_all(folder);
 }
 
@@ -182,6 +196,69 @@ TEST_F(Printing, AJobThroughAPrivatePrintService) {
     EXPECT_EQ(head, "%PDF-") << "the job reached the queue's device";
   }
   fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace report_prepared_test
+
+namespace report_prepared_test {
+namespace {
+
+// Notes each step of an export and writes one line per text into the file it is given.
+struct RecordingFilter : TfrExportFilter {
+  std::string log;
+  bool setupOk = true;
+  bool ShowModal() override { return setupOk; }
+  void OnBeginDoc() override { log += "doc("; }
+  void OnEndDoc() override { log += ")"; }
+  void OnBeginPage() override { log += "["; }
+  void OnEndPage() override { log += "]"; }
+  void OnData(int32_t x, int32_t y, TfrView* view) override {
+    log += view->Name + "@" + std::to_string(x) + "," + std::to_string(y) + " ";
+  }
+  void OnText(const TRect&, int32_t, int32_t, const AnsiString& text, uint16_t, TfrView*) override {
+    log += "'" + text + "' ";
+    const AnsiString line = text + "\n";
+    Stream->WriteBuffer(line.data(), int32_t(line.size()));
+  }
+};
+
+using Exporting = PreparedTest;
+
+TEST_F(Exporting, EveryPageGoesThroughTheFilter) {
+  const fs::path file = fs::path(::testing::TempDir()) / ("frp-export-" + std::to_string(getpid()) + ".txt");
+  AddMemo(AddPage(), "Memo1", TRect{10, 20, 300, 60}, "hello");
+  AddMemo(AddPage(), "Memo2", TRect{30, 40, 300, 80}, "world");
+  RecordingFilter filter;
+  std::vector<AnsiString> afterwards;
+  struct Events {
+    std::vector<AnsiString>* after;
+    bool veto = false;
+    void Before(AnsiString&, bool& go) { go = !veto; }
+    void After(const AnsiString& name) { after->push_back(name); }
+  } events{&afterwards};
+  filter.OnBeforeExport = TEvent<AnsiString&, bool&>(&events, &Events::Before);
+  filter.OnAfterExport = TEvent<const AnsiString&>(&events, &Events::After);
+  report.ExportTo(&filter, file.string());
+  EXPECT_EQ(filter.log, "doc([Memo1@10,20 'hello' ][Memo2@30,40 'world' ])");
+  EXPECT_EQ(afterwards, std::vector<AnsiString>{file.string()});
+  EXPECT_EQ(report.CurrentFilter, nullptr);
+  EXPECT_EQ(filter.Stream, nullptr);
+  std::ifstream in(file);
+  std::string text((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(text, "hello\nworld\n");
+  fs::remove(file);
+
+  // A veto, or a setup dialog that is cancelled, makes no file.
+  events.veto = true;
+  filter.log.clear();
+  report.ExportTo(&filter, file.string());
+  events.veto = false;
+  filter.setupOk = false;
+  report.ExportTo(&filter, file.string());
+  EXPECT_EQ(filter.log, "");
+  EXPECT_FALSE(fs::exists(file));
+  EXPECT_EQ(afterwards.size(), 1u);
 }
 
 }  // namespace

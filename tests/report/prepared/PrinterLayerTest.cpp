@@ -55,15 +55,14 @@ TEST_F(PrinterLayer, PaperMatching) {
     uint8_t landscape;
     bool match;
   } custom[] = {{256, 1001, 1499, 3, 0, true},  // within one, the source not compared
-                {256, 1002, 1500, 7, 0, false},
-                {256, 1000, 1498, 7, 0, false},
-                {256, 1000, 1500, 7, 1, false},
-                {9, 1000, 1500, 7, 0, false}};
+                {256, 1002, 1500, 7, 0, false},       {256, 1000, 1498, 7, 0, false},
+                {256, 1000, 1500, 7, 1, false},       {9, 1000, 1500, 7, 0, false},
+                {256, -2147483647, 1500, 7, 0, false}};  // a width from a damaged file
   for (const Case& c : custom)
     EXPECT_EQ(layer.PaperMatches(c.code, c.width, c.height, c.bin, c.landscape), c.match)
         << c.code << " " << c.width << "x" << c.height << " bin " << c.bin;
   layer.ApplyPaper(9, 0, 0, 7, 0, true);
-  Case table[] = {{9, 1, 1, 7, 0, true},      {9, 1, 1, -1, 0, true}, {9, 1, 1, 0xFFFF, 0, true},
+  Case table[] = {{9, 1, 1, 7, 0, true},       {9, 1, 1, -1, 0, true}, {9, 1, 1, 0xFFFF, 0, true},
                   {9, 1, 1, 0x1FFFF, 0, true}, {9, 1, 1, 8, 0, false}, {9, 1, 1, 7, 1, false},
                   {11, 1, 1, 7, 0, false}};
   for (const Case& c : table)
@@ -151,6 +150,26 @@ TEST_F(PrinterLayer, DeviceListsAreCutToTheirCapacity) {
   EXPECT_EQ(ReportPrinter->PaperCount, frMaxPaperCodes);
   EXPECT_EQ(ReportPrinter->PaperNameList->Count(), frMaxPaperCodes);
   EXPECT_EQ(ReportPrinter->PaperCodes[255], 555);
+}
+
+}  // namespace
+}  // namespace report_prepared_test
+
+namespace report_prepared_test {
+namespace {
+
+TEST_F(PrinterLayer, ChangingTheReportsPrinter) {
+  std::vector<AnsiString> boxes;
+  frMessageBoxProc = [&](const AnsiString& text, const AnsiString&) { boxes.push_back(text); };
+  report.Pages->Add();
+  EXPECT_TRUE(report.ChangePrinter(0, 1));
+  EXPECT_EQ(report.PrinterName, kPdfPrinterName);
+  EXPECT_EQ(ReportPrinter->SelectedIndex, 1);
+  EXPECT_FALSE(report.ChangePrinter(1, 7));
+  EXPECT_EQ(boxes, std::vector<AnsiString>{"Printer selected is not valid"});
+  EXPECT_EQ(report.PrinterName, kPdfPrinterName) << "back on the printer before";
+  EXPECT_EQ(ReportPrinter->SelectedIndex, 1);
+  frMessageBoxProc = nullptr;
 }
 
 }  // namespace

@@ -306,3 +306,53 @@ TEST_F(EditTest, EnteringByKeyboardSelectsAll) {
   Key(VK_TAB);
   EXPECT_EQ(Sel(b), "2+0");
 }
+
+namespace edit_test {
+
+// Positions come from widths kept per character and per beginning of the text: they must match
+// measuring the text whole, before and after the text changes under them.
+TEST_F(EditTest, CharacterPositionsMatchTheWholeTextsMeasure) {
+  TEdit* e = NewEdit("Widths", Bounds(10, 10, 380, 24));
+  e->GetFont()->SetName("Arial");
+  HDC dc = CreateCompatibleDC(nullptr);
+  auto measured = [&](const AnsiString& s) {
+    HGDIOBJ old = SelectObject(dc, e->GetFont()->GetHandle());
+    SIZE size{};
+    GetTextExtentPoint32A(dc, s.data(), int(s.size()), &size);
+    SelectObject(dc, old);
+    return int(size.cx);
+  };
+  auto x = [&](int i) { return int(int16_t(LOWORD(e->Perform(EM_POSFROMCHAR, WPARAM(i), 0)))); };
+  struct Case {
+    const char* what;
+    AnsiString text;
+    char password;
+  } cases[] = {
+      {"letters and marks", "Wiggly fill, 1.5 mm; AV", 0},
+      {"upper half of the page", "\xC4\xE9\xF1\x80\xDF\xFF", 0},
+      {"password", "secret", '*'},
+  };
+  for (const Case& c : cases) {
+    e->SetPasswordChar(c.password);
+    e->SetText(c.text);
+    for (size_t i = 0; i <= c.text.size(); ++i) {
+      AnsiString shown = c.password ? AnsiString(i, c.password) : c.text.substr(0, i);
+      EXPECT_EQ(x(int(i)) - x(0), measured(shown)) << c.what << " at " << i;
+    }
+  }
+  // Changed in the middle, then at the end.
+  e->SetPasswordChar(0);
+  e->SetText("abcdef");
+  x(6);
+  e->SetSelStart(2);
+  e->SetSelText("WWW");
+  EXPECT_EQ(x(9) - x(0), measured("abWWWcdef"));
+  e->SetSelStart(9);
+  e->SetSelText("i");
+  EXPECT_EQ(x(10) - x(0), measured("abWWWcdefi"));
+  e->GetFont()->SetSize(20);
+  EXPECT_EQ(x(10) - x(0), measured("abWWWcdefi")) << "a new font";
+  DeleteDC(dc);
+}
+
+}  // namespace edit_test

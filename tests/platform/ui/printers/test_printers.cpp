@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "platform/ui/Printers.h"
+#include "tests/support/FakePrintSystem.h"
 #include "tests/support/Ppm.h"
 #include "tests/support/PrivateCups.h"
 
@@ -20,32 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// One queue, "Office", with margins, or none.
-struct FakeSystem : IPrintSystem {
-  bool withOffice = true;
-  std::vector<std::string> submitted;
-  std::vector<TSpoolPrinter> Printers() override {
-    if (!withOffice) return {};
-    TSpoolPrinter p;
-    p.Name = "Office";
-    p.Driver = "CUPS";
-    p.IsDefault = true;
-    p.Dpi = 600;
-    p.MaxCopies = 99;
-    p.Papers = {{DMPAPER_LETTER, "Letter", 2159, 2794, 50, 40, 30, 20},
-                {DMPAPER_A4, "A4", 2100, 2970, 50, 40, 30, 20}};
-    p.DefaultPaper = DMPAPER_A4;
-    return {p};
-  }
-  bool Submit(const std::string& printer, const std::string& file, const std::string&, int copies,
-              std::string&) override {
-    std::ifstream in(file, std::ios::binary);
-    std::string head(4, '\0');
-    in.read(head.data(), 4);
-    submitted.push_back(printer + " " + std::to_string(copies) + " " + head);
-    return true;
-  }
-};
+using FakeSystem = FakePrintSystem;
 
 class PrinterTest : public ::testing::Test {
  protected:

@@ -1,0 +1,31 @@
+// The progress window under which a report builds, prints or exports: its work starts from a
+// message the window posts to itself, so it runs inside the modal loop with the window on
+// screen, and Cancel stops it at its next check.
+//
+// Thread contract: UI thread only.
+#pragma once
+
+#include "platform/ui/Forms.h"
+#include "platform/ui/StdCtrls.h"
+
+class TfrReport;
+
+// The message that starts the work: the first above the user-message base.
+constexpr UINT WM_FR_START_WORK = 0x401;
+
+class TfrProgressForm : public TForm {
+  PL_CLASS(TfrProgressForm)
+ public:
+  explicit TfrProgressForm(TComponent* AOwner);
+  TLabel *Label1 = nullptr, *Label2 = nullptr;
+  TButton* Button1 = nullptr;
+  TfrReport* Report = nullptr;
+  // Called with the window once the modal loop runs; it does the work and sets the modal result.
+  TNotifyEvent OnStart;
+  AnsiString StepCaption;
+
+  int32_t RunModal(TfrReport* AReport);
+  void LoadTexts();
+  void Button1Click(TObject* Sender);
+  void Dispatch(TMessage& Message) override;
+};

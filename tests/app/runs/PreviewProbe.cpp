@@ -1,0 +1,36 @@
+#include "tests/app/runs/PreviewProbe.h"
+
+#include "report/FR_View.h"
+
+namespace runs_test {
+
+TForm* ModalPreview() {
+  for (int32_t i = 0; i < Screen->CustomFormCount(); ++i)
+    if (auto* p = dynamic_cast<TfrPreviewForm*>(Screen->CustomForms(i)))
+      if (p->FormState().Contains(fsModal)) return p;
+  return nullptr;
+}
+
+int32_t PreviewPageCount(TForm* Preview) { return static_cast<TfrPreviewForm*>(Preview)->PageCount(); }
+
+std::vector<TPreviewCell> PreviewCells(TForm* Preview, const std::string& Name) {
+  std::vector<TPreviewCell> cells;
+  TfrEMFPages* pages = static_cast<TfrPreviewForm*>(Preview)->PreparedPages;
+  for (int32_t i = 0; pages && i < pages->Count(); ++i) {
+    pages->LoadPageObjects(i);
+    TList* views = pages->Pages(i)->Page->Objects;
+    for (int32_t k = 0; k < views->Count(); ++k) {
+      auto* v = static_cast<TfrView*>(views->Get(k));
+      if (v->Name == Name) cells.push_back({v->Memo->Text(), v->FillColor});
+    }
+  }
+  return cells;
+}
+
+void PrintWithoutDialog(TfrReport* Report) { Report->ShowPrintDialog = false; }
+
+void PreviewPrint(TForm* Preview) { static_cast<TfrPreviewForm*>(Preview)->PrintBtnClick(nullptr); }
+
+void PreviewClose(TForm* Preview) { static_cast<TfrPreviewForm*>(Preview)->ExitBtnClick(nullptr); }
+
+}  // namespace runs_test

@@ -1,0 +1,84 @@
+// The GO/NG report end to end: a run against the simulated instrument writes a result table with
+// passing and failing rows; the browser's "Report" previews it with the failed rows' result cells
+// red, and printing from the preview on the PDF printer writes the report.
+#include <fstream>
+
+#include "platform/os/print/WinSpool.h"
+#include "platform/ui/Printers.h"
+#include "tests/app/runs/PreviewProbe.h"
+#include "tests/app/runs/RunsTest.h"
+#include "tests/support/TestOutput.h"
+
+namespace {
+
+using namespace runs_test;
+
+class GoNGReport : public GoNGRuns {};
+
+TEST_F(GoNGReport, FailedRowsShowRedInThePreviewAndThePrintedReportIsWritten) {
+  sim_->With([](TInstrument& i) {
+    i.Execute("OUTP 1");
+    i.Execute("CURR 1.2");
+  });
+  TForm_Main* f = Started();
+  Program();
+  // The preview keeps its place in the settings store: the test's own, not the user's.
+  setenv("PL_CONFIG_DIR", (folder_ / "config").c_str(), 1);
+  struct TUnset {
+    ~TUnset() { unsetenv("PL_CONFIG_DIR"); }
+  } unset;
+  SetGoNGRows({{"1", "0.2", "0.05", "1"}, {"5", "0.3", "0", "1"}, {"2", "1", "0.1", "1"}});
+  f->TeThemeEdit2->SetText("Report1");
+  Click("TeThemeButton_GoNGRun");
+  Run(3500);
+  ASSERT_EQ(ReadTable("Report1.db"), (Rows{{"1", "0.1", "0.2", "0.05", "Pass"},
+                                           {"5", "0.5", "0.3", "0", "NoPass"},
+                                           {"2", "0.2", "1", "0.1", "Pass"}}));
+
+  browser_->ListResultTables();
+  TComboBox* names = browser_->TeThemeComboBox1;
+  names->SetItemIndex(names->GetItems()->IndexOf("Report1.db"));
+  browser_->TeThemeButton6->Click();
+  ASSERT_TRUE(browser_->TeThemeButton2->GetEnabled());
+  // The definition ships beside the program; the first report copies it into the result folder.
+  fs::copy_file(fs::path(APP_DATA_DIR) / "GoNGReport.frf", folder_ / "GoNGReport.frf");
+  ASSERT_FALSE(fs::exists(DbFolder() / "GoNGReport.frf"));
+
+  const fs::path pdf = folder_ / "gong-report.pdf";
+  Printer()->SetPrinterIndex(Printer()->GetPrinters()->IndexOf(kPdfPrinterName));
+  Printer()->OutputFileName = pdf.string();
+  PrintWithoutDialog(browser_->frReport1);
+  std::vector<TPreviewCell> cells;
+  int32_t pages = 0;
+  bool seen = false;
+  Application->OnIdle = TIdleEvent::Lambda([&](TObject*, bool& done) {
+    done = false;
+    TForm* preview = ModalPreview();
+    if (!preview || seen) return;
+    seen = true;
+    pages = PreviewPageCount(preview);
+    cells = PreviewCells(preview, "memo15");
+    SaveWindowPng(preview->Handle(), OutputPath("report-gong-preview.png"));
+    PreviewPrint(preview);
+    PreviewClose(preview);
+  });
+  browser_->TeThemeButton2->Click();
+  Application->OnIdle = nullptr;
+  for (const auto& m : messages_) ADD_FAILURE() << m;
+  ASSERT_TRUE(seen) << "no preview opened";
+  EXPECT_TRUE(fs::exists(DbFolder() / "GoNGReport.frf")) << "the definition is copied into the result folder";
+  EXPECT_EQ(pages, 1);
+  const TColor red = TColor(0x0000FF), white = TColor(0xFFFFFF);
+  EXPECT_EQ(cells,
+            (std::vector<TPreviewCell>{{"Pass\r\n", white}, {"NoPass\r\n", red}, {"Pass\r\n", white}}));
+  ASSERT_TRUE(fs::exists(pdf));
+  std::ifstream in(pdf, std::ios::binary);
+  std::string head(5, '\0');
+  in.read(head.data(), 5);
+  EXPECT_EQ(head, "%PDF-");
+  if (std::system("pdftoppm -v >/dev/null 2>&1") == 0)
+    std::system(
+        ("pdftoppm -r 40 -png '" + pdf.string() + "' '" + OutputPath("report-gong-printed") + "'").c_str());
+}
+
+}  // namespace
