@@ -13,6 +13,8 @@
 #include "themes/tethemeflat.h"
 #include "themes/tethemehighlight.h"
 #include "themes/tethemelines.h"
+#include "themes/tethemeluna.h"
+#include "themes/tethememetalluna.h"
 #include "themes/tethemeofficexp.h"
 
 // ============================================================================ theme class list
@@ -36,6 +38,8 @@ void RegisterThemeClasses() {
   RegisterThemeClass(TTeThemeFlat::ThemeClass());
   RegisterThemeClass(TTeThemeOfficeXP::ThemeClass());
   RegisterThemeClass(TTeThemeCoolFlat::ThemeClass());
+  RegisterThemeClass(TTeThemeLuna::ThemeClass());
+  RegisterThemeClass(TTeThemeMetalLuna::ThemeClass());
   RegisterThemeClass(TTeThemeHighlight::ThemeClass());
   RegisterThemeClass(TTeThemeLines::ThemeClass());
 }
