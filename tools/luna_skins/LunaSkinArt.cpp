@@ -32,7 +32,7 @@ enum Ramp : uint8_t {
   kScroll,    // scroll, combo and spin parts
   kTab,       // tab faces
   kDisabled,  // disabled parts and grooves
-  kInk,       // dark glyphs
+  kGlyph,     // glyphs of the caption buttons: light on blue, dark on silver
   kIdle,      // caption gradient and edges of an inactive form
   kStrip      // the status strip and tracks
 };
@@ -56,7 +56,7 @@ constexpr Ramps kBlue = {{
     {{{236, 242, 255}, {128, 160, 232}}},
     {{{255, 255, 255}, {220, 218, 206}}},
     {{{250, 250, 248}, {150, 150, 140}}},
-    {{{96, 96, 96}, {0, 0, 0}}},
+    {{{255, 255, 255}, {176, 196, 236}}},
     {{{176, 198, 242}, {108, 136, 206}}},
     {{{252, 252, 246}, {206, 200, 182}}},
 }};
@@ -75,7 +75,7 @@ constexpr Ramps kSilver = {{
     {{{248, 248, 252}, {166, 166, 186}}},
     {{{255, 255, 255}, {224, 222, 228}}},
     {{{250, 250, 250}, {150, 150, 150}}},
-    {{{96, 96, 96}, {0, 0, 0}}},
+    {{{44, 44, 64}, {128, 128, 146}}},
     {{{246, 246, 250}, {196, 196, 208}}},
     {{{252, 252, 252}, {206, 206, 214}}},
 }};
@@ -237,8 +237,8 @@ struct ButtonLook {
 ButtonLook CaptionLook(bool active, bool close, int state) {
   const Ramp fill = !active ? kIdle : close ? kRed : kCaption;
   const int shift = state == 1 ? -2 : state == 2 ? 4 : 0;
-  if (!active) return {fill, 0 + shift / 2, close ? 5 : 8, C(kGloss, 6), C(kGloss, 2)};
-  return {fill, 1 + shift, 9 + shift, C(kGloss, 1), kWhite};
+  if (!active) return {fill, 0 + shift / 2, close ? 5 : 8, C(kGloss, 6), C(kGlyph, 8)};
+  return {fill, 1 + shift, 9 + shift, C(kGloss, 1), close ? kWhite : C(kGlyph, 0)};
 }
 
 const Glyph& CaptionGlyph(int row) {
@@ -347,7 +347,7 @@ void SpeedAndSpin(Canvas& c) {
 }
 
 void SmallGlyphs(Canvas& c) {
-  const int inks[4] = {C(kInk, 12), C(kHot, 12), C(kBorder, 14), C(kDisabled, 7)};
+  const int inks[4] = {C(kBorder, 15), C(kHot, 12), C(kBorder, 14), C(kDisabled, 7)};
   for (int s = 0; s < 4; ++s) {
     Draw(c, kChevron, 60, 311 + 3 * s, inks[s]);
     Draw(c, kChevron, 60, 323 + 3 * s, s == 3 ? inks[3] : C(kBorder, 13 - s));
