@@ -5,7 +5,6 @@
 // buttons / speed and spin buttons / status bar / parts no control asks for.
 #include "platform/os/gdi/Gdi.h"
 #include "platform/runtime/Strings.h"
-#include "platform/ui/Menus.h"
 #include "themed_controls/te_menus.h"
 #include "themes/tethemeluna.h"
 #include "themes/tethemeparts.h"
@@ -48,16 +47,11 @@ void TTeThemeLuna::DrawText(TCanvas* Canvas, const WideString& Text, TRect Rect,
 // ============================================================================ menus
 
 void TTeThemeLuna::MeasureMenuBarItem(TCanvas* Canvas, TTeCustomItem* Item, int32_t& Width, int32_t& Height) {
-  SetThemeFont(this, Canvas, kfkMenuBar);
-  Width = Canvas->TextWidth(Item->GetCaption()) + 12;
-  Height = GetMetric(kmkMenuItemHeight);
+  MeasureBarItem(this, Canvas, Item, Width, Height);
 }
 
 void TTeThemeLuna::MeasurePopupMenuItem(TCanvas* Canvas, TTeCustomItem* Item, int32_t& Width, int32_t& Height) {
-  SetThemeFont(this, Canvas, kfkPopupMenu);
-  Height = Item->IsSeparator() ? 9 : GetMetric(kmkMenuItemHeight);
-  const AnsiString shortCut = Item->GetShortCut() ? ShortCutToText(Item->GetShortCut()) : AnsiString();
-  Width = Canvas->TextWidth(Item->GetCaption()) + Canvas->TextWidth(shortCut) + 64;
+  MeasurePopupItem(this, Canvas, Item, Width, Height);
 }
 
 void TTeThemeLuna::DrawMenuBarBackground(TCanvas* Canvas, int32_t Width, int32_t Height) {
@@ -111,15 +105,7 @@ void TTeThemeLuna::DrawMenuBarSysItem(TCanvas* Canvas, TTeCustomItem* Item, cons
 
 void TTeThemeLuna::DrawPopupMenuItem(TCanvas* Canvas, TTeCustomItem* Item, const TRect& Rect, bool Selected, bool) {
   if (Item->IsSeparator()) return DrawPopupSeparator(Canvas, Rect, GetColor(kckPopupMenu));
-  SetThemeFont(this, Canvas, kfkPopupMenu);
-  if (Selected) {
-    FillRectColor(Canvas, Rect, GetColor(kckPopupSelected));
-    Canvas->GetFont()->SetColor(GetColor(kckPopupSelectedText));
-    DrawFrameRect(Canvas, Rect, GetColor(kckMenuFrame));
-  } else {
-    FillRectColor(Canvas, Rect, GetColor(kckPopupMenu));
-    Canvas->GetFont()->SetColor(GetColor(kckPopupText));
-  }
+  DrawPopupItemFace(this, Canvas, Rect, Selected);
   DrawPopupItemBody(this, Canvas, Item, Rect, GetColor(kckDisabledText));
   if (Item->Count() > 0)
     DrawFrameControlGlyph(Canvas, ::Rect(Rect.Right - 24, Rect.Top, Rect.Right - 2, Rect.Bottom), DFC_MENU,
