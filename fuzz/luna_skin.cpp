@@ -8,7 +8,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > (1 << 18)) return 0;
-  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  // The registry keeps a view of the bytes, so they live until the next input replaces them.
+  static std::string bytes;
+  bytes.assign(reinterpret_cast<const char*>(data), size);
   TResourceRegistration(RT_RCDATA, "XP_MAIN", bytes.data(), bytes.size());
   TResourceRegistration(RT_RCDATA, "XP_METAL_MAIN1", bytes.data(), bytes.size());
   TTeThemeLuna luna;

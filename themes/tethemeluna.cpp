@@ -31,7 +31,8 @@ namespace {
 
 const TResourceRegistration kLunaMain(RT_RCDATA, "XP_MAIN", kSkin_XP_MAIN, sizeof kSkin_XP_MAIN);
 const TResourceRegistration kLunaSecond(RT_RCDATA, "XP_MAIN1", kSkin_XP_MAIN1, sizeof kSkin_XP_MAIN1);
-const TResourceRegistration kMetalMain(RT_RCDATA, "XP_METAL_MAIN", kSkin_XP_METAL_MAIN, sizeof kSkin_XP_METAL_MAIN);
+const TResourceRegistration kMetalMain(RT_RCDATA, "XP_METAL_MAIN", kSkin_XP_METAL_MAIN,
+                                       sizeof kSkin_XP_METAL_MAIN);
 const TResourceRegistration kMetalSecond(RT_RCDATA, "XP_METAL_MAIN1", kSkin_XP_METAL_MAIN1,
                                          sizeof kSkin_XP_METAL_MAIN1);
 
@@ -192,9 +193,9 @@ void TTeThemeLuna::DrawCaptionButton(TCanvas* Canvas, const TRect& Rect, TTeCapt
   TTeBitmap* skin = Active ? main_.get() : second_.get();
   if (Kind == kcbClose && BorderStyle == kbsToolWindow) {
     const int32_t x = Pressed ? 94 : Hot ? 80 : 66;
-    return skin->DrawRect(Canvas, Rect.Left, Rect.Top,
-                          ::Rect(x, 70, x + GetMetric(kmkToolButtonWidth), 70 + GetMetric(kmkToolButtonHeight)),
-                          false);
+    return skin->DrawRect(
+        Canvas, Rect.Left, Rect.Top,
+        ::Rect(x, 70, x + GetMetric(kmkToolButtonWidth), 70 + GetMetric(kmkToolButtonHeight)), false);
   }
   if (Kind == kcbClose && BorderStyle != kbsStandard) return;
   int32_t y;
@@ -211,7 +212,8 @@ void TTeThemeLuna::DrawCaptionButton(TCanvas* Canvas, const TRect& Rect, TTeCapt
   }
   const int32_t x = Pressed ? 42 : Hot ? 21 : 0;
   skin->DrawRect(Canvas, Rect.Left, Rect.Top,
-                 ::Rect(x, y, x + GetMetric(kmkCaptionButtonWidth), y + GetMetric(kmkCaptionButtonHeight)), false);
+                 ::Rect(x, y, x + GetMetric(kmkCaptionButtonWidth), y + GetMetric(kmkCaptionButtonHeight)),
+                 false);
 }
 
 HRGN TTeThemeLuna::CreateFormRegion(int32_t Width, int32_t Height, TTeBorderStyle BorderStyle) {

@@ -41,8 +41,8 @@ class TTeThemeLuna : public TTeTheme {
   int32_t GetFontSize(TTeFontKind Kind) override;
   TFontStyles GetFontStyle(TTeFontKind Kind) override;
 
-  void DrawCaptionButton(TCanvas* Canvas, const TRect& Rect, TTeCaptionButtonKind Kind, bool Hot, bool Pressed,
-                         bool Active, TTeBorderStyle BorderStyle) override;
+  void DrawCaptionButton(TCanvas* Canvas, const TRect& Rect, TTeCaptionButtonKind Kind, bool Hot,
+                         bool Pressed, bool Active, TTeBorderStyle BorderStyle) override;
   void DrawCaption(TCanvas* Canvas, int32_t Width, int32_t Height, const TRect& BorderRect, bool Active,
                    TTeBorderStyle BorderStyle) override;
   HRGN CreateFormRegion(int32_t Width, int32_t Height, TTeBorderStyle BorderStyle) override;
@@ -50,22 +50,26 @@ class TTeThemeLuna : public TTeTheme {
   void MeasureMenuBarItem(TCanvas* Canvas, TTeCustomItem* Item, int32_t& Width, int32_t& Height) override;
   void MeasurePopupMenuItem(TCanvas* Canvas, TTeCustomItem* Item, int32_t& Width, int32_t& Height) override;
   void DrawMenuBarBackground(TCanvas* Canvas, int32_t Width, int32_t Height) override;
-  void DrawMenuBarItem(TCanvas* Canvas, TTeCustomItem* Item, const TRect& Rect, bool Selected, bool Hot) override;
+  void DrawMenuBarItem(TCanvas* Canvas, TTeCustomItem* Item, const TRect& Rect, bool Selected,
+                       bool Hot) override;
   void DrawMenuBarSysItem(TCanvas* Canvas, TTeCustomItem* Item, const TRect& Rect, bool Selected,
                           bool Hot) override;
   void DrawPopupMenuBackground(TCanvas* Canvas, int32_t Width, int32_t Height) override;
-  void DrawPopupMenuItem(TCanvas* Canvas, TTeCustomItem* Item, const TRect& Rect, bool Selected, bool Hot) override;
+  void DrawPopupMenuItem(TCanvas* Canvas, TTeCustomItem* Item, const TRect& Rect, bool Selected,
+                         bool Hot) override;
   void DrawMenuScrollButton(TCanvas* Canvas, const TRect& Rect, uint8_t Direction, bool Hot) override;
 
   void DrawButton(TCanvas* Canvas, int32_t Width, int32_t Height, TTeDrawState State) override;
-  void DrawCheckBox(TCanvas* Canvas, const TRect& Rect, TTeDrawState State, TCheckBoxState CheckState) override;
+  void DrawCheckBox(TCanvas* Canvas, const TRect& Rect, TTeDrawState State,
+                    TCheckBoxState CheckState) override;
   void DrawRadioButton(TCanvas* Canvas, const TRect& Rect, TTeDrawState State, bool Checked) override;
   void DrawGroupBox(TCanvas* Canvas, const TRect& FrameRect, const TRect& CaptionRect,
                     const WideString& Caption) override;
   void DrawScrollBarTrack(TCanvas* Canvas, const TRect& Rect, TScrollBarKind Kind) override;
   void DrawScrollBarButton(TCanvas* Canvas, const TRect& Rect, TScrollBarKind Kind, bool Up,
                            TTeDrawState State) override;
-  void DrawScrollBarThumb(TCanvas* Canvas, const TRect& Rect, TScrollBarKind Kind, TTeDrawState State) override;
+  void DrawScrollBarThumb(TCanvas* Canvas, const TRect& Rect, TScrollBarKind Kind,
+                          TTeDrawState State) override;
   void DrawTabControlBody(TCanvas* Canvas, const TRect& Rect) override;
   void DrawTab(TCanvas* Canvas, const TRect& Rect, TTabPosition TabPosition, TTeDrawState State) override;
   void DrawTabScrollButton(TCanvas* Canvas, const TRect& Rect, bool Left, TTabPosition TabPosition,

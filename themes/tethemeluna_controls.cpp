@@ -29,15 +29,20 @@ void TTeThemeLuna::SkinFrameCut(TTeBitmap* Skin, TCanvas* Canvas, const TRect& S
                                 bool TransparentCorners) {
   auto into = [&](const TRect& src, const TRect& dst) { Skin->StretchDraw(Canvas, dst, src, false); };
   into(Rect(S.Left + M, S.Top, S.Right - M, S.Top + M), Rect(D.Left + M, D.Top, D.Right - M, D.Top + M));
-  into(Rect(S.Left + M, S.Bottom - M, S.Right - M, S.Bottom), Rect(D.Left + M, D.Bottom - M, D.Right - M, D.Bottom));
+  into(Rect(S.Left + M, S.Bottom - M, S.Right - M, S.Bottom),
+       Rect(D.Left + M, D.Bottom - M, D.Right - M, D.Bottom));
   into(Rect(S.Left, S.Top + M, S.Left + M, S.Bottom - M), Rect(D.Left, D.Top + M, D.Left + M, D.Bottom - M));
-  into(Rect(S.Right - M, S.Top + M, S.Right, S.Bottom - M), Rect(D.Right - M, D.Top + M, D.Right, D.Bottom - M));
+  into(Rect(S.Right - M, S.Top + M, S.Right, S.Bottom - M),
+       Rect(D.Right - M, D.Top + M, D.Right, D.Bottom - M));
   Skin->DrawRect(Canvas, D.Left, D.Top, Rect(S.Left, S.Top, S.Left + M, S.Top + M), TransparentCorners);
-  Skin->DrawRect(Canvas, D.Right - M, D.Top, Rect(S.Right - M, S.Top, S.Right, S.Top + M), TransparentCorners);
-  Skin->DrawRect(Canvas, D.Left, D.Bottom - M, Rect(S.Left, S.Bottom - M, S.Left + M, S.Bottom), TransparentCorners);
+  Skin->DrawRect(Canvas, D.Right - M, D.Top, Rect(S.Right - M, S.Top, S.Right, S.Top + M),
+                 TransparentCorners);
+  Skin->DrawRect(Canvas, D.Left, D.Bottom - M, Rect(S.Left, S.Bottom - M, S.Left + M, S.Bottom),
+                 TransparentCorners);
   Skin->DrawRect(Canvas, D.Right - M, D.Bottom - M, Rect(S.Right - M, S.Bottom - M, S.Right, S.Bottom),
                  TransparentCorners);
-  into(Rect(S.Left + M, S.Top + M, S.Right - M, S.Bottom - M), Rect(D.Left + M, D.Top + M, D.Right - M, D.Bottom - M));
+  into(Rect(S.Left + M, S.Top + M, S.Right - M, S.Bottom - M),
+       Rect(D.Left + M, D.Top + M, D.Right - M, D.Bottom - M));
 }
 
 void TTeThemeLuna::DrawText(TCanvas* Canvas, const WideString& Text, TRect Rect, uint32_t Flags) {
@@ -50,7 +55,8 @@ void TTeThemeLuna::MeasureMenuBarItem(TCanvas* Canvas, TTeCustomItem* Item, int3
   MeasureBarItem(this, Canvas, Item, Width, Height);
 }
 
-void TTeThemeLuna::MeasurePopupMenuItem(TCanvas* Canvas, TTeCustomItem* Item, int32_t& Width, int32_t& Height) {
+void TTeThemeLuna::MeasurePopupMenuItem(TCanvas* Canvas, TTeCustomItem* Item, int32_t& Width,
+                                        int32_t& Height) {
   MeasurePopupItem(this, Canvas, Item, Width, Height);
 }
 
@@ -68,7 +74,8 @@ void TTeThemeLuna::DrawPopupMenuBackground(TCanvas* Canvas, int32_t Width, int32
   }
 }
 
-void TTeThemeLuna::DrawMenuBarItem(TCanvas* Canvas, TTeCustomItem* Item, const TRect& Rect, bool Selected, bool Hot) {
+void TTeThemeLuna::DrawMenuBarItem(TCanvas* Canvas, TTeCustomItem* Item, const TRect& Rect, bool Selected,
+                                   bool Hot) {
   SetThemeFont(this, Canvas, kfkMenuBar);
   const bool onBar = Item->GetHost();
   TRect r = Rect;
@@ -103,7 +110,8 @@ void TTeThemeLuna::DrawMenuBarSysItem(TCanvas* Canvas, TTeCustomItem* Item, cons
   main_->StretchDraw(Canvas, CentredBox(Rect, 19, 19), ::Rect(x, y, x + 19, y + 19), false);
 }
 
-void TTeThemeLuna::DrawPopupMenuItem(TCanvas* Canvas, TTeCustomItem* Item, const TRect& Rect, bool Selected, bool) {
+void TTeThemeLuna::DrawPopupMenuItem(TCanvas* Canvas, TTeCustomItem* Item, const TRect& Rect, bool Selected,
+                                     bool) {
   if (Item->IsSeparator()) return DrawPopupSeparator(Canvas, Rect, GetColor(kckPopupMenu));
   DrawPopupItemFace(this, Canvas, Rect, Selected);
   DrawPopupItemBody(this, Canvas, Item, Rect, GetColor(kckDisabledText));
@@ -135,9 +143,13 @@ void TTeThemeLuna::DrawButton(TCanvas* Canvas, int32_t Width, int32_t Height, TT
   SkinFrameCut(main_.get(), Canvas, Rect(70, y, 143, y + 21), Rect(0, 0, Width, Height), 4, true);
 }
 
-void TTeThemeLuna::DrawCheckBox(TCanvas* Canvas, const TRect& Rect, TTeDrawState State, TCheckBoxState CheckState) {
+void TTeThemeLuna::DrawCheckBox(TCanvas* Canvas, const TRect& Rect, TTeDrawState State,
+                                TCheckBoxState CheckState) {
   if (State > kdsDisabled) return;
-  const int32_t y = 102 + 16 * StateRow(State) + (CheckState == cbChecked ? 64 : CheckState == cbGrayed ? 128 : 0);
+  const int32_t y = 102 + 16 * StateRow(State) +
+                    (CheckState == cbChecked  ? 64
+                     : CheckState == cbGrayed ? 128
+                                              : 0);
   main_->DrawRect(Canvas, Rect.Left, Rect.Top,
                   ::Rect(171, y, 171 + GetMetric(kmkCheckBoxWidth), y + GetMetric(kmkCheckBoxHeight)), true);
 }
@@ -178,7 +190,8 @@ void TTeThemeLuna::DrawScrollBarTrack(TCanvas* Canvas, const TRect& Rect, TScrol
   second_->StretchDraw(Canvas, Rect, ::Rect(x, 305, x + 17, 322), false);
 }
 
-void TTeThemeLuna::DrawScrollBarThumb(TCanvas* Canvas, const TRect& Rect, TScrollBarKind, TTeDrawState State) {
+void TTeThemeLuna::DrawScrollBarThumb(TCanvas* Canvas, const TRect& Rect, TScrollBarKind,
+                                      TTeDrawState State) {
   const int32_t y = 305 + 17 * StateRow(State);
   second_->DrawNineGrid(Canvas, Rect, ::Rect(1, y, 18, y + 17), 3, 3, 3, 3, true, false);
 }
@@ -206,7 +219,10 @@ void TTeThemeLuna::DrawTab(TCanvas* Canvas, const TRect& Rect, TTabPosition TabP
     case kdsFocused: cell = ::Rect(69, 386, 87, 407); break;
     default: return;
   }
-  const int32_t dx = TabPosition == tpBottom ? 21 : TabPosition == tpRight ? 42 : TabPosition == tpLeft ? 63 : 0;
+  const int32_t dx = TabPosition == tpBottom  ? 21
+                     : TabPosition == tpRight ? 42
+                     : TabPosition == tpLeft  ? 63
+                                              : 0;
   SkinFrameCut(second_.get(), Canvas, Moved(cell, dx, 0), Rect, 4, true);
 }
 
@@ -219,8 +235,8 @@ void TTeThemeLuna::DrawTabScrollButton(TCanvas* Canvas, const TRect& Rect, bool 
 
 void TTeThemeLuna::DrawEditFrame(TCanvas* Canvas, const TRect& Rect, TTeDrawState State) {
   const bool off = State == kdsDisabled;
-  DrawRingedFrame(Canvas, Rect, GetColor(off ? kckDisabled : kckWindow), GetColor(off ? kckDisabledFrame : kckFrame),
-                  8);
+  DrawRingedFrame(Canvas, Rect, GetColor(off ? kckDisabled : kckWindow),
+                  GetColor(off ? kckDisabledFrame : kckFrame), 8);
 }
 
 void TTeThemeLuna::DrawFaceFrame(TCanvas* Canvas, const TRect& Rect, bool Enabled) {
@@ -241,7 +257,8 @@ void TTeThemeLuna::DrawComboButton(TCanvas* Canvas, const TRect& Rect, TTeDrawSt
 
 // ============================================================================ speed and spin buttons
 
-void TTeThemeLuna::DrawSpeedButton(TCanvas* Canvas, const TRect& Rect, TTeDrawState State, bool Flat, bool Down) {
+void TTeThemeLuna::DrawSpeedButton(TCanvas* Canvas, const TRect& Rect, TTeDrawState State, bool Flat,
+                                   bool Down) {
   if (State == kdsDisabled) return;
   // The faces: light (89, 278), darker (109, 278), down (89, 301), down and hot (109, 301).  The
   // skin has no face of its own for a pressed non-flat button; it takes the darker one, as pressed
@@ -290,8 +307,8 @@ void TTeThemeLuna::DrawSizeGrip(TCanvas* Canvas, const TRect& Rect) {
 // The strip under a panel spans the whole bar, which a panel reaches only through a status bar of
 // the themed controls; without one the separator alone is drawn.
 void TTeThemeLuna::DrawStatusPanel(TCanvas* Canvas, const TRect& Rect, TTeStatusPanel*) {
-  main_->StretchDraw(Canvas, ::Rect(Rect.Right - 3, Rect.Top, Rect.Right, Rect.Bottom), ::Rect(60, 348, 63, 363),
-                     true);
+  main_->StretchDraw(Canvas, ::Rect(Rect.Right - 3, Rect.Top, Rect.Right, Rect.Bottom),
+                     ::Rect(60, 348, 63, 363), true);
 }
 
 // ============================================================================ parts no control asks for
@@ -373,9 +390,13 @@ void TTeThemeLuna::DrawPanelButton(TCanvas* Canvas, const TRect& Rect, uint8_t K
   main_->DrawRect(Canvas, Rect.Left, Rect.Top, ::Rect(x, y, x + 17, y + 17), true);
 }
 
-void TTeThemeLuna::DrawFlatFace(TCanvas* Canvas, const TRect& Rect) { FillRectColor(Canvas, Rect, GetColor(kckFace)); }
+void TTeThemeLuna::DrawFlatFace(TCanvas* Canvas, const TRect& Rect) {
+  FillRectColor(Canvas, Rect, GetColor(kckFace));
+}
 
-void TTeThemeLuna::DrawBarFace(TCanvas* Canvas, const TRect& Rect) { FillRectColor(Canvas, Rect, GetColor(kckFace)); }
+void TTeThemeLuna::DrawBarFace(TCanvas* Canvas, const TRect& Rect) {
+  FillRectColor(Canvas, Rect, GetColor(kckFace));
+}
 
 void TTeThemeLuna::DrawGripBand(TCanvas* Canvas, const TRect& Rect, const TRect& BandRect) {
   const TColor face = GetColor(kckFace);

@@ -124,7 +124,8 @@ void Shape(Canvas& c, int x, int y, int w, int h, const Mask& inside, const Ink&
   auto in = [&](int i, int j) { return i >= 0 && j >= 0 && i < w && j < h && inside(i, j); };
   for (int j = 0; j < h; ++j)
     for (int i = 0; i < w; ++i)
-      if (in(i, j)) depth[size_t(j * w + i)] = (in(i - 1, j) && in(i + 1, j) && in(i, j - 1) && in(i, j + 1)) ? 99 : 0;
+      if (in(i, j))
+        depth[size_t(j * w + i)] = (in(i - 1, j) && in(i + 1, j) && in(i, j - 1) && in(i, j + 1)) ? 99 : 0;
   for (int d = 1; d < 4; ++d)
     for (int j = 0; j < h; ++j)
       for (int i = 0; i < w; ++i) {
@@ -135,7 +136,8 @@ void Shape(Canvas& c, int x, int y, int w, int h, const Mask& inside, const Ink&
       }
   for (int j = 0; j < h; ++j)
     for (int i = 0; i < w; ++i)
-      if (depth[size_t(j * w + i)] >= 0) c.Put(x + i, y + j, ink(i, j, std::min(depth[size_t(j * w + i)], 4)));
+      if (depth[size_t(j * w + i)] >= 0)
+        c.Put(x + i, y + j, ink(i, j, std::min(depth[size_t(j * w + i)], 4)));
 }
 
 // Corners rounded with radius r (0: square).
@@ -171,32 +173,173 @@ void Centred(Canvas& c, const Glyph& g, int x, int y, int w, int h, int ink, int
   Draw(c, g, x + (w - gw) / 2 + dx, y + (h - gh) / 2 + dy, ink);
 }
 
-const Glyph kCross = {"##....##", "###..###", ".######.", "..####..", "..####..", ".######.", "###..###",
-                      "##....##"};
-const Glyph kHelp = {"..####..", ".##..##.", ".....##.", "....##..", "...##...", "...##...", "........",
-                     "...##..."};
-const Glyph kMaximize = {"#########", "#########", "#.......#", "#.......#", "#.......#", "#.......#",
-                         "#.......#", "#########"};
-const Glyph kMinimize = {"......", "......", "......", "......", "......", "......", "######", "######"};
-const Glyph kRestore = {"...######", "...######", "...#....#", "#######.#", "#######.#", "#.....###",
-                        "#.....#..", "#######.."};
-const Glyph kDown = {"#########", ".#######.", "..#####..", "...###...", "....#...."};
-const Glyph kUp = {"....#....", "...###...", "..#####..", ".#######.", "#########"};
-const Glyph kTray = {"......", "......", "......", "......", "######", "######"};
-const Glyph kSmallCross = {"##...##", ".##.##.", "..###..", ".##.##.", "##...##"};
-const Glyph kSmallMin = {".......", ".......", ".......", ".......", "#####.."};
-const Glyph kSmallRestore = {"..#####", "..#####", "#####.#", "#####.#", "#...###", "#####.."};
-const Glyph kTick = {"......#", ".....##", "#...###", "##.###.", "#####..", ".###...", "..#...."};
-const Glyph kComboArrow = {"#......#", "##....##", ".##..##.", "..####..", "...##..."};
-const Glyph kChevron = {"##..##", ".####.", "..##.."};
-const Glyph kDoubleUp = {"...#...", "..###..", ".##.##.", "##...##", "...#...", "..###..", ".##.##.",
-                         "##...##"};
-const Glyph kDoubleDown = {"##...##", ".##.##.", "..###..", "...#...", "##...##", ".##.##.", "..###..",
-                           "...#..."};
-const Glyph kArrowUp = {"...#...", "..###..", ".#####.", "###.###"};
-const Glyph kArrowDown = {"###.###", ".#####.", "..###..", "...#..."};
-const Glyph kArrowLeft = {"...#", "..##", ".###", "###.", ".###", "..##", "...#"};
-const Glyph kArrowRight = {"#...", "##..", "###.", ".###", "###.", "##..", "#..."};
+// clang-format off
+const Glyph kCross = {
+    "##....##",
+    "###..###",
+    ".######.",
+    "..####..",
+    "..####..",
+    ".######.",
+    "###..###",
+    "##....##",
+};
+const Glyph kHelp = {
+    "..####..",
+    ".##..##.",
+    ".....##.",
+    "....##..",
+    "...##...",
+    "...##...",
+    "........",
+    "...##...",
+};
+const Glyph kMaximize = {
+    "#########",
+    "#########",
+    "#.......#",
+    "#.......#",
+    "#.......#",
+    "#.......#",
+    "#.......#",
+    "#########",
+};
+const Glyph kMinimize = {
+    "......",
+    "......",
+    "......",
+    "......",
+    "......",
+    "......",
+    "######",
+    "######",
+};
+const Glyph kRestore = {
+    "...######",
+    "...######",
+    "...#....#",
+    "#######.#",
+    "#######.#",
+    "#.....###",
+    "#.....#..",
+    "#######..",
+};
+const Glyph kDown = {
+    "#########",
+    ".#######.",
+    "..#####..",
+    "...###...",
+    "....#....",
+};
+const Glyph kUp = {
+    "....#....",
+    "...###...",
+    "..#####..",
+    ".#######.",
+    "#########",
+};
+const Glyph kTray = {
+    "......",
+    "......",
+    "......",
+    "......",
+    "######",
+    "######",
+};
+const Glyph kSmallCross = {
+    "##...##",
+    ".##.##.",
+    "..###..",
+    ".##.##.",
+    "##...##",
+};
+const Glyph kSmallMin = {
+    ".......",
+    ".......",
+    ".......",
+    ".......",
+    "#####..",
+};
+const Glyph kSmallRestore = {
+    "..#####",
+    "..#####",
+    "#####.#",
+    "#####.#",
+    "#...###",
+    "#####..",
+};
+const Glyph kTick = {
+    "......#",
+    ".....##",
+    "#...###",
+    "##.###.",
+    "#####..",
+    ".###...",
+    "..#....",
+};
+const Glyph kComboArrow = {
+    "#......#",
+    "##....##",
+    ".##..##.",
+    "..####..",
+    "...##...",
+};
+const Glyph kChevron = {
+    "##..##",
+    ".####.",
+    "..##..",
+};
+const Glyph kDoubleUp = {
+    "...#...",
+    "..###..",
+    ".##.##.",
+    "##...##",
+    "...#...",
+    "..###..",
+    ".##.##.",
+    "##...##",
+};
+const Glyph kDoubleDown = {
+    "##...##",
+    ".##.##.",
+    "..###..",
+    "...#...",
+    "##...##",
+    ".##.##.",
+    "..###..",
+    "...#...",
+};
+const Glyph kArrowUp = {
+    "...#...",
+    "..###..",
+    ".#####.",
+    "###.###",
+};
+const Glyph kArrowDown = {
+    "###.###",
+    ".#####.",
+    "..###..",
+    "...#...",
+};
+const Glyph kArrowLeft = {
+    "...#",
+    "..##",
+    ".###",
+    "###.",
+    ".###",
+    "..##",
+    "...#",
+};
+const Glyph kArrowRight = {
+    "#...",
+    "##..",
+    "###.",
+    ".###",
+    "###.",
+    "##..",
+    "#...",
+};
+// clang-format on
 
 // ============================================================================ form frame and caption buttons
 
@@ -292,7 +435,9 @@ void Marks(Canvas& c) {
     const int top = s == 2 ? 10 : 8, bottom = s == 2 ? 4 : 0;
     for (int checked = 0; checked < 3; ++checked) {
       const int y = 102 + 16 * s + 64 * checked;
-      auto face = [&](Ramp r, int j, int n) { return int(C(off ? kDisabled : r, off ? 1 : Along(j, n, top, bottom))); };
+      auto face = [&](Ramp r, int j, int n) {
+        return int(C(off ? kDisabled : r, off ? 1 : Along(j, n, top, bottom)));
+      };
       if (checked < 2)
         Shape(c, 152, y, 13, 13, Rounded(13, 13, 6), [&](int, int j, int d) {
           if (d == 0) return outline;
@@ -306,7 +451,8 @@ void Marks(Canvas& c) {
       });
       const int ink = off ? C(kDisabled, 8) : C(kGreen, 12);
       if (checked == 1) {
-        Shape(c, 156, y + 4, 5, 5, Rounded(5, 5, 2), [&](int, int j, int) { return off ? ink : int(C(kGreen, 6 + 2 * j)); });
+        Shape(c, 156, y + 4, 5, 5, Rounded(5, 5, 2),
+              [&](int, int j, int) { return off ? ink : int(C(kGreen, 6 + 2 * j)); });
         Centred(c, kTick, 171, y, 13, 13, ink);
       }
       if (checked == 2) c.Fill(174, y + 3, 181, y + 10, off ? ink : C(kGreen, 8));
@@ -334,8 +480,8 @@ void SpeedAndSpin(Canvas& c) {
   for (int s = 0; s < 4; ++s) {
     const bool off = s == 3;
     const int s0 = s == 1 ? 0 : s == 2 ? 7 : 2, s1 = s == 1 ? 5 : s == 2 ? 12 : 8;
-    Button(c, 132, 278 + 14 * s, 14, 14, 3, off ? C(kDisabled, 6) : C(kScroll, 13), off ? C(kDisabled, 1) : kWhite,
-           off ? kDisabled : kScroll, off ? 2 : s0, off ? 2 : s1);
+    Button(c, 132, 278 + 14 * s, 14, 14, 3, off ? C(kDisabled, 6) : C(kScroll, 13),
+           off ? C(kDisabled, 1) : kWhite, off ? kDisabled : kScroll, off ? 2 : s0, off ? 2 : s1);
   }
   // Size grip: light-shadowed dots in a triangle.
   for (int row = 0; row < 4; ++row)
@@ -389,11 +535,16 @@ void StatusParts(Canvas& c) {
 // A thumb with a coloured accent by state row: 0 normal, 1 hot, 2 pressed, 3 focused, 4 disabled.
 int Accent(int row, int d) {
   switch (row) {
-    case 1: return C(kHot, 4 + 2 * d);
-    case 2: return C(kFocus, 6 + 2 * d);
-    case 3: return C(kFocus, 3 + 2 * d);
-    case 4: return C(kDisabled, 4);
-    default: return C(kGreen, 4 + 3 * d);
+    case 1:
+      return C(kHot, 4 + 2 * d);
+    case 2:
+      return C(kFocus, 6 + 2 * d);
+    case 3:
+      return C(kFocus, 3 + 2 * d);
+    case 4:
+      return C(kDisabled, 4);
+    default:
+      return C(kGreen, 4 + 3 * d);
   }
 }
 
@@ -459,7 +610,9 @@ void ScrollParts(Canvas& c) {
 // One tab at (x, y) of w x h; Side 0 top, 1 bottom, 2 right, 3 left says where its outer edge is.
 // State 0 normal, 1 hot, 2 selected (open towards the page, with a highlight bar outside).
 void Tab(Canvas& c, int x, int y, int w, int h, int side, int state) {
-  auto outer = [&](int i, int j) { return side == 0 ? j : side == 1 ? h - 1 - j : side == 2 ? w - 1 - i : i; };
+  auto outer = [&](int i, int j) {
+    return side == 0 ? j : side == 1 ? h - 1 - j : side == 2 ? w - 1 - i : i;
+  };
   auto across = [&](int i, int j) { return side < 2 ? std::min(i, w - 1 - i) : std::min(j, h - 1 - j); };
   const int length = side < 2 ? h : w;
   Shape(
@@ -515,8 +668,8 @@ Skin Paint(Family F, Sheet S) {
 }
 
 std::vector<Skin> AllSkins() {
-  return {Paint(Family::Blue, Sheet::Main), Paint(Family::Blue, Sheet::Second), Paint(Family::Silver, Sheet::Main),
-          Paint(Family::Silver, Sheet::Second)};
+  return {Paint(Family::Blue, Sheet::Main), Paint(Family::Blue, Sheet::Second),
+          Paint(Family::Silver, Sheet::Main), Paint(Family::Silver, Sheet::Second)};
 }
 
 std::vector<uint8_t> PcxBytes(const Skin& S) {

@@ -13,7 +13,7 @@ enum class Family { Blue, Silver };
 enum class Sheet { Main, Second };
 
 struct Skin {
-  std::string Name;              // the resource name, "XP_MAIN" ...
+  std::string Name;  // the resource name, "XP_MAIN" ...
   int32_t Width = 0, Height = 0;
   std::vector<uint8_t> Indices;  // Height rows of Width palette indices; index 0 is the key colour
   std::vector<uint8_t> Palette;  // 256 RGB triples

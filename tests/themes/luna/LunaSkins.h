@@ -32,19 +32,24 @@ inline const std::vector<Cell>& Cells() {
     std::vector<Cell> c;
     for (Sheet s : {kMain, kSecond}) {
       // Frame pieces: standard, then tool window.
-      Add(c, s, "cap-left", 0, 0, 10, 29), Add(c, s, "cap-mid", 10, 0, 56, 29), Add(c, s, "cap-right", 56, 0, 66, 29);
-      Add(c, s, "bot-left", 0, 57, 3, 60), Add(c, s, "bot-mid", 3, 57, 62, 60), Add(c, s, "bot-right", 63, 57, 66, 60);
+      Add(c, s, "cap-left", 0, 0, 10, 29), Add(c, s, "cap-mid", 10, 0, 56, 29),
+          Add(c, s, "cap-right", 56, 0, 66, 29);
+      Add(c, s, "bot-left", 0, 57, 3, 60), Add(c, s, "bot-mid", 3, 57, 62, 60),
+          Add(c, s, "bot-right", 63, 57, 66, 60);
       Add(c, s, "left-top", 0, 29, 3, 32), Add(c, s, "left", 0, 32, 3, 57);
       Add(c, s, "right-top", 63, 29, 66, 32), Add(c, s, "right", 63, 32, 66, 57);
-      Add(c, s, "tcap-left", 66, 0, 76, 19), Add(c, s, "tcap-mid", 76, 0, 121, 19), Add(c, s, "tcap-right", 121, 0, 131, 19);
-      Add(c, s, "tbot-left", 66, 49, 68, 51), Add(c, s, "tbot-mid", 68, 49, 129, 51), Add(c, s, "tbot-right", 130, 49, 132, 51);
+      Add(c, s, "tcap-left", 66, 0, 76, 19), Add(c, s, "tcap-mid", 76, 0, 121, 19),
+          Add(c, s, "tcap-right", 121, 0, 131, 19);
+      Add(c, s, "tbot-left", 66, 49, 68, 51), Add(c, s, "tbot-mid", 68, 49, 129, 51),
+          Add(c, s, "tbot-right", 130, 49, 132, 51);
       Add(c, s, "tleft-top", 66, 19, 68, 21), Add(c, s, "tleft", 66, 21, 68, 49);
       Add(c, s, "tright-top", 130, 19, 132, 21), Add(c, s, "tright", 130, 21, 132, 49);
       const char* glyphs[8] = {"close", "help", "max", "min", "restore", "rolldown", "tray", "rollup"};
       const char* states[3] = {"normal", "hot", "pressed"};
       for (int g = 0; g < 8; ++g)
         for (int k = 0; k < 3; ++k)
-          Add(c, s, std::string("cb-") + glyphs[g] + "-" + states[k], 21 * k, 70 + 30 * g, 21 * k + 21, 91 + 30 * g);
+          Add(c, s, std::string("cb-") + glyphs[g] + "-" + states[k], 21 * k, 70 + 30 * g, 21 * k + 21,
+              91 + 30 * g);
       for (int k = 0; k < 3; ++k)
         Add(c, s, std::string("tool-close-") + states[k], 66 + 14 * k, 70, 80 + 14 * k, 84);
     }
@@ -52,11 +57,13 @@ inline const std::vector<Cell>& Cells() {
     const char* states[3] = {"normal", "hot", "pressed"};
     const char* panel[3] = {"up", "down", "close"};
     for (int row = 0; row < 3; ++row)
-      for (int k = 0; k < 3; ++k) Add(c, kMain, std::string("panel-") + panel[row] + "-" + std::to_string(k), 134 + 17 * k,
-                                      32 + 17 * row, 151 + 17 * k, 49 + 17 * row);
+      for (int k = 0; k < 3; ++k)
+        Add(c, kMain, std::string("panel-") + panel[row] + "-" + std::to_string(k), 134 + 17 * k,
+            32 + 17 * row, 151 + 17 * k, 49 + 17 * row);
     Add(c, kMain, "grip", 119, 58, 129, 64);
     const char* push[5] = {"normal", "hot", "pressed", "disabled", "focused"};
-    for (int k = 0; k < 5; ++k) Add(c, kMain, std::string("push-") + push[k], 70, 100 + 30 * k, 143, 121 + 30 * k);
+    for (int k = 0; k < 5; ++k)
+      Add(c, kMain, std::string("push-") + push[k], 70, 100 + 30 * k, 143, 121 + 30 * k);
     for (int k = 0; k < 4; ++k) {
       Add(c, kMain, std::string("radio-") + four[k], 152, 102 + 16 * k, 168, 118 + 16 * k);
       Add(c, kMain, std::string("radio-on-") + four[k], 152, 166 + 16 * k, 168, 182 + 16 * k);
@@ -73,7 +80,8 @@ inline const std::vector<Cell>& Cells() {
     const char* mdi[3] = {"min", "restore", "close"};
     for (int col = 0; col < 3; ++col)
       for (int k = 0; k < 3; ++k)
-        Add(c, kMain, std::string("mdi-") + mdi[col] + "-" + states[k], 19 * col, 310 + 19 * k, 19 * col + 19, 329 + 19 * k);
+        Add(c, kMain, std::string("mdi-") + mdi[col] + "-" + states[k], 19 * col, 310 + 19 * k, 19 * col + 19,
+            329 + 19 * k);
     Add(c, kMain, "status-strip", 60, 331, 128, 346);
     Add(c, kMain, "status-separator", 60, 348, 63, 363);
     for (int k = 0; k < 4; ++k) {
@@ -90,13 +98,16 @@ inline const std::vector<Cell>& Cells() {
       Add(c, kSecond, std::string("thumb-v1-") + five[r], 153, 96 + 55 * r, 175, 107 + 55 * r);
       Add(c, kSecond, std::string("thumb-v2-") + five[r], 152, 78 + 55 * r, 174, 89 + 55 * r);
     }
-    for (int k = 0; k < 4; ++k) Add(c, kSecond, "state-" + std::to_string(k), 103, 101 + 18 * k, 121, 119 + 18 * k);
-    for (int k = 0; k < 4; ++k) Add(c, kSecond, std::string("sthumb-") + four[k], 1, 305 + 17 * k, 18, 322 + 17 * k);
+    for (int k = 0; k < 4; ++k)
+      Add(c, kSecond, "state-" + std::to_string(k), 103, 101 + 18 * k, 121, 119 + 18 * k);
+    for (int k = 0; k < 4; ++k)
+      Add(c, kSecond, std::string("sthumb-") + four[k], 1, 305 + 17 * k, 18, 322 + 17 * k);
     Add(c, kSecond, "track-h", 19, 305, 36, 322), Add(c, kSecond, "track-v", 37, 305, 54, 322);
     const char* arrows[4] = {"up", "left", "down", "right"};
     for (int a = 0; a < 4; ++a)
       for (int k = 0; k < 4; ++k)
-        Add(c, kSecond, std::string("arrow-") + arrows[a] + "-" + four[k], 2 + 9 * a, 375 + 9 * k, 11 + 9 * a, 384 + 9 * k);
+        Add(c, kSecond, std::string("arrow-") + arrows[a] + "-" + four[k], 2 + 9 * a, 375 + 9 * k, 11 + 9 * a,
+            384 + 9 * k);
     const char* sides[4] = {"top", "bottom", "right", "left"};
     for (int s = 0; s < 4; ++s) {
       Add(c, kSecond, std::string("tab-") + sides[s] + "-hot", 68 + 21 * s, 344, 89 + 21 * s, 365);

@@ -60,7 +60,8 @@ TEST(LunaTheme, BuiltInSkinsHaveTheirSizesAndKeyedCorners) {
     const TColor close = PixelToColor(t->MainSkin()->GetPixel(10, 75));
     EXPECT_GT(close & 0xFF, (close >> 16) & 0xFF);
   }
-  EXPECT_NE(luna.MainSkin()->GetPixel(33, 14), metal.MainSkin()->GetPixel(33, 14)) << "blue and silver differ";
+  EXPECT_NE(luna.MainSkin()->GetPixel(33, 14), metal.MainSkin()->GetPixel(33, 14))
+      << "blue and silver differ";
 }
 
 // ---------------------------------------------------------------- tables
@@ -73,8 +74,8 @@ TEST(LunaTheme, TablesOfBothThemes) {
   EXPECT_TRUE(luna.IsAvailable());
   EXPECT_TRUE(metal.IsAvailable());
   EXPECT_TRUE(metal.CaptionTextShadow());
-  const int metrics[30] = {3, 2, 29, 19, 10, 21, 21, 14, 14, 4, 4, 3, 3, 3, 22,
-                           17, 16, 16, 16, 16, 11, 22, 4, 22, 17, 17, 2, 21, 15, 11};
+  const int metrics[30] = {3,  2,  29, 19, 10, 21, 21, 14, 14, 4,  4,  3, 3,  3,  22,
+                           17, 16, 16, 16, 16, 11, 22, 4,  22, 17, 17, 2, 21, 15, 11};
   for (int k = 0; k < 30; ++k) {
     EXPECT_EQ(luna.GetMetric(TTeMetricKind(k)), metrics[k]) << k;
     EXPECT_EQ(metal.GetMetric(TTeMetricKind(k)), metrics[k]) << k;
@@ -85,16 +86,14 @@ TEST(LunaTheme, TablesOfBothThemes) {
     int Kind;
     TColor Luna, Metal;
   };
-  const Row rows[] = {{0, scroll, scroll},           {1, scroll, scroll},           {2, 0x000000, 0xFFFFFF},
-                      {3, 0xFFFFFF, 0x800000},       {4, scroll, scroll},           {5, 0xFFFFFF, 0x808080},
-                      {6, 0xF7FBFF, 0xFFF8F8},       {7, 0xC56A31, 0xB8A3A3},       {8, 0x21C321, 0x7B5A5A},
-                      {9, 0xFBFEFE, 0xFBFEFE},       {10, 0xB1C5C5, 0xB1C5C5},      {11, 0xDEEBEF, 0xE4DFE0},
-                      {12, scroll, scroll},          {13, 0x808080, 0x808080},      {14, 0xFFFFFF, 0xFFFFFF},
-                      {15, 0xC56A31, 0xB8A3A3},      {16, 0xFFFFFF, 0xFFFFFF},      {17, 0xC56A31, 0xB8A3A3},
-                      {18, 0x000000, 0x000000},      {19, 0xFFFFFF, 0xFFFFFF},      {20, 0x000000, 0x000000},
-                      {21, 0xFFFFFF, 0xFFFFFF},      {22, 0x808080, 0x808080},      {23, 0x000000, 0x000000},
-                      {24, 0xFFCE95, 0xF0E6E6},      {25, 0xC56A31, 0xADA3A3},      {26, scroll, scroll},
-                      {200, scroll, scroll}};
+  const Row rows[] = {
+      {0, scroll, scroll},      {1, scroll, scroll},      {2, 0x000000, 0xFFFFFF},  {3, 0xFFFFFF, 0x800000},
+      {4, scroll, scroll},      {5, 0xFFFFFF, 0x808080},  {6, 0xF7FBFF, 0xFFF8F8},  {7, 0xC56A31, 0xB8A3A3},
+      {8, 0x21C321, 0x7B5A5A},  {9, 0xFBFEFE, 0xFBFEFE},  {10, 0xB1C5C5, 0xB1C5C5}, {11, 0xDEEBEF, 0xE4DFE0},
+      {12, scroll, scroll},     {13, 0x808080, 0x808080}, {14, 0xFFFFFF, 0xFFFFFF}, {15, 0xC56A31, 0xB8A3A3},
+      {16, 0xFFFFFF, 0xFFFFFF}, {17, 0xC56A31, 0xB8A3A3}, {18, 0x000000, 0x000000}, {19, 0xFFFFFF, 0xFFFFFF},
+      {20, 0x000000, 0x000000}, {21, 0xFFFFFF, 0xFFFFFF}, {22, 0x808080, 0x808080}, {23, 0x000000, 0x000000},
+      {24, 0xFFCE95, 0xF0E6E6}, {25, 0xC56A31, 0xADA3A3}, {26, scroll, scroll},     {200, scroll, scroll}};
   // With both shifts 0 a colour goes through the hue step, which keeps it to 255ths of a turn.
   auto near = [](TColor a, TColor b) {
     for (int s = 0; s < 24; s += 8)
@@ -158,8 +157,10 @@ TEST(LunaTheme, AHueShiftAndBackLeavesNoTrace) {
     skin->ChangeHue(0);
     skin->ChangeBrightness(0);
   }
-  for (int i = 0; i < 190 * 372; ++i) ASSERT_EQ(shifted.MainSkin()->Bits()[i], fresh.MainSkin()->Bits()[i]) << i;
-  for (int i = 0; i < 196 * 435; ++i) ASSERT_EQ(shifted.SecondSkin()->Bits()[i], fresh.SecondSkin()->Bits()[i]) << i;
+  for (int i = 0; i < 190 * 372; ++i)
+    ASSERT_EQ(shifted.MainSkin()->Bits()[i], fresh.MainSkin()->Bits()[i]) << i;
+  for (int i = 0; i < 196 * 435; ++i)
+    ASSERT_EQ(shifted.SecondSkin()->Bits()[i], fresh.SecondSkin()->Bits()[i]) << i;
   EXPECT_EQ(shifted.GetColor(kckMenuBar), TColor(0xFFFFFF));
 }
 
@@ -200,13 +201,14 @@ TEST_F(LunaCells, CaptionPiecesFromTheActiveOrInactiveSkin) {
     const char* Piece;
   };
   // A 200 x 100 window: B = 3, C = 29, K = 10 for the standard frame; T = 2, D = 19 for a tool window.
-  const Probe standard[] = {{5, 14, "cap-left"},   {100, 14, "cap-mid"},  {195, 14, "cap-right"},
-                            {1, 98, "bot-left"},   {100, 98, "bot-mid"},  {198, 98, "bot-right"},
-                            {1, 30, "left-top"},   {1, 60, "left"},       {198, 30, "right-top"},
-                            {198, 60, "right"},    {1, 32, "left"},       {198, 96, "right"}};
-  const Probe tool[] = {{5, 9, "tcap-left"},  {100, 9, "tcap-mid"},  {195, 9, "tcap-right"}, {1, 99, "tbot-left"},
-                        {100, 99, "tbot-mid"}, {198, 99, "tbot-right"}, {1, 20, "tleft-top"},  {1, 60, "tleft"},
-                        {198, 20, "tright-top"}, {198, 60, "tright"}};
+  const Probe standard[] = {{5, 14, "cap-left"}, {100, 14, "cap-mid"}, {195, 14, "cap-right"},
+                            {1, 98, "bot-left"}, {100, 98, "bot-mid"}, {198, 98, "bot-right"},
+                            {1, 30, "left-top"}, {1, 60, "left"},      {198, 30, "right-top"},
+                            {198, 60, "right"},  {1, 32, "left"},      {198, 96, "right"}};
+  const Probe tool[] = {{5, 9, "tcap-left"},  {100, 9, "tcap-mid"},  {195, 9, "tcap-right"},
+                        {1, 99, "tbot-left"}, {100, 99, "tbot-mid"}, {198, 99, "tbot-right"},
+                        {1, 20, "tleft-top"}, {1, 60, "tleft"},      {198, 20, "tright-top"},
+                        {198, 60, "tright"}};
   for (bool active : {true, false}) {
     const Sheet sheet = active ? kMain : kSecond;
     Surface s(200, 100);
@@ -217,7 +219,8 @@ TEST_F(LunaCells, CaptionPiecesFromTheActiveOrInactiveSkin) {
     EXPECT_EQ(s.At(100, 50), kUntouched) << "the client area is not drawn";
     Surface t(200, 100);
     luna.DrawCaption(t.Canvas(), 200, 100, Rect(0, 0, 0, 0), active, kbsToolWindow);
-    for (const Probe& p : tool) EXPECT_EQ(t.At(p.X, p.Y), CellColour(sheet, p.Piece)) << p.Piece << " active " << active;
+    for (const Probe& p : tool)
+      EXPECT_EQ(t.At(p.X, p.Y), CellColour(sheet, p.Piece)) << p.Piece << " active " << active;
   }
   Surface none(200, 100);
   luna.DrawCaption(none.Canvas(), 200, 100, Rect(0, 0, 0, 0), true, kbsNone);
@@ -227,13 +230,16 @@ TEST_F(LunaCells, CaptionPiecesFromTheActiveOrInactiveSkin) {
 TEST_F(LunaCells, CaptionButtonsByKindAndState) {
   TTeThemeLuna luna;
   const std::pair<TTeCaptionButtonKind, const char*> kinds[] = {
-      {kcbClose, "close"},       {kcbHelp, "help"},         {kcbMaximize, "max"}, {kcbMinimize, "min"},
-      {kcbRestore, "restore"},   {kcbRolldown, "rolldown"}, {kcbTray, "tray"},    {kcbRollup, "rollup"}};
+      {kcbClose, "close"},     {kcbHelp, "help"},         {kcbMaximize, "max"}, {kcbMinimize, "min"},
+      {kcbRestore, "restore"}, {kcbRolldown, "rolldown"}, {kcbTray, "tray"},    {kcbRollup, "rollup"}};
   for (bool active : {true, false})
     for (const auto& [kind, name] : kinds)
       for (int state = 0; state < 4; ++state) {
         const bool hot = state & 1, pressed = state & 2;  // pressed wins over hot
-        const std::string cell = std::string("cb-") + name + (pressed ? "-pressed" : hot ? "-hot" : "-normal");
+        const std::string cell = std::string("cb-") + name +
+                                 (pressed ? "-pressed"
+                                  : hot   ? "-hot"
+                                          : "-normal");
         Surface s(40, 40);
         // The rectangle's size is not used: the cell is drawn unscaled at its corner.
         luna.DrawCaptionButton(s.Canvas(), Rect(5, 5, 12, 12), kind, hot, pressed, active, kbsStandard);
@@ -248,7 +254,8 @@ TEST_F(LunaCells, CaptionButtonsByKindAndState) {
   EXPECT_EQ(s.At(15, 15), CellColour(kSecond, "cb-max-pressed")) << "other kinds whatever the border";
   Surface none(40, 40);
   luna.DrawCaptionButton(none.Canvas(), Rect(5, 5, 26, 26), kcbClose, false, false, true, kbsNone);
-  luna.DrawCaptionButton(none.Canvas(), Rect(5, 5, 26, 26), TTeCaptionButtonKind(8), false, false, true, kbsStandard);
+  luna.DrawCaptionButton(none.Canvas(), Rect(5, 5, 26, 26), TTeCaptionButtonKind(8), false, false, true,
+                         kbsStandard);
   EXPECT_EQ(none.At(15, 15), kUntouched);
 }
 
@@ -276,49 +283,70 @@ TEST_F(LunaCells, ButtonsMarksAndSmallButtonsByState) {
   TTeThemeMetalLuna metal;
   std::vector<PartCase> cases;
   auto main = [](const std::string& n) { return CellColour(kMain, n); };
-  const std::pair<TTeDrawState, const char*> push[] = {{kdsNormal, "push-normal"},   {kdsHot, "push-hot"},
-                                                       {kdsPressed, "push-pressed"}, {kdsDisabled, "push-disabled"},
-                                                       {kdsFocused, "push-focused"}, {kdsDefault, "push-focused"},
-                                                       {TTeDrawState(9), "push-normal"}};
-  for (const auto& [state, cell] : push)
-    cases.push_back({cell, [state](TTeThemeLuna& t, TCanvas* c) { t.DrawButton(c, 80, 30, state); }, 40, 15, main(cell)});
+  const std::pair<TTeDrawState, const char*> push[] = {
+      {kdsNormal, "push-normal"},      {kdsHot, "push-hot"},         {kdsPressed, "push-pressed"},
+      {kdsDisabled, "push-disabled"},  {kdsFocused, "push-focused"}, {kdsDefault, "push-focused"},
+      {TTeDrawState(9), "push-normal"}};
+  for (const auto& entry : push) {
+    const TTeDrawState state = entry.first;
+    cases.push_back({entry.second, [state](TTeThemeLuna& t, TCanvas* c) { t.DrawButton(c, 80, 30, state); },
+                     40, 15, main(entry.second)});
+  }
   for (int k = 0; k < 4; ++k) {
     const TTeDrawState st = kStates[k];
     const std::string n = kStateNames[k];
-    cases.push_back({"check-" + n, [st](TTeThemeLuna& t, TCanvas* c) { t.DrawCheckBox(c, Rect(10, 10, 20, 20), st, cbUnchecked); },
-                     18, 18, main("check-" + n)});
-    cases.push_back({"check-on-" + n, [st](TTeThemeLuna& t, TCanvas* c) { t.DrawCheckBox(c, Rect(10, 10, 20, 20), st, cbChecked); },
-                     18, 18, main("check-on-" + n)});
-    cases.push_back({"check-grayed-" + n,
-                     [st](TTeThemeLuna& t, TCanvas* c) { t.DrawCheckBox(c, Rect(10, 10, 20, 20), st, cbGrayed); }, 25, 25,
-                     main("check-grayed-" + n)});
-    cases.push_back({"radio-" + n, [st](TTeThemeLuna& t, TCanvas* c) { t.DrawRadioButton(c, Rect(10, 10, 20, 20), st, false); },
-                     18, 18, main("radio-" + n)});
-    cases.push_back({"radio-on-" + n, [st](TTeThemeLuna& t, TCanvas* c) { t.DrawRadioButton(c, Rect(10, 10, 20, 20), st, true); },
-                     18, 18, main("radio-on-" + n)});
+    cases.push_back(
+        {"check-" + n,
+         [st](TTeThemeLuna& t, TCanvas* c) { t.DrawCheckBox(c, Rect(10, 10, 20, 20), st, cbUnchecked); }, 18,
+         18, main("check-" + n)});
+    cases.push_back(
+        {"check-on-" + n,
+         [st](TTeThemeLuna& t, TCanvas* c) { t.DrawCheckBox(c, Rect(10, 10, 20, 20), st, cbChecked); }, 18,
+         18, main("check-on-" + n)});
+    cases.push_back(
+        {"check-grayed-" + n,
+         [st](TTeThemeLuna& t, TCanvas* c) { t.DrawCheckBox(c, Rect(10, 10, 20, 20), st, cbGrayed); }, 25, 25,
+         main("check-grayed-" + n)});
+    cases.push_back(
+        {"radio-" + n,
+         [st](TTeThemeLuna& t, TCanvas* c) { t.DrawRadioButton(c, Rect(10, 10, 20, 20), st, false); }, 18, 18,
+         main("radio-" + n)});
+    cases.push_back(
+        {"radio-on-" + n,
+         [st](TTeThemeLuna& t, TCanvas* c) { t.DrawRadioButton(c, Rect(10, 10, 20, 20), st, true); }, 18, 18,
+         main("radio-on-" + n)});
     // The combo face's top rows and the arrow centred over it.
-    cases.push_back({"combo-" + n, [st](TTeThemeLuna& t, TCanvas* c) { t.DrawComboButton(c, Rect(10, 10, 25, 40), st); },
+    cases.push_back({"combo-" + n,
+                     [st](TTeThemeLuna& t, TCanvas* c) { t.DrawComboButton(c, Rect(10, 10, 25, 40), st); },
                      17, 11, main("combo-" + n)});
-    cases.push_back({"combo-" + n + " stretched", [st](TTeThemeLuna& t, TCanvas* c) { t.DrawComboButton(c, Rect(10, 10, 25, 40), st); },
+    cases.push_back({"combo-" + n + " stretched",
+                     [st](TTeThemeLuna& t, TCanvas* c) { t.DrawComboButton(c, Rect(10, 10, 25, 40), st); },
                      11, 15, main("combo-" + n)});
-    cases.push_back({"combo-arrow-" + n, [st](TTeThemeLuna& t, TCanvas* c) { t.DrawComboButton(c, Rect(10, 10, 25, 40), st); },
+    cases.push_back({"combo-arrow-" + n,
+                     [st](TTeThemeLuna& t, TCanvas* c) { t.DrawComboButton(c, Rect(10, 10, 25, 40), st); },
                      18, 25, main("combo-arrow-" + n)});
-    cases.push_back({"spin-" + n, [st](TTeThemeLuna& t, TCanvas* c) { t.DrawSpinButton(c, Rect(10, 10, 40, 30), st, 0); },
+    cases.push_back({"spin-" + n,
+                     [st](TTeThemeLuna& t, TCanvas* c) { t.DrawSpinButton(c, Rect(10, 10, 40, 30), st, 0); },
                      25, 20, main("spin-" + n)});
   }
-  cases.push_back({"check state 4 draws nothing",
-                   [](TTeThemeLuna& t, TCanvas* c) { t.DrawCheckBox(c, Rect(10, 10, 20, 20), kdsFocused, cbChecked); }, 18,
-                   18, kUntouched});
-  cases.push_back({"radio other states as normal",
-                   [](TTeThemeLuna& t, TCanvas* c) { t.DrawRadioButton(c, Rect(10, 10, 20, 20), kdsFocused, true); }, 18,
-                   18, main("radio-on-normal")});
-  cases.push_back({"transparent key of a mark",
-                   [](TTeThemeLuna& t, TCanvas* c) { t.DrawCheckBox(c, Rect(10, 10, 20, 20), kdsNormal, cbChecked); }, 10,
-                   10, kUntouched});
+  cases.push_back(
+      {"check state 4 draws nothing",
+       [](TTeThemeLuna& t, TCanvas* c) { t.DrawCheckBox(c, Rect(10, 10, 20, 20), kdsFocused, cbChecked); },
+       18, 18, kUntouched});
+  cases.push_back(
+      {"radio other states as normal",
+       [](TTeThemeLuna& t, TCanvas* c) { t.DrawRadioButton(c, Rect(10, 10, 20, 20), kdsFocused, true); }, 18,
+       18, main("radio-on-normal")});
+  cases.push_back(
+      {"transparent key of a mark",
+       [](TTeThemeLuna& t, TCanvas* c) { t.DrawCheckBox(c, Rect(10, 10, 20, 20), kdsNormal, cbChecked); }, 10,
+       10, kUntouched});
   cases.push_back({"transparent corner of a face",
-                   [](TTeThemeLuna& t, TCanvas* c) { t.DrawButton(c, 80, 30, kdsNormal); }, 0, 0, kUntouched});
+                   [](TTeThemeLuna& t, TCanvas* c) { t.DrawButton(c, 80, 30, kdsNormal); }, 0, 0,
+                   kUntouched});
   cases.push_back({"opaque corner of the tab body",
-                   [](TTeThemeLuna& t, TCanvas* c) { t.DrawTabControlBody(c, Rect(0, 0, 100, 50)); }, 0, 0, kKeyCopied});
+                   [](TTeThemeLuna& t, TCanvas* c) { t.DrawTabControlBody(c, Rect(0, 0, 100, 50)); }, 0, 0,
+                   kKeyCopied});
   // Speed buttons: (flat, state, down) -> face.
   struct Speed {
     bool Flat;
@@ -326,24 +354,29 @@ TEST_F(LunaCells, ButtonsMarksAndSmallButtonsByState) {
     bool Down;
     const char* Face;
   };
-  const Speed speed[] = {{false, kdsNormal, false, "speed-light"},   {false, kdsNormal, true, "speed-down"},
-                         {false, kdsHot, false, "speed-darker"},     {false, kdsHot, true, "speed-down"},
-                         {true, kdsNormal, true, "speed-down"},      {true, kdsHot, false, "speed-light"},
-                         {true, kdsHot, true, "speed-down-hot"},     {true, kdsPressed, false, "speed-darker"},
-                         {true, kdsPressed, true, "speed-darker"},   {false, kdsPressed, false, "speed-darker"},
-                         {true, kdsNormal, false, nullptr},          {false, kdsDisabled, false, nullptr},
+  const Speed speed[] = {{false, kdsNormal, false, "speed-light"}, {false, kdsNormal, true, "speed-down"},
+                         {false, kdsHot, false, "speed-darker"},   {false, kdsHot, true, "speed-down"},
+                         {true, kdsNormal, true, "speed-down"},    {true, kdsHot, false, "speed-light"},
+                         {true, kdsHot, true, "speed-down-hot"},   {true, kdsPressed, false, "speed-darker"},
+                         {true, kdsPressed, true, "speed-darker"}, {false, kdsPressed, false, "speed-darker"},
+                         {true, kdsNormal, false, nullptr},        {false, kdsDisabled, false, nullptr},
                          {true, kdsDisabled, true, nullptr}};
   for (const Speed& sp : speed)
-    cases.push_back({std::string("speed ") + (sp.Face ? sp.Face : "nothing") + " flat " + std::to_string(sp.Flat) +
-                         " state " + std::to_string(sp.State) + " down " + std::to_string(sp.Down),
-                     [sp](TTeThemeLuna& t, TCanvas* c) { t.DrawSpeedButton(c, Rect(10, 10, 50, 40), sp.State, sp.Flat, sp.Down); },
+    cases.push_back({std::string("speed ") + (sp.Face ? sp.Face : "nothing") + " flat " +
+                         std::to_string(sp.Flat) + " state " + std::to_string(sp.State) + " down " +
+                         std::to_string(sp.Down),
+                     [sp](TTeThemeLuna& t, TCanvas* c) {
+                       t.DrawSpeedButton(c, Rect(10, 10, 50, 40), sp.State, sp.Flat, sp.Down);
+                     },
                      20, 20, sp.Face ? main(sp.Face) : kUntouched});
   for (int k = 0; k < 4; ++k) {
     const TTeDrawState st = kStates[k];
     const std::string n = kStateNames[k];
     for (bool down : {false, true})
       cases.push_back({std::string("chevron-") + (down ? "down-" : "") + n,
-                       [st, down](TTeThemeLuna& t, TCanvas* c) { t.DrawSpeedButtonChevron(c, Rect(10, 10, 34, 32), st, false, down); },
+                       [st, down](TTeThemeLuna& t, TCanvas* c) {
+                         t.DrawSpeedButtonChevron(c, Rect(10, 10, 34, 32), st, false, down);
+                       },
                        23, 21, main(std::string("chevron-") + (down ? "down-" : "") + n)});
   }
   RunCases(luna, cases);
@@ -358,65 +391,101 @@ TEST_F(LunaCells, ScrollTabStatusAndOtherSkinnedParts) {
   for (int k = 0; k < 4; ++k) {
     const TTeDrawState st = kStates[k];
     const std::string n = kStateNames[k];
-    cases.push_back({"sthumb-" + n, [st](TTeThemeLuna& t, TCanvas* c) { t.DrawScrollBarThumb(c, Rect(10, 10, 60, 27), sbVertical, st); },
-                     30, 18, second("sthumb-" + n)});
+    cases.push_back(
+        {"sthumb-" + n,
+         [st](TTeThemeLuna& t, TCanvas* c) { t.DrawScrollBarThumb(c, Rect(10, 10, 60, 27), sbVertical, st); },
+         30, 18, second("sthumb-" + n)});
     const std::pair<std::pair<TScrollBarKind, bool>, const char*> arrows[] = {
-        {{sbHorizontal, true}, "left"}, {{sbHorizontal, false}, "right"}, {{sbVertical, true}, "up"}, {{sbVertical, false}, "down"}};
+        {{sbHorizontal, true}, "left"},
+        {{sbHorizontal, false}, "right"},
+        {{sbVertical, true}, "up"},
+        {{sbVertical, false}, "down"}};
     for (const auto& [kindUp, arrow] : arrows) {
       const auto kind = kindUp.first;
       const bool up = kindUp.second;
-      cases.push_back({std::string("arrow-") + arrow + "-" + n,
-                       [=](TTeThemeLuna& t, TCanvas* c) { t.DrawScrollBarButton(c, Rect(10, 10, 27, 27), kind, up, st); }, 18, 18,
-                       second(std::string("arrow-") + arrow + "-" + n)});
-      cases.push_back({std::string("arrow face ") + arrow + "-" + n,
-                       [=](TTeThemeLuna& t, TCanvas* c) { t.DrawScrollBarButton(c, Rect(10, 10, 27, 27), kind, up, st); }, 12, 12,
-                       second("sthumb-" + n)});
+      cases.push_back(
+          {std::string("arrow-") + arrow + "-" + n,
+           [=](TTeThemeLuna& t, TCanvas* c) { t.DrawScrollBarButton(c, Rect(10, 10, 27, 27), kind, up, st); },
+           18, 18, second(std::string("arrow-") + arrow + "-" + n)});
+      cases.push_back(
+          {std::string("arrow face ") + arrow + "-" + n,
+           [=](TTeThemeLuna& t, TCanvas* c) { t.DrawScrollBarButton(c, Rect(10, 10, 27, 27), kind, up, st); },
+           12, 12, second("sthumb-" + n)});
     }
     cases.push_back({"tab scroll left " + n,
-                     [st](TTeThemeLuna& t, TCanvas* c) { t.DrawTabScrollButton(c, Rect(10, 10, 27, 27), true, tpBottom, st); },
+                     [st](TTeThemeLuna& t, TCanvas* c) {
+                       t.DrawTabScrollButton(c, Rect(10, 10, 27, 27), true, tpBottom, st);
+                     },
                      18, 18, second("arrow-left-" + n)});
     cases.push_back({"panel-close-" + std::to_string(k % 3),
-                     [k](TTeThemeLuna& t, TCanvas* c) { t.DrawPanelButton(c, Rect(10, 10, 40, 40), 1, kStates[k % 3], false); },
+                     [k](TTeThemeLuna& t, TCanvas* c) {
+                       t.DrawPanelButton(c, Rect(10, 10, 40, 40), 1, kStates[k % 3], false);
+                     },
                      18, 18, main("panel-close-" + std::to_string(k % 3))});
   }
-  cases.push_back({"track-h", [](TTeThemeLuna& t, TCanvas* c) { t.DrawScrollBarTrack(c, Rect(10, 10, 110, 27), sbHorizontal); }, 60,
-                   18, second("track-h")});
-  cases.push_back({"track-v", [](TTeThemeLuna& t, TCanvas* c) { t.DrawScrollBarTrack(c, Rect(10, 10, 27, 50), sbVertical); }, 18,
-                   30, second("track-v")});
+  cases.push_back(
+      {"track-h",
+       [](TTeThemeLuna& t, TCanvas* c) { t.DrawScrollBarTrack(c, Rect(10, 10, 110, 27), sbHorizontal); }, 60,
+       18, second("track-h")});
+  cases.push_back(
+      {"track-v",
+       [](TTeThemeLuna& t, TCanvas* c) { t.DrawScrollBarTrack(c, Rect(10, 10, 27, 50), sbVertical); }, 18, 30,
+       second("track-v")});
   const char* sides[4] = {"top", "bottom", "right", "left"};
   const TTabPosition positions[4] = {tpTop, tpBottom, tpRight, tpLeft};
   for (int s = 0; s < 4; ++s) {
     const TTabPosition pos = positions[s];
     const std::string side = sides[s];
-    for (const auto& [state, name] : {std::pair{kdsNormal, "normal"}, std::pair{kdsHot, "hot"}, std::pair{kdsFocused, "selected"}})
-      cases.push_back({"tab-" + side + "-" + name, [pos, state](TTeThemeLuna& t, TCanvas* c) { t.DrawTab(c, Rect(10, 10, 70, 31), pos, state); },
-                       40, 20, second("tab-" + side + "-" + name)});
-    cases.push_back({"tab pressed " + side, [pos](TTeThemeLuna& t, TCanvas* c) { t.DrawTab(c, Rect(10, 10, 70, 31), pos, kdsPressed); },
-                     40, 20, kUntouched});
+    for (const auto& entry :
+         {std::pair{kdsNormal, "normal"}, std::pair{kdsHot, "hot"}, std::pair{kdsFocused, "selected"}}) {
+      const TTeDrawState state = entry.first;
+      const std::string cell = "tab-" + side + "-" + entry.second;
+      cases.push_back(
+          {cell,
+           [pos, state](TTeThemeLuna& t, TCanvas* c) { t.DrawTab(c, Rect(10, 10, 70, 31), pos, state); }, 40,
+           20, second(cell)});
+    }
+    cases.push_back(
+        {"tab pressed " + side,
+         [pos](TTeThemeLuna& t, TCanvas* c) { t.DrawTab(c, Rect(10, 10, 70, 31), pos, kdsPressed); }, 40, 20,
+         kUntouched});
   }
-  cases.push_back({"tab-body", [](TTeThemeLuna& t, TCanvas* c) { t.DrawTabControlBody(c, Rect(0, 0, 100, 50)); }, 50, 25,
+  cases.push_back({"tab-body",
+                   [](TTeThemeLuna& t, TCanvas* c) { t.DrawTabControlBody(c, Rect(0, 0, 100, 50)); }, 50, 25,
                    second("tab-body")});
-  cases.push_back({"status-strip", [](TTeThemeLuna& t, TCanvas* c) { t.DrawStatusBar(c, Rect(0, 30, 120, 52)); }, 60, 41,
+  cases.push_back({"status-strip",
+                   [](TTeThemeLuna& t, TCanvas* c) { t.DrawStatusBar(c, Rect(0, 30, 120, 52)); }, 60, 41,
                    main("status-strip")});
-  cases.push_back({"size-grip", [](TTeThemeLuna& t, TCanvas* c) { t.DrawSizeGrip(c, Rect(80, 20, 96, 37)); }, 88, 28,
-                   main("size-grip")});
-  cases.push_back({"status-separator", [](TTeThemeLuna& t, TCanvas* c) { t.DrawStatusPanel(c, Rect(10, 10, 80, 30), nullptr); }, 78,
-                   20, main("status-separator")});
+  cases.push_back({"size-grip", [](TTeThemeLuna& t, TCanvas* c) { t.DrawSizeGrip(c, Rect(80, 20, 96, 37)); },
+                   88, 28, main("size-grip")});
+  cases.push_back({"status-separator",
+                   [](TTeThemeLuna& t, TCanvas* c) { t.DrawStatusPanel(c, Rect(10, 10, 80, 30), nullptr); },
+                   78, 20, main("status-separator")});
   cases.push_back({"status panel without panel: only the separator",
-                   [](TTeThemeLuna& t, TCanvas* c) { t.DrawStatusPanel(c, Rect(10, 10, 80, 30), nullptr); }, 40, 20, kUntouched});
-  cases.push_back({"panel-up-hot", [](TTeThemeLuna& t, TCanvas* c) { t.DrawPanelButton(c, Rect(10, 10, 40, 40), 0, kdsHot, false); },
-                   18, 18, main("panel-up-1")});
-  cases.push_back({"panel-down-pressed", [](TTeThemeLuna& t, TCanvas* c) { t.DrawPanelButton(c, Rect(10, 10, 40, 40), 0, kdsPressed, true); },
-                   18, 18, main("panel-down-2")});
-  cases.push_back({"panel kind 2 arrow up", [](TTeThemeLuna& t, TCanvas* c) { t.DrawPanelButton(c, Rect(10, 10, 40, 40), 2, kdsNormal, true); },
-                   18, 18, main("panel-up-0")});
-  cases.push_back({"grip tiled over the band", [](TTeThemeLuna& t, TCanvas* c) { t.DrawGripBand(c, Rect(0, 0, 60, 30), Rect(5, 5, 45, 25)); },
-                   5 + 10 + 3, 5 + 6 + 3, main("grip")});
+                   [](TTeThemeLuna& t, TCanvas* c) { t.DrawStatusPanel(c, Rect(10, 10, 80, 30), nullptr); },
+                   40, 20, kUntouched});
+  cases.push_back(
+      {"panel-up-hot",
+       [](TTeThemeLuna& t, TCanvas* c) { t.DrawPanelButton(c, Rect(10, 10, 40, 40), 0, kdsHot, false); }, 18,
+       18, main("panel-up-1")});
+  cases.push_back(
+      {"panel-down-pressed",
+       [](TTeThemeLuna& t, TCanvas* c) { t.DrawPanelButton(c, Rect(10, 10, 40, 40), 0, kdsPressed, true); },
+       18, 18, main("panel-down-2")});
+  cases.push_back(
+      {"panel kind 2 arrow up",
+       [](TTeThemeLuna& t, TCanvas* c) { t.DrawPanelButton(c, Rect(10, 10, 40, 40), 2, kdsNormal, true); },
+       18, 18, main("panel-up-0")});
+  cases.push_back(
+      {"grip tiled over the band",
+       [](TTeThemeLuna& t, TCanvas* c) { t.DrawGripBand(c, Rect(0, 0, 60, 30), Rect(5, 5, 45, 25)); },
+       5 + 10 + 3, 5 + 6 + 3, main("grip")});
   const int stateRows[6] = {0, 2, 3, 1, 1, 2};
   for (int st = 0; st < 6; ++st)
-    cases.push_back({"state button " + std::to_string(st),
-                     [st](TTeThemeLuna& t, TCanvas* c) { t.DrawStateButton(c, Rect(10, 10, 50, 40), 0, uint8_t(st)); }, 30, 25,
-                     second("state-" + std::to_string(stateRows[st]))});
+    cases.push_back(
+        {"state button " + std::to_string(st),
+         [st](TTeThemeLuna& t, TCanvas* c) { t.DrawStateButton(c, Rect(10, 10, 50, 40), 0, uint8_t(st)); },
+         30, 25, second("state-" + std::to_string(stateRows[st]))});
   // Track-bar thumbs: (vertical, pointer kind) -> cell family; rows by state.
   const TTeDrawState thumbStates[5] = {kdsNormal, kdsHot, kdsPressed, kdsFocused, kdsDisabled};
   const char* thumbNames[5] = {"normal", "hot", "pressed", "focused", "disabled"};
@@ -424,21 +493,28 @@ TEST_F(LunaCells, ScrollTabStatusAndOtherSkinnedParts) {
     for (int kind = 0; kind < 3; ++kind)
       for (int r = 0; r < 5; ++r) {
         const TTeDrawState st = thumbStates[r];
-        const std::string cell = std::string("thumb-") + (vertical ? "v" : "h") + std::to_string(kind) + "-" + thumbNames[r];
-        cases.push_back({cell, [=](TTeThemeLuna& t, TCanvas* c) { t.DrawTrackBarThumb(c, Rect(10, 10, 12, 12), vertical, uint8_t(kind), st); },
+        const std::string cell =
+            std::string("thumb-") + (vertical ? "v" : "h") + std::to_string(kind) + "-" + thumbNames[r];
+        cases.push_back({cell,
+                         [=](TTeThemeLuna& t, TCanvas* c) {
+                           t.DrawTrackBarThumb(c, Rect(10, 10, 12, 12), vertical, uint8_t(kind), st);
+                         },
                          15, 15, second(cell)});
       }
-  cases.push_back({"thumb kind 3 draws nothing",
-                   [](TTeThemeLuna& t, TCanvas* c) { t.DrawTrackBarThumb(c, Rect(10, 10, 12, 12), false, 3, kdsNormal); }, 15, 15,
-                   kUntouched});
+  cases.push_back(
+      {"thumb kind 3 draws nothing",
+       [](TTeThemeLuna& t, TCanvas* c) { t.DrawTrackBarThumb(c, Rect(10, 10, 12, 12), false, 3, kdsNormal); },
+       15, 15, kUntouched});
   // Menu-bar MDI buttons, stretched into a 19 x 19 box centred in the item.
   struct Mdi {
     uint8_t Kind;
     bool Selected, Hot;
     const char* Cell;
   };
-  const Mdi mdi[] = {{kmkClose, false, false, "mdi-close-normal"}, {kmkRestore, true, true, "mdi-restore-hot"},
-                     {kmkMinimize, true, false, "mdi-min-pressed"}, {kmkClose, true, false, "mdi-close-pressed"}};
+  const Mdi mdi[] = {{kmkClose, false, false, "mdi-close-normal"},
+                     {kmkRestore, true, true, "mdi-restore-hot"},
+                     {kmkMinimize, true, false, "mdi-min-pressed"},
+                     {kmkClose, true, false, "mdi-close-pressed"}};
   for (const Mdi& m : mdi)
     cases.push_back({m.Cell,
                      [m](TTeThemeLuna& t, TCanvas* c) {
@@ -517,7 +593,8 @@ TEST(LunaTheme, DamagedSkinsAreRefusedAndTheThemeDrawsWithoutThem) {
   const Bad bad[] = {
       {"cut in half", with(good, [](std::vector<uint8_t>& v) { v.resize(v.size() / 2); }), "no palette"},
       {"image data cut short",
-       with(good, [](std::vector<uint8_t>& v) { v.erase(v.begin() + 1000, v.end() - 769); }), "data truncated"},
+       with(good, [](std::vector<uint8_t>& v) { v.erase(v.begin() + 1000, v.end() - 769); }),
+       "data truncated"},
       {"header only", with(good, [](std::vector<uint8_t>& v) { v.resize(40); }), "truncated"},
       {"empty", {}, "truncated"},
       {"wrong size", pcx::Write(wrong), "10 x 10, not 190 x 372"},
