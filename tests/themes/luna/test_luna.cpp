@@ -21,16 +21,8 @@ namespace luna {
 using namespace te_test;
 using namespace luna_test;
 
-struct Surface {
-  Surface(int w, int h) {
-    bitmap.SetSize(w, h);
-    bitmap.Fill(0xFF123456);
-    on = std::make_unique<BitmapCanvas>(bitmap);
-  }
-  TCanvas* Canvas() { return &on->Canvas; }
-  TColor At(int x, int y) const { return PixelToColor(bitmap.GetPixel(x, y)); }
-  TTeBitmap bitmap;
-  std::unique_ptr<BitmapCanvas> on;
+struct Surface : ThemeSurface {
+  Surface(int w, int h) : ThemeSurface(w, h, 0xFF123456) {}
 };
 constexpr TColor kUntouched = 0x00563412;
 constexpr TColor kKeyCopied = 0x007F007F;  // a key pixel copied by an opaque draw
