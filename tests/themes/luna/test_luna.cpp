@@ -86,15 +86,12 @@ TEST(LunaTheme, TablesOfBothThemes) {
       {16, 0xFFFFFF, 0xFFFFFF}, {17, 0xC56A31, 0xB8A3A3}, {18, 0x000000, 0x000000}, {19, 0xFFFFFF, 0xFFFFFF},
       {20, 0x000000, 0x000000}, {21, 0xFFFFFF, 0xFFFFFF}, {22, 0x808080, 0x808080}, {23, 0x000000, 0x000000},
       {24, 0xFFCE95, 0xF0E6E6}, {25, 0xC56A31, 0xADA3A3}, {26, scroll, scroll},     {200, scroll, scroll}};
-  // With both shifts 0 a colour goes through the hue step, which keeps it to 255ths of a turn.
-  auto near = [](TColor a, TColor b) {
-    for (int s = 0; s < 24; s += 8)
-      if (std::abs(int((a >> s) & 0xFF) - int((b >> s) & 0xFF)) > 1) return false;
-    return true;
-  };
+  // With both shifts 0 a colour still goes through the hue step, which rounds its hue to 255ths of
+  // a turn: the table value so rounded is the answer, exactly.
+  auto rounded = [](TColor c) { return PixelToColor(::ChangeHue(ColorToPixel(c, 255), 0)); };
   for (const Row& r : rows) {
-    EXPECT_PRED2(near, luna.GetColor(TTeColorKind(r.Kind)), r.Luna) << "Luna kind " << r.Kind;
-    EXPECT_PRED2(near, metal.GetColor(TTeColorKind(r.Kind)), r.Metal) << "MetalLuna kind " << r.Kind;
+    EXPECT_EQ(luna.GetColor(TTeColorKind(r.Kind)), rounded(r.Luna)) << "Luna kind " << r.Kind;
+    EXPECT_EQ(metal.GetColor(TTeColorKind(r.Kind)), rounded(r.Metal)) << "MetalLuna kind " << r.Kind;
   }
   // Greys, white and black come back exactly.
   EXPECT_EQ(luna.GetColor(kckMenuBar), TColor(0xFFFFFF));
