@@ -27,7 +27,10 @@ int32_t StateRow(TTeDrawState State) {
 
 void TTeThemeLuna::SkinFrameCut(TTeBitmap* Skin, TCanvas* Canvas, const TRect& S, const TRect& D, int32_t M,
                                 bool TransparentCorners) {
-  auto into = [&](const TRect& src, const TRect& dst) { Skin->StretchDraw(Canvas, dst, src, false); };
+  // A destination narrower than both margins leaves strips of no or negative size: none is drawn.
+  auto into = [&](const TRect& src, const TRect& dst) {
+    if (!dst.IsEmpty()) Skin->StretchDraw(Canvas, dst, src, false);
+  };
   into(Rect(S.Left + M, S.Top, S.Right - M, S.Top + M), Rect(D.Left + M, D.Top, D.Right - M, D.Top + M));
   into(Rect(S.Left + M, S.Bottom - M, S.Right - M, S.Bottom),
        Rect(D.Left + M, D.Bottom - M, D.Right - M, D.Bottom));

@@ -3,6 +3,7 @@
 // built-in pictures while a test runs.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -139,7 +140,9 @@ constexpr uint8_t kNearKey = 254, kFarKey = 253, kCorner = 252;
 
 // One synthetic picture: key background, each cell filled with its colour and its top-left pixel
 // left in the key colour; the main picture's caption corners are key as the artwork's are.
-inline std::vector<uint8_t> SyntheticSkin(Sheet s, bool KeyAtTopLeft = true) {
+// Patch, when given, repaints pixels (x, y) -> index after the cells.
+using SkinPatch = std::function<void(std::vector<uint8_t>& Px, int W)>;
+inline std::vector<uint8_t> SyntheticSkin(Sheet s, bool KeyAtTopLeft = true, const SkinPatch& Patch = nullptr) {
   const int w = s == kMain ? 190 : 196, h = s == kMain ? 372 : 435;
   std::vector<uint8_t> px(size_t(w * h), 0);
   int n = 2;
@@ -153,6 +156,7 @@ inline std::vector<uint8_t> SyntheticSkin(Sheet s, bool KeyAtTopLeft = true) {
   px[size_t(h - 1) * size_t(w) + 20] = kNearKey;
   px[size_t(h - 1) * size_t(w) + 21] = kFarKey;
   px[0] = KeyAtTopLeft ? 0 : kCorner;
+  if (Patch) Patch(px, w);
   pcx::Picture p = pcx::MakePicture(uint16_t(w), uint16_t(h), px);
   for (int i = 0; i < 256; ++i) {
     p.Palette[size_t(3 * i)] = uint8_t(i);

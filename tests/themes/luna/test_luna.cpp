@@ -515,6 +515,32 @@ TEST_F(LunaCells, ScrollTabStatusAndOtherSkinnedParts) {
   RunCases(luna, cases);
 }
 
+TEST(LunaTheme, SkinFrameCutOfASmallButton) {
+  // The normal push-button cell with 4 x 4 corners in 200, edge strips in 201 and the centre in 202.
+  constexpr uint8_t kCornerIndex = 200, kEdgeIndex = 201, kCentreIndex = 202;
+  ScopedSkins skins({{"XP_MAIN", SyntheticSkin(kMain, true, [](std::vector<uint8_t>& px, int w) {
+                        for (int y = 100; y < 121; ++y)
+                          for (int x = 70; x < 143; ++x) {
+                            const bool edgeX = x < 74 || x >= 139, edgeY = y < 104 || y >= 117;
+                            px[size_t(y * w + x)] = edgeX && edgeY   ? kCornerIndex
+                                                    : edgeX || edgeY ? kEdgeIndex
+                                                                     : kCentreIndex;
+                          }
+                      })}});
+  TTeThemeLuna luna;
+  auto colour = [](uint8_t i) { return TColor(i | 60u << 8 | 0x80u << 16); };
+  Surface s(20, 20);
+  luna.DrawButton(s.Canvas(), 10, 10, kdsNormal);
+  // Corners 0..3 and 6..9, edges and centre 2 wide between them.
+  for (auto [x, y] : {std::pair{0, 0}, std::pair{3, 3}, std::pair{9, 9}, std::pair{6, 0}})
+    EXPECT_EQ(s.At(x, y), colour(kCornerIndex)) << x << "," << y;
+  for (auto [x, y] : {std::pair{4, 0}, std::pair{5, 3}, std::pair{0, 4}, std::pair{9, 5}, std::pair{4, 9}})
+    EXPECT_EQ(s.At(x, y), colour(kEdgeIndex)) << x << "," << y;
+  EXPECT_EQ(s.At(4, 4), colour(kCentreIndex));
+  EXPECT_EQ(s.At(5, 5), colour(kCentreIndex));
+  EXPECT_EQ(s.At(10, 5), kUntouched);
+}
+
 // ---------------------------------------------------------------- parts drawn in colours
 
 TEST(LunaTheme, ColouredPartsAndProgressBlocks) {
