@@ -13,16 +13,8 @@ namespace flat {
 
 using namespace te_test;
 
-struct Surface {
-  Surface(int w, int h) {
-    bitmap.SetSize(w, h);
-    bitmap.Fill(0xFF7F007F);
-    on = std::make_unique<BitmapCanvas>(bitmap);
-  }
-  TCanvas* Canvas() { return &on->Canvas; }
-  TColor At(int x, int y) const { return PixelToColor(bitmap.GetPixel(x, y)); }
-  TTeBitmap bitmap;
-  std::unique_ptr<BitmapCanvas> on;
+struct Surface : ThemeSurface {
+  Surface(int w, int h) : ThemeSurface(w, h, 0xFF7F007F) {}
 };
 constexpr TColor kUntouched = 0x007F007F;
 
