@@ -32,6 +32,7 @@
 #include "serial/CPort.h"
 #include "tests/support/PcxWriter.h"
 #include "tools/instrument_sim/core/Instrument.h"
+#include "tools/luna_skins/LunaSkinArt.h"
 #include "widgets/iAnalogOutput.h"
 #include "widgets/iCheckBox.h"
 #include "widgets/iComponentEditorDialogs.h"
@@ -660,6 +661,13 @@ void PcxSeeds() {
   seed("sixteen-colours", p);
 }
 
+// The skins of "Luna" and "MetalLuna" as the generator paints them, one of each size.
+void LunaSkinSeeds() {
+  using namespace luna_art;
+  Seed("luna_skin", "luna-main", Str(PcxBytes(Paint(Family::Blue, Sheet::Main))));
+  Seed("luna_skin", "metal-second", Str(PcxBytes(Paint(Family::Silver, Sheet::Second))));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -682,6 +690,7 @@ int main(int argc, char** argv) {
     PlotDefinitionSeeds();
     GridSeeds();
     PcxSeeds();
+    LunaSkinSeeds();
   } catch (const Exception& e) {
     std::cerr << "fuzz_make_seeds: " << e.Message << "\n";
     return 1;

@@ -14,6 +14,8 @@
 #include "themes/tethemehighlight.h"
 #include "themes/tethemekde.h"
 #include "themes/tethemelines.h"
+#include "themes/tethemeluna.h"
+#include "themes/tethememetalluna.h"
 #include "themes/tethemeofficexp.h"
 #include "themes/tethemestd.h"
 
@@ -40,6 +42,8 @@ void RegisterThemeClasses() {
   RegisterThemeClass(TTeThemeOfficeXP::ThemeClass());
   RegisterThemeClass(TTeThemeCoolFlat::ThemeClass());
   RegisterThemeClass(TTeThemeStd::ThemeClass());
+  RegisterThemeClass(TTeThemeLuna::ThemeClass());
+  RegisterThemeClass(TTeThemeMetalLuna::ThemeClass());
   RegisterThemeClass(TTeThemeHighlight::ThemeClass());
   RegisterThemeClass(TTeThemeLines::ThemeClass());
 }

@@ -133,16 +133,11 @@ void TTeThemeFlat::DrawCaptionButton(TCanvas* Canvas, const TRect& Rect, TTeCapt
 // ============================================================================ menus
 
 void TTeThemeFlat::MeasureMenuBarItem(TCanvas* Canvas, TTeCustomItem* Item, int32_t& Width, int32_t& Height) {
-  SetThemeFont(this, Canvas, kfkMenuBar);
-  Width = Canvas->TextWidth(Item->GetCaption()) + 12;
-  Height = GetMetric(kmkMenuItemHeight);
+  MeasureBarItem(this, Canvas, Item, Width, Height);
 }
 
 void TTeThemeFlat::MeasurePopupMenuItem(TCanvas* Canvas, TTeCustomItem* Item, int32_t& Width, int32_t& Height) {
-  SetThemeFont(this, Canvas, kfkPopupMenu);
-  Height = Item->IsSeparator() ? 9 : GetMetric(kmkMenuItemHeight);
-  const AnsiString shortCut = Item->GetShortCut() ? ShortCutToText(Item->GetShortCut()) : AnsiString();
-  Width = Canvas->TextWidth(Item->GetCaption()) + Canvas->TextWidth(shortCut) + 64;
+  MeasurePopupItem(this, Canvas, Item, Width, Height);
 }
 
 void TTeThemeFlat::DrawMenuBarBackground(TCanvas* Canvas, int32_t Width, int32_t Height) {
@@ -217,15 +212,7 @@ void TTeThemeFlat::DrawMenuBarSysItem(TCanvas* Canvas, TTeCustomItem* Item, cons
 
 void TTeThemeFlat::DrawPopupMenuItem(TCanvas* Canvas, TTeCustomItem* Item, const TRect& Rect, bool Selected, bool) {
   if (Item->IsSeparator()) return DrawPopupSeparator(Canvas, Rect, GetColor(kckPopupMenu));
-  SetThemeFont(this, Canvas, kfkPopupMenu);
-  if (Selected) {
-    FillRectColor(Canvas, Rect, GetColor(kckPopupSelected));
-    Canvas->GetFont()->SetColor(GetColor(kckPopupSelectedText));
-    DrawFrameRect(Canvas, Rect, GetColor(kckMenuFrame));
-  } else {
-    FillRectColor(Canvas, Rect, GetColor(kckPopupMenu));
-    Canvas->GetFont()->SetColor(GetColor(kckPopupText));
-  }
+  DrawPopupItemFace(this, Canvas, Rect, Selected);
   DrawPopupItemBody(this, Canvas, Item, Rect, GetColor(kckDisabledText));
   if (Item->Count() > 0) DrawSubMenuDot(Canvas, Rect);
 }

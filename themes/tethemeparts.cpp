@@ -47,6 +47,31 @@ void DrawCaptionGlyph(TCanvas* Canvas, const TRect& R, TTeCaptionButtonKind Kind
   }
 }
 
+void MeasureBarItem(TTeTheme* Theme, TCanvas* Canvas, TTeCustomItem* Item, int32_t& Width, int32_t& Height) {
+  SetThemeFont(Theme, Canvas, kfkMenuBar);
+  Width = Canvas->TextWidth(Item->GetCaption()) + 12;
+  Height = Theme->GetMetric(kmkMenuItemHeight);
+}
+
+void MeasurePopupItem(TTeTheme* Theme, TCanvas* Canvas, TTeCustomItem* Item, int32_t& Width, int32_t& Height) {
+  SetThemeFont(Theme, Canvas, kfkPopupMenu);
+  Height = Item->IsSeparator() ? 9 : Theme->GetMetric(kmkMenuItemHeight);
+  const AnsiString shortCut = Item->GetShortCut() ? ShortCutToText(Item->GetShortCut()) : AnsiString();
+  Width = Canvas->TextWidth(Item->GetCaption()) + Canvas->TextWidth(shortCut) + 64;
+}
+
+void DrawPopupItemFace(TTeTheme* Theme, TCanvas* Canvas, const TRect& R, bool Selected) {
+  SetThemeFont(Theme, Canvas, kfkPopupMenu);
+  if (Selected) {
+    FillRectColor(Canvas, R, Theme->GetColor(kckPopupSelected));
+    Canvas->GetFont()->SetColor(Theme->GetColor(kckPopupSelectedText));
+    DrawFrameRect(Canvas, R, Theme->GetColor(kckMenuFrame));
+  } else {
+    FillRectColor(Canvas, R, Theme->GetColor(kckPopupMenu));
+    Canvas->GetFont()->SetColor(Theme->GetColor(kckPopupText));
+  }
+}
+
 void DrawPopupSeparator(TCanvas* Canvas, const TRect& R, TColor Popup) {
   FillRectColor(Canvas, R, Popup);
   FillRectColor(Canvas, Rect(R.Left + 2, R.Top + 4, R.Right - 2, R.Top + 5), clBtnShadow);

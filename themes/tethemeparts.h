@@ -73,6 +73,13 @@ void SetThemeFont(TTeTheme* Theme, TCanvas* Canvas, TTeFontKind Kind);
 // The black glyph of a caption button on the whole rectangle: the window's caption glyphs, the
 // roll-up and roll-down triangles and the tray dot; nothing for other kinds.
 void DrawCaptionGlyph(TCanvas* Canvas, const TRect& R, TTeCaptionButtonKind Kind, bool Pressed);
+// The sizes of menu items in the theme's fonts: a bar item is its caption and 12 pixels wide; a
+// popup item its caption, its shortcut text and 64 pixels, 9 high as a separator.
+void MeasureBarItem(TTeTheme* Theme, TCanvas* Canvas, TTeCustomItem* Item, int32_t& Width, int32_t& Height);
+void MeasurePopupItem(TTeTheme* Theme, TCanvas* Canvas, TTeCustomItem* Item, int32_t& Width, int32_t& Height);
+// A popup item's face in the popup font: selected, the selected colours framed in the menu frame
+// colour, else the popup colours.
+void DrawPopupItemFace(TTeTheme* Theme, TCanvas* Canvas, const TRect& R, bool Selected);
 // A popup separator: the popup colour with one shadow line 4 pixels below the top, 2 in from the sides.
 void DrawPopupSeparator(TCanvas* Canvas, const TRect& R, TColor Popup);
 // What a popup item shows after its background: the image (or the check mark) in the image

@@ -41,6 +41,19 @@ struct BitmapCanvas {
   TCanvas Canvas;
 };
 
+// A bitmap filled with one pixel and a canvas on it, read back as colours: a theme part's target.
+struct ThemeSurface {
+  ThemeSurface(int w, int h, TTePixel background) {
+    bitmap.SetSize(w, h);
+    bitmap.Fill(background);
+    on = std::make_unique<BitmapCanvas>(bitmap);
+  }
+  TCanvas* Canvas() { return &on->Canvas; }
+  TColor At(int x, int y) const { return PixelToColor(bitmap.GetPixel(x, y)); }
+  TTeBitmap bitmap;
+  std::unique_ptr<BitmapCanvas> on;
+};
+
 // One call of the recording library: a background or a text, the class it was opened with.
 struct TStyledPart {
   std::string Class;

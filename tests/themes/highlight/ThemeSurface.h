@@ -2,24 +2,15 @@
 // that untouched pixels show.
 #pragma once
 
-#include <memory>
-
 #include "tests/themed_controls/TeTestUtil.h"
 
 namespace theme_test {
 
 constexpr TColor kUntouched = 0x007F007F;
 
-struct Surface {
-  Surface(int w, int h) {
-    bitmap.SetSize(w, h);
-    bitmap.Fill(0xFF7F007F);
-    on = std::make_unique<te_test::BitmapCanvas>(bitmap);
-  }
-  TCanvas* Canvas() { return &on->Canvas; }
-  TColor At(int x, int y) const { return PixelToColor(bitmap.GetPixel(x, y)); }
-  TTeBitmap bitmap;
-  std::unique_ptr<te_test::BitmapCanvas> on;
+// The shared theme-part surface on the colour no theme draws.
+struct Surface : te_test::ThemeSurface {
+  Surface(int w, int h) : ThemeSurface(w, h, 0xFF7F007F) {}
 };
 
 }  // namespace theme_test

@@ -27,16 +27,8 @@ bool Near(TColor a, TColor b, int tolerance) {
 
 TColor Rgb(TColor c) { return ColorToRGB(c); }
 
-struct Surface {
-  Surface(int w, int h, TTePixel background = 0xFF7F007F) {
-    bitmap.SetSize(w, h);
-    bitmap.Fill(background);
-    on = std::make_unique<BitmapCanvas>(bitmap);
-  }
-  TCanvas* Canvas() { return &on->Canvas; }
-  TColor At(int x, int y) const { return PixelToColor(bitmap.GetPixel(x, y)); }
-  TTeBitmap bitmap;
-  std::unique_ptr<BitmapCanvas> on;
+struct Surface : ThemeSurface {
+  Surface(int w, int h, TTePixel background = 0xFF7F007F) : ThemeSurface(w, h, background) {}
 };
 
 TEST(HighlightTheme, ColourTablesWithZeroShifts) {

@@ -12,6 +12,8 @@
 #include "themes/tethemehighlight.h"
 #include "themes/tethemekde.h"
 #include "themes/tethemelines.h"
+#include "themes/tethemeluna.h"
+#include "themes/tethememetalluna.h"
 #include "themes/tethemestd.h"
 
 namespace {
@@ -64,6 +66,12 @@ void DrawParts(TTeTheme* t, TCanvas* c) {
   t->DrawPopupMenuItem(c, &stop, Rect(620, 42, 760, 65), false, false);
   t->DrawMenuScrollButton(c, Rect(620, 70, 760, 84), 2, true);
   t->DrawMenuBarItem(c, &run, Rect(620, 90, 680, 113), true, false);
+  t->DrawProgressBarFrame(c, Rect(620, 124, 760, 142));
+  t->DrawProgressBar(c, Rect(621, 125, 759, 141), Rect(621, 125, 700, 141), false, false);
+  t->DrawScrollBarButton(c, Rect(620, 150, 637, 167), sbHorizontal, true, kdsNormal);
+  t->DrawScrollBarTrack(c, Rect(637, 150, 743, 167), sbHorizontal);
+  t->DrawScrollBarThumb(c, Rect(660, 150, 700, 167), sbHorizontal, kdsNormal);
+  t->DrawScrollBarButton(c, Rect(743, 150, 760, 167), sbHorizontal, false, kdsHot);
 }
 
 class ThemeSampler : public ui_test::UiTest {};
@@ -76,10 +84,13 @@ TEST_F(ThemeSampler, EveryPartOfEachTheme) {
   TTeThemeCoolFlat cool;
   TTeThemeStd advanced;
   TTeThemeKDE kde;
+  TTeThemeLuna luna;
+  TTeThemeMetalLuna metal;
   for (TTeTheme* theme : {static_cast<TTeTheme*>(&highlight), static_cast<TTeTheme*>(&lines),
                           static_cast<TTeTheme*>(&flat), static_cast<TTeTheme*>(&office),
                           static_cast<TTeTheme*>(&cool), static_cast<TTeTheme*>(&advanced),
-                          static_cast<TTeTheme*>(&kde)}) {
+                          static_cast<TTeTheme*>(&kde), static_cast<TTeTheme*>(&luna),
+                          static_cast<TTeTheme*>(&metal)}) {
     TForm* f = NewForm(780, 240);
     f->SetColor(clWhite);
     f->OnPaint = TNotifyEvent::Lambda([&](TObject*) { DrawParts(theme, f->GetCanvas()); });
