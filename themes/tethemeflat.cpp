@@ -160,21 +160,26 @@ void TTeThemeFlat::DrawMenuBarItem(TCanvas* Canvas, TTeCustomItem* Item, const T
   SetThemeFont(this, Canvas, kfkMenuBar);
   TRect r = Rect;
   Inset(r);
-  const bool onBar = Item->GetHost();
-  FillRectColor(Canvas, r, GetColor(onBar ? kckFace : kckMenuBar));
+  FillRectColor(Canvas, r, GetColor(Item->GetHost() ? kckFace : kckMenuBar));
   Inset(r);
+  PaintMenuBarItemState(Canvas, Item, r, Selected, Hot);
+}
+
+void TTeThemeFlat::PaintMenuBarItemState(TCanvas* Canvas, TTeCustomItem* Item, const TRect& R, bool Selected,
+                                         bool Hot) {
+  const bool onBar = Item->GetHost();
   if (!Selected) {
-    if (onBar) DrawSpeedButton(Canvas, r, kdsNormal, true, false);
+    if (onBar) DrawSpeedButton(Canvas, R, kdsNormal, true, false);
     Canvas->GetFont()->SetColor(GetColor(kckMenuBarText));
   } else if (onBar) {
-    DrawSpeedButton(Canvas, r, Hot ? kdsHot : kdsPressed, true, false);
+    DrawSpeedButton(Canvas, R, Hot ? kdsHot : kdsPressed, true, false);
     Canvas->GetFont()->SetColor(GetColor(kckMenuBarText));
   } else {
-    FillRectColor(Canvas, r, GetColor(Hot ? kckHot : kckMenuBarSelected));
+    FillRectColor(Canvas, R, GetColor(Hot ? kckHot : kckMenuBarSelected));
     Canvas->GetFont()->SetColor(GetColor(kckMenuBarSelectedText));
-    DrawFrameRect(Canvas, r, GetColor(kckMenuFrame));
+    DrawFrameRect(Canvas, R, GetColor(kckMenuFrame));
   }
-  DrawText(Canvas, AnsiToWide(Item->GetCaption()), r, kTextCentre);
+  DrawText(Canvas, AnsiToWide(Item->GetCaption()), R, kTextCentre);
 }
 
 void TTeThemeFlat::DrawMenuBarSysItem(TCanvas* Canvas, TTeCustomItem* Item, const TRect& Rect, bool Selected,

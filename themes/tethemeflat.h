@@ -86,4 +86,6 @@ class TTeThemeFlat : public TTeTheme {
   // The ring a state shows after an inset: sunken when pressed, raised when hot, else none.
   void StateRelief(TCanvas* Canvas, const TRect& Rect, TTeDrawState State, TColor C);
   void DrawText(TCanvas* Canvas, const WideString& Text, TRect Rect, uint32_t Flags);
+  // A menu-bar item's state on its background: the bar's button face, or the selection.
+  void PaintMenuBarItemState(TCanvas* Canvas, TTeCustomItem* Item, const TRect& R, bool Selected, bool Hot);
 };

@@ -298,9 +298,7 @@ void TTeThemeFlat::DrawPanelCaption(TCanvas* Canvas, const TRect& Rect, const Wi
   FillRectColor(Canvas, Rect, GetColor(kckHot));
   CanvasMoveTo(Canvas, Rect.Left, Rect.Bottom);
   DrawLineTo(Canvas, Rect.Right, Rect.Bottom, GetColor(kckFrame));
-  SetThemeFont(this, Canvas, kfkPanelCaption);
-  Canvas->GetFont()->SetColor(GetColor(kckPanelCaptionText));
-  DrawText(Canvas, Text, ::Rect(Rect.Left + 5, Rect.Top, Rect.Right - 5, Rect.Bottom), kTextLeft);
+  DrawPanelCaptionText(this, Canvas, Rect, Text);
 }
 
 void TTeThemeFlat::DrawPanelButton(TCanvas* Canvas, const TRect& Rect, uint8_t Kind, TTeDrawState State,

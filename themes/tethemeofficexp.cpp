@@ -58,19 +58,7 @@ void TTeThemeOfficeXP::DrawMenuBarItem(TCanvas* Canvas, TTeCustomItem* Item, con
   FillRectColor(Canvas, Rect, GetColor(kckMenuBar));
   TRect r = Rect;
   Inset(r);
-  const bool onBar = Item->GetHost();
-  if (!Selected) {
-    if (onBar) DrawSpeedButton(Canvas, r, kdsNormal, true, false);
-    Canvas->GetFont()->SetColor(GetColor(kckMenuBarText));
-  } else if (onBar) {
-    DrawSpeedButton(Canvas, r, Hot ? kdsHot : kdsPressed, true, false);
-    Canvas->GetFont()->SetColor(GetColor(kckMenuBarText));
-  } else {
-    FillRectColor(Canvas, r, GetColor(Hot ? kckHot : kckMenuBarSelected));
-    Canvas->GetFont()->SetColor(GetColor(kckMenuBarSelectedText));
-    DrawFrameRect(Canvas, r, GetColor(kckMenuFrame));
-  }
-  DrawText(Canvas, AnsiToWide(Item->GetCaption()), r, kTextCentre);
+  PaintMenuBarItemState(Canvas, Item, r, Selected, Hot);
 }
 
 void TTeThemeOfficeXP::DrawPopupMenuItem(TCanvas* Canvas, TTeCustomItem* Item, const TRect& Rect, bool Selected,
@@ -304,9 +292,7 @@ void TTeThemeOfficeXP::DrawPanelCaption(TCanvas* Canvas, const TRect& Rect, cons
   FillRectColor(Canvas, Rect, GetColor(kckFace));
   CanvasMoveTo(Canvas, Rect.Left, Rect.Bottom);
   DrawLineTo(Canvas, Rect.Right, Rect.Bottom, GetColor(kckFrame));
-  SetThemeFont(this, Canvas, kfkPanelCaption);
-  Canvas->GetFont()->SetColor(GetColor(kckPanelCaptionText));
-  DrawText(Canvas, Text, ::Rect(Rect.Left + 5, Rect.Top, Rect.Right - 5, Rect.Bottom), kTextLeft);
+  DrawPanelCaptionText(this, Canvas, Rect, Text);
 }
 
 void TTeThemeOfficeXP::DrawPanelButton(TCanvas* Canvas, const TRect& Rect, uint8_t Kind, TTeDrawState State,
