@@ -309,11 +309,7 @@ void TTeThemeFlat::DrawPanelButton(TCanvas* Canvas, const TRect& Rect, uint8_t K
   Inset(r);
   FillRectColor(Canvas, r, c);
   StateRelief(Canvas, r, State, c);
-  const UINT pushed = State == kdsPressed ? DFCS_PUSHED : 0;
-  if (Kind == 1)
-    DrawFrameControlGlyph(Canvas, r, DFC_CAPTION, DFCS_CAPTIONCLOSE | pushed, clBlack);
-  else
-    DrawFrameControlGlyph(Canvas, r, DFC_SCROLL, (ArrowDown ? DFCS_SCROLLDOWN : DFCS_SCROLLUP) | pushed, clBlack);
+  DrawPanelButtonGlyph(Canvas, r, Kind, State, ArrowDown);
 }
 
 void TTeThemeFlat::DrawFlatFace(TCanvas* Canvas, const TRect& Rect) { FillRectColor(Canvas, Rect, GetColor(kckFace)); }

@@ -266,26 +266,7 @@ void TTeThemeOfficeXP::DrawTrackBarThumb(TCanvas* Canvas, const TRect& Rect, boo
 void TTeThemeOfficeXP::DrawProgressBar(TCanvas* Canvas, const TRect& Rect, const TRect& BarRect, bool Vertical,
                                        bool Smooth) {
   // Flat's blocks, each a hot box with a navy outline.
-  TBitmap layout;
-  const TColor hot = GetColor(kckHot), navy = GetColor(kckMenuFrame);
-  if (Smooth) {
-    FillRectColor(Canvas, BarRect, hot);
-    DrawFrameRect(Canvas, BarRect, navy);
-    return;
-  }
-  DrawProgressBlocks(Canvas, Rect, BarRect, Vertical, false, hot);
-  // The same blocks again for their outlines: a block is where the fill just went.
-  const auto b = Vertical ? 0 : int32_t(std::nearbyint(Rect.Height() * 0.64));
-  const int32_t p = Vertical ? int32_t(std::nearbyint(Rect.Width() * 0.64)) + 2 : b + 2;
-  const int32_t n = Vertical ? BarRect.Height() / p : BarRect.Width() / p;
-  if (n == 0) return;
-  for (int32_t k = 0; k <= n; ++k) {
-    TRect block = Vertical ? ::Rect(Rect.Left, Rect.Bottom - k * p - (p - 2), Rect.Right, Rect.Bottom - k * p)
-                           : ::Rect(Rect.Left + k * p, Rect.Top, Rect.Left + k * p + b, Rect.Bottom);
-    block.Left = std::max(block.Left, Rect.Left), block.Top = std::max(block.Top, Rect.Top);
-    block.Right = std::min(block.Right, Rect.Right), block.Bottom = std::min(block.Bottom, Rect.Bottom);
-    if (!block.IsEmpty()) DrawFrameRect(Canvas, block, navy);
-  }
+  DrawProgressBlocks(Canvas, Rect, BarRect, Vertical, Smooth, GetColor(kckHot), GetColor(kckMenuFrame));
 }
 
 void TTeThemeOfficeXP::DrawPanelCaption(TCanvas* Canvas, const TRect& Rect, const WideString& Text) {
@@ -303,11 +284,7 @@ void TTeThemeOfficeXP::DrawPanelButton(TCanvas* Canvas, const TRect& Rect, uint8
   Inset(r);
   FillRectColor(Canvas, r, c);
   if (State == kdsPressed) SunkenRing(Canvas, r, c, 30);
-  const UINT pushed = State == kdsPressed ? DFCS_PUSHED : 0;
-  if (Kind == 1)
-    DrawFrameControlGlyph(Canvas, r, DFC_CAPTION, DFCS_CAPTIONCLOSE | pushed, clBlack);
-  else
-    DrawFrameControlGlyph(Canvas, r, DFC_SCROLL, (ArrowDown ? DFCS_SCROLLDOWN : DFCS_SCROLLUP) | pushed, clBlack);
+  DrawPanelButtonGlyph(Canvas, r, Kind, State, ArrowDown);
 }
 
 void TTeThemeOfficeXP::DrawGripBand(TCanvas* Canvas, const TRect& Rect, const TRect& BandRect) {

@@ -147,12 +147,17 @@ void DrawRingedFrame(TCanvas* Canvas, const TRect& R, TColor Ring, TColor Outlin
   }
 }
 
-void DrawProgressBlocks(TCanvas* Canvas, const TRect& R, const TRect& Bar, bool Vertical, bool Smooth, TColor C) {
-  if (Smooth) return FillRectColor(Canvas, Bar, C);
+void DrawProgressBlocks(TCanvas* Canvas, const TRect& R, const TRect& Bar, bool Vertical, bool Smooth, TColor C,
+                        TColor Outline) {
+  auto block = [&](const TRect& b) {
+    FillRectColor(Canvas, b, C);
+    if (Outline != clNone) DrawFrameRect(Canvas, b, Outline);
+  };
+  if (Smooth) return block(Bar);
   auto clipped = [&](TRect b) {
     b.Left = std::max(b.Left, R.Left), b.Top = std::max(b.Top, R.Top);
     b.Right = std::min(b.Right, R.Right), b.Bottom = std::min(b.Bottom, R.Bottom);
-    if (!b.IsEmpty()) FillRectColor(Canvas, b, C);
+    if (!b.IsEmpty()) block(b);
   };
   if (!Vertical) {
     const auto b = int32_t(std::nearbyint(R.Height() * 0.64));
@@ -215,6 +220,14 @@ TRect PageStrip(const TRect& R, TTabPosition Position) {
     case tpRight: strip.Right = strip.Left + 2; break;
   }
   return strip;
+}
+
+void DrawPanelButtonGlyph(TCanvas* Canvas, const TRect& R, uint8_t Kind, TTeDrawState State, bool ArrowDown) {
+  const UINT pushed = State == kdsPressed ? DFCS_PUSHED : 0;
+  if (Kind == 1)
+    DrawFrameControlGlyph(Canvas, R, DFC_CAPTION, DFCS_CAPTIONCLOSE | pushed, clBlack);
+  else
+    DrawFrameControlGlyph(Canvas, R, DFC_SCROLL, (ArrowDown ? DFCS_SCROLLDOWN : DFCS_SCROLLUP) | pushed, clBlack);
 }
 
 void DrawPanelCaptionText(TTeTheme* Theme, TCanvas* Canvas, const TRect& R, const WideString& Text) {

@@ -98,7 +98,11 @@ void DrawMenuArrow(TCanvas* Canvas, const TRect& R, uint8_t Direction, TColor C)
 // Rings rings of Ring inside it.
 void DrawRingedFrame(TCanvas* Canvas, const TRect& R, TColor Ring, TColor Outline, int32_t Rings);
 // The blocks (or, Smooth, the plain bar) of a progress bar in C.
-void DrawProgressBlocks(TCanvas* Canvas, const TRect& R, const TRect& Bar, bool Vertical, bool Smooth, TColor C);
+// With an Outline other than clNone each block (or the plain bar) is outlined in it too.
+void DrawProgressBlocks(TCanvas* Canvas, const TRect& R, const TRect& Bar, bool Vertical, bool Smooth, TColor C,
+                        TColor Outline = clNone);
+// The black glyph of a panel button: a close cross (Kind 1) or an arrow up or down.
+void DrawPanelButtonGlyph(TCanvas* Canvas, const TRect& R, uint8_t Kind, TTeDrawState State, bool ArrowDown);
 // The five corners of a pointed track-bar thumb (PointerKind 1 or 2).
 std::vector<TPoint> ThumbPentagon(const TRect& R, bool Vertical, uint8_t PointerKind);
 // The colour of a state button (0 to 5) and whether it is sunken.
