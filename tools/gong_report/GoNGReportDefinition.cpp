@@ -83,7 +83,10 @@ void BuildGoNGReport(TfrReport* Report) {
   title->Font->SetSize(16);
   title->Font->SetStyle(TFontStyles{fsBold});
   AddMemo(page, "Memo2", "Date: [DATE]", 40, TitleTop + 44, 340, 22, frtaLeft | frtaMiddle, false);
-  AddMemo(page, "Memo3", "Time: [TIME]", 380, TitleTop + 44, 340, 22, frtaRight | frtaMiddle, false);
+  TfrMemoView* time =
+      AddMemo(page, "Memo3", "Time: [TIME]", 380, TitleTop + 44, 340, 22, frtaRight | frtaMiddle, false);
+  // The time of the build alone: as a date-time its empty date part would show too.
+  time->FormatCode = frFmtTime << frFmtCategoryShift;
 
   AddBand(page, "Band2", btColumnHeader, HeaderTop, HeaderHeight);
   for (const Column& c : Columns) {
