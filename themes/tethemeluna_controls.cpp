@@ -6,6 +6,7 @@
 #include "platform/os/gdi/Gdi.h"
 #include "platform/runtime/Strings.h"
 #include "themed_controls/te_menus.h"
+#include "themed_controls/te_statusbar.h"
 #include "themes/tethemeluna.h"
 #include "themes/tethemeparts.h"
 
@@ -309,7 +310,10 @@ void TTeThemeLuna::DrawSizeGrip(TCanvas* Canvas, const TRect& Rect) {
 
 // The strip under a panel spans the whole bar, which a panel reaches only through a status bar of
 // the themed controls; without one the separator alone is drawn.
-void TTeThemeLuna::DrawStatusPanel(TCanvas* Canvas, const TRect& Rect, TTeStatusPanel*) {
+void TTeThemeLuna::DrawStatusPanel(TCanvas* Canvas, const TRect& Rect, TTeStatusPanel* Panel) {
+  // A panel of a bar lies on the strip stretched over the whole bar.
+  if (TTeCustomStatusBar* bar = Panel ? Panel->GetStatusBar() : nullptr)
+    main_->StretchDraw(Canvas, ::Rect(0, 0, bar->Width(), bar->Height()), ::Rect(60, 331, 128, 346), false);
   main_->StretchDraw(Canvas, ::Rect(Rect.Right - 3, Rect.Top, Rect.Right, Rect.Bottom),
                      ::Rect(60, 348, 63, 363), true);
 }

@@ -12,6 +12,7 @@
 #include "tests/themes/luna/LunaSkins.h"
 #include "themed_controls/te_menus.h"
 #include "themes/ksthemeengine.h"
+#include "themed_controls/te_statusbar.h"
 #include "themes/tethemeluna.h"
 #include "themes/tethememetalluna.h"
 
@@ -453,6 +454,13 @@ TEST_F(LunaCells, ScrollTabStatusAndOtherSkinnedParts) {
   cases.push_back({"status panel without panel: only the separator",
                    [](TTeThemeLuna& t, TCanvas* c) { t.DrawStatusPanel(c, Rect(10, 10, 80, 30), nullptr); },
                    40, 20, kUntouched});
+  cases.push_back({"a panel of a bar lies on the strip stretched over the whole bar",
+                   [](TTeThemeLuna& t, TCanvas* c) {
+                     TTeCustomStatusBar bar(nullptr);
+                     bar.SetBounds(0, 0, 120, 22);
+                     t.DrawStatusPanel(c, Rect(10, 0, 80, 22), bar.GetPanels()->Add());
+                   },
+                   100, 11, main("status-strip")});
   cases.push_back(
       {"panel-up-hot",
        [](TTeThemeLuna& t, TCanvas* c) { t.DrawPanelButton(c, Rect(10, 10, 40, 40), 0, kdsHot, false); }, 18,
