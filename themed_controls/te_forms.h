@@ -335,6 +335,8 @@ class TTeCustomForm : public TTeHook {
   void DoPaintClientBackground();
   // Window states: the commands, the deferred messages and the follow-ups (window states).
   void WindowStateMessage(TMessage& Message);
+  // The command that takes the form into Value.
+  void RunStateCommand(TTeWindowState Value);
   // Loaded: a state read from the window definition waits below the screen for the posted
   // message that applies it.
   void ApplyPendingState();

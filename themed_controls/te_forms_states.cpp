@@ -99,22 +99,8 @@ void TTeCustomForm::WindowStateMessage(TMessage& Message) {
       break;
     case TE_APPLYSTATE:
       Handled();
-      switch (Message.WParam) {
-        case kwsMaximized:
-          Maximize();
-          break;
-        case kwsMinimized:
-          Minimize();
-          break;
-        case kwsRollup:
-          Rollup();
-          break;
-        case kwsTray:
-          MinimizeToTray();
-          break;
-        default:
-          break;
-      }
+      // A pending normal state needs no command.
+      if (Message.WParam != kwsNormal && Message.WParam <= kwsTray) RunStateCommand(TTeWindowState(Message.WParam));
       break;
     case WM_SYSCOMMAND: {
       const WPARAM command = Message.WParam & 0xFFF0;
@@ -165,22 +151,16 @@ void TTeCustomForm::SetWindowState(TTeWindowState Value) {
     hasPendingState_ = Value != kwsNormal;
     return;
   }
+  RunStateCommand(Value);
+}
+
+void TTeCustomForm::RunStateCommand(TTeWindowState Value) {
   switch (Value) {
-    case kwsNormal:
-      Restore();
-      break;
-    case kwsMaximized:
-      Maximize();
-      break;
-    case kwsMinimized:
-      Minimize();
-      break;
-    case kwsRollup:
-      Rollup();
-      break;
-    case kwsTray:
-      MinimizeToTray();
-      break;
+    case kwsNormal: return Restore();
+    case kwsMaximized: return Maximize();
+    case kwsMinimized: return Minimize();
+    case kwsRollup: return Rollup();
+    case kwsTray: return MinimizeToTray();
   }
 }
 

@@ -110,17 +110,6 @@ void PumpFor(Turn turn, int ms) {
   PumpUntil(turn, [&] { return std::chrono::steady_clock::now() >= until; });
 }
 
-// The pixels our window manager drew for the top-level window hwnd (0x00RRGGBB), row by row;
-// empty when there are none.
-inline std::vector<uint32_t> WindowSurfacePixels(HWND hwnd) {
-  std::vector<uint32_t> out;
-  const TSurface* s = TopLevelSurface(hwnd);
-  if (!s) return out;
-  for (int32_t y = 0; y < s->Height; ++y)
-    for (int32_t x = 0; x < s->Width; ++x) out.push_back(s->Row(y)[x] & 0xFFFFFF);
-  return out;
-}
-
 // The pixels in which the X server's screen differs from what our window manager drew for the
 // top-level window hwnd; -1 when either could not be read.
 inline int ScreenDifferences(HWND hwnd) {

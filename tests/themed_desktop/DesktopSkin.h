@@ -17,7 +17,7 @@ namespace desktop_skin {
 
 inline void Turn() { Application->ProcessMessages(); }
 
-inline std::string At(TPoint p) { return std::to_string(p.X) + " " + std::to_string(p.Y); }
+inline std::string At(TPoint p) { return XPoint(p); }
 
 inline TRect WindowRectOf(HWND Wnd) {
   RECT r{};
@@ -26,14 +26,7 @@ inline TRect WindowRectOf(HWND Wnd) {
 }
 
 // The window's own pixels, as drawn (0x00RRGGBB).
-inline std::vector<uint32_t> Pixels(HWND Wnd) {
-  std::vector<uint32_t> out;
-  const TSurface* s = TopLevelSurface(Wnd);
-  if (!s) return out;
-  for (int32_t y = 0; y < s->Height; ++y)
-    for (int32_t x = 0; x < s->Width; ++x) out.push_back(s->Row(y)[x] & 0xFFFFFF);
-  return out;
-}
+inline std::vector<uint32_t> Pixels(HWND Wnd) { return WindowPixels(Wnd); }
 
 // Runs an xdotool command from another thread a little later, as a person would act while the UI
 // thread runs a modal loop (a menu).  Should nothing end the loop, Fallback (another xdotool

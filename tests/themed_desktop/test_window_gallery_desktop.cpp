@@ -24,7 +24,7 @@ std::vector<uint32_t> ShowWindowStates(const std::string& Suffix) {
   HWND wnd = w.Form->Handle();
   const bool desktop = GetDisplayDriver() && std::string(GetDisplayDriver()->Name()) != "headless";
   SaveWindowPng(wnd, OutputPath(("window-gallery-normal-" + Suffix + ".png").c_str()).c_str());
-  std::vector<uint32_t> normal = WindowSurfacePixels(wnd);
+  std::vector<uint32_t> normal = WindowPixels(wnd);
   if (desktop) {
     EXPECT_EQ(ScreenDifferences(wnd), 0) << "normal: the X server shows other pixels than were drawn";
   }
