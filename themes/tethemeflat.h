@@ -88,4 +88,6 @@ class TTeThemeFlat : public TTeTheme {
   void DrawText(TCanvas* Canvas, const WideString& Text, TRect Rect, uint32_t Flags);
   // A menu-bar item's state on its background: the bar's button face, or the selection.
   void PaintMenuBarItemState(TCanvas* Canvas, TTeCustomItem* Item, const TRect& R, bool Selected, bool Hot);
+  // A panel caption on Fill with the frame line below it.
+  void PaintPanelCaption(TCanvas* Canvas, const TRect& Rect, const WideString& Text, TColor Fill);
 };

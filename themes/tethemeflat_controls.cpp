@@ -295,7 +295,11 @@ void TTeThemeFlat::DrawPanel(TCanvas* Canvas, const TRect& Rect, bool Border, ui
 }
 
 void TTeThemeFlat::DrawPanelCaption(TCanvas* Canvas, const TRect& Rect, const WideString& Text) {
-  FillRectColor(Canvas, Rect, GetColor(kckHot));
+  PaintPanelCaption(Canvas, Rect, Text, GetColor(kckHot));
+}
+
+void TTeThemeFlat::PaintPanelCaption(TCanvas* Canvas, const TRect& Rect, const WideString& Text, TColor Fill) {
+  FillRectColor(Canvas, Rect, Fill);
   CanvasMoveTo(Canvas, Rect.Left, Rect.Bottom);
   DrawLineTo(Canvas, Rect.Right, Rect.Bottom, GetColor(kckFrame));
   DrawPanelCaptionText(this, Canvas, Rect, Text);

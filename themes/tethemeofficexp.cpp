@@ -270,10 +270,7 @@ void TTeThemeOfficeXP::DrawProgressBar(TCanvas* Canvas, const TRect& Rect, const
 }
 
 void TTeThemeOfficeXP::DrawPanelCaption(TCanvas* Canvas, const TRect& Rect, const WideString& Text) {
-  FillRectColor(Canvas, Rect, GetColor(kckFace));
-  CanvasMoveTo(Canvas, Rect.Left, Rect.Bottom);
-  DrawLineTo(Canvas, Rect.Right, Rect.Bottom, GetColor(kckFrame));
-  DrawPanelCaptionText(this, Canvas, Rect, Text);
+  PaintPanelCaption(Canvas, Rect, Text, GetColor(kckFace));
 }
 
 void TTeThemeOfficeXP::DrawPanelButton(TCanvas* Canvas, const TRect& Rect, uint8_t Kind, TTeDrawState State,
