@@ -37,6 +37,18 @@
 #include "widgets/iCheckBox.h"
 #include "widgets/iComponentEditorDialogs.h"
 #include "widgets/iKnob.h"
+#include "themes/ksthemebuttons.h"
+#include "themes/ksthemecheckboxs.h"
+#include "themes/ksthemecomboboxs.h"
+#include "themes/ksthemeedits.h"
+#include "themes/ksthemeengine.h"
+#include "themes/ksthemeforms.h"
+#include "themes/ksthemegroupboxs.h"
+#include "themes/ksthemelabels.h"
+#include "themes/ksthemespeedbuttons.h"
+#include "themes/ksthemespinedit.h"
+#include "themes/ksthemestatusbar.h"
+#include "themes/ksthemetabs.h"
 #include "widgets/iLedRectangle.h"
 #include "widgets/iOPCItem.h"
 #include "widgets/iRadioGroup.h"
@@ -668,6 +680,69 @@ void LunaSkinSeeds() {
   Seed("luna_skin", "metal-second", Str(PcxBytes(Paint(Family::Silver, Sheet::Second))));
 }
 
+// A window on the themed controls as the program's windows are: the engine with its stored theme,
+// the frame, and a control of each kind with the values a definition stores for it.
+void ThemedDefinitionSeeds() {
+  fuzz::StartUi();
+  RegisterThemeClasses();
+  for (const TTeThemeClass* cls : ThemeClassList()) {
+    if (cls->GetName() != "Lines" && cls->GetName() != "Highlight") continue;
+    TForm* f = TCustomForm::CreateNew<TForm>(Application);
+    f->SetName("ThemedForm");
+    f->SetBounds(0, 0, 320, 240);
+    auto* engine = new TTeThemeEngine(f);
+    engine->SetName("Engine1");
+    engine->SetThemeClass(*cls);
+    auto* frame = new TTeThemeForm(f);
+    frame->SetName("Frame1");
+    frame->SetThemeEngine(engine);
+    int32_t top = 4;
+    auto place = [&](auto* c, const char* name, int32_t height) {
+      c->SetName(name);
+      c->SetParent(f);
+      c->SetBounds(4, top, 150, height);
+      c->SetThemeEngine(engine);
+      top += height + 2;
+      return c;
+    };
+    place(new TTeThemeButton(f), "Ok", 25)->SetCaption(u"Ok");
+    place(new TTeThemeCheckBox(f), "Check", 17)->SetChecked(true);
+    place(new TTeThemeRadioButton(f), "Radio", 17)->SetCaption(u"Radio");
+    place(new TTeThemeLabel(f), "Label1", 13)->SetCaption(u"Label");
+    place(new TTeThemeEdit(f), "Edit1", 21)->SetText("12.5");
+    place(new TTeThemeSpinEdit(f), "Passes", 21)->SetValue(3);
+    place(new TTeThemeSpeedButton(f), "Speed", 22)->SetCaption(u"S");
+    auto* combo = place(new TTeThemeComboBox(f), "Combo", 21);
+    combo->GetItems()->SetCommaText("9600,19200,38400");
+    auto* runs = place(new TTeThemeRadioGroup(f), "Runs", 60);
+    runs->GetItems()->SetCommaText("Scan,Program,GoNG");
+    runs->SetItemIndex(1);
+    auto* pages = new TTeThemePageControl(f);
+    pages->SetName("Pages");
+    pages->SetParent(f);
+    pages->SetBounds(160, 4, 150, 120);
+    pages->SetThemeEngine(engine);
+    for (const char* name : {"Sheet1", "Sheet2"}) {
+      auto* sheet = new TTeCustomTabSheet(f);
+      sheet->SetName(name);
+      sheet->SetTabControl(pages);
+      sheet->SetCaption(name);
+    }
+    auto* status = new TTeThemeStatusBar(f);
+    status->SetName("Status");
+    status->SetParent(f);
+    status->SetThemeEngine(engine);
+    for (const char* text : {"COM1", "9600"}) {
+      TTeStatusPanel* panel = status->GetPanels()->Add();
+      panel->SetText(AnsiString(text));
+      panel->SetWidth(60);
+    }
+    Seed("themed_definitions", cls->GetName(), WriteComponentText(f));
+    f->Free();
+    fuzz::PumpUi();
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -691,6 +766,7 @@ int main(int argc, char** argv) {
     GridSeeds();
     PcxSeeds();
     LunaSkinSeeds();
+    ThemedDefinitionSeeds();
   } catch (const Exception& e) {
     std::cerr << "fuzz_make_seeds: " << e.Message << "\n";
     return 1;

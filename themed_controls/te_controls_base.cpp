@@ -238,13 +238,21 @@ void PaintThroughBuffer(C* Control, TCanvas* Canvas, int32_t W, int32_t H, bool 
       b = std::move(spare);
     } else {
       b.Bitmap = std::make_unique<TTeBitmap>();
-      b.Bitmap->SetSize(W, H);
+      // A control too large for a bitmap of its own (a damaged definition) paints straight onto
+      // its canvas rather than raising at every paint.
+      try {
+        b.Bitmap->SetSize(W, H);
+      } catch (const EOutOfResources&) {
+        b.Bitmap.reset();
+      }
     }
-    own = b.Bitmap.get();
-    b.Saved = SaveDC(own->DC());
-    // Zero otherwise, as a new bitmap starts.
-    own->Fill(FillKey ? KeyPixel : 0);
-    buffer = own;
+    if (b.Bitmap) {
+      own = b.Bitmap.get();
+      b.Saved = SaveDC(own->DC());
+      // Zero otherwise, as a new bitmap starts.
+      own->Fill(FillKey ? KeyPixel : 0);
+      buffer = own;
+    }
   }
   if (buffer) Canvas->SetHandle(buffer->DC());
   AssignFont(Control->PaintFont(), Control->GetFont());

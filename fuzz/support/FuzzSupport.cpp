@@ -63,6 +63,10 @@ void StartUi() {
   static TClockScope scope(clock);
   StartDisplay(TDisplayKind::Headless);
   Application->Initialize();
+  // An exception that escapes a window's message handling would wait in a message box for a user
+  // who is not there: it is a finding, kept with its input.
+  Application->OnException = TExceptionEvent::Lambda(
+      [](TObject*, Exception* e) { Fail("an exception reached the application: " + std::string(e->Message)); });
 }
 
 void PumpUi() { Application->ProcessMessages(); }

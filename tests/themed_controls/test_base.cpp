@@ -216,6 +216,17 @@ TEST_F(TeBase, EachBufferingModeGivesTheSamePixels) {
   EXPECT_EQ(SharedPaintBuffer()->Height(), SharedPaintBufferSize().cy);
 }
 
+// A control too large for a bitmap of its own (as a damaged definition can make it) still paints
+// what shows, unbuffered, instead of raising at every paint.
+TEST_F(TeBase, DoubleBufferedControlTooLargeForABitmapPaintsUnbuffered) {
+  auto* w = Place<TProbe>({10, 10, 299, 10 + 1930660});
+  w->SetColor(clYellow);
+  w->Content = clBlue;
+  w->SetPerformance(kspDoubleBuffer);
+  EXPECT_EQ(ScreenRgb(w, 5, 5), ColorRgb(clBlue));
+  delete w;
+}
+
 // A transparent child shows its themed parent's border and content, asked for through the
 // request record, whatever the child's kind and buffering.
 TEST_F(TeBase, TransparentChildShowsTheThemedParentThroughTheRequestRecord) {
