@@ -76,6 +76,7 @@ TTeThemeEngine::TTeThemeEngine(TComponent* AOwner) : TComponent(AOwner), theme_(
 TTeThemeEngine::~TTeThemeEngine() { delete theme_; }
 
 void TTeThemeEngine::SetTheme(TTeTheme* Value) {
+  if (Value != theme_) delete theme_;
   theme_ = Value;
   UpdateForms();
 }

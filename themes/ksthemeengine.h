@@ -49,7 +49,7 @@ class TTeThemeEngine : public TComponent {
 
   // The held theme; never null unless a caller sets it so.
   TTeTheme* GetTheme() const { return theme_; }
-  // Takes Value as the held theme (the one held before is the caller's), then updates the forms.
+  // Takes Value as the held theme and owns it (the one held before is freed), then updates the forms.
   void SetTheme(TTeTheme* Value);
   int32_t GetDeltaHue() const { return deltaHue_; }
   void SetDeltaHue(int32_t Value);

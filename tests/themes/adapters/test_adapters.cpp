@@ -48,9 +48,7 @@ class ThemeAdapters : public ui_test::UiTest {
     form_ = NewForm(400, 300);
     engine_ = new TTeThemeEngine(form_);
     engine_->SetName("E");
-    TTeTheme* base = engine_->GetTheme();
     engine_->SetTheme(new TRecordingTheme(&log_));
-    delete base;
   }
   template <class T>
   T* Make(TRect bounds) {
@@ -90,10 +88,8 @@ TEST_F(ThemeAdapters, ThemedOnlyWithAUsableThemeOutsideLoading) {
   EXPECT_FALSE(b->IsThemed());
 
   b->SetThemeEngine(engine_);
-  TTeTheme* held = engine_->GetTheme();
   engine_->SetTheme(nullptr);
   EXPECT_FALSE(b->IsThemed()) << "an engine without a theme";
-  engine_->SetTheme(held);
 }
 
 TEST_F(ThemeAdapters, ButtonStateFirstRuleWins) {

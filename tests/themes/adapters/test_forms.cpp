@@ -52,9 +52,7 @@ class ThemeForm : public ui_test::UiTest {
     form_ = NewForm(W, H);
     form_->SetBounds(100, 100, W, H);
     engine_ = new TTeThemeEngine(form_);
-    TTeTheme* base = engine_->GetTheme();
     engine_->SetTheme(Theme);
-    delete base;
     auto* frame = new TStateForm(form_);
     frame->SetThemeEngine(engine_);
     frame->Loaded();

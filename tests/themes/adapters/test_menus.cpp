@@ -29,11 +29,7 @@ class ThemeMenus : public ui_test::UiTest {
     engine_ = new TTeThemeEngine(form_);
     engine_->SetName("Engine1");
   }
-  void Use(TTeTheme* theme) {
-    TTeTheme* old = engine_->GetTheme();
-    engine_->SetTheme(theme);
-    delete old;
-  }
+  void Use(TTeTheme* theme) { engine_->SetTheme(theme); }
   TSize Measure(TTeThemeItem& item, bool menuBar) {
     TTeItemView view(nullptr);
     view.IsMenuBar = menuBar;

@@ -33,9 +33,7 @@ class SmallButtons : public ui_test::UiTest {
     UiTest::SetUp();
     form_ = NewForm(300, 200);
     engine_ = new TTeThemeEngine(form_);
-    TTeTheme* base = engine_->GetTheme();
     engine_->SetTheme(new TLog(&log_));
-    delete base;
     ShowForm(form_);
   }
   std::string LastPaint(TControl* c) {

@@ -31,9 +31,7 @@ TEST_F(ThemeTabs, TabsFromTheThemeMetrics) {
   TForm* f = NewForm(400, 300);
   auto* engine = new TTeThemeEngine(f);
   std::vector<std::string> log;
-  TTeTheme* base = engine->GetTheme();
   engine->SetTheme(new TTabLog(&log));
-  delete base;
   auto* pages = new TTeThemePageControl(f);
   pages->SetParent(f);
   pages->SetBounds(10, 10, 300, 200);
@@ -88,9 +86,7 @@ TEST_F(ThemeStatusBar, PanelsGetTheThemeFrameThenTheirEvent) {
   TForm* f = NewForm(400, 300);
   auto* engine = new TTeThemeEngine(f);
   std::vector<std::string> log;
-  TTeTheme* base = engine->GetTheme();
   engine->SetTheme(new TPanelLog(&log));
-  delete base;
   auto* bar = new TTeThemeStatusBar(f);
   bar->SetParent(f);
   bar->SetBounds(0, 0, 400, 22);

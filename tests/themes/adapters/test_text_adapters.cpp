@@ -36,9 +36,7 @@ class TextAdapters : public ui_test::UiTest {
     UiTest::SetUp();
     form_ = NewForm(400, 300);
     engine_ = new TTeThemeEngine(form_);
-    TTeTheme* base = engine_->GetTheme();
     engine_->SetTheme(new TFrameLog(&log_));
-    delete base;
   }
   template <class T>
   T* Place(TRect r) {

@@ -154,10 +154,8 @@ TEST_F(ThemeEngine, StoredThemeClassRoundTripsAndSelectsItsClass) {
   EXPECT_TRUE(back.ThemeAvailable());
 
   // A theme taken over by the setter with nothing held writes an empty value, which selects nothing.
-  TTeTheme* held = e.GetTheme();
   e.SetTheme(nullptr);
   EXPECT_NE(Packed(WriteComponentText(&e)).find("ThemeClass={}"), std::string::npos);
-  delete held;
 }
 
 TEST_F(ThemeEngine, NamesNotRegisteredAndDamagedValuesKeepTheThemeHeld) {
@@ -184,6 +182,28 @@ TEST_F(ThemeEngine, NamesNotRegisteredAndDamagedValuesKeepTheThemeHeld) {
   TTeTheme* held = e.GetTheme();
   e.SetThemeClass(TStrayTheme::ThemeClass());
   EXPECT_EQ(e.GetTheme(), held);
+}
+
+// The engine owns what it is given: the theme it held goes when another is set (not when the same
+// one is set again), and the last one goes with the engine.
+TEST_F(ThemeEngine, OwnsTheThemeItIsGiven) {
+  struct TFreed : TCountingTheme {
+    explicit TFreed(int* Count) : Count(Count) {}
+    ~TFreed() override { ++*Count; }
+    int* Count;
+  };
+  int first = 0, second = 0;
+  {
+    TTeThemeEngine e(nullptr);
+    auto* a = new TFreed(&first);
+    e.SetTheme(a);
+    e.SetTheme(a);
+    EXPECT_EQ(first, 0);
+    e.SetTheme(new TFreed(&second));
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 0);
+  }
+  EXPECT_EQ(second, 1);
 }
 
 TEST_F(ThemeEngine, ShiftsReachOnlyAnAvailableThemeAndWaitForTheNext) {
