@@ -137,6 +137,7 @@ TfrReport::~TfrReport() {
   if (MasterReport == this) MasterReport = nullptr;
   if (ViewHost == this) ViewHost = nullptr;
   if (ReportHost == this) ReportHost = nullptr;
+  if (ProgressWindow && ProgressWindow->Report == this) ProgressWindow->Report = nullptr;
   // The engine's parser outlives reports: it must not call back into this one.
   if (ReportParser && ReportParser->OnValueRequest == TGetPValueEvent(this, &TfrReport::GetValue)) {
     ReportParser->OnValueRequest = nullptr;

@@ -346,6 +346,18 @@ TEST_F(ReportPreview, EscapeInTheProgressWindowStopsPrinting) {
   EXPECT_EQ(printSystem->Submitted, 0);
 }
 
+TEST_F(ReportPreview, ExportCountsItsPagesInTheProgressWindow) {
+  struct TLabelsFilter : TfrExportFilter {
+    std::vector<std::string> Seen;
+    void OnEndPage() override { Seen.push_back(ProgressWindow->Label1->GetCaption()); }
+  } filter;
+  for (int32_t i = 0; i < 2; ++i) report->EMFPages->Add();
+  report->ExportTo(&filter, (folder / "pages.txt").string());
+  EXPECT_EQ(filter.Seen, (std::vector<std::string>{"Processing page:  1 from 2", "Processing page:  2 from 2"}));
+  EXPECT_FALSE(ProgressWindow->GetVisible());
+  EXPECT_EQ(report->CurrentFilter, nullptr);
+}
+
 TEST_F(ReportPreview, PageSetupConvertsMarginsBothWays) {
   auto* page = report->Pages->Add();
   page->pgMargins = Rect(5, 5, 5, 5);
