@@ -385,7 +385,8 @@ int32_t TfrReport::ShowProgressWindow() {
 
 void TfrReport::SetProgressResult(int32_t Result) {
   // A result already set stands: the work's own, or Cancel pressed while it ran.
-  if (ProgressWindow && ProgressWindow->FormState().Contains(fsModal) && ProgressWindow->GetModalResult() == mrNone)
+  if (ProgressWindow && ProgressWindow->FormState().Contains(fsModal) &&
+      ProgressWindow->GetModalResult() == mrNone)
     ProgressWindow->SetModalResult(TModalResult(Result));
 }
 

@@ -353,7 +353,8 @@ TEST_F(ReportPreview, ExportCountsItsPagesInTheProgressWindow) {
   } filter;
   for (int32_t i = 0; i < 2; ++i) report->EMFPages->Add();
   report->ExportTo(&filter, (folder / "pages.txt").string());
-  EXPECT_EQ(filter.Seen, (std::vector<std::string>{"Processing page:  1 from 2", "Processing page:  2 from 2"}));
+  EXPECT_EQ(filter.Seen,
+            (std::vector<std::string>{"Processing page:  1 from 2", "Processing page:  2 from 2"}));
   EXPECT_FALSE(ProgressWindow->GetVisible());
   EXPECT_EQ(report->CurrentFilter, nullptr);
 }
