@@ -300,11 +300,19 @@ TEST_F(ReportPreview, APrinterChosenInTheDialogRebuildsThePagesWhenTheReportAsks
   page->Objects->Add(memo);
   int32_t builds = 0;
   report->OnBeginDoc = TNotifyEvent::Lambda([&](TObject*) { ++builds; });
-  for (bool rebuild : {false, true}) {
+  // Built on the queue or on the engine's virtual printer, printed on the PDF printer.
+  struct Case {
+    bool Rebuild, OnVirtual;
+  } cases[] = {{false, false}, {true, false}, {true, true}};
+  for (const Case& c : cases) {
+    const bool rebuild = c.Rebuild;
     report->RebuildPrinter = rebuild;
     builds = 0;
     ReportPrinter->SelectPrinter(0);
+    report->SetPrinterName(
+        ReportPrinter->PrinterNameList->Strings(c.OnVirtual ? ReportPrinter->VirtualIndex : 0));
     ASSERT_TRUE(report->PrepareReport());
+    EXPECT_EQ(ReportPrinter->IsVirtual(), c.OnVirtual);
     auto* f = TCustomForm::Create<TfrPreviewForm>(nullptr);
     f->AttachReport(report);
     Application->OnIdle = TIdleEvent::Lambda([&](TObject*, bool& done) {
@@ -319,8 +327,8 @@ TEST_F(ReportPreview, APrinterChosenInTheDialogRebuildsThePagesWhenTheReportAsks
     });
     f->PrintBtnClick(nullptr);
     Application->OnIdle = nullptr;
-    EXPECT_EQ(builds, rebuild ? 2 : 1);
-    EXPECT_EQ(report->PrinterName, rebuild ? AnsiString(kPdfPrinterName) : AnsiString());
+    EXPECT_EQ(builds, rebuild ? 2 : 1) << c.OnVirtual;
+    EXPECT_EQ(report->PrinterName, rebuild ? AnsiString(kPdfPrinterName) : AnsiString("Office"));
     EXPECT_EQ(f->PageCount(), 1);
     EXPECT_TRUE(std::filesystem::exists(folder / "printed.pdf"));
     std::filesystem::remove(folder / "printed.pdf");
