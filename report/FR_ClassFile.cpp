@@ -296,6 +296,33 @@ void TfrPage::WriteToStream(TStream* Stream) {
 
 // ============================================================================ object factory
 
+namespace {
+struct TfrAddInObjectInfo {
+  AnsiString ClassName;
+  TfrAddInObjectMaker Maker;
+};
+std::vector<TfrAddInObjectInfo>& AddInObjects() {
+  static std::vector<TfrAddInObjectInfo> table;
+  return table;
+}
+}  // namespace
+
+void frRegisterObject(const AnsiString& ClassName, TfrAddInObjectMaker Maker) {
+  for (TfrAddInObjectInfo& info : AddInObjects())
+    if (info.ClassName == ClassName) {
+      info.Maker = Maker;
+      return;
+    }
+  if (AddInObjects().size() < 64) AddInObjects().push_back({ClassName, Maker});
+}
+
+void frUnregisterObject(const AnsiString& ClassName) {
+  auto& table = AddInObjects();
+  table.erase(std::remove_if(table.begin(), table.end(),
+                             [&](const TfrAddInObjectInfo& info) { return info.ClassName == ClassName; }),
+              table.end());
+}
+
 TfrView* CreateViewByType(uint8_t Type, const AnsiString& ClassName) {
   switch (Type) {
     case frot::Memo:
@@ -313,7 +340,12 @@ TfrView* CreateViewByType(uint8_t Type, const AnsiString& ClassName) {
     default:
       return nullptr;
   }
-  // No add-in object classes are registered in this system, so every other name is missing.
+  for (const TfrAddInObjectInfo& info : AddInObjects())
+    if (info.ClassName == ClassName) {
+      TfrView* view = info.Maker();
+      view->ObjectType = frot::Other;
+      return view;
+    }
   BuildError = true;
   ErrorText += ClassName + "\r";
   throw EClassNotFound(ClassName);

@@ -17,6 +17,7 @@
 #include "report/FR_DSet.h"
 #include "report/FR_StrTab.h"
 #include "report/FR_Utils.h"
+#include "report/FR_progr.h"
 
 namespace {
 
@@ -625,9 +626,15 @@ TfrGlobals::~TfrGlobals() {
   delete ScratchList;
   ScratchList = nullptr;
   try {
-    delete ControlHostForm;
+    delete ProgressWindow;
   } catch (...) {
     // shutting down: a form that cannot be freed cleanly is left to the process's end
+  }
+  ProgressWindow = nullptr;
+  try {
+    delete ControlHostForm;
+  } catch (...) {
+    // as above
   }
   ControlHostForm = nullptr;
   UnregisterFunctionLibrary(TfrStdFunctionLibrary::ClassInfo().Name());

@@ -13,6 +13,7 @@
 #include "report/FR_Intrp.h"
 #include "report/FR_Prntr.h"
 #include "report/FR_Utils.h"
+#include "report/FR_progr.h"
 
 namespace {
 
@@ -43,13 +44,7 @@ void TfrPage::PrepareForBuild() {
     return;
   }
   if (PageType == ptDialog) {
-    // No dialog control class exists here: the page's script is all a dialog page does.
-    CurrentPage = this;
-    try {
-      RunScript();
-    } catch (const Exception& e) {
-      FormatCalcError(e);
-    }
+    OpenDialog();
     Prepared = true;
     return;
   }
@@ -62,6 +57,55 @@ void TfrPage::PrepareForBuild() {
   Build->RecordCount = 1;
   CrossColumn = 1;
   Prepared = true;
+}
+
+void TfrPage::OpenDialog() {
+  CurrentPage = this;
+  delete PageForm;
+  PageForm = TCustomForm::CreateNew<TForm>(nullptr);
+  bool placed = false;
+  for (int32_t i = 0; i < Objects->Count(); ++i) {
+    TfrView* view = ViewAt(Objects, i);
+    view->HostPage = this;
+    // Only a control has a window to place; the program registers no control class.
+    if (auto* control = dynamic_cast<TfrControl*>(view)) {
+      control->PlaceOnForm(PageForm);
+      control->SetProperty("Visible", Variant(control->Visible != 0));
+      placed = true;
+    }
+  }
+  // A script error stops the build through the calculation error; the dialog is not shown.
+  auto runScript = [this] {
+    try {
+      RunScript();
+    } catch (const Exception& e) {
+      FormatCalcError(e);
+    }
+  };
+  if (!placed || !Visible) {
+    runScript();
+    return;
+  }
+  // The progress window would stay on top of the dialog.
+  TForm* progress = ProgressWindow;
+  const bool progressShown = progress && progress->GetVisible();
+  if (progressShown) progress->SetVisible(false);
+  PageForm->SetBorderStyle(BorderStyle == 2 ? bsSizeable : bsDialog);
+  PageForm->SetCaption(Caption);
+  PageForm->SetColor(Color);
+  PageForm->SetBounds(FormLeft, FormTop, FormWidth, FormHeight);
+  PageForm->SetPosition(Position == 4 ? poScreenCenter : poDesigned);
+  // The script runs as the window's activation would run it, before the window shows: it may
+  // set the controls, or settle the dialog through MODALRESULT.
+  runScript();
+  if (MasterReport && MasterReport->Terminated) {
+    DialogCancelled = true;
+  } else if (PageForm->GetModalResult() == mrNone) {
+    DialogCancelled = PageForm->ShowModal() == mrCancel;
+  } else {
+    DialogCancelled = PageForm->GetModalResult() == mrCancel;
+  }
+  if (progressShown && ProgressWindow == progress) progress->SetVisible(true);
 }
 
 void TfrPage::PrepareFieldsAndTotals() {
@@ -78,6 +122,12 @@ void TfrPage::ReleaseBuild() {
   if (Prepared) {
     delete Build;
     Build = nullptr;
+    if (PageType == ptDialog) {
+      // The controls leave the window before it goes.
+      Clear();
+      delete PageForm;
+      PageForm = nullptr;
+    }
   }
   Prepared = false;
 }

@@ -88,7 +88,11 @@ void TfrReport::PrintPreparedReport(const AnsiString& APageNumbers, int32_t ACop
   PrintCopies = ACopies;
   PrintCollate = ACollate;
   PrintPagesKind = APrintPages;
-  // No progress window is shown here: the run goes directly, with OnProgress when assigned.
+  if (ShowProgress && !OnProgress.Assigned()) {
+    PrepareProgress("Printing page:", "Printing page:", &TfrReport::PrintStep);
+    ShowProgressWindow();
+    return;
+  }
   const TMouseOverObjectEvent hover = OnMouseOverObject;
   OnMouseOverObject = nullptr;
   try {
@@ -102,7 +106,7 @@ void TfrReport::PrintPreparedReport(const AnsiString& APageNumbers, int32_t ACop
 
 void TfrReport::PrintStep() {
   DoPrintReport(PrintPageNumbers, PrintCopies, PrintCollate, PrintPagesKind);
-  SetModalResult(1);
+  SetProgressResult(mrOk);
 }
 
 void TfrReport::DoPrintReport(const AnsiString& APageNumbers, int32_t ACopies, bool ACollate,
@@ -256,7 +260,12 @@ void TfrReport::ExportTo(TfrExportFilter* Filter, const AnsiString& AFileName) {
     MakeCurrent();
     TotalPages = EMFPages->Count();
     Filter->OnBeginDoc();
-    ExportPages();
+    if (ShowProgress && !OnProgress.Assigned()) {
+      PrepareProgress("Processing page:", "Processing page:  1", &TfrReport::ExportPages);
+      ShowProgressWindow();
+    } else {
+      ExportPages();
+    }
     Filter->OnEndDoc();
   }
   Filter->OnAfterExport(Filter->FileName);
@@ -270,7 +279,7 @@ void TfrReport::ExportPages() {
     if (Application) Application->ProcessMessages();
     CurrentFilter->OnEndPage();
   }
-  SetModalResult(1);
+  SetProgressResult(mrOk);
 }
 
 void TfrReport::EditPreparedReport(int32_t /*PageIndex*/) {}

@@ -20,6 +20,7 @@
 #include "report/FR_ClassFuncs.h"
 #include "report/FR_DBSet.h"
 #include "report/FR_DSet.h"
+#include "report/FR_progr.h"
 
 // ============================================================================ engine-wide state
 
@@ -61,6 +62,7 @@ TfrPage::~TfrPage() {
   if (CurrentPage == this) CurrentPage = nullptr;
   delete Build;
   Clear();
+  delete PageForm;
   delete Objects;
   delete Script;
 }
@@ -135,6 +137,7 @@ TfrReport::~TfrReport() {
   if (MasterReport == this) MasterReport = nullptr;
   if (ViewHost == this) ViewHost = nullptr;
   if (ReportHost == this) ReportHost = nullptr;
+  if (ProgressWindow && ProgressWindow->Report == this) ProgressWindow->Report = nullptr;
   // The engine's parser outlives reports: it must not call back into this one.
   if (ReportParser && ReportParser->OnValueRequest == TGetPValueEvent(this, &TfrReport::GetValue)) {
     ReportParser->OnValueRequest = nullptr;
@@ -296,27 +299,95 @@ bool TfrReport::RunPasses() {
   FinalPass = true;
   PageCount = 0;
   EMFPages->Clear();
-  // The progress window is not there: every pass runs directly, as with ShowProgress off.
+  const bool direct = OnProgress.Assigned() || !ShowProgress;
   if (TwoPass != 0) {
     DrawingDisabled = true;
     FinalPass = false;
-  } else {
-    TwoPass = TwoPassCopy ? -1 : 0;
+    if (direct) {
+      RunPass();
+      return true;
+    }
+    PrepareProgress("Performing 1st pass:", "Performing 1st pass:  1", &TfrReport::RunPass);
+    return ShowProgressWindow() != mrCancel;
   }
-  RunPass();
-  return true;
+  if (direct) {
+    TwoPass = TwoPassCopy ? -1 : 0;
+    RunPass();
+    return true;
+  }
+  if (TwoPassCopy && ProgressWindow) {
+    // The final pass of a two-pass build: the window already shows and runs the counting pass's
+    // callback, which must not be replaced while it runs.
+    ProgressWindow->StepCaption = "Processing page:";
+    ProgressWindow->Label1->SetCaption("Processing page:  1");
+    TwoPass = -1;
+    RunPass();
+    return true;
+  }
+  PrepareProgress("Processing page:", "Processing page:  1", &TfrReport::RunPass);
+  TotalPages = 0;
+  return ShowProgressWindow() != mrCancel;
 }
 
 void TfrReport::RunPass() {
   DoBuildReport();
-  if (FinalPass) return;
+  if (FinalPass) {
+    SetProgressResult(Terminated ? mrCancel : mrOk);
+    return;
+  }
   TotalPages = EMFPages->Count();
   TwoPass = 0;
-  if (Terminated)
+  if (Terminated) {
     EMFPages->Clear();
-  else
+    SetProgressResult(mrCancel);
+  } else {
     RunPasses();
+  }
   TwoPass = -1;
+}
+
+void TfrReport::PrepareProgress(const AnsiString& StepCaption, const AnsiString& FirstLine,
+                                void (TfrReport::*Work)()) {
+  TfrProgressForm* w = frProgressWindow();
+  w->SetCaption(Title.empty() ? AnsiString("Preparing report") : "Preparing report - " + Title);
+  w->StepCaption = StepCaption;
+  w->Label1->SetCaption(FirstLine);
+  w->OnStart = TNotifyEvent::Lambda([this, Work](TObject*) {
+    // The modal loop would swallow an exception and never end: it is carried past the window.
+    try {
+      (this->*Work)();
+    } catch (...) {
+      progressFailure_ = std::current_exception();
+      SetProgressResult(mrCancel);
+    }
+    SetProgressResult(mrOk);
+  });
+}
+
+int32_t TfrReport::ShowProgressWindow() {
+  progressFailure_ = nullptr;
+  TfrProgressForm* w = frProgressWindow();
+  int32_t result = mrCancel;
+  try {
+    result = w->RunModal(this);
+  } catch (...) {
+    if (ProgressWindow) ProgressWindow->OnStart = nullptr;
+    throw;
+  }
+  if (ProgressWindow) ProgressWindow->OnStart = nullptr;
+  if (progressFailure_) {
+    std::exception_ptr failure = progressFailure_;
+    progressFailure_ = nullptr;
+    std::rethrow_exception(failure);
+  }
+  return result;
+}
+
+void TfrReport::SetProgressResult(int32_t Result) {
+  // A result already set stands: the work's own, or Cancel pressed while it ran.
+  if (ProgressWindow && ProgressWindow->FormState().Contains(fsModal) &&
+      ProgressWindow->GetModalResult() == mrNone)
+    ProgressWindow->SetModalResult(TModalResult(Result));
 }
 
 void TfrReport::DoBuildReport() {
@@ -384,7 +455,14 @@ void TfrReport::ShowProgressCount(int32_t n) {
     OnProgress(n);
     return;
   }
-  if (ShowProgress && Application != nullptr) Application->ProcessMessages();
+  if (!ShowProgress) return;
+  if (ProgressWindow) {
+    const TfrReport* master = MasterReport ? MasterReport : this;
+    AnsiString text = ProgressWindow->StepCaption + "  " + IntToStr(n);
+    if ((master->TwoPass != 0 && master->FinalPass) || CurrentFilter) text += " from " + IntToStr(TotalPages);
+    ProgressWindow->Label1->SetCaption(text);
+  }
+  if (Application != nullptr) Application->ProcessMessages();
 }
 
 // ============================================================================ printer and lookup
@@ -492,8 +570,8 @@ void TfrReport::SetCurY(int32_t value) {
   if (CurrentPage) CurrentPage->SetCurY(value);
 }
 
-void TfrReport::SetProgressCaption(const AnsiString&) {
-  // No progress window is shown while the build runs without one; the messages still flow.
+void TfrReport::SetProgressCaption(const AnsiString& text) {
+  if (ProgressWindow) ProgressWindow->Label2->SetCaption(text);
   if (Application != nullptr) Application->ProcessMessages();
 }
 

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <vector>
 
@@ -134,6 +135,9 @@ class TfrPage : public TfrObject {
 
   // The build steps the passes call (the page build, FR_ClassBuild.h).
   virtual void PrepareForBuild();
+  // A dialog page's set-up: its controls placed on PageForm, its script run, and the window shown
+  // modally unless the script settled it; Cancel sets DialogCancelled.
+  void OpenDialog();
   virtual void PrepareFieldsAndTotals();
   virtual void BuildPage();
   virtual void ReleaseBuild();
@@ -460,6 +464,14 @@ class TfrReport : public TComponent, public TfrViewHost, public TfrReportHost {
  private:
   bool RunPasses();
   void RunPass();
+  // The progress window's caption, running-number text, first line and work for its next run.
+  void PrepareProgress(const AnsiString& StepCaption, const AnsiString& FirstLine, void (TfrReport::*Work)());
+  // Shows it modally with the work running inside; its modal result.  The work's exception
+  // leaves from here once the window has closed.
+  int32_t ShowProgressWindow();
+  // Ends the progress window's run when it is showing.
+  void SetProgressResult(int32_t Result);
+  std::exception_ptr progressFailure_;
   void ReadReportForm(TStream* Stream);
   void WriteReportForm(TStream* Stream);
   int32_t valueDepth_ = 0;
@@ -499,8 +511,14 @@ void frWriteViewPart(TfrView* View, TStream* Stream);
 // Strings and lists in the form StreamVersion chooses.
 void ReadFileString(TStream* Stream, AnsiString& Text);
 void ReadFileMemo(TStream* Stream, TStrings* List);
-// A view of the object type (and class name for type 10); nullptr for types 5-9.  An unknown
-// class name sets BuildError, appends the name to ErrorText and raises EClassNotFound.
+// A view of the object type (and class name for type 10, looked up among the add-in classes);
+// nullptr for types 5-9.  An unknown class name sets BuildError, appends the name to ErrorText
+// and raises EClassNotFound.
 TfrView* CreateViewByType(uint8_t Type, const AnsiString& ClassName);
+// Object classes beyond the engine's own, made by exact class name from type-10 records; the
+// program registers none.  At most 64; registering a name again replaces its maker.
+using TfrAddInObjectMaker = TfrView* (*)();
+void frRegisterObject(const AnsiString& ClassName, TfrAddInObjectMaker Maker);
+void frUnregisterObject(const AnsiString& ClassName);
 AnsiString StrToHex(const AnsiString& Text);
 AnsiString HexToStr(const AnsiString& Text);

@@ -87,7 +87,21 @@ void TfrPreviewForm::PrintBtnClick(TObject*) {
   try {
     dialog->E1->SetText(IntToStr(Report->DefaultCopies));
     dialog->CollateCB->SetChecked(Report->DefaultCollate);
+    const int32_t before = Printer()->GetPrinterIndex();
     if (!Report->ShowPrintDialog || dialog->ShowModal() == mrOk) {
+      // Pages built for one printer are built again for another one chosen in the dialog; pages
+      // read from a file cannot be.
+      const int32_t chosen = Printer()->GetPrinterIndex();
+      if (Report->RebuildPrinter && chosen != before && Report->RebuildAllowed) {
+        if (!Report->ChangePrinter(before, chosen)) {
+          dialog->Free();
+          return;
+        }
+        delete PreparedPages;
+        PreparedPages = nullptr;
+        Report->PrepareReport();
+        AttachReport(Report);
+      }
       AnsiString pages;
       if (dialog->RB2->GetChecked())
         pages = IntToStr(ViewPage);

@@ -15,7 +15,21 @@ const TClassInfo& TfrProgressForm::ClassInfo() {
   return info;
 }
 
+TfrProgressForm* ProgressWindow = nullptr;
+
+TfrProgressForm* frProgressWindow() {
+  if (!ProgressWindow) {
+    ProgressWindow = TCustomForm::Create<TfrProgressForm>(nullptr);
+    ProgressWindow->SetFormStyle(fsStayOnTop);
+  }
+  return ProgressWindow;
+}
+
 TfrProgressForm::TfrProgressForm(TComponent* AOwner) : TForm(AOwner) {}
+
+TfrProgressForm::~TfrProgressForm() {
+  if (ProgressWindow == this) ProgressWindow = nullptr;
+}
 
 void TfrProgressForm::LoadTexts() { Button1->SetCaption(LocaleInstance()->LoadText(55001)); }
 
@@ -34,7 +48,9 @@ void TfrProgressForm::Button1Click(TObject*) {
 
 void TfrProgressForm::Dispatch(TMessage& Message) {
   if (Message.Msg == WM_FR_START_WORK) {
-    OnStart(this);
+    // A copy: the work may hand the window its next start callback while this one runs.
+    const TNotifyEvent start = OnStart;
+    start(this);
     return;
   }
   TForm::Dispatch(Message);

@@ -17,6 +17,7 @@ class TfrProgressForm : public TForm {
   PL_CLASS(TfrProgressForm)
  public:
   explicit TfrProgressForm(TComponent* AOwner);
+  ~TfrProgressForm() override;
   TLabel *Label1 = nullptr, *Label2 = nullptr;
   TButton* Button1 = nullptr;
   TfrReport* Report = nullptr;
@@ -29,3 +30,8 @@ class TfrProgressForm : public TForm {
   void Button1Click(TObject* Sender);
   void Dispatch(TMessage& Message) override;
 };
+
+// The engine's one progress window, reused for every build, print and export (stays on top).
+// Made on first use; whoever frees it clears this.
+extern TfrProgressForm* ProgressWindow;
+TfrProgressForm* frProgressWindow();

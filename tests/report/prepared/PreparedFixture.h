@@ -41,6 +41,8 @@ class PreparedTest : public ::testing::Test {
   void SetUp() override {
     InitEngineGlobals();
     RestartPrinting(system);
+    // No display here: printing runs without the progress window.
+    report.ShowProgress = false;
   }
   void TearDown() override {
     frEndPrinter();

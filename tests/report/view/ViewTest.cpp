@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/display/Display.h"
+#include "platform/os/user/DisplayDriver.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/MathUtils.h"
 #include "platform/runtime/SysUtils.h"
@@ -287,6 +288,83 @@ TEST_F(ReportPreview, PrintingThroughTheDialogTakesItsChoices) {
   EXPECT_EQ(report->PrintPagesKind, frppEven);
   EXPECT_EQ(f->PageCount(), 3);
   f->Free();
+}
+
+TEST_F(ReportPreview, APrinterChosenInTheDialogRebuildsThePagesWhenTheReportAsks) {
+  TfrPage* page = report->Pages->Add();
+  page->SetPaper(9, 2100, 2970, 0, 0xFFFF);
+  auto* memo = new TfrMemoView();
+  memo->Name = "Memo1";
+  memo->SetBounds(40, 40, 200, 20);
+  memo->Memo->Add("text");
+  page->Objects->Add(memo);
+  int32_t builds = 0;
+  report->OnBeginDoc = TNotifyEvent::Lambda([&](TObject*) { ++builds; });
+  // Built on the queue or on the engine's virtual printer, printed on the PDF printer.
+  struct Case {
+    bool Rebuild, OnVirtual;
+  } cases[] = {{false, false}, {true, false}, {true, true}};
+  for (const Case& c : cases) {
+    const bool rebuild = c.Rebuild;
+    report->RebuildPrinter = rebuild;
+    builds = 0;
+    ReportPrinter->SelectPrinter(0);
+    report->SetPrinterName(
+        ReportPrinter->PrinterNameList->Strings(c.OnVirtual ? ReportPrinter->VirtualIndex : 0));
+    ASSERT_TRUE(report->PrepareReport());
+    EXPECT_EQ(ReportPrinter->IsVirtual(), c.OnVirtual);
+    auto* f = TCustomForm::Create<TfrPreviewForm>(nullptr);
+    f->AttachReport(report);
+    Application->OnIdle = TIdleEvent::Lambda([&](TObject*, bool& done) {
+      done = false;
+      for (int32_t i = 0; i < Screen->CustomFormCount(); ++i) {
+        auto* d = dynamic_cast<TfrPrintForm*>(Screen->CustomForms(i));
+        if (!d || !d->FormState().Contains(fsModal)) continue;
+        d->CB1->SetItemIndex(d->CB1->GetItems()->IndexOf(kPdfPrinterName));
+        d->CB1Click(nullptr);
+        d->Button1->Click();
+      }
+    });
+    f->PrintBtnClick(nullptr);
+    Application->OnIdle = nullptr;
+    EXPECT_EQ(builds, rebuild ? 2 : 1) << c.OnVirtual;
+    EXPECT_EQ(report->PrinterName, rebuild ? AnsiString(kPdfPrinterName) : AnsiString("Office"));
+    EXPECT_EQ(f->PageCount(), 1);
+    EXPECT_TRUE(std::filesystem::exists(folder / "printed.pdf"));
+    std::filesystem::remove(folder / "printed.pdf");
+    f->Free();
+  }
+}
+
+TEST_F(ReportPreview, EscapeInTheProgressWindowStopsPrinting) {
+  ReportPrinter->SelectPrinter(0);
+  for (int32_t i = 0; i < 3; ++i) report->EMFPages->Add();
+  std::string shown;
+  report->OnPrintReport = TNotifyEvent::Lambda([&](TObject*) {
+    shown = ProgressWindow->GetCaption() + " | " + ProgressWindow->Label1->GetCaption();
+    ::InputKey(VK_ESCAPE, true);
+    ::InputKey(VK_ESCAPE, false);
+  });
+  report->Title = "Sheets";
+  report->PrintPreparedReport("", 1, true, frppAll);
+  EXPECT_EQ(shown, "Preparing report - Sheets | Printing page:");
+  EXPECT_TRUE(report->Terminated);
+  EXPECT_EQ(ProgressWindow->Label1->GetCaption(), "Printing page:  1");
+  EXPECT_FALSE(ProgressWindow->GetVisible());
+  EXPECT_EQ(printSystem->Submitted, 0);
+}
+
+TEST_F(ReportPreview, ExportCountsItsPagesInTheProgressWindow) {
+  struct TLabelsFilter : TfrExportFilter {
+    std::vector<std::string> Seen;
+    void OnEndPage() override { Seen.push_back(ProgressWindow->Label1->GetCaption()); }
+  } filter;
+  for (int32_t i = 0; i < 2; ++i) report->EMFPages->Add();
+  report->ExportTo(&filter, (folder / "pages.txt").string());
+  EXPECT_EQ(filter.Seen,
+            (std::vector<std::string>{"Processing page:  1 from 2", "Processing page:  2 from 2"}));
+  EXPECT_FALSE(ProgressWindow->GetVisible());
+  EXPECT_EQ(report->CurrentFilter, nullptr);
 }
 
 TEST_F(ReportPreview, PageSetupConvertsMarginsBothWays) {
