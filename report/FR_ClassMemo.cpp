@@ -21,10 +21,10 @@ struct TMemoFlagName {
   std::string_view Name;
   uint16_t Bit;
 };
-constexpr TMemoFlagName MemoFlagNames[] = {
-    {"WORDWRAP", flWordWrap},   {"WORDBREAK", flWordBreak}, {"AUTOWIDTH", flAutoWidth},
-    {"TEXTONLY", flTextOnly},   {"SUPPRESS", flSuppress},   {"HIDEZEROS", flHideZeros},
-    {"UNDERLINES", flUnderlines}, {"RTLREADING", flRTLReading}};
+constexpr TMemoFlagName MemoFlagNames[] = {{"WORDWRAP", flWordWrap},     {"WORDBREAK", flWordBreak},
+                                           {"AUTOWIDTH", flAutoWidth},   {"TEXTONLY", flTextOnly},
+                                           {"SUPPRESS", flSuppress},     {"HIDEZEROS", flHideZeros},
+                                           {"UNDERLINES", flUnderlines}, {"RTLREADING", flRTLReading}};
 
 int32_t RoundFrame(float w) { return int32_t(Round(static_cast<long double>(w))); }
 
@@ -119,7 +119,7 @@ void TfrMemoView::ExpandText() {
     AnsiString line = Memo->Strings(i);
     if (!line.empty() && !(Flags & flTextOnly)) ExpandBrackets(line);
     // Appended as text, so a value holding line breaks becomes several lines.
-    if (line.empty())
+    if (line.find_first_of("\r\n") == AnsiString::npos)
       ExpandedMemo->Add(line);
     else
       ExpandedMemo->AddText(line);

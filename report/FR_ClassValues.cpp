@@ -291,9 +291,10 @@ void FindObjectProp(const AnsiString& Text, TfrObject*& View, AnsiString& PropNa
   if (dot != AnsiString::npos) {
     const AnsiString objectName = Text.substr(0, dot);
     PropName = Text.substr(dot + 1);
-    const AnsiString upper = AnsiUpperCase(objectName);
-    if (upper.size() > 4 && upper.compare(0, 4, "PAGE") == 0 && std::isdigit(static_cast<unsigned char>(upper[4]))) {
-      const int32_t number = StrToIntDef(upper.substr(4), 0);
+    // Only the ASCII letters fold to "PAGE"; the name is upper-cased only when it is a page's.
+    if (objectName.size() > 4 && SameText(objectName.substr(0, 4), "PAGE") &&
+        std::isdigit(static_cast<unsigned char>(objectName[4]))) {
+      const int32_t number = StrToIntDef(AnsiUpperCase(objectName).substr(4), 0);
       if (!CurrentReport || number < 1 || number > CurrentReport->Pages->Count())
         throw EListError("List index out of bounds (" + IntToStr(number - 1) + ")");
       View = CurrentReport->Pages->Pages(number - 1);
@@ -317,11 +318,14 @@ void TfrReport::ExpandVariable(const AnsiString& Expression, AnsiString& Text) {
   EvaluationGuard.clear();
   int32_t code = CurrentView ? CurrentView->FormatCode : 0;
   AnsiString format = CurrentView ? CurrentView->FormatText : AnsiString();
-  AnsiString expression = Expression;
-  const size_t mark = expression.find(" #");
+  // Most expressions carry no format of their own and are looked up as the caller holds them.
+  AnsiString cut;
+  const AnsiString* expression = &Expression;
+  const size_t mark = Expression.find(" #");
   if (mark != AnsiString::npos) {
-    AnsiString s = expression.substr(mark + 2);
-    expression.erase(mark);
+    AnsiString s = Expression.substr(mark + 2);
+    cut.assign(Expression, 0, mark);
+    expression = &cut;
     if (!s.empty()) {
       char first = s[0];
       if (std::isdigit(static_cast<unsigned char>(first))) {
@@ -339,7 +343,8 @@ void TfrReport::ExpandVariable(const AnsiString& Expression, AnsiString& Text) {
           if (digit2) {
             size_t k = i + 1;
             int32_t decimals = 0;
-            while (k < s.size() && std::isdigit(static_cast<unsigned char>(s[k]))) decimals = decimals * 10 + (s[k++] - '0');
+            while (k < s.size() && std::isdigit(static_cast<unsigned char>(s[k])))
+              decimals = decimals * 10 + (s[k++] - '0');
             code += (decimals & 0xFF) << frFmtDecimalsShift;
           }
           break;
@@ -358,9 +363,9 @@ void TfrReport::ExpandVariable(const AnsiString& Expression, AnsiString& Text) {
     }
     format = s;
   }
-  CurrentExpression = expression;
+  CurrentExpression = *expression;
   CurrentValue = Variant(0);
-  GetValue(expression, CurrentValue);
+  GetValue(*expression, CurrentValue);
   if (CurrentView && (CurrentView->Flags & flHideZeros) && CurrentValue.VType() != varString) {
     try {
       if (CurrentValue == Variant(0)) CurrentValue = Variant("");

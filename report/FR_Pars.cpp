@@ -1,6 +1,7 @@
 // Sections: token readers / infix to postfix / evaluation / named values / function splitter.
 #include "report/FR_Pars.h"
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
@@ -24,7 +25,18 @@ AnsiString Slice(const AnsiString& s, int32_t from, int32_t to) {  // 1-based, i
 
 bool EndsIdentifier(char c) {
   switch (c) {
-    case '\r': case ' ': case '(': case ')': case '*': case '+': case '-': case '/': case '<': case '=': case '>': case '[':
+    case '\r':
+    case ' ':
+    case '(':
+    case ')':
+    case '*':
+    case '+':
+    case '-':
+    case '/':
+    case '<':
+    case '=':
+    case '>':
+    case '[':
       return true;
     default:
       return false;
@@ -105,7 +117,8 @@ AnsiString ReadBracketBlock(const AnsiString& text, int32_t& start, int32_t& pos
   return found ? Slice(text, start + 1, position - 1) : AnsiString();
 }
 
-void ReadArguments(const AnsiString& text, int32_t& position, AnsiString& arg1, AnsiString& arg2, AnsiString& arg3) {
+void ReadArguments(const AnsiString& text, int32_t& position, AnsiString& arg1, AnsiString& arg2,
+                   AnsiString& arg3) {
   const int32_t n = int32_t(text.size());
   arg1.clear();
   arg2.clear();
@@ -282,7 +295,8 @@ namespace {
 // division; the characters read, or 0 when the text does not start that way.  Keeps per-row
 // evaluation cheap; other forms go through StrToFloat.
 size_t ReadShortNumber(const char* p, size_t length, double& value) {
-  static constexpr double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  static constexpr double kPowers[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
   uint64_t digits = 0;
   int32_t count = 0, fraction = -1;
   size_t k = 0;
@@ -555,15 +569,33 @@ Variant TfrParser::Run(const TProgram& program) {
             else
               a /= b;
             break;
-          case '<': a = int32_t(a < b); break;
-          case '=': a = int32_t(a == b); break;
-          case '>': a = int32_t(a > b); break;
-          case frop::GreaterEqual: a = int32_t(a >= b); break;
-          case frop::LessEqual: a = int32_t(a <= b); break;
-          case frop::NotEqual: a = int32_t(!(a == b)); break;
-          case frop::Or: a = VarOr(a, b); break;
-          case frop::And: a = VarAnd(a, b); break;
-          default: a = VarMod(a, b); break;
+          case '<':
+            a = int32_t(a < b);
+            break;
+          case '=':
+            a = int32_t(a == b);
+            break;
+          case '>':
+            a = int32_t(a > b);
+            break;
+          case frop::GreaterEqual:
+            a = int32_t(a >= b);
+            break;
+          case frop::LessEqual:
+            a = int32_t(a <= b);
+            break;
+          case frop::NotEqual:
+            a = int32_t(!(a == b));
+            break;
+          case frop::Or:
+            a = VarOr(a, b);
+            break;
+          case frop::And:
+            a = VarAnd(a, b);
+            break;
+          default:
+            a = VarMod(a, b);
+            break;
         }
         --count;
         break;
@@ -632,27 +664,81 @@ class TVariable : public TObject {
   explicit TVariable(Variant v) : Value(std::move(v)) {}
   Variant Value;
 };
+
+// The byte that stands for every byte the name comparison takes as equal to it.  The comparison
+// decides byte by byte (two names are the same when they are as long and every byte pair is), so
+// folding each byte to the least of its equals gives one spelling per name.
+const std::array<uint8_t, 256>& NameFold() {
+  static const std::array<uint8_t, 256> fold = [] {
+    std::array<uint8_t, 256> f{};
+    for (int c = 0; c < 256; ++c) {
+      f[size_t(c)] = uint8_t(c);
+      for (int d = 0; d < c; ++d)
+        if (AnsiSameText(AnsiString(1, char(c)), AnsiString(1, char(d)))) {
+          f[size_t(c)] = uint8_t(d);
+          break;
+        }
+    }
+    return f;
+  }();
+  return fold;
+}
+
 }  // namespace
+
+size_t TfrVariables::FoldedHash::operator()(const AnsiString& name) const {
+  const auto& fold = NameFold();
+  uint64_t h = 14695981039346656037ull;
+  for (const char c : name) h = (h ^ fold[uint8_t(c)]) * 1099511628211ull;
+  return size_t(h);
+}
+
+bool TfrVariables::FoldedEqual::operator()(const AnsiString& a, const AnsiString& b) const {
+  if (a.size() != b.size()) return false;
+  const auto& fold = NameFold();
+  for (size_t i = 0; i < a.size(); ++i)
+    if (fold[uint8_t(a[i])] != fold[uint8_t(b[i])]) return false;
+  return true;
+}
 
 TfrVariables::TfrVariables() : list_(true) {}
 
+void TfrVariables::Count(const AnsiString& name, int32_t delta) {
+  const auto found = names_.find(name);
+  if (found == names_.end()) {
+    if (delta > 0) names_.emplace(name, delta);
+  } else if ((found->second += delta) <= 0) {
+    names_.erase(found);
+  }
+}
+
+int32_t TfrVariables::IndexOf(const AnsiString& name) const {
+  return names_.count(name) ? list_.IndexOf(name) : -1;
+}
+
 void TfrVariables::SetValueOf(const AnsiString& name, const Variant& value) {
-  const int32_t i = list_.IndexOf(name);
-  if (i < 0)
+  const int32_t i = IndexOf(name);
+  if (i < 0) {
     list_.AddObject(name, new TVariable(value));
-  else
+    Count(name, 1);
+  } else {
     static_cast<TVariable*>(list_.Objects(i))->Value = value;
+  }
 }
 
 Variant TfrVariables::ValueOf(const AnsiString& name) const {
-  const int32_t i = list_.IndexOf(name);
+  const int32_t i = IndexOf(name);
   return i < 0 ? Null() : ValueAt(i);
 }
 
-AnsiString TfrVariables::NameAt(int32_t index) const { return InRange(index) ? list_.Strings(index) : AnsiString(); }
+AnsiString TfrVariables::NameAt(int32_t index) const {
+  return InRange(index) ? list_.Strings(index) : AnsiString();
+}
 
 void TfrVariables::SetNameAt(int32_t index, const AnsiString& name) {
   if (!InRange(index)) return;
+  Count(list_.Strings(index), -1);
+  Count(name, 1);
   if (!list_.Sorted()) {
     list_.Put(index, name);
     return;
@@ -674,11 +760,14 @@ void TfrVariables::SetValueAt(int32_t index, const Variant& value) {
 }
 
 void TfrVariables::Delete(int32_t index) {
-  if (InRange(index)) list_.Delete(index);
+  if (!InRange(index)) return;
+  Count(list_.Strings(index), -1);
+  list_.Delete(index);
 }
 
 void TfrVariables::Clear() {
   while (list_.Count() > 0) list_.Delete(0);
+  names_.clear();
 }
 
 // ======================================================================= function splitter ====

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/runtime/Events.h"
@@ -51,7 +52,8 @@ AnsiString ReadBracketBlock(const AnsiString& text, int32_t& start, int32_t& pos
 // position on "(": the top-level arguments, position left after the closing ")".  A fourth
 // argument and later move the third into the second.  Raises EParserError with an empty message
 // when the text ends inside the parentheses.
-void ReadArguments(const AnsiString& text, int32_t& position, AnsiString& arg1, AnsiString& arg2, AnsiString& arg3);
+void ReadArguments(const AnsiString& text, int32_t& position, AnsiString& arg1, AnsiString& arg2,
+                   AnsiString& arg3);
 
 // Counts one level of nesting in a depth counter while it lives.
 class TfrNestingLevel {
@@ -110,7 +112,7 @@ class TfrVariables {
   void SetValueOf(const AnsiString& name, const Variant& value);
   // Null when the name is absent.
   Variant ValueOf(const AnsiString& name) const;
-  int32_t IndexOf(const AnsiString& name) const { return list_.IndexOf(name); }
+  int32_t IndexOf(const AnsiString& name) const;
   int32_t Count() const { return list_.Count(); }
   // Out of range: the empty string, respectively Integer 0; the setters and Delete do nothing.
   AnsiString NameAt(int32_t index) const;
@@ -123,7 +125,19 @@ class TfrVariables {
 
  private:
   bool InRange(int32_t index) const { return index >= 0 && index < list_.Count(); }
+  void Count(const AnsiString& name, int32_t delta);
+
+  // Hash and equality of names as the list compares them, so that a name the list does not hold
+  // is answered without comparing it with every entry: every bracket expression asks the
+  // constants and variables for its text first.
+  struct FoldedHash {
+    size_t operator()(const AnsiString& name) const;
+  };
+  struct FoldedEqual {
+    bool operator()(const AnsiString& a, const AnsiString& b) const;
+  };
   TStringList list_;
+  std::unordered_map<AnsiString, int32_t, FoldedHash, FoldedEqual> names_;  // entries per name
 };
 
 // Appends to a result list the full text of every call of a function named in a match list;

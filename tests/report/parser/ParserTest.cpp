@@ -23,8 +23,9 @@ class ParserFixture : public ::testing::Test {
       asked.push_back(name);
       if (auto it = values.find(name); it != values.end()) value = it->second;
     });
-    parser.OnFunctionCall = TFunctionEvent::Lambda(
-        [this](const AnsiString& name, const Variant& a1, const Variant& a2, const Variant& a3, Variant& value) {
+    parser.OnFunctionCall =
+        TFunctionEvent::Lambda([this](const AnsiString& name, const Variant& a1, const Variant& a2,
+                                      const Variant& a3, Variant& value) {
           calls.push_back({name, VarToStr(a1), VarToStr(a2), VarToStr(a3)});
           value = AnsiString("called");
         });
@@ -209,7 +210,8 @@ TEST_F(ParserFixture, DeepNestingIsRefusedNotRecursedWithoutEnd) {
   const std::string brackets = std::string(100000, '(') + "7" + std::string(100000, ')');
   EXPECT_TRUE(parser.Evaluate(brackets) == Variant(7.0));
   // A callback that evaluates its own name again is stopped too.
-  parser.OnValueRequest = TGetPValueEvent::Lambda([this](const AnsiString&, Variant& v) { v = parser.Evaluate("[X]"); });
+  parser.OnValueRequest =
+      TGetPValueEvent::Lambda([this](const AnsiString&, Variant& v) { v = parser.Evaluate("[X]"); });
   EXPECT_THROW(parser.Evaluate("[X]"), EParserError);
 }
 
@@ -288,6 +290,56 @@ TEST(ReportVariables, NamesAreUniqueAndCaseInsensitive) {
   EXPECT_EQ(v.Count(), 0);
 }
 
+// Names are found through an index of their folded spellings: after every change it must answer
+// as the plain list's comparison does, accents and case of code page 1252 included.
+TEST(ReportVariables, LookupAgreesWithTheListComparisonThroughChanges) {
+  TfrVariables v;
+  TStringList model;
+  const char* const probes[] = {"Total",
+                                "TOTAL",
+                                "total ",
+                                "\xC4rger",
+                                "\xE4RGER",
+                                "Arger",
+                                "\xDF",
+                                "SS",
+                                "s",
+                                "Stra\xDF"
+                                "e",
+                                "STRA\xDF"
+                                "E",
+                                "Page1.Memo",
+                                "page1.memo",
+                                "1.5 * 3",
+                                "",
+                                "zeta",
+                                "ZETA",
+                                "Beta"};
+  auto agree = [&](const char* step) {
+    for (const char* probe : probes)
+      EXPECT_EQ(v.IndexOf(probe), model.IndexOf(probe)) << step << ": " << probe;
+  };
+  for (const char* name : {"Total", "\xC4rger",
+                           "Stra\xDF"
+                           "e",
+                           "Page1.Memo", "1.5 * 3", "beta"}) {
+    v.SetValueOf(name, 1);
+    model.Add(name);
+  }
+  agree("added");
+  v.SetValueOf("TOTAL", 2);  // an existing name keeps its one entry
+  agree("set again");
+  v.SetNameAt(0, "zeta");
+  model.Put(0, "zeta");
+  agree("renamed");
+  v.Delete(1);
+  model.Delete(1);
+  agree("deleted");
+  v.Clear();
+  model.Clear();
+  agree("cleared");
+}
+
 TEST(ReportFunctionSplitter, FindsMatchingCallsThroughArgumentsAndVariables) {
   TStringList match, found;
   match.Add("SUM");
@@ -300,7 +352,8 @@ TEST(ReportFunctionSplitter, FindsMatchingCallsThroughArgumentsAndVariables) {
   splitter.Split("'sum(c)'");
   std::vector<AnsiString> texts;
   for (int32_t i = 0; i < found.Count(); ++i) texts.push_back(found.Strings(i));
-  EXPECT_EQ(texts, (std::vector<AnsiString>{"Count(x)", "SUM(a)", "Sum(SUM(a))", "sum([Qty])", "sum([Qty])"}));
+  EXPECT_EQ(texts,
+            (std::vector<AnsiString>{"Count(x)", "SUM(a)", "Sum(SUM(a))", "sum([Qty])", "sum([Qty])"}));
 
   // Variables that refer to each other end in the parser error, not in endless (or, mentioned
   // twice, exponential) recursion; deep nesting without a cycle does too.
@@ -308,7 +361,8 @@ TEST(ReportFunctionSplitter, FindsMatchingCallsThroughArgumentsAndVariables) {
   vars.SetValueOf("B", "A + A");
   EXPECT_THROW(splitter.Split("A"), EParserError);
   EXPECT_THROW(splitter.Split(std::string(2000, '[') + "x"), EParserError);
-  EXPECT_THROW(splitter.Split(std::string(1000, 'f') + std::string(1000, '(') + std::string(1000, ')')), EParserError);
+  EXPECT_THROW(splitter.Split(std::string(1000, 'f') + std::string(1000, '(') + std::string(1000, ')')),
+               EParserError);
 }
 
 }  // namespace
