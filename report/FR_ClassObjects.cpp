@@ -86,8 +86,9 @@ void TfrObject::EnsureProps() {
 }
 
 TfrPropRec* TfrObject::FindProperty(const AnsiString& Name) {
+  // Lengths first, here: every bracket expression is asked for as a property of its view.
   for (TfrPropRec* p : props_)
-    if (AnsiSameText(p->Name, Name)) return p;
+    if (p->Name.size() == Name.size() && AnsiSameText(p->Name, Name)) return p;
   return nullptr;
 }
 

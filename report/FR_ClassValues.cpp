@@ -218,12 +218,21 @@ void TfrReport::GetSystemValue(const AnsiString& Name, Variant& Value) {
     Value = MasterReport ? MasterReport->FinalPass : FinalPass;
     return;
   }
-  TfrObject* object = nullptr;
-  AnsiString prop;
-  FindObjectProp(Name, object, prop);
-  if (object && object->FindProperty(prop)) {
-    Value = object->GetProperty(prop);
-    return;
+  // A name without a dot is a property of the current view, asked for as it stands.
+  if (Name.find('.') == AnsiString::npos) {
+    EnsureProps(CurrentView);
+    if (CurrentView && CurrentView->FindProperty(Name)) {
+      Value = CurrentView->GetProperty(Name);
+      return;
+    }
+  } else {
+    TfrObject* object = nullptr;
+    AnsiString prop;
+    FindObjectProp(Name, object, prop);
+    if (object && object->FindProperty(prop)) {
+      Value = object->GetProperty(prop);
+      return;
+    }
   }
   if (EngineConstants && EngineConstants->IndexOf(Name) >= 0) Value = EngineConstants->ValueOf(Name);
 }

@@ -713,7 +713,7 @@ void TfrVariables::Count(const AnsiString& name, int32_t delta) {
 }
 
 int32_t TfrVariables::IndexOf(const AnsiString& name) const {
-  return names_.count(name) ? list_.IndexOf(name) : -1;
+  return !names_.empty() && names_.count(name) ? list_.IndexOf(name) : -1;
 }
 
 void TfrVariables::SetValueOf(const AnsiString& name, const Variant& value) {
