@@ -128,15 +128,15 @@ bool TfrDataDictionary::IsVariable(const AnsiString& name) {
     }
     return true;
   }
-  AnsiString reference = name;
-  if (Pos(".", name) > 0) {
-    AnsiString d, f;
-    SplitFieldRef(name, d, f);
+  if (name.find('.') == AnsiString::npos) return CacheField(name, name);
+  AnsiString d, f;
+  SplitFieldRef(name, d, f);
+  // Without aliases both names stand as written (every expression with a decimal point comes here).
+  if (AliasList.Count() > 0) {
     d = RealDataSetName(d);
     f = RealFieldName(d, f);
-    reference = d + ".\"" + f + "\"";
   }
-  return CacheField(name, reference);
+  return CacheField(name, d + ".\"" + f + "\"");
 }
 
 Variant TfrDataDictionary::Value(const AnsiString& name) {

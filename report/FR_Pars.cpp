@@ -99,6 +99,8 @@ AnsiString ReadBracketBlock(const AnsiString& text, int32_t& start, int32_t& pos
   int32_t depth = 0;
   for (position = start < 1 ? 1 : start; position <= n; ++position) {
     const char c = text[size_t(position - 1)];
+    // Most characters are none of the four that matter and pass at once.
+    if (c != '"' && c != '\'' && c != '[' && c != ']') continue;
     if (c == '"' && !inSingle) {
       inDouble = !inDouble;
     } else if (c == '\'' && !inDouble) {
