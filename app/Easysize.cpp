@@ -60,6 +60,11 @@ void TSingleResizer::Resize(double NewHeight, double NewWidth, double HeightRati
     if (ResizeWidth) w = int32_t(Round(Width * WidthRatio));
     if (ResizeLeft) l = int32_t(Round(WidthRatio * Left));
     if (ResizeTop) t = int32_t(Round(HeightRatio * Top));
+    // Moved and sized together, a control spans from its scaled left edge to its scaled right
+    // edge: controls that touch in the stored layout still touch, rounding never lays one a
+    // pixel over its neighbour.
+    if (ResizeLeft && ResizeWidth) w = int32_t(Round(WidthRatio * (Left + Width))) - l;
+    if (ResizeTop && ResizeHeight) h = int32_t(Round(HeightRatio * (Top + Height))) - t;
     if (HasFont && ResizeFont) {
       // By the smaller ratio: a text that fits its control at the recorded size still fits when
       // the window grows more in one direction than in the other.

@@ -86,12 +86,14 @@ class Windows : public program_windows::ProgramWindows {
     return ui_pump::AnswerModal(Dialog, Act, Trigger);
   }
 
-  static std::vector<std::string> Items(TComboBox* combo) {
+  static std::vector<std::string> Items(TTeThemeComboBox* combo) {
     std::vector<std::string> items;
     for (int32_t i = 0; i < combo->GetItems()->Count(); ++i) items.push_back(combo->GetItems()->Strings(i));
     return items;
   }
-  static bool Listed(TComboBox* combo, const char* port) { return combo->GetItems()->IndexOf(port) >= 0; }
+  static bool Listed(TTeThemeComboBox* combo, const char* port) {
+    return combo->GetItems()->IndexOf(port) >= 0;
+  }
 
   TPtySimulator sim_{QuickInstrument()};
   TPtySimulator sim2_{QuickInstrument()};
@@ -125,11 +127,11 @@ TEST_F(Windows, HotKeyRightOrMiddleClickEditsCaptionAndHintWithinTheLimitsAndSen
       {"xV/yA", VK_RBUTTON, -1, -1, mrOk, 20, 1.2, "20V/1.2A"},
       {"Hot", VK_RBUTTON, 1, 0.1, mrOk, 20, 1.2, "1V/0.1A"},
   };
-  TSpeedButton* key = f->tbFastKey[2];
+  TTeThemeSpeedButton* key = f->tbFastKey[2];
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.caption);
-    key->SetCaption(c.caption);
+    key->SetCaption(AnsiToWide(c.caption));
     key->SetHint(c.caption);
     double shownV = -1, shownA = -1;
     size_t from = Wire(sim_, wire_).size();
@@ -156,7 +158,7 @@ TEST_F(Windows, HotKeyRightOrMiddleClickEditsCaptionAndHintWithinTheLimitsAndSen
     ASSERT_TRUE(ran);
     EXPECT_DOUBLE_EQ(shownV, c.shownV);
     EXPECT_DOUBLE_EQ(shownA, c.shownA);
-    EXPECT_EQ(key->GetCaption(), c.expected);
+    EXPECT_EQ(ControlCaption(key), c.expected);
     EXPECT_EQ(key->GetHint(), c.expected);
     Run(200);
     EXPECT_EQ(
@@ -196,7 +198,7 @@ TEST_F(Windows, SettingsListOpenablePortsAndOkRestartsTheLinkOnTheChosenPort) {
         portShown = c->TeThemeComboBoxComm->GetItemIndex();
         c->iAnalogOutputKA1->SetValue(0.7);
         c->TeThemeComboBoxComm->SetItemIndex(-1);
-        c->TeThemeComboBoxComm->SetText("");
+        c->TeThemeComboBoxComm->SetWideText(u"");
         c->TeThemeButton2->Click();
       },
       [&] { f->tbConfig->Click(); }));
@@ -329,8 +331,8 @@ TEST_F(Windows, DialogsTakeTheLanguageTextsEachTimeTheyShow) {
     ASSERT_TRUE(AnswerDialog(
         Form_FastKey,
         [&] {
-          ok = Form_FastKey->TeThemeButton1->GetCaption();
-          cancel = Form_FastKey->TeThemeButton2->GetCaption();
+          ok = ControlCaption(Form_FastKey->TeThemeButton1);
+          cancel = ControlCaption(Form_FastKey->TeThemeButton2);
           voltage = Form_FastKey->Label_Ch1FastKeyV->GetCaption();
           Form_FastKey->TeThemeButton2->Click();
         },
