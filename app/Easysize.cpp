@@ -7,6 +7,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/StdButtons.h"
+#include "themed_controls/te_controls.h"
 
 // ======================================================================== single resizer ======
 
@@ -35,7 +36,8 @@ TSingleResizer::TSingleResizer(TControl* AControl, TControl* ParentForm, bool AR
 }
 
 bool TSingleResizer::SizesToText(TControl* AControl) {
-  if (!Is<TCustomLabel>(AControl) && !Is<TCustomStaticText>(AControl)) return false;
+  if (!Is<TCustomLabel>(AControl) && !Is<TCustomStaticText>(AControl) && !Is<TTeCustomLabel>(AControl))
+    return false;
   const TPropInfo* autoSize = GetPropInfo(AControl->ClassType(), "AutoSize");
   return !autoSize || GetOrdProp(AControl, autoSize) != 0;
 }
