@@ -11,6 +11,7 @@
 #include "platform/runtime/Strings.h"
 #include "tests/support/DesktopTest.h"
 #include "tests/support/TestOutput.h"
+#include "tests/themed_desktop/DesktopSkin.h"
 #include "themed_controls/te_forms.h"
 #include "themed_controls/te_menus.h"
 #include "themes/ksthemebuttons.h"
@@ -122,7 +123,7 @@ TForm* ThemeWindow(const TTeThemeClass& Theme) {
 }
 
 // The window of each theme on the display that runs: its pictures and its pixels.
-std::vector<std::vector<uint32_t>> ShowThemes(const char* Driver) {
+std::vector<std::vector<uint32_t>> ShowThemes(const std::string& Driver) {
   Application->Initialize();
   RegisterThemeClasses();
   const bool desktop = GetDisplayDriver() && std::string(GetDisplayDriver()->Name()) != "headless";
@@ -147,14 +148,7 @@ std::vector<std::vector<uint32_t>> ShowThemes(const char* Driver) {
 
 TEST(ThemesDesktop, EveryThemesWindowLooksAsItDoesHeadless) {
   PL_REQUIRE_DESKTOP();
-  // The pointer away from the windows: it would make a control hot.
-  Shell("xdotool mousemove 1000 750");
-  StartDisplay(TDisplayKind::Headless);
-  const std::vector<std::vector<uint32_t>> headless = ShowThemes("headless");
-  StopDisplay();
-  ASSERT_EQ(StartDisplay(TDisplayKind::Desktop), TDisplayKind::Desktop);
-  const std::vector<std::vector<uint32_t>> desktop = ShowThemes("desktop");
-  StopDisplay();
+  const auto [headless, desktop] = desktop_skin::HeadlessThenDesktop(ShowThemes);
   ASSERT_EQ(headless.size(), desktop.size());
   for (size_t i = 0; i < headless.size(); ++i)
     EXPECT_EQ(headless[i], desktop[i])
