@@ -358,3 +358,72 @@ TEST_F(Windows, DialogsTakeTheLanguageTextsEachTimeTheyShow) {
 }
 
 }  // namespace
+
+namespace {
+
+// The engine a themed control draws through; false for a control that is not themed.
+bool ThemedControlEngine(TComponent* C, TTeThemeEngine*& Engine) {
+  auto take = [&](auto* t) { return t ? (Engine = t->GetThemeEngine(), true) : false; };
+  return take(dynamic_cast<TTeThemeButton*>(C)) || take(dynamic_cast<TTeThemeSpeedButton*>(C)) ||
+         take(dynamic_cast<TTeThemeLabel*>(C)) || take(dynamic_cast<TTeThemeGroupBox*>(C)) ||
+         take(dynamic_cast<TTeThemeRadioButton*>(C)) || take(dynamic_cast<TTeThemeEdit*>(C)) ||
+         take(dynamic_cast<TTeThemeSpinEdit*>(C)) || take(dynamic_cast<TTeThemeComboBox*>(C)) ||
+         take(dynamic_cast<TTeThemePageControl*>(C)) || take(dynamic_cast<TTeThemeStatusBar*>(C));
+}
+
+}  // namespace
+
+// Each window as its definition stores it: one engine of its theme, one themed frame on that
+// engine, and every themed control drawing through it (the plot window's Close button through an
+// engine of its own); the hot-key window has none.
+TEST_F(Windows, EachThemedWindowHasItsEngineFrameAndThemedControls) {
+  StartWindows();
+  Pump();
+  const TTeBorderIcons none{};
+  const struct {
+    TCustomForm* form;
+    const char* theme;
+    TTeBorderIcons icons;
+    TTeWindowState state;
+  } windows[] = {
+      {Form_Main, "Lines", {kbiClose, kbiSystemMenu, kbiMinimize, kbiMaximize}, kwsMaximized},
+      {Form_Config, "Highlight", none, kwsNormal},
+      {Form_About, "Lines", {kbiClose}, kwsNormal},
+      {Form_GoNGTable, "Lines", none, kwsNormal},
+      {Form_DisplayPlot, "Lines", none, kwsNormal},
+  };
+  for (const auto& w : windows) {
+    SCOPED_TRACE(w.form->GetName());
+    auto* engine = dynamic_cast<TTeThemeEngine*>(w.form->FindComponent("TeThemeEngine1"));
+    auto* frame = dynamic_cast<TTeThemeForm*>(w.form->FindComponent("TeThemeForm"));
+    ASSERT_TRUE(engine && frame);
+    EXPECT_EQ(engine->GetTheme()->GetName(), w.theme);
+    EXPECT_EQ(frame->GetThemeEngine(), engine);
+    EXPECT_TRUE(frame->GetBorderIcons() == w.icons);
+    EXPECT_EQ(frame->GetWindowState(), w.state);
+    EXPECT_EQ(WideToAnsi(frame->GetCaption()), w.form->GetCaption()) << "the frame captions the window";
+    int32_t themed = 0;
+    for (int32_t i = 0; i < w.form->ComponentCount(); ++i) {
+      TComponent* c = w.form->Components(i);
+      TTeThemeEngine* drawsThrough = nullptr;
+      if (!ThemedControlEngine(c, drawsThrough)) continue;
+      ++themed;
+      if (c == Form_DisplayPlot->tbCancel) {
+        ASSERT_NE(drawsThrough, nullptr);
+        EXPECT_EQ(drawsThrough->GetName(), "TeThemeEngine2");
+        EXPECT_EQ(drawsThrough->GetTheme()->GetName(), "Luna") << "the Close button's own engine";
+      } else {
+        EXPECT_EQ(drawsThrough, engine) << c->GetName();
+      }
+    }
+    EXPECT_GT(themed, 0);
+  }
+  for (int32_t i = 0; i < Form_FastKey->ComponentCount(); ++i) {
+    TComponent* c = Form_FastKey->Components(i);
+    EXPECT_EQ(dynamic_cast<TTeThemeEngine*>(c), nullptr) << "the hot-key window has no engine";
+    TTeThemeEngine* drawsThrough = nullptr;
+    if (ThemedControlEngine(c, drawsThrough)) {
+      EXPECT_EQ(drawsThrough, nullptr) << c->GetName();
+    }
+  }
+}
