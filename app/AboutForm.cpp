@@ -18,6 +18,8 @@ const TClassInfo& TForm_About::ClassInfo() {
                                      .Field("Label4", &F::Label4)
                                      .Field("Label_Version", &F::Label_Version)
                                      .Field("TeThemeButton1", &F::TeThemeButton1)
+                                     .Field("TeThemeEngine1", &F::TeThemeEngine1)
+                                     .Field("TeThemeForm", &F::TeThemeForm)
                                      .Method("FormCreate", &F::FormCreate)
                                      .Method("Label3Click", &F::Label3Click)
                                      .Method("Label4Click", &F::Label4Click);

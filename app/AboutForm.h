@@ -5,6 +5,9 @@
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
+#include "themes/ksthemebuttons.h"
+#include "themes/ksthemeengine.h"
+#include "themes/ksthemeforms.h"
 
 class TForm_About : public TForm {
   PL_CLASS(TForm_About)
@@ -20,7 +23,9 @@ class TForm_About : public TForm {
   TLabel* Label3 = nullptr;
   TLabel* Label4 = nullptr;
   TLabel* Label_Version = nullptr;
-  TButton* TeThemeButton1 = nullptr;
+  TTeThemeButton* TeThemeButton1 = nullptr;
+  TTeThemeEngine* TeThemeEngine1 = nullptr;
+  TTeThemeForm* TeThemeForm = nullptr;
 
   void FormCreate(TObject* Sender);
   void Label3Click(TObject* Sender);

@@ -32,6 +32,8 @@ const TClassInfo& TForm_Config::ClassInfo() {
                                      .Field("iAnalogOutputMW2", &F::iAnalogOutputMW2)
                                      .Field("TeThemeButton1", &F::TeThemeButton1)
                                      .Field("TeThemeButton2", &F::TeThemeButton2)
+                                     .Field("TeThemeEngine1", &F::TeThemeEngine1)
+                                     .Field("TeThemeForm", &F::TeThemeForm)
                                      .Method("FormShow", &F::FormShow);
   return info;
 }
@@ -75,7 +77,7 @@ void TForm_Config::FormShow(TObject*) {
 
 void TForm_Config::ApplyLanguage() {
   const TLoadSource* texts = Form_Main->LanguageSource();
-  SetCaption(texts->GetString(62));
+  TeThemeForm->SetCaption(AnsiToWide(texts->GetString(62)));
   const struct {
     int32_t index;
     TControl* control;
@@ -84,5 +86,5 @@ void TForm_Config::ApplyLanguage() {
       {68, StaticText1}, {68, StaticText4},    {69, StaticText2},    {69, StaticText5}, {70, StaticText3},
       {70, StaticText6}, {71, TeThemeButton2}, {72, TeThemeButton1},
   };
-  for (const auto& t : targets) t.control->SetCaption(texts->GetString(t.index));
+  for (const auto& t : targets) SetControlCaption(t.control, texts->GetString(t.index));
 }

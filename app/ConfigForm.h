@@ -9,6 +9,11 @@
 
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
+#include "themes/ksthemebuttons.h"
+#include "themes/ksthemecomboboxs.h"
+#include "themes/ksthemeengine.h"
+#include "themes/ksthemeforms.h"
+#include "themes/ksthemegroupboxs.h"
 
 class TiAnalogOutput;
 
@@ -18,13 +23,13 @@ class TForm_Config : public TForm {
   explicit TForm_Config(TComponent* AOwner);
 
   // ---- stored components
-  TGroupBox* GroupBox1 = nullptr;
-  TGroupBox* GroupBox2 = nullptr;
-  TGroupBox* GroupBox3 = nullptr;
+  TTeThemeGroupBox* GroupBox1 = nullptr;
+  TTeThemeGroupBox* GroupBox2 = nullptr;
+  TTeThemeGroupBox* GroupBox3 = nullptr;
   TLabel* Label1 = nullptr;
   TLabel* Label2 = nullptr;
-  TComboBox* TeThemeComboBoxRaudRate = nullptr;
-  TComboBox* TeThemeComboBoxComm = nullptr;
+  TTeThemeComboBox* TeThemeComboBoxRaudRate = nullptr;
+  TTeThemeComboBox* TeThemeComboBoxComm = nullptr;
   TStaticText* StaticText1 = nullptr;
   TStaticText* StaticText2 = nullptr;
   TStaticText* StaticText3 = nullptr;
@@ -37,8 +42,10 @@ class TForm_Config : public TForm {
   TiAnalogOutput* iAnalogOutputKA2 = nullptr;
   TiAnalogOutput* iAnalogOutputKP2 = nullptr;
   TiAnalogOutput* iAnalogOutputMW2 = nullptr;
-  TButton* TeThemeButton1 = nullptr;
-  TButton* TeThemeButton2 = nullptr;
+  TTeThemeButton* TeThemeButton1 = nullptr;
+  TTeThemeButton* TeThemeButton2 = nullptr;
+  TTeThemeEngine* TeThemeEngine1 = nullptr;
+  TTeThemeForm* TeThemeForm = nullptr;
 
   // Fills the port list with "COM1" to "COM99", those that exist and can be opened now, and with
   // Configured (when given) in its place among them, or first when it is no "COMn".

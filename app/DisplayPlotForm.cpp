@@ -23,6 +23,9 @@ const TClassInfo& TForm_DisplayPlot::ClassInfo() {
                                      .Field("TeThemeSpeedButton1", &F::TeThemeSpeedButton1)
                                      .Field("iPlotScanVoltage", &F::iPlotScanVoltage)
                                      .Field("tbCancel", &F::tbCancel)
+                                     .Field("TeThemeEngine1", &F::TeThemeEngine1)
+                                     .Field("TeThemeEngine2", &F::TeThemeEngine2)
+                                     .Field("TeThemeForm", &F::TeThemeForm)
                                      .Field("OpenDialog1", &F::OpenDialog1)
                                      .Field("SaveDialog1", &F::SaveDialog1)
                                      .Method("sbZoomOutClick", &F::sbZoomOutClick)
@@ -42,8 +45,8 @@ TForm_DisplayPlot::TForm_DisplayPlot(TComponent* AOwner) : TForm(AOwner) {}
 
 void TForm_DisplayPlot::Loaded() {
   TForm::Loaded();
-  for (TSpeedButton* button : {sbZoomOut, sbZoomIn, sbZoomRectange, sbResume, sbTrack, sbPrint, sbSave,
-                               TeThemeSpeedButton2, TeThemeSpeedButton1}) {
+  for (TTeThemeSpeedButton* button : {sbZoomOut, sbZoomIn, sbZoomRectange, sbResume, sbTrack, sbPrint, sbSave,
+                                      TeThemeSpeedButton2, TeThemeSpeedButton1}) {
     if (!button) continue;
     TWndMethod handler = button->WindowProc;
     button->WindowProc = TWndMethod::Lambda([this, handler](TMessage& Message) {
@@ -109,8 +112,8 @@ void TForm_DisplayPlot::ApplyLanguage() {
   iPlotScanVoltage->SetTitleText(texts->GetString(5));
   iPlotScanVoltage->GetYAxis(0)->SetTitle(texts->GetString(6));
   iPlotScanVoltage->GetXAxis(0)->SetTitle(texts->GetString(7));
-  tbCancel->SetCaption(texts->GetString(28));
-  SetCaption(texts->GetString(74));
+  tbCancel->SetCaption(AnsiToWide(texts->GetString(28)));
+  TeThemeForm->SetCaption(AnsiToWide(texts->GetString(74)));
   TControl* const hinted[] = {sbZoomOut, sbZoomIn, sbZoomRectange,      sbResume,           sbTrack,
                               sbPrint,   sbSave,   TeThemeSpeedButton2, TeThemeSpeedButton1};
   for (int32_t i = 0; i < 9; ++i) hinted[i]->SetHint(texts->GetString(75 + i));

@@ -8,6 +8,10 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
 #include "plot/iPlot.h"
+#include "themes/ksthemebuttons.h"
+#include "themes/ksthemeengine.h"
+#include "themes/ksthemeforms.h"
+#include "themes/ksthemespeedbuttons.h"
 
 class TForm_DisplayPlot : public TForm {
   PL_CLASS(TForm_DisplayPlot)
@@ -15,17 +19,21 @@ class TForm_DisplayPlot : public TForm {
   explicit TForm_DisplayPlot(TComponent* AOwner);
 
   // ---- stored components
-  TSpeedButton* sbZoomOut = nullptr;
-  TSpeedButton* sbZoomIn = nullptr;
-  TSpeedButton* sbZoomRectange = nullptr;
-  TSpeedButton* sbResume = nullptr;
-  TSpeedButton* sbTrack = nullptr;
-  TSpeedButton* sbPrint = nullptr;
-  TSpeedButton* sbSave = nullptr;
-  TSpeedButton* TeThemeSpeedButton2 = nullptr;
-  TSpeedButton* TeThemeSpeedButton1 = nullptr;
+  TTeThemeSpeedButton* sbZoomOut = nullptr;
+  TTeThemeSpeedButton* sbZoomIn = nullptr;
+  TTeThemeSpeedButton* sbZoomRectange = nullptr;
+  TTeThemeSpeedButton* sbResume = nullptr;
+  TTeThemeSpeedButton* sbTrack = nullptr;
+  TTeThemeSpeedButton* sbPrint = nullptr;
+  TTeThemeSpeedButton* sbSave = nullptr;
+  TTeThemeSpeedButton* TeThemeSpeedButton2 = nullptr;
+  TTeThemeSpeedButton* TeThemeSpeedButton1 = nullptr;
   TiPlot* iPlotScanVoltage = nullptr;
-  TButton* tbCancel = nullptr;
+  TTeThemeButton* tbCancel = nullptr;
+  // The frame's engine, and the Close button's own.
+  TTeThemeEngine* TeThemeEngine1 = nullptr;
+  TTeThemeEngine* TeThemeEngine2 = nullptr;
+  TTeThemeForm* TeThemeForm = nullptr;
   TOpenDialog* OpenDialog1 = nullptr;
   TSaveDialog* SaveDialog1 = nullptr;
 

@@ -7,6 +7,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/StdButtons.h"
+#include "themed_controls/te_controls.h"
 
 // ======================================================================== single resizer ======
 
@@ -35,7 +36,8 @@ TSingleResizer::TSingleResizer(TControl* AControl, TControl* ParentForm, bool AR
 }
 
 bool TSingleResizer::SizesToText(TControl* AControl) {
-  if (!Is<TCustomLabel>(AControl) && !Is<TCustomStaticText>(AControl)) return false;
+  if (!Is<TCustomLabel>(AControl) && !Is<TCustomStaticText>(AControl) && !Is<TTeCustomLabel>(AControl))
+    return false;
   const TPropInfo* autoSize = GetPropInfo(AControl->ClassType(), "AutoSize");
   return !autoSize || GetOrdProp(AControl, autoSize) != 0;
 }
@@ -60,6 +62,11 @@ void TSingleResizer::Resize(double NewHeight, double NewWidth, double HeightRati
     if (ResizeWidth) w = int32_t(Round(Width * WidthRatio));
     if (ResizeLeft) l = int32_t(Round(WidthRatio * Left));
     if (ResizeTop) t = int32_t(Round(HeightRatio * Top));
+    // Moved and sized together, a control spans from its scaled left edge to its scaled right
+    // edge: controls that touch in the stored layout still touch, rounding never lays one a
+    // pixel over its neighbour.
+    if (ResizeLeft && ResizeWidth) w = int32_t(Round(WidthRatio * (Left + Width))) - l;
+    if (ResizeTop && ResizeHeight) h = int32_t(Round(HeightRatio * (Top + Height))) - t;
     if (HasFont && ResizeFont) {
       // By the smaller ratio: a text that fits its control at the recorded size still fits when
       // the window grows more in one direction than in the other.

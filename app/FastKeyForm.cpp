@@ -27,8 +27,8 @@ void TForm_FastKey::FormShow(TObject*) {
 
 void TForm_FastKey::ApplyLanguage() {
   const TLoadSource* texts = Form_Main->LanguageSource();
-  TeThemeButton1->SetCaption(texts->GetString(29));
-  TeThemeButton2->SetCaption(texts->GetString(28));
+  TeThemeButton1->SetCaption(AnsiToWide(texts->GetString(29)));
+  TeThemeButton2->SetCaption(AnsiToWide(texts->GetString(28)));
   Label_Ch1FastKeyV->SetCaption(texts->GetString(33));
   Label_Ch1FastKeyA->SetCaption(texts->GetString(34));
 }

@@ -5,6 +5,7 @@
 
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
+#include "themes/ksthemebuttons.h"
 
 class TiAnalogOutput;
 
@@ -18,8 +19,8 @@ class TForm_FastKey : public TForm {
   TiAnalogOutput* iAnalogOutput_Ch1FastKeyA = nullptr;
   TLabel* Label_Ch1FastKeyV = nullptr;
   TLabel* Label_Ch1FastKeyA = nullptr;
-  TButton* TeThemeButton1 = nullptr;
-  TButton* TeThemeButton2 = nullptr;
+  TTeThemeButton* TeThemeButton1 = nullptr;
+  TTeThemeButton* TeThemeButton2 = nullptr;
 
   void FormShow(TObject* Sender);
   void ApplyLanguage();

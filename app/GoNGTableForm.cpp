@@ -151,6 +151,8 @@ const TClassInfo& TForm_GoNGTable::ClassInfo() {
                                      .Field("TeThemeButton7", &F::TeThemeButton7)
                                      .Field("TeThemeButton2", &F::TeThemeButton2)
                                      .Field("TeThemeButton5", &F::TeThemeButton5)
+                                     .Field("TeThemeEngine1", &F::TeThemeEngine1)
+                                     .Field("TeThemeForm", &F::TeThemeForm)
                                      .Field("DBGrid1", &F::DBGrid1)
                                      .Field("BatteryRecordTable", &F::BatteryRecordTable)
                                      .Field("BatteryRecordDataSource", &F::BatteryRecordDataSource)
@@ -288,5 +290,5 @@ void TForm_GoNGTable::ApplyLanguage() {
   } targets[] = {
       {84, Label4}, {85, TeThemeButton6}, {86, TeThemeButton7}, {87, TeThemeButton2}, {88, TeThemeButton5},
   };
-  for (const auto& t : targets) t.control->SetCaption(texts->GetString(t.index));
+  for (const auto& t : targets) SetControlCaption(t.control, texts->GetString(t.index));
 }

@@ -12,6 +12,10 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/StdLists.h"
+#include "themes/ksthemebuttons.h"
+#include "themes/ksthemecomboboxs.h"
+#include "themes/ksthemeengine.h"
+#include "themes/ksthemeforms.h"
 
 class TfrDBDataSet;
 class TfrReport;
@@ -67,11 +71,13 @@ class TForm_GoNGTable : public TForm {
 
   // ---- stored components
   TLabel* Label4 = nullptr;
-  TComboBox* TeThemeComboBox1 = nullptr;
-  TButton* TeThemeButton6 = nullptr;
-  TButton* TeThemeButton7 = nullptr;
-  TButton* TeThemeButton2 = nullptr;
-  TButton* TeThemeButton5 = nullptr;
+  TTeThemeComboBox* TeThemeComboBox1 = nullptr;
+  TTeThemeButton* TeThemeButton6 = nullptr;
+  TTeThemeButton* TeThemeButton7 = nullptr;
+  TTeThemeButton* TeThemeButton2 = nullptr;
+  TTeThemeButton* TeThemeButton5 = nullptr;
+  TTeThemeEngine* TeThemeEngine1 = nullptr;
+  TTeThemeForm* TeThemeForm = nullptr;
   TDBGrid* DBGrid1 = nullptr;
   TTable* BatteryRecordTable = nullptr;
   TDataSource* BatteryRecordDataSource = nullptr;

@@ -33,6 +33,8 @@ const TClassInfo& TForm_Main::ClassInfo() {
   using F = TForm_Main;
   static const TClassInfo info =
       TClassInfo::Of<TForm_Main, TForm>("TForm_Main")
+          .Field("TeThemeEngine1", &F::TeThemeEngine1)
+          .Field("TeThemeForm", &F::TeThemeForm)
           .Field("FlatPanel1", &F::FlatPanel1)
           .Field("FlatPanel2", &F::FlatPanel2)
           .Field("FlatPanel3", &F::FlatPanel3)
@@ -199,7 +201,7 @@ AnsiString TForm_Main::DataFile(const char* Name) const {
 
 void TForm_Main::FormCreate(TObject*) {
   for (int i = 0; i < kHotKeyCount; ++i)
-    tbFastKey[i] = dynamic_cast<TSpeedButton*>(FindComponent("tbFastKey" + IntToStr(i + 1)));
+    tbFastKey[i] = dynamic_cast<TTeThemeSpeedButton*>(FindComponent("tbFastKey" + IntToStr(i + 1)));
 
   FLink = new TInstrumentLink(this, PowerComPort, Timer_OverTime);
   FLink->OnEnablePanel = TLinkStateEvent::Lambda([this](TObject*, bool on) { EnablePanel(on); });
@@ -208,7 +210,7 @@ void TForm_Main::FormCreate(TObject*) {
   FLink->OnTxLamp =
       TNotifyEvent::Lambda([this](TObject*) { iLedRectangleTx->SetActive(!iLedRectangleTx->GetActive()); });
   FLink->OnIdentify = TLinkTextEvent::Lambda([this](TObject*, const AnsiString& model) {
-    TeThemeStatusBar->GetPanels()->Items(0)->SetText("Power Type:" + model);
+    TeThemeStatusBar->GetPanels()->GetItem(0)->SetText(AnsiToWide("Power Type:" + model));
     LoadPowerType(model);
   });
   FLink->OnOutputState =
@@ -228,16 +230,6 @@ void TForm_Main::FormCreate(TObject*) {
     iSevenSegmentAnalog_DVM->SetValue(v);
     AddPlotPoints();
   });
-
-  for (TSpeedButton* key : tbFastKey) {
-    if (!key) continue;
-    // Every change of the caption, from a file or the hot-key window, fits it to the key.
-    TWndMethod handler = key->WindowProc;
-    key->WindowProc = TWndMethod::Lambda([this, key, handler](TMessage& Message) {
-      handler(Message);
-      if (Message.Msg == CM_TEXTCHANGED) FitHotKeyCaption(key);
-    });
-  }
 
   for (TAdvStringGrid* grid : {TeThemeStringGridList, TeThemeStringGridGoNg}) {
     // A list that grows a scroll bar, or is resized, fits its columns to its new width.
@@ -303,9 +295,37 @@ void TForm_Main::FormClose(TObject*, TCloseAction&) {
   }
 }
 
+namespace {
+
+// Hands the control to Use as the themed class whose caption it holds; false for a plain control.
+template <class F>
+bool MainFormThemedCaption(TControl* Control, F&& Use) {
+  if (auto* c = dynamic_cast<TTeCustomButton*>(Control)) return Use(c), true;
+  if (auto* c = dynamic_cast<TTeCustomSpeedButton*>(Control)) return Use(c), true;
+  if (auto* c = dynamic_cast<TTeCustomLabel*>(Control)) return Use(c), true;
+  if (auto* c = dynamic_cast<TTeCustomGroupBox*>(Control)) return Use(c), true;
+  if (auto* c = dynamic_cast<TTeCustomRadioButton*>(Control)) return Use(c), true;
+  if (auto* c = dynamic_cast<TTeCustomCheckBox*>(Control)) return Use(c), true;
+  return false;
+}
+
+}  // namespace
+
+AnsiString ControlCaption(const TControl* Control) {
+  AnsiString text;
+  auto* c = const_cast<TControl*>(Control);
+  if (!MainFormThemedCaption(c, [&](auto* t) { text = WideToAnsi(t->GetCaption()); })) text = c->GetCaption();
+  return text;
+}
+
+void SetControlCaption(TControl* Control, const AnsiString& Text) {
+  if (!MainFormThemedCaption(Control, [&](auto* t) { t->SetCaption(AnsiToWide(Text)); }))
+    Control->SetCaption(Text);
+}
+
 void TForm_Main::FormResize(TObject*) {
   if (FormResizer) FormResizer->ResizeAll();
-  for (TSpeedButton* key : tbFastKey)
+  for (TTeThemeSpeedButton* key : tbFastKey)
     if (key) FitHotKeyCaption(key);
 }
 
@@ -338,12 +358,13 @@ void TForm_Main::FitListColumns(TAdvStringGrid* Grid) {
   for (int32_t c = 0; c < count; ++c) Grid->SetColWidths(c, widths[size_t(c)]);
 }
 
-void TForm_Main::FitHotKeyCaption(TSpeedButton* Key) {
+void TForm_Main::FitHotKeyCaption(TTeThemeSpeedButton* Key) {
   constexpr int32_t kSmallest = 6, kFrame = 4;
   TFont font;
   font.Assign(TeThemeGroupBoxFastKey->GetFont());
   int32_t size = font.GetSize();
-  while (size > kSmallest && MainFormTextWidth(&font, Key->GetCaption()) + kFrame > Key->GetWidth())
+  while (size > kSmallest &&
+         MainFormTextWidth(&font, WideToAnsi(Key->GetCaption())) + kFrame > Key->GetWidth())
     font.SetSize(--size);
   if (Key->GetFont()->GetSize() != size) Key->GetFont()->SetSize(size);
 }
@@ -453,10 +474,7 @@ void TForm_Main::LoadParameters(const AnsiString& FileName) {
     ApplyKnobSteps();
   }
   for (int i = 0; i < kHotKeyCount; ++i)
-    if (tbFastKey[i]) {
-      tbFastKey[i]->SetCaption(FBody.HotKeyCaptions[size_t(i)]);
-      tbFastKey[i]->SetHint(FBody.HotKeyCaptions[size_t(i)]);
-    }
+    if (tbFastKey[i]) SetHotKeyCaption(tbFastKey[i], FBody.HotKeyCaptions[size_t(i)]);
   ShowScanValues();
   ShowProgramList();
   ShowGoNGList();
@@ -464,7 +482,7 @@ void TForm_Main::LoadParameters(const AnsiString& FileName) {
 
 void TForm_Main::SaveParameters(const AnsiString& FileName) {
   for (int i = 0; i < kHotKeyCount; ++i)
-    if (tbFastKey[i]) FBody.HotKeyCaptions[size_t(i)] = tbFastKey[i]->GetCaption();
+    if (tbFastKey[i]) FBody.HotKeyCaptions[size_t(i)] = WideToAnsi(tbFastKey[i]->GetCaption());
   FBody.ScanStart = iAnalogOutput_ScanVoltStart->GetValue();
   FBody.ScanStop = iAnalogOutput_ScanVoltStop->GetValue();
   FBody.ScanStep = iAnalogOutput_ScanVoltStep->GetValue();
@@ -531,15 +549,16 @@ void TForm_Main::ApplyLanguage() {
       {48, TeThemeLabel16},
       {49, TeThemeButton_ReportOperation},
   };
-  SetCaption(FLoadSource->GetString(0));
+  TeThemeForm->SetCaption(AnsiToWide(FLoadSource->GetString(0)));
   iPlotVoltage_Current->SetTitleText(FLoadSource->GetString(5));
   iPlotVoltage_Current->GetYAxis(0)->SetTitle(FLoadSource->GetString(6));
   iPlotVoltage_Current->GetXAxis(0)->SetTitle(FLoadSource->GetString(7));
   for (const auto& t : targets)
-    if (t.control) t.control->SetCaption(FLoadSource->GetString(t.index));
+    if (t.control) SetControlCaption(t.control, FLoadSource->GetString(t.index));
   const int32_t pageTexts[] = {16, 30, 42};
-  for (int32_t i = 0; i < 3 && i < TeThemePageControl1->PageCount(); ++i)
-    TeThemePageControl1->Pages(i)->SetCaption(FLoadSource->GetString(pageTexts[i]));
+  for (int32_t i = 0; i < 3; ++i)
+    if (TTeCustomTabSheet* page = TeThemePageControl1->GetPage(i))
+      page->SetCaption(FLoadSource->GetString(pageTexts[i]));
   for (int32_t i = 0; i < 3; ++i) TeThemeRadioGroupRun->GetItems()->Put(i, FLoadSource->GetString(36 + i));
   const struct {
     int32_t index;
@@ -674,7 +693,7 @@ void TForm_Main::tbFastKey1MouseDown(TObject* Sender, TMouseButton Button, TShif
     EditHotKey(static_cast<TControl*>(Sender));
     return;
   }
-  AnsiString caption = static_cast<TControl*>(Sender)->GetCaption();
+  AnsiString caption = ControlCaption(static_cast<TControl*>(Sender));
   size_t slash = caption.find('/');
   AnsiString volts = caption.substr(0, slash);
   AnsiString amps = slash == AnsiString::npos ? AnsiString() : caption.substr(slash + 1);
@@ -719,15 +738,23 @@ void TForm_Main::EditHotKey(TControl* HotKey) {
   double v = 0, a = 0;
   // A caption that does not read as two values (a damaged file) leaves the entries as they
   // were, so the key can still be given new values here.
-  if (MainFormParseHotKey(HotKey->GetCaption(), v, a)) {
+  if (MainFormParseHotKey(ControlCaption(HotKey), v, a)) {
     volts->SetValue(v);
     amps->SetValue(a);
   }
   if (Form_FastKey->ShowModal() != mrOk) return;
   AnsiString text = FloatToStr(volts->GetValue()) + volts->GetUnitsText() + "/" +
                     FloatToStr(amps->GetValue()) + amps->GetUnitsText();
-  HotKey->SetCaption(text);
-  HotKey->SetHint(text);
+  if (auto* key = dynamic_cast<TTeThemeSpeedButton*>(HotKey))
+    SetHotKeyCaption(key, text);
+  else
+    SetControlCaption(HotKey, text);
+}
+
+void TForm_Main::SetHotKeyCaption(TTeThemeSpeedButton* Key, const AnsiString& Text) {
+  Key->SetCaption(AnsiToWide(Text));
+  Key->SetHint(Text);
+  FitHotKeyCaption(Key);
 }
 
 void TForm_Main::tbConfigClick(TObject*) {
@@ -748,14 +775,14 @@ void TForm_Main::tbConfigClick(TObject*) {
   ApplyKnobSteps();
   // A port typed as it is listed counts as chosen.
   int32_t port = config->TeThemeComboBoxComm->GetItemIndex();
-  if (port < 0) port = ports->IndexOf(Trim(config->TeThemeComboBoxComm->GetText()));
+  if (port < 0) port = ports->IndexOf(Trim(WideToAnsi(config->TeThemeComboBoxComm->GetWideText())));
   const int32_t baud = config->TeThemeComboBoxRaudRate->GetItemIndex();
   AnsiString unused;
-  if (baud < 0 && !Trim(config->TeThemeComboBoxRaudRate->GetText()).empty())
-    unused = "The baud rate '" + config->TeThemeComboBoxRaudRate->GetText() +
+  if (baud < 0 && !Trim(WideToAnsi(config->TeThemeComboBoxRaudRate->GetWideText())).empty())
+    unused = "The baud rate '" + WideToAnsi(config->TeThemeComboBoxRaudRate->GetWideText()) +
              "' is not one of those offered: the link keeps the rate it has.";
   if (port < 0) {
-    const AnsiString typed = Trim(config->TeThemeComboBoxComm->GetText());
+    const AnsiString typed = Trim(WideToAnsi(config->TeThemeComboBoxComm->GetWideText()));
     Application->MessageBox((typed.empty() ? AnsiString("No serial port is selected")
                                            : "The port '" + typed + "' is not one of those listed") +
                                 ", so the link stays on " + current +
@@ -869,9 +896,10 @@ void TForm_Main::RenumberListRows() {
 }
 
 int32_t TForm_Main::PassCount() {
-  int32_t n = 0;
-  if (TryStrToInt(Trim(TeThemeSpinEdit->GetText()), n)) FPassCount = std::clamp(n, 2, 10000);
-  return FPassCount;
+  // The entry converts its own text and keeps its last value when the text does not read.
+  const long double passes = TeThemeSpinEdit->GetValue();
+  return int32_t(std::clamp<long double>(std::round(passes), TeThemeSpinEdit->GetMinValue(),
+                                         TeThemeSpinEdit->GetMaxValue()));
 }
 
 void TForm_Main::TeThemeRadioGroupRunClick(TObject*) {
@@ -908,7 +936,7 @@ void TForm_Main::TeThemeButton_RunPorgramRunClick(TObject*) {
   if (TeThemeRadioGroupRun->GetItemIndex() < 1) {
     Label_RunTimes->SetVisible(false);
   } else {
-    Label_RunTimes->SetCaption(FRunTimesPrefix + ":1");
+    Label_RunTimes->SetCaption(AnsiToWide(FRunTimesPrefix + ":1"));
     Label_RunTimes->SetVisible(true);
   }
   Panel_ScanVoltageCommandPanel->SetEnabled(false);
@@ -939,7 +967,7 @@ void TForm_Main::Timer_RunProgramTimer(TObject*) {
     }
     FStepIndex = 0;
     ++FPassNumber;
-    Label_RunTimes->SetCaption(FRunTimesPrefix + ":" + IntToStr(FPassNumber));
+    Label_RunTimes->SetCaption(AnsiToWide(FRunTimesPrefix + ":" + IntToStr(FPassNumber)));
   }
   TAdvStringGrid* g = TeThemeStringGridList;
   const int32_t r = FStepIndex + 1;
@@ -1064,7 +1092,7 @@ void TForm_Main::RenumberGoNGRows() {
 
 void TForm_Main::TeThemeButton_GoNGRunClick(TObject*) {
   TAdvStringGrid* g = TeThemeStringGridGoNg;
-  CheckResultTableName(TeThemeEdit2->GetText());
+  CheckResultTableName(WideToAnsi(TeThemeEdit2->GetWideText()));
   const int32_t unit = ComboBox_GoNGTimeUnits->GetItemIndex();
   double volts = 0;
   uint32_t interval = 0;
@@ -1242,7 +1270,7 @@ void TForm_Main::CreateGoNGTable(const AnsiString& Path) {
 }
 
 void TForm_Main::SaveGoNGResults() {
-  const AnsiString name = TeThemeEdit2->GetText();
+  const AnsiString name = WideToAnsi(TeThemeEdit2->GetWideText());
   CheckResultTableName(name);
   const AnsiString folder = ResultFolder();
   ForceDirectories(folder);

@@ -2,9 +2,9 @@
 // lamps) over the instrument link, the start-up that opens the link when the window shows, the
 // voltage scan, the program list and the GO/NG list with their runs and result tables, the
 // parameter files of the toolbar, and the closing that saves "Config.dat".
-// The themed controls and frame, still to come, stand on the platform's plain controls under
-// their own names; the two lists stand on the system's grid and show the records of the
-// parameter body.
+// The window, its groups, labels, buttons and pages are the themed controls under one engine and
+// a themed frame; the keypad, the time-unit lists and the static texts stay plain controls; the
+// two lists stand on the system's grid and show the records of the parameter body.
 #pragma once
 
 #include <memory>
@@ -20,6 +20,17 @@
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/StdEdit.h"
 #include "platform/ui/StdLists.h"
+#include "themes/ksthemebuttons.h"
+#include "themes/ksthemecheckboxs.h"
+#include "themes/ksthemeedits.h"
+#include "themes/ksthemeengine.h"
+#include "themes/ksthemeforms.h"
+#include "themes/ksthemegroupboxs.h"
+#include "themes/ksthemelabels.h"
+#include "themes/ksthemespeedbuttons.h"
+#include "themes/ksthemespinedit.h"
+#include "themes/ksthemestatusbar.h"
+#include "themes/ksthemetabs.h"
 
 class TiAnalogOutput;
 class TiPlot;
@@ -60,24 +71,26 @@ class TForm_Main : public TForm {
   const TLoadSource* LanguageSource() const { return FLoadSource.get(); }
 
   // ---- stored components
+  TTeThemeEngine* TeThemeEngine1 = nullptr;
+  TTeThemeForm* TeThemeForm = nullptr;
   // Three flat panels, each filling the one around it, hold all the groups.
   TFlatPanel* FlatPanel1 = nullptr;
   TFlatPanel* FlatPanel2 = nullptr;
   TFlatPanel* FlatPanel3 = nullptr;
-  TGroupBox* TeThemeGroupBox_ToolBar = nullptr;
-  TGroupBox* TeThemeGroupBox16 = nullptr;
+  TTeThemeGroupBox* TeThemeGroupBox_ToolBar = nullptr;
+  TTeThemeGroupBox* TeThemeGroupBox16 = nullptr;
   TiPlot* iPlotVoltage_Current = nullptr;
-  TGroupBox* TeThemeGroupBox6 = nullptr;
-  TGroupBox* TeThemeGroupBox9 = nullptr;
-  TGroupBox* TeThemeGroupBoxCtrl = nullptr;
-  TGroupBox* TeThemeGroupBoxFastKey = nullptr;
-  TGroupBox* TeThemeGroupBox_SetValue = nullptr;
-  TGroupBox* TeThemeGroupBox11 = nullptr;
-  TPageControl* TeThemePageControl1 = nullptr;
-  TButton* tbConfig = nullptr;
-  TButton* tbHelp = nullptr;
-  TButton* tbSave = nullptr;
-  TButton* tbOpen = nullptr;
+  TTeThemeGroupBox* TeThemeGroupBox6 = nullptr;
+  TTeThemeGroupBox* TeThemeGroupBox9 = nullptr;
+  TTeThemeGroupBox* TeThemeGroupBoxCtrl = nullptr;
+  TTeThemeGroupBox* TeThemeGroupBoxFastKey = nullptr;
+  TTeThemeGroupBox* TeThemeGroupBox_SetValue = nullptr;
+  TTeThemeGroupBox* TeThemeGroupBox11 = nullptr;
+  TTeThemePageControl* TeThemePageControl1 = nullptr;
+  TTeThemeButton* tbConfig = nullptr;
+  TTeThemeButton* tbHelp = nullptr;
+  TTeThemeButton* tbSave = nullptr;
+  TTeThemeButton* tbOpen = nullptr;
   TiKnob* iKnob_Voltage = nullptr;
   TiKnob* iKnob_Current = nullptr;
   TiSevenSegmentAnalog* iSevenSegmentAnalog_PresentVoltage = nullptr;
@@ -90,23 +103,23 @@ class TForm_Main : public TForm {
   TiSwitchToggle* iSwitchToggle_SensOnOff = nullptr;
   TiLedRectangle* iLedRectangleRx = nullptr;
   TiLedRectangle* iLedRectangleTx = nullptr;
-  TRadioButton* TeThemeRadioButton3 = nullptr;
-  TRadioButton* TeThemeRadioButton4 = nullptr;
-  TSpeedButton* tbFastKey[kHotKeyCount] = {};
-  TLabel* TeThemeLabel3 = nullptr;
-  TLabel* TeThemeLabel4 = nullptr;
-  TLabel* TeThemeLabel5 = nullptr;
-  TLabel* TeThemeLabel6 = nullptr;
-  TLabel* TeThemeLabel8 = nullptr;
-  TLabel* TeThemeLabel9 = nullptr;
-  TLabel* TeThemeLabel10 = nullptr;
-  TLabel* TeThemeLabel11 = nullptr;
-  TLabel* TeThemeLabel12 = nullptr;
-  TLabel* TeThemeLabel15 = nullptr;
+  TTeThemeRadioButton* TeThemeRadioButton3 = nullptr;
+  TTeThemeRadioButton* TeThemeRadioButton4 = nullptr;
+  TTeThemeSpeedButton* tbFastKey[kHotKeyCount] = {};
+  TTeThemeLabel* TeThemeLabel3 = nullptr;
+  TTeThemeLabel* TeThemeLabel4 = nullptr;
+  TTeThemeLabel* TeThemeLabel5 = nullptr;
+  TTeThemeLabel* TeThemeLabel6 = nullptr;
+  TTeThemeLabel* TeThemeLabel8 = nullptr;
+  TTeThemeLabel* TeThemeLabel9 = nullptr;
+  TTeThemeLabel* TeThemeLabel10 = nullptr;
+  TTeThemeLabel* TeThemeLabel11 = nullptr;
+  TTeThemeLabel* TeThemeLabel12 = nullptr;
+  TTeThemeLabel* TeThemeLabel15 = nullptr;
   TStaticText* StaticText16 = nullptr;
   TButton* Button17 = nullptr;
   TButton* Button26 = nullptr;
-  TStatusBar* TeThemeStatusBar = nullptr;
+  TTeThemeStatusBar* TeThemeStatusBar = nullptr;
   TPanel* Panel_ScanVoltageCommandPanel = nullptr;
   TPanel* Panel_RunProgramPanel = nullptr;
   TPanel* Panel_GoNGRun = nullptr;
@@ -122,22 +135,22 @@ class TForm_Main : public TForm {
   TiAnalogOutput* iAnalogOutput_ScanVoltStop = nullptr;
   TiAnalogOutput* iAnalogOutput_ScanVoltStep = nullptr;
   TiAnalogOutput* iAnalogOutput_ScanVoltDelay = nullptr;
-  TSpeedButton* TeThemeButton_VoltScanRun = nullptr;
-  TSpeedButton* TeThemeButton_VoltScanStop = nullptr;
+  TTeThemeSpeedButton* TeThemeButton_VoltScanRun = nullptr;
+  TTeThemeSpeedButton* TeThemeButton_VoltScanStop = nullptr;
   TTimer* Timer_VoltScan = nullptr;
   // program list
   TStaticText* StaticText27 = nullptr;
   TComboBox* ComboBox_ProgramTimeUnits = nullptr;
-  TRadioGroup* TeThemeRadioGroupRun = nullptr;
+  TTeThemeRadioGroup* TeThemeRadioGroupRun = nullptr;
   TAdvStringGrid* TeThemeStringGridList = nullptr;
   TPopupMenu* PopupMenuList = nullptr;
   TMenuItem* MenuListItemAppend = nullptr;
   TMenuItem* MenuListItemInsert = nullptr;
   TMenuItem* MenuListItemDelete = nullptr;
-  TEdit* TeThemeSpinEdit = nullptr;
-  TLabel* Label_RunTimes = nullptr;
-  TButton* TeThemeButton_RunPorgramRun = nullptr;
-  TButton* TeThemeButton_RunProgramStop = nullptr;
+  TTeThemeSpinEdit* TeThemeSpinEdit = nullptr;
+  TTeThemeLabel* Label_RunTimes = nullptr;
+  TTeThemeButton* TeThemeButton_RunPorgramRun = nullptr;
+  TTeThemeButton* TeThemeButton_RunProgramStop = nullptr;
   TTimer* Timer_RunProgram = nullptr;
   // GO/NG list
   TStaticText* StaticText28 = nullptr;
@@ -147,11 +160,11 @@ class TForm_Main : public TForm {
   TMenuItem* MenuItemGoNgAppend = nullptr;
   TMenuItem* MenuItemGoNgInsert = nullptr;
   TMenuItem* MenuItemGoNgDelete = nullptr;
-  TLabel* TeThemeLabel16 = nullptr;
-  TEdit* TeThemeEdit2 = nullptr;
-  TButton* TeThemeButton_GoNGRun = nullptr;
-  TButton* TeThemeButton_GoNGStop = nullptr;
-  TButton* TeThemeButton_ReportOperation = nullptr;
+  TTeThemeLabel* TeThemeLabel16 = nullptr;
+  TTeThemeEdit* TeThemeEdit2 = nullptr;
+  TTeThemeButton* TeThemeButton_GoNGRun = nullptr;
+  TTeThemeButton* TeThemeButton_GoNGStop = nullptr;
+  TTeThemeButton* TeThemeButton_ReportOperation = nullptr;
   TTimer* Timer_RunGoNG = nullptr;
   TDatabase* GoNGDatabase = nullptr;
   TTable* GoNGTable = nullptr;
@@ -214,8 +227,7 @@ class TForm_Main : public TForm {
   // The last row stays: a list without rows has nothing to run or to store.
   void MenuListItemDeleteClick(TObject* Sender);
   void RenumberListRows();
-  // The passes a "Custom" run makes: the pass-count entry's whole number within 2 to 10000, or
-  // the last one it held when its text is none.
+  // The passes a "Custom" run makes: the pass-count entry's value within its 2 to 10000.
   int32_t PassCount();
   int32_t FStepIndex = 0;
   int32_t FStepCount = 0;
@@ -270,20 +282,26 @@ class TForm_Main : public TForm {
   // Every column of the list in view without sideways scrolling, each as wide as its header.
   void FitListColumns(TAdvStringGrid* Grid);
   // The hot key's caption in the group's font, or smaller until it fits the key.
-  void FitHotKeyCaption(TSpeedButton* Key);
+  void FitHotKeyCaption(TTeThemeSpeedButton* Key);
+  // A hot key's caption and hint, fitted to the key.
+  void SetHotKeyCaption(TTeThemeSpeedButton* Key, const AnsiString& Text);
   void ShowScanValues();
   void ShowProgramList();
   void ShowGoNGList();
   void EnableOtherRuns(bool Enabled);
   // Whether a run's timer is on (the lists are not changed under a run).
   bool ListRunActive() const;
-  int32_t FPassCount = 2;
   void LinkSetVoltage(TObject* Sender, double Value, bool Written);
   void LinkSetCurrent(TObject* Sender, double Value, bool Written);
 
   TInstrumentLink* FLink = nullptr;
   std::unique_ptr<TLoadSource> FLoadSource;
 };
+
+// A control's caption as single-byte text, and a caption given to it: a themed control holds it
+// as its wide caption, a plain one as its text.
+AnsiString ControlCaption(const TControl* Control);
+void SetControlCaption(TControl* Control, const AnsiString& Text);
 
 // The program's main window (the dialogs reach its settings and language through it).
 extern TForm_Main* Form_Main;

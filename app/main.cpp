@@ -12,6 +12,7 @@
 #include "platform/display/Display.h"
 #include "report/FR_ClassReport.h"
 #include "report/FR_passw.h"
+#include "themes/ksthemeengine.h"
 
 int main() {
   if (StartDisplay() == TDisplayKind::Headless && !std::getenv("PL_DISPLAY")) {
@@ -20,6 +21,8 @@ int main() {
     return 2;
   }
   Application->Initialize();
+  // The windows' engines find their stored theme by name in this list while they are read.
+  RegisterThemeClasses();
   frPasswordPrompt = frPasswordDialog;
   Application->CreateForm(Form_Main);
   Application->CreateForm(Form_FastKey);

@@ -34,3 +34,4 @@ set(BENCH_DEPS_bench_report_build report gong_report_definition data PkgConfig::
 set(BENCH_DEPS_bench_themes_button themes display)
 
 set(BENCH_DEPS_bench_themed_listbox themed_controls display)
+set(BENCH_DEPS_bench_app_themes app display)

@@ -263,7 +263,12 @@ class TTeCustomEdit : public TTeCustomControl {
 
 // ============================================================================ edit with a button
 
+// In a namespace of its own: the report's band placement has values of the same names, and the
+// program's result browser holds both.
+namespace te_button_align {
 enum TTeButtonAlign : uint8_t { baLeft, baRight };
+}
+using te_button_align::TTeButtonAlign;
 template <>
 const EnumNames& EnumNamesOf<TTeButtonAlign>();
 
@@ -322,7 +327,7 @@ class TTeCustomInplaceControlEdit : public TTeCustomEdit {
   void WriteButtonData(TWriter* Writer);
 
   TTeCustomControl* button_ = nullptr;
-  TTeButtonAlign buttonAlign_ = baRight;
+  TTeButtonAlign buttonAlign_ = TTeButtonAlign::baRight;
 };
 
 // ============================================================================ spin edit

@@ -169,9 +169,19 @@ void TTeCustomForm::ApplyPendingState() {
   if (!hasPendingState_ || !form) return;
   if (pendingState_ != kwsRollup) {
     restoreRect_ = form->GetBoundsRect();
+    const int32_t clientW = form->GetClientWidth(), clientH = form->GetClientHeight();
     // Shown below the screen, so that the window exists at its size until the state applies.
     SetWindowPos(form->Handle(), nullptr, 0, Screen->Height(), form->Width(), form->Height(),
                  SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    // The window now has the frame's borders, not the system's: it takes the size that keeps the
+    // client area the definition stores, and a restore returns to that size.
+    const int32_t dw = clientW - form->GetClientWidth(), dh = clientH - form->GetClientHeight();
+    if (dw != 0 || dh != 0) {
+      SetWindowPos(form->Handle(), nullptr, 0, 0, form->Width() + dw, form->Height() + dh,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+      restoreRect_.Right += dw;
+      restoreRect_.Bottom += dh;
+    }
   }
   PostMessageA(form->Handle(), TE_APPLYSTATE, WPARAM(pendingState_), 0);
 }

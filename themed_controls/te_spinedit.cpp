@@ -59,7 +59,7 @@ const TClassInfo& TTeCustomInplaceControlEdit::ClassInfo() {
   using C = TTeCustomInplaceControlEdit;
   static const TClassInfo info = TClassInfo::Of<C, TTeCustomEdit>("TTeCustomInplaceControlEdit")
                                      .Prop("ButtonAlign", &C::GetButtonAlign, &C::SetButtonAlign)
-                                     .Default(baRight);
+                                     .Default(TTeButtonAlign::baRight);
   return info;
 }
 
@@ -115,10 +115,10 @@ void TTeCustomInplaceControlEdit::UpdateButtonBounds() {
   TRect c;
   GetContentRect(c);
   const int32_t w = GetButtonWidth();
-  TRect r = buttonAlign_ == baRight ? TRect{c.Right - w, c.Top, c.Right, c.Bottom}
-                                    : TRect{c.Left, c.Top, c.Left + w, c.Bottom};
+  TRect r = buttonAlign_ == TTeButtonAlign::baRight ? TRect{c.Right - w, c.Top, c.Right, c.Bottom}
+                                                    : TRect{c.Left, c.Top, c.Left + w, c.Bottom};
   GrowRect(r, GetBorderWidth(), r);
-  if (buttonAlign_ == baRight)
+  if (buttonAlign_ == TTeButtonAlign::baRight)
     r.Left = r.Right - w;
   else
     r.Right = r.Left + w;
@@ -172,7 +172,7 @@ void TTeCustomInplaceControlEdit::ButtonClick(TObject*) { OnButtonClick(this); }
 
 void TTeCustomInplaceControlEdit::GetTextRect(TRect& R) {
   TTeCustomEdit::GetTextRect(R);
-  if (buttonAlign_ == baRight)
+  if (buttonAlign_ == TTeButtonAlign::baRight)
     R.Right -= GetButtonWidth();
   else
     R.Left += GetButtonWidth();
@@ -181,7 +181,7 @@ void TTeCustomInplaceControlEdit::GetTextRect(TRect& R) {
 void TTeCustomInplaceControlEdit::PaintTextArea(const TRect& R, TCanvas* ACanvas) {
   // The area behind the button takes the edit's colour too.
   TRect r = R;
-  if (buttonAlign_ == baRight)
+  if (buttonAlign_ == TTeButtonAlign::baRight)
     r.Right += GetButtonWidth();
   else
     r.Left -= GetButtonWidth();

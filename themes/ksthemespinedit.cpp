@@ -38,7 +38,7 @@ void TTeThemeSpinEdit::PaintTextArea(const TRect& R, TCanvas* ACanvas) {
   if (!IsThemed()) return TTeCustomSpinEdit::PaintTextArea(R, ACanvas);
   TRect area = R;
   const int32_t w = Button() ? Button()->Width() : 0;
-  if (GetButtonAlign() == baRight)
+  if (GetButtonAlign() == TTeButtonAlign::baRight)
     area.Right += w;
   else
     area.Left -= w;

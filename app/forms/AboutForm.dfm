@@ -17,6 +17,18 @@ object Form_About: TForm_About
   OnCreate = FormCreate
   PixelsPerInch = 96
   TextHeight = 13
+  object TeThemeEngine1: TTeThemeEngine
+    ColorAutoChanging = True
+    DeltaBrightness = 0
+    DeltaHue = 0
+    ThemeClass = {050000004C696E6573}
+  end
+  object TeThemeForm: TTeThemeForm
+    BorderIcons = [kbiClose]
+    Caption = 'About'
+    ThemeEngine = TeThemeEngine1
+    WindowState = kwsNormal
+  end
   object Bevel1: TBevel
     Left = 8
     Top = 8
@@ -31,6 +43,7 @@ object Form_About: TForm_About
     Height = 96
   end
   object Label_Product: TLabel
+    Transparent = True
     Left = 132
     Top = 24
     Caption = 'RZ4180'
@@ -42,16 +55,19 @@ object Form_About: TForm_About
     ParentFont = False
   end
   object Label_Version: TLabel
+    Transparent = True
     Left = 132
     Top = 56
     Caption = 'Version 3.0'
   end
   object Label1: TLabel
+    Transparent = True
     Left = 20
     Top = 128
     Caption = 'Web:'
   end
   object Label3: TLabel
+    Transparent = True
     Left = 72
     Top = 128
     Cursor = crHandPoint
@@ -65,11 +81,13 @@ object Form_About: TForm_About
     OnClick = Label3Click
   end
   object Label2: TLabel
+    Transparent = True
     Left = 20
     Top = 146
     Caption = 'E-mail:'
   end
   object Label4: TLabel
+    Transparent = True
     Left = 72
     Top = 146
     Cursor = crHandPoint
@@ -82,7 +100,8 @@ object Form_About: TForm_About
     ParentFont = False
     OnClick = Label4Click
   end
-  object TeThemeButton1: TButton
+  object TeThemeButton1: TTeThemeButton
+    ThemeEngine = TeThemeEngine1
     Left = 128
     Top = 180
     Width = 75

@@ -17,7 +17,20 @@ object Form_Config: TForm_Config
   OnShow = FormShow
   PixelsPerInch = 96
   TextHeight = 13
-  object GroupBox1: TGroupBox
+  object TeThemeEngine1: TTeThemeEngine
+    ColorAutoChanging = True
+    DeltaBrightness = 0
+    DeltaHue = 0
+    ThemeClass = {09000000486967686C69676874}
+  end
+  object TeThemeForm: TTeThemeForm
+    BorderIcons = []
+    Caption = 'Config'
+    ThemeEngine = TeThemeEngine1
+    WindowState = kwsNormal
+  end
+  object GroupBox1: TTeThemeGroupBox
+    ThemeEngine = TeThemeEngine1
     Left = 8
     Top = 8
     Width = 212
@@ -25,11 +38,13 @@ object Form_Config: TForm_Config
     Caption = 'Comm'
     TabOrder = 0
     object Label2: TLabel
+      Transparent = True
       Left = 12
       Top = 24
       Caption = 'BaudRate'
     end
-    object TeThemeComboBoxRaudRate: TComboBox
+    object TeThemeComboBoxRaudRate: TTeThemeComboBox
+      ThemeEngine = TeThemeEngine1
       Left = 100
       Top = 20
       Width = 96
@@ -44,11 +59,13 @@ object Form_Config: TForm_Config
       TabOrder = 0
     end
     object Label1: TLabel
+      Transparent = True
       Left = 12
       Top = 54
       Caption = 'CommPort'
     end
-    object TeThemeComboBoxComm: TComboBox
+    object TeThemeComboBoxComm: TTeThemeComboBox
+      ThemeEngine = TeThemeEngine1
       Left = 100
       Top = 50
       Width = 96
@@ -57,7 +74,8 @@ object Form_Config: TForm_Config
       TabOrder = 1
     end
   end
-  object GroupBox3: TGroupBox
+  object GroupBox3: TTeThemeGroupBox
+    ThemeEngine = TeThemeEngine1
     Left = 8
     Top = 100
     Width = 212
@@ -107,7 +125,8 @@ object Form_Config: TForm_Config
       UnitsText = 'V'
     end
   end
-  object GroupBox2: TGroupBox
+  object GroupBox2: TTeThemeGroupBox
+    ThemeEngine = TeThemeEngine1
     Left = 8
     Top = 208
     Width = 212
@@ -157,7 +176,8 @@ object Form_Config: TForm_Config
       UnitsText = 'A'
     end
   end
-  object TeThemeButton2: TButton
+  object TeThemeButton2: TTeThemeButton
+    ThemeEngine = TeThemeEngine1
     Left = 24
     Top = 320
     Width = 75
@@ -167,7 +187,8 @@ object Form_Config: TForm_Config
     ModalResult = 1
     TabOrder = 3
   end
-  object TeThemeButton1: TButton
+  object TeThemeButton1: TTeThemeButton
+    ThemeEngine = TeThemeEngine1
     Left = 128
     Top = 320
     Width = 75

@@ -17,7 +17,26 @@ object Form_DisplayPlot: TForm_DisplayPlot
   OnShow = FormShow
   PixelsPerInch = 96
   TextHeight = 13
-  object sbZoomOut: TSpeedButton
+  object TeThemeEngine1: TTeThemeEngine
+    ColorAutoChanging = True
+    DeltaBrightness = 0
+    DeltaHue = 0
+    ThemeClass = {050000004C696E6573}
+  end
+  object TeThemeEngine2: TTeThemeEngine
+    ColorAutoChanging = True
+    DeltaBrightness = 0
+    DeltaHue = 0
+    ThemeClass = {040000004C756E61}
+  end
+  object TeThemeForm: TTeThemeForm
+    BorderIcons = []
+    Caption = 'Plot'
+    ThemeEngine = TeThemeEngine1
+    WindowState = kwsNormal
+  end
+  object sbZoomOut: TTeThemeSpeedButton
+    ThemeEngine = TeThemeEngine1
     Left = 8
     Top = 6
     Width = 80
@@ -27,7 +46,8 @@ object Form_DisplayPlot: TForm_DisplayPlot
     ShowHint = True
     OnClick = sbZoomOutClick
   end
-  object sbZoomIn: TSpeedButton
+  object sbZoomIn: TTeThemeSpeedButton
+    ThemeEngine = TeThemeEngine1
     Left = 90
     Top = 6
     Width = 80
@@ -37,7 +57,8 @@ object Form_DisplayPlot: TForm_DisplayPlot
     ShowHint = True
     OnClick = sbZoomInClick
   end
-  object sbZoomRectange: TSpeedButton
+  object sbZoomRectange: TTeThemeSpeedButton
+    ThemeEngine = TeThemeEngine1
     Left = 172
     Top = 6
     Width = 80
@@ -47,7 +68,8 @@ object Form_DisplayPlot: TForm_DisplayPlot
     ShowHint = True
     OnClick = sbZoomRectangeClick
   end
-  object sbResume: TSpeedButton
+  object sbResume: TTeThemeSpeedButton
+    ThemeEngine = TeThemeEngine1
     Left = 254
     Top = 6
     Width = 80
@@ -57,7 +79,8 @@ object Form_DisplayPlot: TForm_DisplayPlot
     ShowHint = True
     OnClick = sbResumeClick
   end
-  object sbTrack: TSpeedButton
+  object sbTrack: TTeThemeSpeedButton
+    ThemeEngine = TeThemeEngine1
     Left = 336
     Top = 6
     Width = 80
@@ -67,7 +90,8 @@ object Form_DisplayPlot: TForm_DisplayPlot
     ShowHint = True
     OnClick = sbTrackClick
   end
-  object sbPrint: TSpeedButton
+  object sbPrint: TTeThemeSpeedButton
+    ThemeEngine = TeThemeEngine1
     Left = 418
     Top = 6
     Width = 80
@@ -77,7 +101,8 @@ object Form_DisplayPlot: TForm_DisplayPlot
     ShowHint = True
     OnClick = sbPrintClick
   end
-  object sbSave: TSpeedButton
+  object sbSave: TTeThemeSpeedButton
+    ThemeEngine = TeThemeEngine1
     Left = 500
     Top = 6
     Width = 80
@@ -87,7 +112,8 @@ object Form_DisplayPlot: TForm_DisplayPlot
     ShowHint = True
     OnClick = sbSaveClick
   end
-  object TeThemeSpeedButton2: TSpeedButton
+  object TeThemeSpeedButton2: TTeThemeSpeedButton
+    ThemeEngine = TeThemeEngine1
     Left = 582
     Top = 6
     Width = 80
@@ -97,7 +123,8 @@ object Form_DisplayPlot: TForm_DisplayPlot
     ShowHint = True
     OnClick = TeThemeSpeedButton2Click
   end
-  object TeThemeSpeedButton1: TSpeedButton
+  object TeThemeSpeedButton1: TTeThemeSpeedButton
+    ThemeEngine = TeThemeEngine1
     Left = 664
     Top = 6
     Width = 80
@@ -165,7 +192,8 @@ object Form_DisplayPlot: TForm_DisplayPlot
         RingBufferSize = 180000
       end>
   end
-  object tbCancel: TButton
+  object tbCancel: TTeThemeButton
+    ThemeEngine = TeThemeEngine2
     Left = 708
     Top = 476
     Width = 83

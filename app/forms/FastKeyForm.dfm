@@ -17,6 +17,7 @@ object Form_FastKey: TForm_FastKey
   PixelsPerInch = 96
   TextHeight = 13
   object Label_Ch1FastKeyV: TLabel
+    Transparent = True
     Left = 16
     Top = 20
     Caption = 'Voltage'
@@ -31,6 +32,7 @@ object Form_FastKey: TForm_FastKey
     TabOrder = 0
   end
   object Label_Ch1FastKeyA: TLabel
+    Transparent = True
     Left = 16
     Top = 52
     Caption = 'Current'
@@ -44,7 +46,7 @@ object Form_FastKey: TForm_FastKey
     UnitsText = 'A'
     TabOrder = 1
   end
-  object TeThemeButton1: TButton
+  object TeThemeButton1: TTeThemeButton
     Left = 48
     Top = 82
     Width = 75
@@ -53,7 +55,7 @@ object Form_FastKey: TForm_FastKey
     ModalResult = 1
     TabOrder = 2
   end
-  object TeThemeButton2: TButton
+  object TeThemeButton2: TTeThemeButton
     Left = 136
     Top = 82
     Width = 75

@@ -18,20 +18,34 @@ object Form_GoNGTable: TForm_GoNGTable
   OnShow = FormShow
   PixelsPerInch = 96
   TextHeight = 13
+  object TeThemeEngine1: TTeThemeEngine
+    ColorAutoChanging = True
+    DeltaBrightness = 0
+    DeltaHue = 0
+    ThemeClass = {050000004C696E6573}
+  end
+  object TeThemeForm: TTeThemeForm
+    BorderIcons = []
+    Caption = 'View Battery Recorder'
+    ThemeEngine = TeThemeEngine1
+    WindowState = kwsNormal
+  end
   object Label4: TLabel
+    Transparent = True
     Left = 12
     Top = 16
     Caption = 'Name'
   end
-  object TeThemeComboBox1: TComboBox
+  object TeThemeComboBox1: TTeThemeComboBox
+    ThemeEngine = TeThemeEngine1
     Left = 56
     Top = 12
     Width = 170
     Height = 21
-    Style = csDropDownList
     TabOrder = 0
   end
-  object TeThemeButton6: TButton
+  object TeThemeButton6: TTeThemeButton
+    ThemeEngine = TeThemeEngine1
     Left = 232
     Top = 10
     Width = 70
@@ -40,7 +54,8 @@ object Form_GoNGTable: TForm_GoNGTable
     TabOrder = 1
     OnClick = TeThemeButton6Click
   end
-  object TeThemeButton7: TButton
+  object TeThemeButton7: TTeThemeButton
+    ThemeEngine = TeThemeEngine1
     Left = 308
     Top = 10
     Width = 92
@@ -49,7 +64,8 @@ object Form_GoNGTable: TForm_GoNGTable
     TabOrder = 2
     OnClick = TeThemeButton7Click
   end
-  object TeThemeButton2: TButton
+  object TeThemeButton2: TTeThemeButton
+    ThemeEngine = TeThemeEngine1
     Left = 406
     Top = 10
     Width = 64
@@ -59,7 +75,8 @@ object Form_GoNGTable: TForm_GoNGTable
     TabOrder = 3
     OnClick = TeThemeButton2Click
   end
-  object TeThemeButton5: TButton
+  object TeThemeButton5: TTeThemeButton
+    ThemeEngine = TeThemeEngine1
     Left = 476
     Top = 10
     Width = 72

@@ -1,6 +1,7 @@
 object Form_Main: TForm_Main
   Left = 100
   Top = 60
+  BorderIcons = []
   Caption = 'RZ4180'
   ClientHeight = 546
   ClientWidth = 803
@@ -18,6 +19,18 @@ object Form_Main: TForm_Main
   OnShow = FormShow
   PixelsPerInch = 96
   TextHeight = 13
+  object TeThemeEngine1: TTeThemeEngine
+    ColorAutoChanging = True
+    DeltaBrightness = 0
+    DeltaHue = 0
+    ThemeClass = {050000004C696E6573}
+  end
+  object TeThemeForm: TTeThemeForm
+    BorderIcons = [kbiClose, kbiSystemMenu, kbiMinimize, kbiMaximize]
+    Caption = 'RZ4180'
+    ThemeEngine = TeThemeEngine1
+    WindowState = kwsMaximized
+  end
   object FlatPanel1: TFlatPanel
     Left = 0
     Top = 0
@@ -39,13 +52,15 @@ object Form_Main: TForm_Main
         Height = 546
         Align = alClient
         BevelOuter = bvNone
-        object TeThemeGroupBox_ToolBar: TGroupBox
+        object TeThemeGroupBox_ToolBar: TTeThemeGroupBox
+          ThemeEngine = TeThemeEngine1
           Left = 0
           Top = 0
           Width = 803
           Height = 48
           Caption = ''
-          object tbConfig: TButton
+          object tbConfig: TTeThemeButton
+            ThemeEngine = TeThemeEngine1
             Left = 8
             Top = 14
             Width = 84
@@ -53,7 +68,8 @@ object Form_Main: TForm_Main
             Caption = 'Config'
             OnClick = tbConfigClick
           end
-          object tbHelp: TButton
+          object tbHelp: TTeThemeButton
+            ThemeEngine = TeThemeEngine1
             Left = 96
             Top = 14
             Width = 84
@@ -61,7 +77,8 @@ object Form_Main: TForm_Main
             Caption = 'Help'
             OnClick = tbHelpClick
           end
-          object tbSave: TButton
+          object tbSave: TTeThemeButton
+            ThemeEngine = TeThemeEngine1
             Left = 184
             Top = 14
             Width = 84
@@ -69,7 +86,8 @@ object Form_Main: TForm_Main
             Caption = 'Save'
             OnClick = tbSaveClick
           end
-          object tbOpen: TButton
+          object tbOpen: TTeThemeButton
+            ThemeEngine = TeThemeEngine1
             Left = 272
             Top = 14
             Width = 84
@@ -77,7 +95,8 @@ object Form_Main: TForm_Main
             Caption = 'Open'
             OnClick = tbOpenClick
           end
-          object TeThemeLabelDVM: TLabel
+          object TeThemeLabelDVM: TTeThemeLabel
+            ThemeEngine = TeThemeEngine1
             Left = 520
             Top = 22
             Caption = 'DVM'
@@ -91,13 +110,15 @@ object Form_Main: TForm_Main
             Precision = 4
             DigitCount = 7
           end
-          object TeThemeLabelDVMUnit: TLabel
+          object TeThemeLabelDVMUnit: TTeThemeLabel
+            ThemeEngine = TeThemeEngine1
             Left = 740
             Top = 22
             Caption = 'V'
           end
         end
-        object TeThemeGroupBox16: TGroupBox
+        object TeThemeGroupBox16: TTeThemeGroupBox
+          ThemeEngine = TeThemeEngine1
           Left = 0
           Top = 48
           Width = 500
@@ -193,7 +214,8 @@ object Form_Main: TForm_Main
               end>
           end
         end
-        object TeThemeGroupBox6: TGroupBox
+        object TeThemeGroupBox6: TTeThemeGroupBox
+          ThemeEngine = TeThemeEngine1
           Left = 0
           Top = 258
           Width = 250
@@ -213,7 +235,8 @@ object Form_Main: TForm_Main
             TickLabelPrecision = 0
             OnPositionChangeFinished = iKnob_VoltagePositionChangeFinished
           end
-          object TeThemeLabel4: TLabel
+          object TeThemeLabel4: TTeThemeLabel
+            ThemeEngine = TeThemeEngine1
             Left = 128
             Top = 16
             Caption = 'Present Value'
@@ -227,12 +250,14 @@ object Form_Main: TForm_Main
             Precision = 4
             DigitCount = 7
           end
-          object TeThemeLabelVU1: TLabel
+          object TeThemeLabelVU1: TTeThemeLabel
+            ThemeEngine = TeThemeEngine1
             Left = 236
             Top = 44
             Caption = 'V'
           end
-          object TeThemeLabel3: TLabel
+          object TeThemeLabel3: TTeThemeLabel
+            ThemeEngine = TeThemeEngine1
             Left = 128
             Top = 76
             Caption = 'Setup Value'
@@ -246,12 +271,14 @@ object Form_Main: TForm_Main
             Precision = 4
             DigitCount = 7
           end
-          object TeThemeLabelVU2: TLabel
+          object TeThemeLabelVU2: TTeThemeLabel
+            ThemeEngine = TeThemeEngine1
             Left = 236
             Top = 104
             Caption = 'V'
           end
-          object TeThemeLabel5: TLabel
+          object TeThemeLabel5: TTeThemeLabel
+            ThemeEngine = TeThemeEngine1
             Left = 8
             Top = 154
             Caption = 'You can use the Mouse wheel ,Arrow or Page Up/Down key to change the setup value.'
@@ -261,7 +288,8 @@ object Form_Main: TForm_Main
             WordWrap = True
           end
         end
-        object TeThemeGroupBox9: TGroupBox
+        object TeThemeGroupBox9: TTeThemeGroupBox
+          ThemeEngine = TeThemeEngine1
           Left = 250
           Top = 258
           Width = 250
@@ -281,7 +309,8 @@ object Form_Main: TForm_Main
             TickLabelPrecision = 1
             OnPositionChangeFinished = iKnob_CurrentPositionChangeFinished
           end
-          object TeThemeLabel12: TLabel
+          object TeThemeLabel12: TTeThemeLabel
+            ThemeEngine = TeThemeEngine1
             Left = 128
             Top = 16
             Caption = 'Present Value'
@@ -295,12 +324,14 @@ object Form_Main: TForm_Main
             Precision = 5
             DigitCount = 7
           end
-          object TeThemeLabelAU1: TLabel
+          object TeThemeLabelAU1: TTeThemeLabel
+            ThemeEngine = TeThemeEngine1
             Left = 236
             Top = 44
             Caption = 'A'
           end
-          object TeThemeLabel11: TLabel
+          object TeThemeLabel11: TTeThemeLabel
+            ThemeEngine = TeThemeEngine1
             Left = 128
             Top = 76
             Caption = 'Setup Value'
@@ -314,12 +345,14 @@ object Form_Main: TForm_Main
             Precision = 4
             DigitCount = 7
           end
-          object TeThemeLabelAU2: TLabel
+          object TeThemeLabelAU2: TTeThemeLabel
+            ThemeEngine = TeThemeEngine1
             Left = 236
             Top = 104
             Caption = 'A'
           end
-          object TeThemeLabel15: TLabel
+          object TeThemeLabel15: TTeThemeLabel
+            ThemeEngine = TeThemeEngine1
             Left = 8
             Top = 154
             Caption = 'You can use the Mouse wheel ,Arrow or Page Up/Down key to change the setup value.'
@@ -329,13 +362,15 @@ object Form_Main: TForm_Main
             WordWrap = True
           end
         end
-        object TeThemeGroupBoxCtrl: TGroupBox
+        object TeThemeGroupBoxCtrl: TTeThemeGroupBox
+          ThemeEngine = TeThemeEngine1
           Left = 0
           Top = 448
           Width = 500
           Height = 78
           Caption = ''
-          object TeThemeLabel6: TLabel
+          object TeThemeLabel6: TTeThemeLabel
+            ThemeEngine = TeThemeEngine1
             Left = 8
             Top = 14
             Caption = 'Output On'
@@ -348,12 +383,14 @@ object Form_Main: TForm_Main
             SwitchOrientation = ioHorizontal
             OnChange = iSwitchToggle_OutputOnOffChange
           end
-          object TeThemeLabel8: TLabel
+          object TeThemeLabel8: TTeThemeLabel
+            ThemeEngine = TeThemeEngine1
             Left = 8
             Top = 60
             Caption = 'Output Off'
           end
-          object TeThemeLabel9: TLabel
+          object TeThemeLabel9: TTeThemeLabel
+            ThemeEngine = TeThemeEngine1
             Left = 100
             Top = 14
             Caption = 'Sense On'
@@ -366,7 +403,8 @@ object Form_Main: TForm_Main
             SwitchOrientation = ioHorizontal
             OnChange = iSwitchToggle_SensOnOffChange
           end
-          object TeThemeLabel10: TLabel
+          object TeThemeLabel10: TTeThemeLabel
+            ThemeEngine = TeThemeEngine1
             Left = 100
             Top = 60
             Caption = 'Sense Off'
@@ -377,7 +415,8 @@ object Form_Main: TForm_Main
             Width = 24
             Height = 16
           end
-          object TeThemeLabelRx: TLabel
+          object TeThemeLabelRx: TTeThemeLabel
+            ThemeEngine = TeThemeEngine1
             Left = 204
             Top = 44
             Caption = 'RX'
@@ -388,7 +427,8 @@ object Form_Main: TForm_Main
             Width = 24
             Height = 16
           end
-          object TeThemeLabelTx: TLabel
+          object TeThemeLabelTx: TTeThemeLabel
+            ThemeEngine = TeThemeEngine1
             Left = 244
             Top = 44
             Caption = 'TX'
@@ -402,22 +442,29 @@ object Form_Main: TForm_Main
             Caption = 'All control options must be on PC control mode'
           end
         end
-        object TeThemePageControl1: TPageControl
+        object TeThemePageControl1: TTeThemePageControl
+          ThemeEngine = TeThemeEngine1
           Left = 502
           Top = 48
           Width = 301
           Height = 402
-          ActivePage = TabSheet1
+          Tabs.Strings = (
+            'QuickSet'
+            'Program'
+            'GO/NG')
+          TabIndex = 0
           OnChange = TeThemePageControl1Change
-          object TabSheet1: TTabSheet
+          object TabSheet1: TTeCustomTabSheet
             Caption = 'QuickSet'
-            object TeThemeGroupBoxFastKey: TGroupBox
+            object TeThemeGroupBoxFastKey: TTeThemeGroupBox
+              ThemeEngine = TeThemeEngine1
               Left = 4
               Top = 4
               Width = 288
               Height = 78
               Caption = 'HotKey'
-              object tbFastKey1: TSpeedButton
+              object tbFastKey1: TTeThemeSpeedButton
+                ThemeEngine = TeThemeEngine1
                 Left = 8
                 Top = 18
                 Width = 52
@@ -427,7 +474,8 @@ object Form_Main: TForm_Main
                 ShowHint = True
                 OnMouseDown = tbFastKey1MouseDown
               end
-              object tbFastKey2: TSpeedButton
+              object tbFastKey2: TTeThemeSpeedButton
+                ThemeEngine = TeThemeEngine1
                 Left = 62
                 Top = 18
                 Width = 52
@@ -437,7 +485,8 @@ object Form_Main: TForm_Main
                 ShowHint = True
                 OnMouseDown = tbFastKey1MouseDown
               end
-              object tbFastKey3: TSpeedButton
+              object tbFastKey3: TTeThemeSpeedButton
+                ThemeEngine = TeThemeEngine1
                 Left = 116
                 Top = 18
                 Width = 52
@@ -447,7 +496,8 @@ object Form_Main: TForm_Main
                 ShowHint = True
                 OnMouseDown = tbFastKey1MouseDown
               end
-              object tbFastKey4: TSpeedButton
+              object tbFastKey4: TTeThemeSpeedButton
+                ThemeEngine = TeThemeEngine1
                 Left = 170
                 Top = 18
                 Width = 52
@@ -457,7 +507,8 @@ object Form_Main: TForm_Main
                 ShowHint = True
                 OnMouseDown = tbFastKey1MouseDown
               end
-              object tbFastKey5: TSpeedButton
+              object tbFastKey5: TTeThemeSpeedButton
+                ThemeEngine = TeThemeEngine1
                 Left = 224
                 Top = 18
                 Width = 52
@@ -467,7 +518,8 @@ object Form_Main: TForm_Main
                 ShowHint = True
                 OnMouseDown = tbFastKey1MouseDown
               end
-              object tbFastKey6: TSpeedButton
+              object tbFastKey6: TTeThemeSpeedButton
+                ThemeEngine = TeThemeEngine1
                 Left = 8
                 Top = 46
                 Width = 52
@@ -477,7 +529,8 @@ object Form_Main: TForm_Main
                 ShowHint = True
                 OnMouseDown = tbFastKey1MouseDown
               end
-              object tbFastKey7: TSpeedButton
+              object tbFastKey7: TTeThemeSpeedButton
+                ThemeEngine = TeThemeEngine1
                 Left = 62
                 Top = 46
                 Width = 52
@@ -487,7 +540,8 @@ object Form_Main: TForm_Main
                 ShowHint = True
                 OnMouseDown = tbFastKey1MouseDown
               end
-              object tbFastKey8: TSpeedButton
+              object tbFastKey8: TTeThemeSpeedButton
+                ThemeEngine = TeThemeEngine1
                 Left = 116
                 Top = 46
                 Width = 52
@@ -497,7 +551,8 @@ object Form_Main: TForm_Main
                 ShowHint = True
                 OnMouseDown = tbFastKey1MouseDown
               end
-              object tbFastKey9: TSpeedButton
+              object tbFastKey9: TTeThemeSpeedButton
+                ThemeEngine = TeThemeEngine1
                 Left = 170
                 Top = 46
                 Width = 52
@@ -507,7 +562,8 @@ object Form_Main: TForm_Main
                 ShowHint = True
                 OnMouseDown = tbFastKey1MouseDown
               end
-              object tbFastKey10: TSpeedButton
+              object tbFastKey10: TTeThemeSpeedButton
+                ThemeEngine = TeThemeEngine1
                 Left = 224
                 Top = 46
                 Width = 52
@@ -518,7 +574,8 @@ object Form_Main: TForm_Main
                 OnMouseDown = tbFastKey1MouseDown
               end
             end
-            object TeThemeGroupBox11: TGroupBox
+            object TeThemeGroupBox11: TTeThemeGroupBox
+              ThemeEngine = TeThemeEngine1
               Left = 4
               Top = 84
               Width = 288
@@ -577,7 +634,8 @@ object Form_Main: TForm_Main
                 UnitsText = 'S'
               end
             end
-            object TeThemeGroupBox_SetValue: TGroupBox
+            object TeThemeGroupBox_SetValue: TTeThemeGroupBox
+              ThemeEngine = TeThemeEngine1
               Left = 4
               Top = 174
               Width = 288
@@ -706,7 +764,8 @@ object Form_Main: TForm_Main
                 Caption = 'Enter'
                 OnClick = Button26Click
               end
-              object TeThemeRadioButton3: TRadioButton
+              object TeThemeRadioButton3: TTeThemeRadioButton
+                ThemeEngine = TeThemeEngine1
                 Left = 140
                 Top = 66
                 Width = 70
@@ -714,7 +773,8 @@ object Form_Main: TForm_Main
                 Caption = 'SET CV'
                 Checked = True
               end
-              object TeThemeRadioButton4: TRadioButton
+              object TeThemeRadioButton4: TTeThemeRadioButton
+                ThemeEngine = TeThemeEngine1
                 Left = 140
                 Top = 88
                 Width = 70
@@ -723,7 +783,7 @@ object Form_Main: TForm_Main
               end
             end
           end
-          object TabSheet2: TTabSheet
+          object TabSheet2: TTeCustomTabSheet
             Caption = 'Program'
             object StaticText27: TStaticText
               Left = 8
@@ -742,7 +802,8 @@ object Form_Main: TForm_Main
                 'Hour')
               ItemIndex = 0
             end
-            object TeThemeRadioGroupRun: TRadioGroup
+            object TeThemeRadioGroupRun: TTeThemeRadioGroup
+              ThemeEngine = TeThemeEngine1
               Left = 4
               Top = 30
               Width = 284
@@ -756,12 +817,15 @@ object Form_Main: TForm_Main
               ItemIndex = 0
               OnClick = TeThemeRadioGroupRunClick
             end
-            object TeThemeSpinEdit: TEdit
+            object TeThemeSpinEdit: TTeThemeSpinEdit
+              ThemeEngine = TeThemeEngine1
               Left = 224
               Top = 4
               Width = 60
               Height = 21
-              Text = '2'
+              MaxValue = 10000
+              MinValue = 2
+              Value = 2
               Visible = False
             end
             object TeThemeStringGridList: TAdvStringGrid
@@ -785,7 +849,7 @@ object Form_Main: TForm_Main
               MouseActions.RangeSelectAndEdit = True
             end
           end
-          object TabSheet3: TTabSheet
+          object TabSheet3: TTeCustomTabSheet
             Caption = 'GO/NG'
             object StaticText28: TStaticText
               Left = 8
@@ -824,12 +888,14 @@ object Form_Main: TForm_Main
               FixedRowAlways = True
               MouseActions.RangeSelectAndEdit = True
             end
-            object TeThemeLabel16: TLabel
+            object TeThemeLabel16: TTeThemeLabel
+              ThemeEngine = TeThemeEngine1
               Left = 8
               Top = 308
               Caption = 'Current GoNG Recorder Name'
             end
-            object TeThemeEdit2: TEdit
+            object TeThemeEdit2: TTeThemeEdit
+              ThemeEngine = TeThemeEngine1
               Left = 8
               Top = 324
               Width = 180
@@ -845,7 +911,8 @@ object Form_Main: TForm_Main
           Height = 74
           BevelOuter = bvNone
           Visible = True
-          object TeThemeButton_VoltScanRun: TSpeedButton
+          object TeThemeButton_VoltScanRun: TTeThemeSpeedButton
+            ThemeEngine = TeThemeEngine1
             Left = 50
             Top = 20
             Width = 80
@@ -853,7 +920,8 @@ object Form_Main: TForm_Main
             Caption = 'Run'
             OnClick = TeThemeButton_VoltScanRunClick
           end
-          object TeThemeButton_VoltScanStop: TSpeedButton
+          object TeThemeButton_VoltScanStop: TTeThemeSpeedButton
+            ThemeEngine = TeThemeEngine1
             Left = 170
             Top = 20
             Width = 80
@@ -870,13 +938,15 @@ object Form_Main: TForm_Main
           Height = 74
           BevelOuter = bvNone
           Visible = False
-          object Label_RunTimes: TLabel
+          object Label_RunTimes: TTeThemeLabel
+            ThemeEngine = TeThemeEngine1
             Left = 8
             Top = 4
             Caption = 'Run Times:'
             Visible = False
           end
-          object TeThemeButton_RunPorgramRun: TButton
+          object TeThemeButton_RunPorgramRun: TTeThemeButton
+            ThemeEngine = TeThemeEngine1
             Left = 50
             Top = 20
             Width = 80
@@ -884,7 +954,8 @@ object Form_Main: TForm_Main
             Caption = 'Run'
             OnClick = TeThemeButton_RunPorgramRunClick
           end
-          object TeThemeButton_RunProgramStop: TButton
+          object TeThemeButton_RunProgramStop: TTeThemeButton
+            ThemeEngine = TeThemeEngine1
             Left = 170
             Top = 20
             Width = 80
@@ -901,7 +972,8 @@ object Form_Main: TForm_Main
           Height = 74
           BevelOuter = bvNone
           Visible = False
-          object TeThemeButton_GoNGRun: TButton
+          object TeThemeButton_GoNGRun: TTeThemeButton
+            ThemeEngine = TeThemeEngine1
             Left = 8
             Top = 20
             Width = 74
@@ -909,7 +981,8 @@ object Form_Main: TForm_Main
             Caption = 'Run'
             OnClick = TeThemeButton_GoNGRunClick
           end
-          object TeThemeButton_GoNGStop: TButton
+          object TeThemeButton_GoNGStop: TTeThemeButton
+            ThemeEngine = TeThemeEngine1
             Left = 86
             Top = 20
             Width = 74
@@ -918,7 +991,8 @@ object Form_Main: TForm_Main
             Enabled = False
             OnClick = TeThemeButton_GoNGStopClick
           end
-          object TeThemeButton_ReportOperation: TButton
+          object TeThemeButton_ReportOperation: TTeThemeButton
+            ThemeEngine = TeThemeEngine1
             Left = 164
             Top = 20
             Width = 128
@@ -927,7 +1001,8 @@ object Form_Main: TForm_Main
             OnClick = TeThemeButton_ReportOperationClick
           end
         end
-        object TeThemeStatusBar: TStatusBar
+        object TeThemeStatusBar: TTeThemeStatusBar
+          ThemeEngine = TeThemeEngine1
           Left = 0
           Top = 526
           Width = 803
@@ -937,7 +1012,6 @@ object Form_Main: TForm_Main
             item
               Width = 300
             end>
-          SimplePanel = False
         end
       end
     end

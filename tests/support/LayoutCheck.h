@@ -109,10 +109,12 @@ inline void CheckContainer(TWinControl* Container, const AnsiString& Where, cons
     TControl* c = shown[i];
     const TRect r{c->Left(), c->Top(), c->Left() + c->Width(), c->Top() + c->Height()};
     if (!Is<TTabSheet>(c)) {
-      EXPECT_TRUE(r.Left >= 0 && r.Top >= top && r.Right <= Container->GetClientWidth() &&
-                  r.Bottom <= Container->GetClientHeight())
-          << Where << ": " << Describe(c) << " is cut by its container, " << Container->GetClientWidth()
-          << "x" << Container->GetClientHeight();
+      // A client area may start inside the control (a themed group box's starts below its
+      // caption): its right and bottom edges bound the controls, which lie in window coordinates.
+      const TRect client = Container->GetClientRect();
+      EXPECT_TRUE(r.Left >= 0 && r.Top >= top && r.Right <= client.Right && r.Bottom <= client.Bottom)
+          << Where << ": " << Describe(c) << " is cut by its container, " << client.Right << "x"
+          << client.Bottom;
     }
     TSize need = FrameworkTextNeeds(c);
     if (need.cx == 0 && need.cy == 0) need = Rules.TextNeeds(c);

@@ -262,7 +262,7 @@ TEST_F(TeEditExtras, TheButtonCoversTheBorderOnItsSideAndNarrowsTheText) {
   TRect text;
   e->GetTextRect(text);
   EXPECT_EQ(text.Right, c.Right - 21);
-  e->SetButtonAlign(baLeft);
+  e->SetButtonAlign(TTeButtonAlign::baLeft);
   e->SetButtonWidth(15);
   EXPECT_EQ(e->Button()->GetBoundsRect(), (TRect{c.Left - bw, c.Top - bw, c.Left - bw + 15, c.Bottom + bw}));
   e->GetTextRect(text);

@@ -6,8 +6,10 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "platform/display/Display.h"
 #include "platform/os/user/DisplayDriver.h"
 #include "platform/os/user/User.h"
 #include "platform/ui/Forms.h"
@@ -51,5 +53,20 @@ class TLaterInput {
   std::atomic<bool> done_{false};
   std::thread thread_;
 };
+
+// What Show gives on the headless driver and then on the desktop one (the desktop driver must
+// start; the caller has checked for an X server), with the pointer away from the windows: it
+// would make a control hot.
+template <class F>
+auto HeadlessThenDesktop(F Show) {
+  Shell("xdotool mousemove 1000 750");
+  StartDisplay(TDisplayKind::Headless);
+  auto headless = Show("headless");
+  StopDisplay();
+  EXPECT_EQ(StartDisplay(TDisplayKind::Desktop), TDisplayKind::Desktop);
+  auto desktop = Show("desktop");
+  StopDisplay();
+  return std::make_pair(std::move(headless), std::move(desktop));
+}
 
 }  // namespace desktop_skin

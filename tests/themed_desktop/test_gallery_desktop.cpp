@@ -9,6 +9,7 @@
 #include "tests/support/DesktopTest.h"
 #include "tests/support/TestOutput.h"
 #include "tests/themed_controls/Gallery.h"
+#include "tests/themed_desktop/DesktopSkin.h"
 
 namespace {
 
@@ -37,14 +38,8 @@ std::vector<std::vector<uint32_t>> ShowGallery(const char* png) {
 
 TEST(ThemedControlsDesktop, TheGalleryLooksAsItDoesHeadless) {
   PL_REQUIRE_DESKTOP();
-  // The pointer away from the gallery: it would make a control hot.
-  Shell("xdotool mousemove 1000 750");
-  StartDisplay(TDisplayKind::Headless);
-  const auto headless = ShowGallery("themed-gallery-headless.png");
-  StopDisplay();
-  ASSERT_EQ(StartDisplay(TDisplayKind::Desktop), TDisplayKind::Desktop);
-  const auto desktop = ShowGallery("themed-gallery-desktop.png");
-  StopDisplay();
+  const auto [headless, desktop] = desktop_skin::HeadlessThenDesktop(
+      [](const std::string& Driver) { return ShowGallery(("themed-gallery-" + Driver + ".png").c_str()); });
   ASSERT_EQ(headless.size(), desktop.size());
   for (size_t i = 0; i < headless.size(); ++i)
     EXPECT_EQ(headless[i], desktop[i]) << "cell " << i / gallery::kStates << "," << i % gallery::kStates;

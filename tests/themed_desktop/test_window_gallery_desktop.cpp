@@ -9,6 +9,7 @@
 #include "tests/support/DesktopTest.h"
 #include "tests/support/TestOutput.h"
 #include "tests/themed_controls/WindowGallery.h"
+#include "tests/themed_desktop/DesktopSkin.h"
 
 namespace {
 
@@ -51,14 +52,7 @@ std::vector<uint32_t> ShowWindowStates(const std::string& Suffix) {
 
 TEST(ThemedControlsDesktop, TheWindowGalleryLooksAsItDoesHeadlessInEachState) {
   PL_REQUIRE_DESKTOP();
-  // The pointer away from the window: it would make a control hot.
-  Shell("xdotool mousemove 1000 750");
-  StartDisplay(TDisplayKind::Headless);
-  const std::vector<uint32_t> headless = ShowWindowStates("headless");
-  StopDisplay();
-  ASSERT_EQ(StartDisplay(TDisplayKind::Desktop), TDisplayKind::Desktop);
-  const std::vector<uint32_t> desktop = ShowWindowStates("desktop");
-  StopDisplay();
+  const auto [headless, desktop] = desktop_skin::HeadlessThenDesktop(ShowWindowStates);
   EXPECT_EQ(headless, desktop) << "the normal window looks other than headless";
 }
 

@@ -10,6 +10,7 @@
 #include "platform/ui/StdButtons.h"
 #include "tests/platform/ui/controls/UiHarness.h"
 #include "tests/support/LayoutCheck.h"
+#include "themed_controls/te_controls.h"
 
 namespace ui_test {
 namespace {
@@ -133,19 +134,24 @@ TEST_F(Resizer, FontsFollowTheSmallerRatioAndTextsKeepFittingTheirControls) {
   help->SetWordWrap(true);
   help->SetBounds(300, 100, 180, 30);
   help->SetCaption("Use the wheel or the keys to change the value.");
+  // A themed label sizes itself to its text as the framework's does.
+  auto* themed = Make<TTeCustomLabel>(form, form, "Themed", Bounds(300, 140, 10, 10));
+  themed->SetCaption(u"Ausgang ein");
   resizer->InitializeForm();
   const int noteWidth = note->GetWidth();
   EXPECT_GT(noteWidth, 10) << "sized to its text";
 
   struct Case {
     int width, height, fontSize;
-  } cases[] = {{1600, 900, 15}, {1200, 1200, 15}, {1600, 1200, 20}, {800, 600, 10}};
+  } cases[] = {{1600, 900, 15}, {1200, 1200, 15}, {1600, 1200, 20}, {600, 600, 8}, {800, 600, 10}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
     SizeTo(c.width, c.height);
     EXPECT_EQ(box->GetFont()->GetSize(), c.fontSize);
     const TSize text = layout_check::Measured(note->GetFont(), note->GetCaption());
     EXPECT_TRUE(note->GetWidth() >= text.cx && note->GetHeight() >= text.cy) << "the whole text shows";
+    EXPECT_GE(themed->GetWidth(), layout_check::Measured(themed->GetFont(), "Ausgang ein").cx)
+        << "the themed label's whole text shows";
     EXPECT_EQ(help->GetWidth(), int(std::lround(180.0 * c.width / 800))) << "its box scales";
     EXPECT_EQ(help->GetHeight(), int(std::lround(30.0 * c.height / 600)));
     EXPECT_LE(layout_check::WrappedHeight(help->GetFont(), help->GetCaption(), help->GetWidth()),

@@ -52,6 +52,7 @@ class MainWindow : public ::testing::Test {
   void SetUp() override {
     if (!GetDisplayDriver()) StartDisplay(TDisplayKind::Headless);
     Application->Initialize();
+    RegisterThemeClasses();
     sim_ = std::make_unique<TPtySimulator>(SimConfig());
     folder_ = fs::temp_directory_path() / ("mainform-" + std::to_string(::getpid()) + "-" +
                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());

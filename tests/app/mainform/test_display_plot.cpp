@@ -89,7 +89,7 @@ TEST_F(DisplayPlot, OpensWithACopyOfTheMainPlotAndTakesEveryReadingWhileShown) {
     EXPECT_EQ(Form_DisplayPlot->GetCaption(), texts->GetString(74));
     EXPECT_EQ(Form_DisplayPlot->sbZoomOut->GetHint(), texts->GetString(75));
     EXPECT_EQ(Form_DisplayPlot->TeThemeSpeedButton1->GetHint(), texts->GetString(83));
-    EXPECT_EQ(Form_DisplayPlot->tbCancel->GetCaption(), texts->GetString(28));
+    EXPECT_EQ(ControlCaption(Form_DisplayPlot->tbCancel), texts->GetString(28));
     for (int k = 0; k < 3; ++k) {
       SCOPED_TRACE(k);
       EXPECT_EQ(DisplayPlotPoints(Shown()->GetChannel(k)), DisplayPlotPoints(main->GetChannel(k)));

@@ -82,7 +82,7 @@ TEST_F(MainWindow, HotKeySetsBothKnobsWithinTheirLimitsAndSendsVoltageThenCurren
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.caption);
-    f->tbFastKey[3]->SetCaption(c.caption);
+    f->tbFastKey[3]->SetCaption(AnsiToWide(c.caption));
     const size_t from = Wire().size();
     f->tbFastKey1MouseDown(f->tbFastKey[3], mbLeft, {}, 0, 0);
     EXPECT_EQ(f->iKnob_Voltage->GetPosition(), c.volts);
@@ -122,7 +122,7 @@ TEST_F(MainWindow, TheRunPanelFollowsThePageOnceTheLinkHasStarted) {
            (f->Panel_GoNGRun->GetVisible() ? "gong" : "");
   };
   auto turnTo = [f](int32_t page) {
-    f->TeThemePageControl1->SetActivePageIndex(page);
+    f->TeThemePageControl1->SetActivePage(f->TeThemePageControl1->GetPage(page));
     f->TeThemePageControl1Change(f->TeThemePageControl1);
   };
   turnTo(2);
@@ -153,12 +153,17 @@ TEST_F(MainWindow, TheGroupsLieOnThreeNestedFlatPanelsThatFillTheWindowAndScaleW
            f->TeThemeGroupBoxCtrl, f->TeThemePageControl1, f->Panel_ScanVoltageCommandPanel,
            f->Panel_RunProgramPanel, f->Panel_GoNGRun, f->TeThemeStatusBar})
     EXPECT_EQ(c->GetParent(), f->FlatPanel3) << c->GetName();
+  // The window opens maximised; a size is given to it in the normal state.
+  Pump();
+  EXPECT_EQ(f->TeThemeForm->GetWindowState(), kwsMaximized);
+  f->TeThemeForm->SetWindowState(kwsNormal);
   const int32_t width = f->GetWidth(), height = f->GetHeight();
-  f->SetClientWidth(803 * 3 / 2);
-  f->SetClientHeight(546 * 3 / 2);
+  // Larger, within the screen the frame keeps the window on.
+  f->SetClientWidth(803 * 5 / 4);
+  f->SetClientHeight(546 * 5 / 4);
   f->FormResize(f);
-  EXPECT_EQ(f->FlatPanel3->GetWidth(), 803 * 3 / 2);
-  EXPECT_EQ(f->FlatPanel3->GetHeight(), 546 * 3 / 2);
+  EXPECT_EQ(f->FlatPanel3->GetWidth(), 803 * 5 / 4);
+  EXPECT_EQ(f->FlatPanel3->GetHeight(), 546 * 5 / 4);
   // The resizer scales by the window's outer size.
   EXPECT_EQ(f->TeThemePageControl1->GetLeft(), std::lround(502.0 * f->GetWidth() / width));
   EXPECT_EQ(f->TeThemePageControl1->GetTop(), std::lround(48.0 * f->GetHeight() / height));
@@ -200,7 +205,7 @@ TEST_F(MainWindow, LanguageTextsReachTheScanProgramAndGoNGControlsAndFitTheKeypa
       {f->Button17, "Abbrechen"},
       {f->Button26, "OK"},
   };
-  for (const auto& c : captions) EXPECT_EQ(c.control->GetCaption(), c.text) << c.control->GetName();
+  for (const auto& c : captions) EXPECT_EQ(ControlCaption(c.control), c.text) << c.control->GetName();
   EXPECT_EQ(f->FRunTimesPrefix, "Durchl\xe4ufe");
   for (int32_t i = 0; i < 3; ++i)
     EXPECT_EQ(f->TeThemeRadioGroupRun->GetItems()->Get(i),

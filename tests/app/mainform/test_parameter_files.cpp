@@ -82,7 +82,7 @@ class ParameterFiles : public MainWindow {
   std::string Shown() {
     TForm_Main* f = Form();
     std::string out;
-    for (TSpeedButton* key : f->tbFastKey) out += key->GetCaption() + "|" + key->GetHint() + ";";
+    for (TTeThemeSpeedButton* key : f->tbFastKey) out += ControlCaption(key) + "|" + key->GetHint() + ";";
     for (TiAnalogOutput* e : {f->iAnalogOutput_ScanVoltStart, f->iAnalogOutput_ScanVoltStop,
                               f->iAnalogOutput_ScanVoltStep, f->iAnalogOutput_ScanVoltDelay})
       out += std::to_string(e->GetValue()) + ";";
@@ -109,9 +109,9 @@ TEST_F(ParameterFiles, RoundTripThroughTheWindowKeepsHotKeysScanValuesAndLists) 
   EXPECT_EQ(fs::path(seenFolder_.c_str()).lexically_normal(), (folder_ / "").lexically_normal());
   EXPECT_EQ(f->OpenDialog->GetFilter(), "Param files (*.Par)|*.Par");
 
-  EXPECT_EQ(f->tbFastKey[2]->GetCaption(), "12.5V/1.5A");
+  EXPECT_EQ(ControlCaption(f->tbFastKey[2]), "12.5V/1.5A");
   EXPECT_EQ(f->tbFastKey[9]->GetHint(), "3V/0.25A");
-  EXPECT_EQ(f->tbFastKey[0]->GetCaption(), "0V/0A");
+  EXPECT_EQ(ControlCaption(f->tbFastKey[0]), "0V/0A");
   EXPECT_EQ(f->iAnalogOutput_ScanVoltStart->GetValue(), 2.0);
   EXPECT_EQ(f->iAnalogOutput_ScanVoltStop->GetValue(), 8.0);
   EXPECT_EQ(f->iAnalogOutput_ScanVoltStep->GetValue(), 0.5);
@@ -136,13 +136,13 @@ TEST_F(ParameterFiles, RoundTripThroughTheWindowKeepsHotKeysScanValuesAndLists) 
   EXPECT_EQ(ParFileBytes(folder_ / "low.par.PAR"), ParFileBytes(folder_ / "in.PAR"));
 
   // What the window changed since is saved too; reopening the file brings the old values back.
-  f->tbFastKey[4]->SetCaption("1V/1A");
+  f->tbFastKey[4]->SetCaption(AnsiToWide("1V/1A"));
   f->tbFastKey[4]->SetHint("1V/1A");
   f->iAnalogOutput_ScanVoltDelay->SetValue(0.5);
   Save(folder_ / "changed.PAR");
   const std::string changed = Shown();
   Open(folder_ / "in.PAR");
-  EXPECT_EQ(f->tbFastKey[4]->GetCaption(), "0V/0A");
+  EXPECT_EQ(ControlCaption(f->tbFastKey[4]), "0V/0A");
   EXPECT_EQ(f->iAnalogOutput_ScanVoltDelay->GetValue(), 3.0);
   Open(folder_ / "changed.PAR");
   EXPECT_EQ(Shown(), changed);
@@ -164,7 +164,7 @@ TEST_F(ParameterFiles, AFileWithoutRowsKeepsTheListsAsTheyAre) {
   empty.GoNGSteps.clear();
   SaveParameterFile((folder_ / "empty.PAR").string(), TLinkSettings(), empty);
   Open(folder_ / "empty.PAR");
-  EXPECT_EQ(f->tbFastKey[0]->GetCaption(), "9V/1A");
+  EXPECT_EQ(ControlCaption(f->tbFastKey[0]), "9V/1A");
   EXPECT_EQ(f->TeThemeStringGridList->GetRowCount(), 4);
   EXPECT_EQ(f->TeThemeStringGridGoNg->GetRowCount(), 3);
   Save(folder_ / "again.PAR");

@@ -119,10 +119,10 @@ TEST_F(Browser, ReportOperationOpensTheBrowserOnAFreshListingInTheLanguageLoaded
   EXPECT_EQ(seen, (std::vector<std::string>{"Only.db"}));
   const TLoadSource* texts = f->LanguageSource();
   EXPECT_EQ(browser_->Label4->GetCaption(), texts->GetString(84));
-  EXPECT_EQ(browser_->TeThemeButton6->GetCaption(), texts->GetString(85));
-  EXPECT_EQ(browser_->TeThemeButton7->GetCaption(), texts->GetString(86));
-  EXPECT_EQ(browser_->TeThemeButton2->GetCaption(), texts->GetString(87));
-  EXPECT_EQ(browser_->TeThemeButton5->GetCaption(), texts->GetString(88));
+  EXPECT_EQ(ControlCaption(browser_->TeThemeButton6), texts->GetString(85));
+  EXPECT_EQ(ControlCaption(browser_->TeThemeButton7), texts->GetString(86));
+  EXPECT_EQ(ControlCaption(browser_->TeThemeButton2), texts->GetString(87));
+  EXPECT_EQ(ControlCaption(browser_->TeThemeButton5), texts->GetString(88));
 }
 
 }  // namespace

@@ -100,7 +100,7 @@ TEST_F(GoNG, ARunSendsEachStepsVoltageAndWritesOneRecordPerRowInOrder) {
   EXPECT_EQ(ReadTable("Run7.db"), (Rows{{"1", "0.1", "0.2", "0.05", "Pass"},
                                         {"5", "0.5", "0.3", "0", "NoPass"},
                                         {"2", "0.2", "1", "0.1", "Pass"}}));
-  f->TeThemePageControl1->SetActivePageIndex(2);
+  f->TeThemePageControl1->SetActivePage(f->TeThemePageControl1->GetPage(2));
   f->TeThemePageControl1Change(nullptr);
   f->TeThemeStringGridGoNg->SetCol(1);
   Pump();

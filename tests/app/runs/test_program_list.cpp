@@ -86,25 +86,30 @@ TEST_F(ProgramList, CustomMakesItsPassesAndRepeatRunsUntilStopWithThePassLabel) 
   EXPECT_TRUE(f->Label_RunTimes->GetVisible());
   const size_t from = Wire().size();
   Click("TeThemeButton_RunPorgramRun");
-  EXPECT_EQ(f->Label_RunTimes->GetCaption(), "Run Times:1");
+  EXPECT_EQ(ControlCaption(f->Label_RunTimes), "Run Times:1");
   Run(2000);
-  EXPECT_EQ(f->Label_RunTimes->GetCaption(), "Run Times:2");
+  EXPECT_EQ(ControlCaption(f->Label_RunTimes), "Run Times:2");
   Run(2000);
-  EXPECT_EQ(f->Label_RunTimes->GetCaption(), "Run Times:3");
+  EXPECT_EQ(ControlCaption(f->Label_RunTimes), "Run Times:3");
   EXPECT_TRUE(f->Link()->FRunActive);
   Run(2000);
   EXPECT_TRUE(Unlocked(f)) << "three passes, then the run ends";
-  EXPECT_EQ(f->Label_RunTimes->GetCaption(), "Run Times:3") << "the label keeps its last text";
+  EXPECT_EQ(ControlCaption(f->Label_RunTimes), "Run Times:3") << "the label keeps its last text";
   ASSERT_TRUE(QueueDrained());
   EXPECT_EQ(WireLinesStarting("VOLT ", from),
             (Lines{"VOLT 1;:SYST:ERR?", "VOLT 2;:SYST:ERR?", "VOLT 1;:SYST:ERR?", "VOLT 2;:SYST:ERR?",
                    "VOLT 1;:SYST:ERR?", "VOLT 2;:SYST:ERR?"}));
 
-  // A pass count that is no number keeps the last one the entry held.
-  SetMode(2, "lots");
-  EXPECT_EQ(f->PassCount(), 3);
-  f->TeThemeSpinEdit->SetText("1");
-  EXPECT_EQ(f->PassCount(), 2) << "at least two passes";
+  // The spin edit reads its own text: one that is no number counts as its smallest value, and the
+  // count stays within the entry's range.
+  const struct {
+    const char* text;
+    int32_t passes;
+  } counts[] = {{"lots", 2}, {"1", 2}, {"7", 7}, {"20000", 10000}};
+  for (const auto& c : counts) {
+    SetMode(2, c.text);
+    EXPECT_EQ(f->PassCount(), c.passes) << c.text;
+  }
 
   SetMode(1);
   EXPECT_FALSE(f->TeThemeSpinEdit->GetVisible());
@@ -112,7 +117,7 @@ TEST_F(ProgramList, CustomMakesItsPassesAndRepeatRunsUntilStopWithThePassLabel) 
   Click("TeThemeButton_RunPorgramRun");
   Run(8000);
   EXPECT_TRUE(f->Link()->FRunActive) << "Repeat runs on";
-  EXPECT_EQ(f->Label_RunTimes->GetCaption(), "Run Times:5");
+  EXPECT_EQ(ControlCaption(f->Label_RunTimes), "Run Times:5");
   // Minutes from the next armed row on.
   f->ComboBox_ProgramTimeUnits->SetItemIndex(1);
   Run(1000);
@@ -366,7 +371,7 @@ TEST_F(ProgramList, TypingIntoTheGridEditsThroughTheFilterAndTheChecks) {
   TAdvStringGrid* g = f->TeThemeStringGridList;
   SetProgramRows({{"3", "0.5", "4"}, {"4", "0.6", "5"}});
   f->TeThemeStringGridList->SetCells(0, 0, "");
-  f->TeThemePageControl1->SetActivePageIndex(1);
+  f->TeThemePageControl1->SetActivePage(f->TeThemePageControl1->GetPage(1));
   Pump();
   g->SetFocus();
   g->SetRow(1);

@@ -36,7 +36,7 @@ TEST_F(GoNGReport, FailedRowsShowRedInThePreviewAndThePrintedReportIsWritten) {
                                            {"2", "0.2", "1", "0.1", "Pass"}}));
 
   browser_->ListResultTables();
-  TComboBox* names = browser_->TeThemeComboBox1;
+  TTeThemeComboBox* names = browser_->TeThemeComboBox1;
   names->SetItemIndex(names->GetItems()->IndexOf("Report1.db"));
   browser_->TeThemeButton6->Click();
   ASSERT_TRUE(browser_->TeThemeButton2->GetEnabled());

@@ -73,7 +73,7 @@ class WindowLayout : public program_windows::ProgramWindows {
     TForm_Main::LanguageId() = Language;
     StartWindows();
     ASSERT_TRUE(Until([] {
-      return Form_Main->TeThemeStatusBar->GetPanels()->Items(0)->GetText().find("Power Type") == 0;
+      return Form_Main->TeThemeStatusBar->GetPanels()->GetItem(0)->GetText().find(u"Power Type") == 0;
     })) << "the model is identified";
   }
 
@@ -124,7 +124,7 @@ TEST_F(WindowLayout, EveryWindowInEnglishAndGermanNormalAndMaximisedFits) {
     TForm_Main* f = Form_Main;
     // Hot keys as users set them.
     const char* keys[] = {"12.5V/1.1A", "12.5V/0.75A", "60V/1A", "0V/0A", "30.5V/0.25A"};
-    for (int i = 0; i < kHotKeyCount; ++i) f->tbFastKey[i]->SetCaption(keys[i % 5]);
+    for (int i = 0; i < kHotKeyCount; ++i) f->tbFastKey[i]->SetCaption(AnsiToWide(keys[i % 5]));
     // Lists longer than they are high: the scroll bar takes from their width.
     for (int i = 0; i < 20; ++i) {
       f->MenuListItemAppendClick(nullptr);
@@ -132,7 +132,8 @@ TEST_F(WindowLayout, EveryWindowInEnglishAndGermanNormalAndMaximisedFits) {
     }
     for (bool maximised : {false, true}) {
       const AnsiString state = maximised ? "maximised" : "normal";
-      f->SetWindowState(maximised ? wsMaximized : wsNormal);
+      // The themed frame holds the window's state, as its caption buttons set it.
+      f->TeThemeForm->SetWindowState(maximised ? kwsMaximized : kwsNormal);
       ui_pump::Pump();
       if (maximised) {
         EXPECT_GT(f->GetWidth(), 900) << "the window fills the screen";
@@ -140,15 +141,15 @@ TEST_F(WindowLayout, EveryWindowInEnglishAndGermanNormalAndMaximisedFits) {
       // The check goes through every page; the screenshots show each with its run panel.
       const AnsiString name = AnsiString("main-") + language.name + "-" + state;
       CheckWindow(f, name);
-      for (int32_t page = 0; page < f->TeThemePageControl1->PageCount(); ++page) {
-        f->TeThemePageControl1->SetActivePageIndex(page);
+      for (int32_t page = 0; page < f->TeThemePageControl1->GetPageCount(); ++page) {
+        f->TeThemePageControl1->SetActivePage(f->TeThemePageControl1->GetPage(page));
         f->TeThemePageControl1Change(f->TeThemePageControl1);
         ui_pump::Pump();
         EXPECT_TRUE(SaveWindowPng(
             f->Handle(), OutputPath(("app-layout-" + name + "-page" + IntToStr(page) + ".png").c_str())));
       }
     }
-    f->SetWindowState(wsNormal);
+    f->TeThemeForm->SetWindowState(kwsNormal);
     ui_pump::Pump();
 
     const AnsiString lang = language.name;
@@ -222,8 +223,9 @@ TEST_F(WindowLayout, PlotWindowHintsLeaveThePlotFree) {
   RECT plot;
   GetWindowRect(p->iPlotScanVoltage->Handle(), &plot);
   int shown = 0;
-  for (TSpeedButton* button : {p->sbZoomOut, p->sbZoomIn, p->sbZoomRectange, p->sbResume, p->sbTrack,
-                               p->sbPrint, p->sbSave, p->TeThemeSpeedButton2, p->TeThemeSpeedButton1}) {
+  for (TTeThemeSpeedButton* button :
+       {p->sbZoomOut, p->sbZoomIn, p->sbZoomRectange, p->sbResume, p->sbTrack, p->sbPrint, p->sbSave,
+        p->TeThemeSpeedButton2, p->TeThemeSpeedButton1}) {
     SCOPED_TRACE(button->GetName());
     InputMouseMove(button->ClientToScreen({button->Width() / 2, button->Height() / 2}));
     Pump();

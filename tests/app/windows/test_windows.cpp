@@ -86,12 +86,14 @@ class Windows : public program_windows::ProgramWindows {
     return ui_pump::AnswerModal(Dialog, Act, Trigger);
   }
 
-  static std::vector<std::string> Items(TComboBox* combo) {
+  static std::vector<std::string> Items(TTeThemeComboBox* combo) {
     std::vector<std::string> items;
     for (int32_t i = 0; i < combo->GetItems()->Count(); ++i) items.push_back(combo->GetItems()->Strings(i));
     return items;
   }
-  static bool Listed(TComboBox* combo, const char* port) { return combo->GetItems()->IndexOf(port) >= 0; }
+  static bool Listed(TTeThemeComboBox* combo, const char* port) {
+    return combo->GetItems()->IndexOf(port) >= 0;
+  }
 
   TPtySimulator sim_{QuickInstrument()};
   TPtySimulator sim2_{QuickInstrument()};
@@ -125,11 +127,11 @@ TEST_F(Windows, HotKeyRightOrMiddleClickEditsCaptionAndHintWithinTheLimitsAndSen
       {"xV/yA", VK_RBUTTON, -1, -1, mrOk, 20, 1.2, "20V/1.2A"},
       {"Hot", VK_RBUTTON, 1, 0.1, mrOk, 20, 1.2, "1V/0.1A"},
   };
-  TSpeedButton* key = f->tbFastKey[2];
+  TTeThemeSpeedButton* key = f->tbFastKey[2];
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.caption);
-    key->SetCaption(c.caption);
+    key->SetCaption(AnsiToWide(c.caption));
     key->SetHint(c.caption);
     double shownV = -1, shownA = -1;
     size_t from = Wire(sim_, wire_).size();
@@ -156,7 +158,7 @@ TEST_F(Windows, HotKeyRightOrMiddleClickEditsCaptionAndHintWithinTheLimitsAndSen
     ASSERT_TRUE(ran);
     EXPECT_DOUBLE_EQ(shownV, c.shownV);
     EXPECT_DOUBLE_EQ(shownA, c.shownA);
-    EXPECT_EQ(key->GetCaption(), c.expected);
+    EXPECT_EQ(ControlCaption(key), c.expected);
     EXPECT_EQ(key->GetHint(), c.expected);
     Run(200);
     EXPECT_EQ(
@@ -196,7 +198,7 @@ TEST_F(Windows, SettingsListOpenablePortsAndOkRestartsTheLinkOnTheChosenPort) {
         portShown = c->TeThemeComboBoxComm->GetItemIndex();
         c->iAnalogOutputKA1->SetValue(0.7);
         c->TeThemeComboBoxComm->SetItemIndex(-1);
-        c->TeThemeComboBoxComm->SetText("");
+        c->TeThemeComboBoxComm->SetWideText(u"");
         c->TeThemeButton2->Click();
       },
       [&] { f->tbConfig->Click(); }));
@@ -329,8 +331,8 @@ TEST_F(Windows, DialogsTakeTheLanguageTextsEachTimeTheyShow) {
     ASSERT_TRUE(AnswerDialog(
         Form_FastKey,
         [&] {
-          ok = Form_FastKey->TeThemeButton1->GetCaption();
-          cancel = Form_FastKey->TeThemeButton2->GetCaption();
+          ok = ControlCaption(Form_FastKey->TeThemeButton1);
+          cancel = ControlCaption(Form_FastKey->TeThemeButton2);
           voltage = Form_FastKey->Label_Ch1FastKeyV->GetCaption();
           Form_FastKey->TeThemeButton2->Click();
         },
@@ -356,3 +358,72 @@ TEST_F(Windows, DialogsTakeTheLanguageTextsEachTimeTheyShow) {
 }
 
 }  // namespace
+
+namespace {
+
+// The engine a themed control draws through; false for a control that is not themed.
+bool ThemedControlEngine(TComponent* C, TTeThemeEngine*& Engine) {
+  auto take = [&](auto* t) { return t ? (Engine = t->GetThemeEngine(), true) : false; };
+  return take(dynamic_cast<TTeThemeButton*>(C)) || take(dynamic_cast<TTeThemeSpeedButton*>(C)) ||
+         take(dynamic_cast<TTeThemeLabel*>(C)) || take(dynamic_cast<TTeThemeGroupBox*>(C)) ||
+         take(dynamic_cast<TTeThemeRadioButton*>(C)) || take(dynamic_cast<TTeThemeEdit*>(C)) ||
+         take(dynamic_cast<TTeThemeSpinEdit*>(C)) || take(dynamic_cast<TTeThemeComboBox*>(C)) ||
+         take(dynamic_cast<TTeThemePageControl*>(C)) || take(dynamic_cast<TTeThemeStatusBar*>(C));
+}
+
+}  // namespace
+
+// Each window as its definition stores it: one engine of its theme, one themed frame on that
+// engine, and every themed control drawing through it (the plot window's Close button through an
+// engine of its own); the hot-key window has none.
+TEST_F(Windows, EachThemedWindowHasItsEngineFrameAndThemedControls) {
+  StartWindows();
+  Pump();
+  const TTeBorderIcons none{};
+  const struct {
+    TCustomForm* form;
+    const char* theme;
+    TTeBorderIcons icons;
+    TTeWindowState state;
+  } windows[] = {
+      {Form_Main, "Lines", {kbiClose, kbiSystemMenu, kbiMinimize, kbiMaximize}, kwsMaximized},
+      {Form_Config, "Highlight", none, kwsNormal},
+      {Form_About, "Lines", {kbiClose}, kwsNormal},
+      {Form_GoNGTable, "Lines", none, kwsNormal},
+      {Form_DisplayPlot, "Lines", none, kwsNormal},
+  };
+  for (const auto& w : windows) {
+    SCOPED_TRACE(w.form->GetName());
+    auto* engine = dynamic_cast<TTeThemeEngine*>(w.form->FindComponent("TeThemeEngine1"));
+    auto* frame = dynamic_cast<TTeThemeForm*>(w.form->FindComponent("TeThemeForm"));
+    ASSERT_TRUE(engine && frame);
+    EXPECT_EQ(engine->GetTheme()->GetName(), w.theme);
+    EXPECT_EQ(frame->GetThemeEngine(), engine);
+    EXPECT_TRUE(frame->GetBorderIcons() == w.icons);
+    EXPECT_EQ(frame->GetWindowState(), w.state);
+    EXPECT_EQ(WideToAnsi(frame->GetCaption()), w.form->GetCaption()) << "the frame captions the window";
+    int32_t themed = 0;
+    for (int32_t i = 0; i < w.form->ComponentCount(); ++i) {
+      TComponent* c = w.form->Components(i);
+      TTeThemeEngine* drawsThrough = nullptr;
+      if (!ThemedControlEngine(c, drawsThrough)) continue;
+      ++themed;
+      if (c == Form_DisplayPlot->tbCancel) {
+        ASSERT_NE(drawsThrough, nullptr);
+        EXPECT_EQ(drawsThrough->GetName(), "TeThemeEngine2");
+        EXPECT_EQ(drawsThrough->GetTheme()->GetName(), "Luna") << "the Close button's own engine";
+      } else {
+        EXPECT_EQ(drawsThrough, engine) << c->GetName();
+      }
+    }
+    EXPECT_GT(themed, 0);
+  }
+  for (int32_t i = 0; i < Form_FastKey->ComponentCount(); ++i) {
+    TComponent* c = Form_FastKey->Components(i);
+    EXPECT_EQ(dynamic_cast<TTeThemeEngine*>(c), nullptr) << "the hot-key window has no engine";
+    TTeThemeEngine* drawsThrough = nullptr;
+    if (ThemedControlEngine(c, drawsThrough)) {
+      EXPECT_EQ(drawsThrough, nullptr) << c->GetName();
+    }
+  }
+}

@@ -11,6 +11,7 @@
 #include "tests/support/TestOutput.h"
 #include "themes/ksthemebuttons.h"
 #include "themes/ksthemecheckboxs.h"
+#include "themes/ksthemeengine.h"
 #include "themes/ksthemeforms.h"
 #include "themes/ksthemegroupboxs.h"
 #include "themes/ksthemelabels.h"
@@ -150,6 +151,34 @@ TEST_F(ThemeForm, WindowsOfThemedControlsInBothThemes) {
     EXPECT_TRUE(SaveWindowPng(form_->Handle(), OutputPath(file.c_str()).c_str()));
     form_->Free();
   }
+}
+
+// The theme's caption is not the system's: a window whose definition stores its client area and
+// opens maximised keeps that client area while it waits, and gets it back when restored.
+TEST_F(ThemeForm, AStoredStateKeepsTheStoredClientAreaForTheRestore) {
+  RegisterThemeClasses();
+  form_ = TCustomForm::CreateNew<TForm>(Application);
+  ReadComponentText(
+      "object StoredForm: TForm\n"
+      "  Left = 120\n  Top = 90\n  ClientWidth = 300\n  ClientHeight = 180\n  Caption = 'Stored'\n"
+      "  object Engine: TTeThemeEngine\n    ThemeClass = {050000004C696E6573}\n  end\n"
+      "  object Frame: TTeThemeForm\n    MinimizeApplication = False\n    ThemeEngine = Engine\n"
+      "    WindowState = kwsMaximized\n  end\n"
+      "end\n",
+      form_);
+  auto* frame = dynamic_cast<TTeThemeForm*>(form_->FindComponent("Frame"));
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(form_->GetClientWidth(), 300) << "waiting";
+  EXPECT_EQ(form_->GetClientHeight(), 180) << "waiting";
+  ui_test::Pump();
+  ASSERT_EQ(frame->GetWindowState(), kwsMaximized);
+  frame->Restore();
+  EXPECT_EQ(form_->GetClientWidth(), 300);
+  EXPECT_EQ(form_->GetClientHeight(), 180);
+  EXPECT_EQ(form_->Left(), 120);
+  EXPECT_EQ(form_->Top(), 90);
+  form_->Free();
+  form_ = nullptr;
 }
 
 }  // namespace forms

@@ -1,0 +1,117 @@
+// The program's windows in their stored themes on a real X server (under xvfb-run, bare and under
+// a window manager): each window as the X server shows it, and the main window's themed frame
+// moved, restored, maximised and closed by real input, the close saving "Config.dat".
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/display/Display.h"
+#include "tests/app/windows/ProgramWindows.h"
+#include "tests/support/DesktopTest.h"
+#include "tests/support/TestOutput.h"
+#include "tests/themed_desktop/DesktopSkin.h"
+#include "tools/instrument_sim/core/PtySimulator.h"
+
+namespace {
+
+using desktop_skin::At;
+using desktop_skin::Turn;
+using desktop_skin::WindowRectOf;
+
+class AppDesktop : public program_windows::ProgramWindows {
+ protected:
+  void SetUp() override {
+    PL_REQUIRE_DESKTOP();
+    // The pointer away from the windows: it would make a control hot.
+    Shell("xdotool mousemove 1000 750");
+    ASSERT_EQ(StartDisplay(TDisplayKind::Desktop), TDisplayKind::Desktop);
+    ProgramWindows::SetUp();
+    setenv("PL_PORT_MAP", ("COM1=" + sim_.DevicePath()).c_str(), 1);
+  }
+  void TearDown() override {
+    if (!GetDisplayDriver()) return;
+    ProgramWindows::TearDown();
+    unsetenv("PL_PORT_MAP");
+    StopDisplay();
+  }
+  TForm_Main* Maximised() {
+    TForm_Main* f = StartWindows();
+    EXPECT_TRUE(PumpUntil(Turn, [f] { return f->TeThemeForm->GetWindowState() == kwsMaximized; }))
+        << "the main window opens maximised";
+    PumpFor(Turn, 300);
+    return f;
+  }
+  static TPoint ButtonCenter(TTeCustomForm* Frame, TTeBorderIcon Kind) {
+    TRect r;
+    Frame->GetButtonRect(Kind, r);
+    const TRect w = WindowRectOf(Frame->GetForm()->Handle());
+    return TPoint{w.Left + (r.Left + r.Right) / 2, w.Top + (r.Top + r.Bottom) / 2};
+  }
+  static void Click(TPoint P) { Shell("xdotool mousemove " + At(P) + " click 1"); }
+
+  TPtySimulator sim_;
+};
+
+// Each window in its theme: as drawn, so shown by the X server, and kept as a picture.
+TEST_F(AppDesktop, EveryWindowShowsInItsStoredTheme) {
+  TForm_Main* f = Maximised();
+  SaveWindowPng(f->Handle(), OutputPath("app-desktop-main.png").c_str());
+  EXPECT_EQ(ScreenDifferences(f->Handle()), 0) << "main: the X server shows other pixels than were drawn";
+  const struct {
+    TCustomForm* form;
+    const char* name;
+  } dialogs[] = {{Form_FastKey, "fastkey"},
+                 {Form_Config, "config"},
+                 {Form_About, "about"},
+                 {Form_GoNGTable, "browser"},
+                 {Form_DisplayPlot, "plot"}};
+  for (const auto& d : dialogs) {
+    d.form->Show();
+    PumpFor(Turn, 300);
+    SaveWindowPng(d.form->Handle(),
+                  OutputPath(("app-desktop-" + std::string(d.name) + ".png").c_str()).c_str());
+    EXPECT_EQ(ScreenDifferences(d.form->Handle()), 0)
+        << d.name << ": the X server shows other pixels than were drawn";
+    d.form->Hide();
+    PumpFor(Turn, 100);
+  }
+}
+
+// Restored by its button, moved by its caption, maximised by a double click, then closed by its
+// close button: the close saves the settings as before.
+TEST_F(AppDesktop, TheMainFrameTakesRealInputAndItsCloseSavesTheSettings) {
+  TForm_Main* f = Maximised();
+  TTeThemeForm* frame = f->TeThemeForm;
+  auto reaches = [frame](TTeWindowState State) {
+    return PumpUntil(Turn, [frame, State] { return frame->GetWindowState() == State; });
+  };
+  Click(ButtonCenter(frame, kbiMaximize));
+  ASSERT_TRUE(reaches(kwsNormal)) << "the maximised frame's restore button";
+  PumpFor(Turn, 200);
+  EXPECT_EQ(f->GetClientWidth(), 803);
+  EXPECT_EQ(f->GetClientHeight(), 546);
+
+  const TRect normal = WindowRectOf(f->Handle());
+  const TPoint grab{normal.Left + 200, normal.Top + 10};
+  Shell("xdotool mousemove " + At(grab) + " mousedown 1 mousemove_relative -- 40 30 mouseup 1");
+  EXPECT_TRUE(PumpUntil(Turn, [&] { return WindowRectOf(f->Handle()).Left == normal.Left + 40; }))
+      << "dragged by its caption";
+  EXPECT_EQ(WindowRectOf(f->Handle()).Top, normal.Top + 30);
+
+  const TRect moved = WindowRectOf(f->Handle());
+  Shell("xdotool mousemove " + At(TPoint{moved.Left + 200, moved.Top + 10}) +
+        " click --repeat 2 --delay 60 1");
+  ASSERT_TRUE(reaches(kwsMaximized)) << "a double click on the caption";
+  PumpFor(Turn, 200);
+  EXPECT_EQ(ScreenDifferences(f->Handle()), 0)
+      << "maximised again: the X server shows other pixels than were drawn";
+
+  const std::filesystem::path config = folder_ / "Config.dat";
+  std::filesystem::remove(config);
+  Click(ButtonCenter(frame, kbiClose));
+  EXPECT_TRUE(PumpUntil(Turn, [&] { return std::filesystem::exists(config); })) << "closing saves Config.dat";
+}
+
+}  // namespace
