@@ -59,6 +59,11 @@ class TiPlotChannelHost {
   // Counts the plot's repaint requests on behalf of its objects: a point whose axis tracking
   // already asked for one needs no second.
   virtual uint64_t ObjectChangeCount() { return 0; }
+  // Bracket a point's axis tracking.  Between the two the host may hold back what the axes ask
+  // for; FlatContinuation tells it the new point extends its trace along the row of the point
+  // before it, so that a scroll of less than a pixel shows no news and may wait.
+  virtual void BeginPointTracking() {}
+  virtual void EndPointTracking(bool /*FlatContinuation*/) {}
 };
 
 // ============================================================================================
@@ -359,6 +364,9 @@ class TiPlotChannelCustom : public TiPlotManagerObject {
   // The point just added lands in the pixel of the one before it, in a drawing that depends on
   // nothing else the point changes: the screen already shows the drawing with it.
   bool AddedPointKeepsPixels();
+  // The pixels of the last two points, when both lie within both axes' ranges on a trace drawn by
+  // pixel columns alone and a full ring dropped no point still on the X axis.
+  bool LastSegmentPixels(int32_t (&X)[2], int32_t (&Y)[2]);
   void MarkersFontChanged(TObject* Sender);
   // Half the marker's extent in the axis's units.
   double MarkerHalfExtent(TiPlotAxis* Axis);
