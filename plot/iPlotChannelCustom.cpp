@@ -431,13 +431,10 @@ int32_t TiPlotChannelCustom::AddPointXY(double X, double Y) {
         if (yAxis) yAxis->TrackValue(Y);
       }
     } catch (...) {
-      if (host) host->EndPointTracking(false);
+      if (host) host->EndPointTracking(nullptr);
       throw;
     }
-    if (host) {
-      int32_t px[2], py[2];
-      host->EndPointTracking(host->ObjectChangeCount() != changes && LastSegmentPixels(px, py) && py[0] == py[1]);
-    }
+    if (host) host->EndPointTracking(this);
   }
   if (FLoggingActive) {
     ++FPendingLogCount;
@@ -475,6 +472,11 @@ bool TiPlotChannelCustom::LastSegmentPixels(int32_t (&X)[2], int32_t (&Y)[2]) {
     Y[k] = yAxis->ValueToPosition(y);
   }
   return true;
+}
+
+bool TiPlotChannelCustom::AddedPointContinuesRow() {
+  int32_t x[2], y[2];
+  return LastSegmentPixels(x, y) && y[0] == y[1];
 }
 
 bool TiPlotChannelCustom::AddedPointKeepsPixels() {

@@ -59,11 +59,10 @@ class TiPlotChannelHost {
   // Counts the plot's repaint requests on behalf of its objects: a point whose axis tracking
   // already asked for one needs no second.
   virtual uint64_t ObjectChangeCount() { return 0; }
-  // Bracket a point's axis tracking.  Between the two the host may hold back what the axes ask
-  // for; FlatContinuation tells it the new point extends its trace along the row of the point
-  // before it, so that a scroll of less than a pixel shows no news and may wait.
+  // Bracket a point's axis tracking: between the two the host may hold back what the axes ask
+  // for.  Channel is the one whose point was tracked, nullptr when the tracking failed.
   virtual void BeginPointTracking() {}
-  virtual void EndPointTracking(bool /*FlatContinuation*/) {}
+  virtual void EndPointTracking(TiPlotChannelCustom* /*Channel*/) {}
 };
 
 // ============================================================================================
@@ -146,6 +145,9 @@ class TiPlotChannelCustom : public TiPlotManagerObject {
   // extreme rows and the rows of its first and last point): no fill, bars, markers or high-low
   // marks.  A new point in the pixel of the point before it then changes no pixel.
   virtual bool DrawsTraceByColumnsOnly() const { return false; }
+  // The newest point extends the trace along the pixel row of the point before it: a scroll of
+  // less than a pixel then shows nothing new.
+  bool AddedPointContinuesRow();
 
   // ---- drawing routines -------------------------------------------------------------------------
   // Every routine takes XYAxesReverse: the X axis then runs vertically, so a point (X pixel,

@@ -348,7 +348,8 @@ void TiPlotComponent::ObjectChanged(TObject* Obj) {
   if (FTrackingDepth > 0) {
     // Decided when the point's tracking ends: a sub-pixel scroll may wait.
     FTrackingChanged = true;
-    if (!dynamic_cast<TiPlotAxis*>(Obj)) FTrackingOther = true;
+    // The exact classes: the check runs for every point of a scrolling plot.
+    if (!Obj || (typeid(*Obj) != typeid(TiPlotXAxis) && typeid(*Obj) != typeid(TiPlotYAxis))) FTrackingOther = true;
     return;
   }
   RequestRepaint();
@@ -365,12 +366,12 @@ constexpr UINT_PTR kPlotHeldScrollTimer = 0x504C;
 constexpr UINT kHeldScrollMs = 250;
 }  // namespace
 
-void TiPlotComponent::EndPointTracking(bool FlatContinuation) {
+void TiPlotComponent::EndPointTracking(TiPlotChannelCustom* Channel) {
   if (FTrackingDepth > 0) --FTrackingDepth;
   if (FTrackingDepth > 0 || !FTrackingChanged) return;
   const bool other = FTrackingOther;
   FTrackingChanged = FTrackingOther = false;
-  if (!other && FlatContinuation && ScrollBelowAPixel()) {
+  if (!other && Channel && ScrollBelowAPixel() && Channel->AddedPointContinuesRow()) {
     if (!FScrollHeld) SetTimer(Handle(), kPlotHeldScrollTimer, kHeldScrollMs, nullptr);
     FScrollHeld = true;
     return;

@@ -200,7 +200,7 @@ class TiPlotComponent : public TiCustomComponent,
   bool PointValuesShown() override;
   uint64_t ObjectChangeCount() override { return FObjectChanges; }
   void BeginPointTracking() override { ++FTrackingDepth; }
-  void EndPointTracking(bool FlatContinuation) override;
+  void EndPointTracking(TiPlotChannelCustom* Channel) override;
 
   // ---- published properties ---------------------------------------------------------------------
   int32_t GetDataViewZHorz() const;
