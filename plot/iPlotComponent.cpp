@@ -349,7 +349,8 @@ void TiPlotComponent::ObjectChanged(TObject* Obj) {
     // Decided when the point's tracking ends: a sub-pixel scroll may wait.
     FTrackingChanged = true;
     // The exact classes: the check runs for every point of a scrolling plot.
-    if (!Obj || (typeid(*Obj) != typeid(TiPlotXAxis) && typeid(*Obj) != typeid(TiPlotYAxis))) FTrackingOther = true;
+    if (!Obj || (typeid(*Obj) != typeid(TiPlotXAxis) && typeid(*Obj) != typeid(TiPlotYAxis)))
+      FTrackingOther = true;
     return;
   }
   RequestRepaint();
@@ -372,18 +373,21 @@ void TiPlotComponent::EndPointTracking(TiPlotChannelCustom* Channel) {
   const bool other = FTrackingOther;
   FTrackingChanged = FTrackingOther = false;
   if (!other && Channel && ScrollBelowAPixel() && Channel->AddedPointContinuesRow()) {
-    if (!FScrollHeld) SetTimer(Handle(), kPlotHeldScrollTimer, kHeldScrollMs, nullptr);
-    FScrollHeld = true;
-    return;
+    // The first scroll held since the last paint sets the deadline; without a timer nothing waits.
+    if (FScrollHeld || SetTimer(Handle(), kPlotHeldScrollTimer, kHeldScrollMs, nullptr) != 0) {
+      FScrollHeld = true;
+      return;
+    }
   }
   RequestRepaint();
 }
 
 bool TiPlotComponent::ScrollBelowAPixel() {
-  if (!GetAutoFrameRate() || UpdateLocked() || !HandleAllocated() || FShownRanges.empty() || PointValuesShown())
+  if (!GetAutoFrameRate() || UpdateLocked() || !HandleAllocated() || FShownRanges.empty() ||
+      PointValuesShown())
     return false;
   size_t axes = 0;
-  for (TiPlotObjectManagerCustom* m : std::initializer_list<TiPlotObjectManagerCustom*>{FMaster->GetXAxisManager(), FMaster->GetYAxisManager()})
+  for (TiPlotObjectManagerCustom* m : AxisManagers())
     for (TiPlotObject* o : m->List()) {
       const auto* a = static_cast<const TiPlotAxis*>(o);
       const auto shown = std::find_if(FShownRanges.begin(), FShownRanges.end(),
@@ -403,10 +407,11 @@ void TiPlotComponent::Paint() {
   }
   TiCustomComponent::Paint();
   FShownRanges.clear();
-  for (TiPlotObjectManagerCustom* m : std::initializer_list<TiPlotObjectManagerCustom*>{FMaster->GetXAxisManager(), FMaster->GetYAxisManager()})
+  for (TiPlotObjectManagerCustom* m : AxisManagers())
     for (TiPlotObject* o : m->List()) {
       const auto* a = static_cast<const TiPlotAxis*>(o);
-      FShownRanges.push_back({a, a->GetMin(), a->GetSpan(), double(std::abs(a->ScaleLength())) / a->GetSpan()});
+      FShownRanges.push_back(
+          {a, a->GetMin(), a->GetSpan(), double(std::abs(a->ScaleLength())) / a->GetSpan()});
     }
 }
 

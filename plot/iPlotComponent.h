@@ -492,6 +492,9 @@ class TiPlotComponent : public TiCustomComponent,
   // Whether the tracking that just ended only scrolled the axes by less than a pixel from what the
   // screen shows, in a plot where nothing else shows point values.
   bool ScrollBelowAPixel();
+  std::array<TiPlotObjectManagerCustom*, 2> AxisManagers() const {
+    return {FMaster->GetXAxisManager(), FMaster->GetYAxisManager()};
+  }
   void HintTimerTick(TObject* Sender);
   void DoDelete(TiPlotObjectManagerCustom* Manager, int32_t Index, bool Repaint);
   TiPlotLayoutObject* Placeholder(bool Horizontal) const;

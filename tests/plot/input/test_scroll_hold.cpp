@@ -92,8 +92,8 @@ TEST_F(PlotScrollHold, NewsShowsAtTheFrameRate) {
       {"legend shows Y", [](TCountedPlot& P) { P.GetLegend(0)->SetShowColumnYValue(true); }, 5},
       {"visible cursor", [](TCountedPlot& P) { P.GetDataCursor(P.AddDataCursor())->SetVisible(true); }, 5},
       {"frame-rate gate off", [](TCountedPlot& P) { P.SetAutoFrameRate(false); }, 5},
-      {"paint hook", [](TCountedPlot& P) { P.OnAfterPaint = TiAfterPaintEvent::Lambda([](TObject*, TCanvas*) {}); },
-       5},
+      {"paint hook",
+       [](TCountedPlot& P) { P.OnAfterPaint = TiAfterPaintEvent::Lambda([](TObject*, TCanvas*) {}); }, 5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
