@@ -415,19 +415,26 @@ int32_t TiPlotChannelCustom::AddPointXY(double X, double Y) {
     const int32_t last = GetCount() - 1;
     TiPlotAxis* xAxis = FXAxisTrackingEnabled ? GetXAxis() : nullptr;
     TiPlotAxis* yAxis = FYAxisTrackingEnabled ? GetYAxis() : nullptr;
-    if (GetMarkersVisible()) {
-      if (xAxis) {
-        xAxis->TrackValue(PointXHigh(last));
-        xAxis->TrackValue(PointXLow(last));
+    if (host) host->BeginPointTracking();
+    try {
+      if (GetMarkersVisible()) {
+        if (xAxis) {
+          xAxis->TrackValue(PointXHigh(last));
+          xAxis->TrackValue(PointXLow(last));
+        }
+        if (yAxis) {
+          yAxis->TrackValue(PointYHigh(last));
+          yAxis->TrackValue(PointYLow(last));
+        }
+      } else {
+        if (xAxis) xAxis->TrackValue(X);
+        if (yAxis) yAxis->TrackValue(Y);
       }
-      if (yAxis) {
-        yAxis->TrackValue(PointYHigh(last));
-        yAxis->TrackValue(PointYLow(last));
-      }
-    } else {
-      if (xAxis) xAxis->TrackValue(X);
-      if (yAxis) yAxis->TrackValue(Y);
+    } catch (...) {
+      if (host) host->EndPointTracking(nullptr);
+      throw;
     }
+    if (host) host->EndPointTracking(this);
   }
   if (FLoggingActive) {
     ++FPendingLogCount;
@@ -444,27 +451,38 @@ int32_t TiPlotChannelCustom::AddPointXY(double X, double Y) {
   return result;
 }
 
-bool TiPlotChannelCustom::AddedPointKeepsPixels() {
+bool TiPlotChannelCustom::LastSegmentPixels(int32_t (&X)[2], int32_t (&Y)[2]) {
   const int32_t n = GetCount();
-  TiPlotChannelHost* host = ChannelHost();
   TiPlotAxis* xAxis = GetXAxis();
   TiPlotAxis* yAxis = GetYAxis();
-  if (n < 4 || !host || !xAxis || !yAxis || !GetVisible() || !DrawsTraceByColumnsOnly()) return false;
+  if (n < 4 || !xAxis || !yAxis || !GetVisible() || !DrawsTraceByColumnsOnly()) return false;
   const double xMin = xAxis->GetMin(), xMax = xAxis->GetMax(), yMin = yAxis->GetMin(), yMax = yAxis->GetMax();
   // A full ring dropped its oldest point: that changes nothing only when the dropped segment lay
   // wholly before the X axis.
   const int32_t ring = FList->GetRingBufferSize();
   if (ring > 0 && n == ring && !(FList->XAscending() && FList->GetX(1) < xMin)) return false;
   const auto inside = [](double V, double Lo, double Hi) { return std::isfinite(V) && V >= Lo && V <= Hi; };
-  double x[2], y[2];
   for (int32_t k = 0; k < 2; ++k) {
     bool null, empty;
-    FList->GetPoint(n - 2 + k, x[k], null, empty, y[k]);
+    double x, y;
+    FList->GetPoint(n - 2 + k, x, null, empty, y);
     // Within both ranges the trace is drawn from pixels alone (no clipping by value).
-    if (null || empty || !inside(x[k], xMin, xMax) || !inside(y[k], yMin, yMax)) return false;
+    if (null || empty || !inside(x, xMin, xMax) || !inside(y, yMin, yMax)) return false;
+    X[k] = xAxis->ValueToPosition(x);
+    Y[k] = yAxis->ValueToPosition(y);
   }
-  return xAxis->ValueToPosition(x[0]) == xAxis->ValueToPosition(x[1]) &&
-         yAxis->ValueToPosition(y[0]) == yAxis->ValueToPosition(y[1]) && !host->PointValuesShown();
+  return true;
+}
+
+bool TiPlotChannelCustom::AddedPointContinuesRow() {
+  int32_t x[2], y[2];
+  return LastSegmentPixels(x, y) && y[0] == y[1];
+}
+
+bool TiPlotChannelCustom::AddedPointKeepsPixels() {
+  TiPlotChannelHost* host = ChannelHost();
+  int32_t x[2], y[2];
+  return host && LastSegmentPixels(x, y) && x[0] == x[1] && y[0] == y[1] && !host->PointValuesShown();
 }
 
 void TiPlotChannelCustom::ResetStatistics() {

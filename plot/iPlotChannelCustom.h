@@ -59,6 +59,10 @@ class TiPlotChannelHost {
   // Counts the plot's repaint requests on behalf of its objects: a point whose axis tracking
   // already asked for one needs no second.
   virtual uint64_t ObjectChangeCount() { return 0; }
+  // Bracket a point's axis tracking: between the two the host may hold back what the axes ask
+  // for.  Channel is the one whose point was tracked, nullptr when the tracking failed.
+  virtual void BeginPointTracking() {}
+  virtual void EndPointTracking(TiPlotChannelCustom* /*Channel*/) {}
 };
 
 // ============================================================================================
@@ -141,6 +145,9 @@ class TiPlotChannelCustom : public TiPlotManagerObject {
   // extreme rows and the rows of its first and last point): no fill, bars, markers or high-low
   // marks.  A new point in the pixel of the point before it then changes no pixel.
   virtual bool DrawsTraceByColumnsOnly() const { return false; }
+  // The newest point extends the trace along the pixel row of the point before it: a scroll of
+  // less than a pixel then shows nothing new.
+  bool AddedPointContinuesRow();
 
   // ---- drawing routines -------------------------------------------------------------------------
   // Every routine takes XYAxesReverse: the X axis then runs vertically, so a point (X pixel,
@@ -359,6 +366,9 @@ class TiPlotChannelCustom : public TiPlotManagerObject {
   // The point just added lands in the pixel of the one before it, in a drawing that depends on
   // nothing else the point changes: the screen already shows the drawing with it.
   bool AddedPointKeepsPixels();
+  // The pixels of the last two points, when both lie within both axes' ranges on a trace drawn by
+  // pixel columns alone and a full ring dropped no point still on the X axis.
+  bool LastSegmentPixels(int32_t (&X)[2], int32_t (&Y)[2]);
   void MarkersFontChanged(TObject* Sender);
   // Half the marker's extent in the axis's units.
   double MarkerHalfExtent(TiPlotAxis* Axis);

@@ -1,6 +1,7 @@
 #include "plot/iPlotComponent.h"
 
 #include <algorithm>
+#include <cmath>
 #include <typeinfo>
 
 #include "platform/os/gdi/Gdi.h"
@@ -339,11 +340,79 @@ void TiPlotComponent::ObjectRemoved(TObject* Obj) {
   if (Obj == FHoverObject || Obj == FHoverOwner) FHoverObject = FHoverOwner = nullptr;
   if (Obj == FPressedObject || Obj == FPressedOwner) FPressedObject = FPressedOwner = nullptr;
   if (Obj == FHintObject) FHintObject = nullptr;
+  FShownRanges.clear();
 }
 
-void TiPlotComponent::ObjectChanged(TObject*) {
+void TiPlotComponent::ObjectChanged(TObject* Obj) {
   ++FObjectChanges;
+  if (FTrackingDepth > 0) {
+    // Decided when the point's tracking ends: a sub-pixel scroll may wait.
+    FTrackingChanged = true;
+    // The exact classes: the check runs for every point of a scrolling plot.
+    if (!Obj || (typeid(*Obj) != typeid(TiPlotXAxis) && typeid(*Obj) != typeid(TiPlotYAxis)))
+      FTrackingOther = true;
+    return;
+  }
   RequestRepaint();
+}
+
+// A strip chart scrolls its X axis with every point, a small part of a pixel at a time: repainted
+// at the frame rate it would redraw the whole plot some sixty times a second to show what moved by
+// less than a pixel.  Such a scroll waits until it adds up to a pixel, something else asks for a
+// repaint, or kHeldScrollMs have passed; a point that leaves the row of the point before it (a new
+// reading the user should see) is never held.  Only under the frame-rate gate: with AutoFrameRate
+// off every change shows at once.
+namespace {
+constexpr UINT_PTR kPlotHeldScrollTimer = 0x504C;
+constexpr UINT kHeldScrollMs = 250;
+}  // namespace
+
+void TiPlotComponent::EndPointTracking(TiPlotChannelCustom* Channel) {
+  if (FTrackingDepth > 0) --FTrackingDepth;
+  if (FTrackingDepth > 0 || !FTrackingChanged) return;
+  const bool other = FTrackingOther;
+  FTrackingChanged = FTrackingOther = false;
+  if (!other && Channel && ScrollBelowAPixel() && Channel->AddedPointContinuesRow()) {
+    // The first scroll held since the last paint sets the deadline; without a timer nothing waits.
+    if (FScrollHeld || SetTimer(Handle(), kPlotHeldScrollTimer, kHeldScrollMs, nullptr) != 0) {
+      FScrollHeld = true;
+      return;
+    }
+  }
+  RequestRepaint();
+}
+
+bool TiPlotComponent::ScrollBelowAPixel() {
+  if (!GetAutoFrameRate() || UpdateLocked() || !HandleAllocated() || FShownRanges.empty() ||
+      PointValuesShown())
+    return false;
+  size_t axes = 0;
+  for (TiPlotObjectManagerCustom* m : AxisManagers())
+    for (TiPlotObject* o : m->List()) {
+      const auto* a = static_cast<const TiPlotAxis*>(o);
+      const auto shown = std::find_if(FShownRanges.begin(), FShownRanges.end(),
+                                      [a](const TShownAxisRange& r) { return r.Axis == a; });
+      if (shown == FShownRanges.end() || a->GetScaleType() != ipstLinear || a->GetSpan() != shown->Span ||
+          !(std::abs(a->GetMin() - shown->Min) * shown->PixelsPerUnit < 1))
+        return false;
+      ++axes;
+    }
+  return axes == FShownRanges.size();
+}
+
+void TiPlotComponent::Paint() {
+  if (FScrollHeld) {
+    FScrollHeld = false;
+    if (HandleAllocated()) KillTimer(Handle(), kPlotHeldScrollTimer);
+  }
+  TiCustomComponent::Paint();
+  FShownRanges.clear();
+  for (TiPlotObjectManagerCustom* m : AxisManagers())
+    for (TiPlotObject* o : m->List()) {
+      const auto* a = static_cast<const TiPlotAxis*>(o);
+      FShownRanges.push_back(
+          {a, a->GetMin(), a->GetSpan(), double(std::abs(a->ScaleLength())) / a->GetSpan()});
+    }
 }
 
 bool TiPlotComponent::PointValuesShown() {
@@ -874,6 +943,14 @@ void TiPlotComponent::WMCaptureChanged(TMessage& Message) {
 }
 
 void TiPlotComponent::Dispatch(TMessage& Message) {
+  if (Message.Msg == WM_TIMER && Message.WParam == kPlotHeldScrollTimer) {
+    KillTimer(Handle(), kPlotHeldScrollTimer);
+    if (FScrollHeld) {
+      FScrollHeld = false;
+      RequestRepaint();
+    }
+    return;
+  }
   if (Message.Msg == WM_CAPTURECHANGED) WMCaptureChanged(Message);
   TiCustomComponent::Dispatch(Message);
 }

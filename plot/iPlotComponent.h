@@ -199,6 +199,8 @@ class TiPlotComponent : public TiCustomComponent,
   void ChannelPointAdded(TiPlotChannelCustom* Channel) override;
   bool PointValuesShown() override;
   uint64_t ObjectChangeCount() override { return FObjectChanges; }
+  void BeginPointTracking() override { ++FTrackingDepth; }
+  void EndPointTracking(TiPlotChannelCustom* Channel) override;
 
   // ---- published properties ---------------------------------------------------------------------
   int32_t GetDataViewZHorz() const;
@@ -478,8 +480,21 @@ class TiPlotComponent : public TiCustomComponent,
   void BeginStreaming();
   // After a write the layout runs and the lock ends again (the plot stays live).
   void EndWriting();
+  // Notes the axis ranges the screen now shows, for the held-back scroll.
+  void Paint() override;
 
  private:
+  // The axis range a screen paint showed, and its pixels a unit.
+  struct TShownAxisRange {
+    const TiPlotAxis* Axis;
+    double Min, Span, PixelsPerUnit;
+  };
+  // Whether the tracking that just ended only scrolled the axes by less than a pixel from what the
+  // screen shows, in a plot where nothing else shows point values.
+  bool ScrollBelowAPixel();
+  std::array<TiPlotObjectManagerCustom*, 2> AxisManagers() const {
+    return {FMaster->GetXAxisManager(), FMaster->GetYAxisManager()};
+  }
   void HintTimerTick(TObject* Sender);
   void DoDelete(TiPlotObjectManagerCustom* Manager, int32_t Index, bool Repaint);
   TiPlotLayoutObject* Placeholder(bool Horizontal) const;
@@ -575,6 +590,11 @@ class TiPlotComponent : public TiCustomComponent,
   bool FDblClickActive = false;
   bool FHintShowing = false, FHintDrawn = false;
   uint64_t FObjectChanges = 0;
+  // A point's axis tracking in progress, what it changed, and a sub-pixel scroll not yet shown.
+  int32_t FTrackingDepth = 0;
+  bool FTrackingChanged = false, FTrackingOther = false;
+  bool FScrollHeld = false;
+  std::vector<TShownAxisRange> FShownRanges;
   AnsiString FHintText;
   int32_t FHintX = 0, FHintY = 0;
   TiPlotObject* FHoverObject = nullptr;
