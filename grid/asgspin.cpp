@@ -637,12 +637,13 @@ void TAsgSpinEdit::SetEditRect() {
 namespace {
 // The character height of a font, and of the system font.
 int32_t FontCharHeight(HFONT Font) {
-  HDC dc = GetDC(nullptr);
+  // A memory DC: a screen DC would compose the whole screen for a font's metrics.
+  HDC dc = CreateCompatibleDC(nullptr);
   HGDIOBJ old = SelectObject(dc, Font);
   TEXTMETRICA tm{};
   GetTextMetricsA(dc, &tm);
   SelectObject(dc, old);
-  ReleaseDC(nullptr, dc);
+  DeleteDC(dc);
   return tm.tmHeight;
 }
 }  // namespace

@@ -252,12 +252,13 @@ void TTeThemeGroupButton::KeyDown(WORD& Key, TShiftState Shift) {
 
 void TTeThemeRadioGroup::LayoutButtons() {
   if (buttons_.empty() || reading_) return;
-  HDC dc = GetDC(nullptr);
+  // The font's metrics only: a memory DC, as a screen DC would compose the whole screen first.
+  HDC dc = CreateCompatibleDC(nullptr);
   HGDIOBJ old = SelectObject(dc, GetFont()->GetHandle());
   TEXTMETRIC tm{};
   GetTextMetrics(dc, &tm);
   SelectObject(dc, old);
-  ReleaseDC(nullptr, dc);
+  DeleteDC(dc);
 
   const auto count = int32_t(buttons_.size());
   const int32_t perCol = (count + columns_ - 1) / columns_;
