@@ -24,14 +24,10 @@ function(pl_test_options target)
   # g++ refuses a precompiled header when _REENTRANT (which SDL's flags set) differs; on glibc it
   # changes nothing, so every test program defines it.
   target_compile_definitions(${target} PRIVATE _REENTRANT)
-  # The test code itself is optimised less than the libraries it exercises, which keep the build's
-  # own optimisation: under the sanitizers it compiles several times faster unoptimised, and -O1
-  # saves a quarter of the optimised build's test compile.
-  if(PL_SANITIZE)
-    target_compile_options(${target} PRIVATE -O0)
-  elseif(CMAKE_BUILD_TYPE STREQUAL "Release")
-    target_compile_options(${target} PRIVATE -O1)
-  endif()
+  # The test code itself is not optimised; the libraries it exercises keep the build's own
+  # optimisation.  Under the sanitizers it compiles several times faster so, and in the optimised
+  # build it takes a third less than at -O1, while the tests spend their time in the libraries.
+  target_compile_options(${target} PRIVATE -O0)
 endfunction()
 
 # pl_test_folder(<name> DEPS <libs...> [SHARDS <n>] [TIMEOUT <seconds>]): one GoogleTest program

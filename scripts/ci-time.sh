@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Times the README's test command as CI meets it: a fresh clone, the compiler cache off, the
-# whole run pinned to two cores.  Prints the wall time of each phase and the total.
+# whole run pinned to two cores.  Prints the wall time of each phase, the total and the CPU time.
 #
 #   scripts/ci-time.sh [commit] (default HEAD)
 #
@@ -24,14 +24,22 @@ stamp() {
   local line
   while IFS= read -r line; do printf '%s %s\n' "$EPOCHREALTIME" "$line"; done
 }
+# CPU seconds (user and system) of the finished child processes: the machine's load changes wall
+# times, much less the CPU a run takes.  times runs in this shell (a pipe or a substitution would
+# report a subshell's children), its output kept in a file.
+cpu_seconds() {
+  awk 'NR == 2 { s = 0; for (i = 1; i <= 2; i++) { split($i, t, /[ms]/); s += t[1] * 60 + t[2] }; printf "%.1f", s }' "$1"
+}
+times >"$work/cpu.before"
 start="$EPOCHREALTIME"
 set +e
 CCACHE_DISABLE=1 taskset -c "$cpus" "$work/src/scripts/test.sh" 2>&1 | stamp >"$log"
 rc="${PIPESTATUS[0]}"
 set -e
 end="$EPOCHREALTIME"
+times >"$work/cpu.after"
 
-awk -v start="$start" -v end="$end" -v rc="$rc" '
+awk -v start="$start" -v end="$end" -v rc="$rc" -v cpu="$(cpu_seconds "$work/cpu.after")" -v cpu0="$(cpu_seconds "$work/cpu.before")" '
   function show(name, from, to) { printf "  %-32s %7.1f s  (%5.1f min)\n", name, to - from, (to - from) / 60 }
   {
     t = $1; line = substr($0, length($1) + 2)
@@ -43,6 +51,7 @@ awk -v start="$start" -v end="$end" -v rc="$rc" '
   END {
     if (name != "") show(name, from, end)
     printf "  %-32s %7.1f s  (%5.1f min)%s\n", "total", end - start, (end - start) / 60, rc == 0 ? "" : "  FAILED (status " rc ")"
+    printf "  %-32s %7.1f s\n", "CPU (user and system)", cpu - cpu0
   }' "$log"
 
 if ((rc != 0)); then
