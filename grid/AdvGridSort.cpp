@@ -521,7 +521,7 @@ namespace {
 // depth stays logarithmic.  Exchange is offered every pair that meets, and exchanges those that
 // differ.
 template <class Cmp, class Pivot, class Swap>
-[[gnu::flatten]] void HoareSortRows(int32_t First, int32_t Last, int32_t Want, Cmp Compare, Pivot CopyPivot, Swap Exchange) {
+void HoareSortRows(int32_t First, int32_t Last, int32_t Want, Cmp Compare, Pivot CopyPivot, Swap Exchange) {
   while (First < Last) {
     const int32_t pivot = CopyPivot((First + Last) / 2);
     int32_t i = First, j = Last;
