@@ -41,17 +41,7 @@ void TTeThemeFlat::DrawCheckBox(TCanvas* Canvas, const TRect& Rect, TTeDrawState
                       : State == kdsFocused ? GetColor(kckPressed)
                                             : GetColor(kckFace);
   const TColor mark = GetColor(State == kdsDisabled ? kckDisabled : kckFrame);
-  TRect r = Rect;
-  DrawFrameRect(Canvas, r, GetColor(kckFrame));
-  Inset(r);
-  FillRectColor(Canvas, r, fill);
-  Inset(r);
-  if (CheckState == cbChecked) {
-    DrawFrameControlGlyph(Canvas, Rect, DFC_BUTTON, DFCS_BUTTONCHECK | DFCS_CHECKED, mark);
-  } else if (CheckState == cbGrayed) {
-    Inset(r);
-    FillRectColor(Canvas, r, mark);
-  }
+  DrawFlatCheckBox(Canvas, Rect, GetColor(kckFrame), fill, mark, CheckState);
 }
 
 void TTeThemeFlat::DrawRadioButton(TCanvas* Canvas, const TRect& Rect, TTeDrawState State, bool Checked) {

@@ -131,17 +131,7 @@ void TTeThemeOfficeXP::DrawCheckBox(TCanvas* Canvas, const TRect& Rect, TTeDrawS
   const TColor fill = GetColor(State == kdsHot ? kckHot : State == kdsFocused ? kckPressed : kckFace);
   const TColor outline = GetColor(navy ? kckMenuFrame : kckFrame);
   const TColor mark = State == kdsDisabled ? GetColor(kckDisabled) : outline;
-  TRect r = Rect;
-  DrawFrameRect(Canvas, r, outline);
-  Inset(r);
-  FillRectColor(Canvas, r, fill);
-  Inset(r);
-  if (CheckState == cbChecked) {
-    DrawFrameControlGlyph(Canvas, Rect, DFC_BUTTON, DFCS_BUTTONCHECK | DFCS_CHECKED, mark);
-  } else if (CheckState == cbGrayed) {
-    Inset(r);
-    FillRectColor(Canvas, r, mark);
-  }
+  DrawFlatCheckBox(Canvas, Rect, outline, fill, mark, CheckState);
 }
 
 void TTeThemeOfficeXP::DrawRadioButton(TCanvas* Canvas, const TRect& Rect, TTeDrawState State, bool Checked) {

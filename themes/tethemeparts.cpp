@@ -137,6 +137,21 @@ void DrawMenuArrow(TCanvas* Canvas, const TRect& R, uint8_t Direction, TColor C)
     FillPolygonColor(Canvas, DownTriangle(a), C);
 }
 
+void DrawFlatCheckBox(TCanvas* Canvas, const TRect& R, TColor Outline, TColor Fill, TColor Mark,
+                      TCheckBoxState CheckState) {
+  TRect r = R;
+  DrawFrameRect(Canvas, r, Outline);
+  Inset(r);
+  FillRectColor(Canvas, r, Fill);
+  Inset(r);
+  if (CheckState == cbChecked) {
+    DrawFrameControlGlyph(Canvas, R, DFC_BUTTON, DFCS_BUTTONCHECK | DFCS_CHECKED, Mark);
+  } else if (CheckState == cbGrayed) {
+    Inset(r);
+    FillRectColor(Canvas, r, Mark);
+  }
+}
+
 void DrawRingedFrame(TCanvas* Canvas, const TRect& R, TColor Ring, TColor Outline, int32_t Rings) {
   FillRectColor(Canvas, Rect(R.Right - 20, R.Bottom - 20, R.Right, R.Bottom), Ring);
   TRect r = R;

@@ -97,6 +97,10 @@ void DrawMenuArrow(TCanvas* Canvas, const TRect& R, uint8_t Direction, TColor C)
 // An edit-like frame: the 20 x 20 bottom-right corner square in Ring, an outline in Outline and
 // Rings rings of Ring inside it.
 void DrawRingedFrame(TCanvas* Canvas, const TRect& R, TColor Ring, TColor Outline, int32_t Rings);
+// A flat check box: outline, inset, fill, and the mark (the system's check glyph, or a grayed
+// square) in Mark.
+void DrawFlatCheckBox(TCanvas* Canvas, const TRect& R, TColor Outline, TColor Fill, TColor Mark,
+                      TCheckBoxState CheckState);
 // The blocks (or, Smooth, the plain bar) of a progress bar in C.
 // With an Outline other than clNone each block (or the plain bar) is outlined in it too.
 void DrawProgressBlocks(TCanvas* Canvas, const TRect& R, const TRect& Bar, bool Vertical, bool Smooth, TColor C,
