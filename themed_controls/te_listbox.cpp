@@ -1171,10 +1171,11 @@ void TTeCustomListBox::FillFontNames() {
   UpdateSelection();
   // No printer lists fonts of its own here.
   if (fontDevice_ != fdScreen) return;
-  HDC dc = GetDC(nullptr);
+  // A memory DC lists the screen's fonts without composing the screen's pixels.
+  HDC dc = CreateCompatibleDC(nullptr);
   TFontFill fill{items_.get(), fontType_};
   items_->Updating([&] { EnumFontFamiliesA(dc, nullptr, AddFontFamily, reinterpret_cast<LPARAM>(&fill)); });
-  ReleaseDC(nullptr, dc);
+  DeleteDC(dc);
 }
 
 void TTeCustomListBox::FillColorNames() {

@@ -420,6 +420,7 @@ TEST_F(TeListBoxItems, FontListsMarkTrueTypeFacesWithTheGlyph) {
   ASSERT_FALSE(ListTrueTypeGlyph()->Empty());
   auto* l = MakeList(0);
   l->SetListStyle(lbFonts);
+  EXPECT_GT(l->GetItems()->Count(), 0) << "the screen's font families";
   l->GetItems()->Clear();
   l->GetItems()->AddObject("Plain", nullptr);
   l->GetItems()->AddObject("Scalable", reinterpret_cast<TObject*>(uintptr_t(4)));
