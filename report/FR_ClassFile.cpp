@@ -104,7 +104,8 @@ void ReadFileMemo(TStream* Stream, TStrings* List) {
 namespace {
 
 // An empty list stored makes no list: most views have no script, bands no text.
-void ReadViewList(TStream* Stream, TfrLazyStrings& List) {
+template <bool InPlace>
+void ReadViewList(TStream* Stream, TfrLazyStringList<InPlace>& List) {
   if (StreamVersion < 23 || List.Made() != nullptr) {
     ReadFileMemo(Stream, List.Get());
     return;
@@ -152,7 +153,7 @@ void frReadViewPart(TfrView* View, TStream* Stream) {
     MakeGeneratedName(View);
   else
     View->MakeUniqueName();
-  if (prepared || StreamVersion >= 24) Stream->ReadBuffer(View->RecordVersion, 2);
+  if (prepared || StreamVersion >= 24) StreamReadBytes(Stream, View->RecordVersion, 2);
   TfrFieldBlock block;
   block.ReadFrom(Stream, prepared ? 34 : 38);
   View->Left = block.Get<int32_t>();
@@ -239,12 +240,12 @@ void TfrPage::ReadFromStream(TStream* Stream) {
   pgWidth = StreamReadValue<int32_t>(Stream);
   pgHeight = StreamReadValue<int32_t>(Stream);
   int32_t m[4];
-  Stream->ReadBuffer(m, int32_t(sizeof m));
+  StreamReadBytes(Stream, m, int32_t(sizeof m));
   pgMargins = TRect{m[0], m[1], m[2], m[3]};
   pgOr = StreamReadValue<uint8_t>(Stream);
   if (StreamVersion < 23) {
     uint8_t skipped[6];
-    Stream->ReadBuffer(skipped, 6);
+    StreamReadBytes(Stream, skipped, 6);
   }
   pgBin = StreamVersion >= 24 ? StreamReadValue<int32_t>(Stream) : -1;
   PrintToPrevPage = StreamReadValue<int16_t>(Stream);
@@ -370,6 +371,7 @@ void TfrPages::AddPage(TfrPage* Page) { pages_.push_back(Page); }
 
 void TfrPages::LoadFromStream(TStream* Stream, TfrDataDictionary* Dictionary) {
   Clear();
+  TfrDirectReading direct(Stream);
   TGeneratedNames names;
   struct TNamesInUse {
     explicit TNamesInUse(TGeneratedNames* names) { generatedNames = names; }
@@ -443,7 +445,7 @@ void TfrPages::LoadFromStream(TStream* Stream, TfrDataDictionary* Dictionary) {
         view->ReadFromStream(Stream);
         if (framedMemo) {
           uint8_t skipped[8];
-          Stream->ReadBuffer(skipped, 8);
+          StreamReadBytes(Stream, skipped, 8);
         }
       }
     } catch (const EReadError&) {
@@ -454,7 +456,9 @@ void TfrPages::LoadFromStream(TStream* Stream, TfrDataDictionary* Dictionary) {
     } catch (const Exception&) {
       // A record that cannot be read is dropped on its own; the rest of the file is read on.
     }
-    if (view) {
+    // The engine's own classes take their name as it stands; a class made by name may do more
+    // with it.
+    if (view && type == frot::Other) {
       try {
         view->SetProperty("Name", Variant(view->Name));
       } catch (const Exception&) {
