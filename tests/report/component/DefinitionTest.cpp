@@ -52,7 +52,8 @@ class TPlainStream : public TStream {
   }
   int32_t Write(const void*, int32_t) override { return 0; }
   int64_t Seek(int64_t Offset, TSeekOrigin Origin) override {
-    position_ = (Origin == soBeginning ? 0 : Origin == soCurrent ? position_ : int64_t(bytes_.size())) + Offset;
+    const int64_t from = Origin == soBeginning ? 0 : Origin == soCurrent ? position_ : int64_t(bytes_.size());
+    position_ = from + Offset;
     return position_;
   }
 
@@ -465,8 +466,8 @@ TEST_F(Definition, MemoryAndOtherStreamsReadAlike) {
       text += "|" + page->Name;
       for (int32_t k = 0; k < page->Objects->Count(); ++k) {
         auto* v = static_cast<TfrView*>(page->Objects->Get(k));
-        text += "," + v->Name + ":" + std::to_string(v->Left) + ":" + std::string(v->Memo->GetText()) +
-                ":" + std::string(v->Script->GetText()) + ":" + std::string(v->Tag);
+        text += "," + v->Name + ":" + std::to_string(v->Left) + ":" + std::string(v->Memo->GetText()) + ":" +
+                std::string(v->Script->GetText()) + ":" + std::string(v->Tag);
       }
     }
     return text;
