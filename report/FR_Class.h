@@ -17,7 +17,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <new>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/runtime/Lists.h"
@@ -215,16 +217,30 @@ class TfrObject : public TObject {
 // ============================================================================ TfrView
 
 // A view's string list, made on first use: most views never run a script or print, and a
-// definition of thousands of views would otherwise make and free three lists for each.
-class TfrLazyStrings {
+// definition of thousands of views would otherwise make and free three lists for each.  InPlace
+// keeps the list inside the view (for Memo, which nearly every view fills) instead of in a block
+// of its own.
+template <bool InPlace>
+class TfrLazyStringList {
  public:
-  TfrLazyStrings() = default;
-  ~TfrLazyStrings() { delete list_; }
-  TfrLazyStrings(const TfrLazyStrings&) = delete;
-  TfrLazyStrings& operator=(const TfrLazyStrings&) = delete;
+  TfrLazyStringList() = default;
+  ~TfrLazyStringList() {
+    if constexpr (InPlace) {
+      if (list_ != nullptr) list_->~TStringList();
+    } else {
+      delete list_;
+    }
+  }
+  TfrLazyStringList(const TfrLazyStringList&) = delete;
+  TfrLazyStringList& operator=(const TfrLazyStringList&) = delete;
 
   TStringList* Get() const {
-    if (list_ == nullptr) list_ = new TStringList();
+    if (list_ == nullptr) {
+      if constexpr (InPlace)
+        list_ = new (place_.Bytes) TStringList();
+      else
+        list_ = new TStringList();
+    }
     return list_;
   }
   TStringList* operator->() const { return Get(); }
@@ -233,8 +249,14 @@ class TfrLazyStrings {
   TStringList* Made() const { return list_; }
 
  private:
+  struct TNoPlace {};
+  struct TPlace {
+    alignas(TStringList) unsigned char Bytes[sizeof(TStringList)];
+  };
   mutable TStringList* list_ = nullptr;
+  [[no_unique_address]] mutable std::conditional_t<InPlace, TPlace, TNoPlace> place_;
 };
+using TfrLazyStrings = TfrLazyStringList<false>;
 
 class TfrView : public TfrObject {
   PL_CLASS(TfrView)
@@ -273,7 +295,7 @@ class TfrView : public TfrObject {
   int32_t GapX = 2, GapY = 1;
   uint16_t Restrictions = 0;
   AnsiString Tag;
-  TfrLazyStrings Memo;
+  TfrLazyStringList<true> Memo;
   TfrLazyStrings Script;
   uint8_t BandAlign = baNone;
   TfrBand* Parent = nullptr;

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <typeinfo>
 
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Strings.h"
@@ -38,11 +39,12 @@ void WriteInfoStr(TStream* s, const AnsiString& text) {
   if (!text.empty()) s->WriteBuffer(text.data(), int32_t(text.size()));
 }
 
-// An end offset written as a placeholder at at, patched once the record is complete.
-void EndPatch(TStream* s, int64_t at) {
+// An end offset written as a placeholder at at, patched once the record is complete; the bytes
+// of s go to offset base of the definition.
+void EndPatch(TStream* s, int64_t at, int64_t base = 0) {
   const int64_t end = s->Position();
   s->SetPosition(at);
-  StreamWriteValue<int32_t>(s, int32_t(end));
+  StreamWriteValue<int32_t>(s, int32_t(base + end));
   // Back to where the record ended, not to the stream's end: the stream may hold older bytes.
   s->SetPosition(end);
 }
@@ -104,7 +106,8 @@ void ReadFileMemo(TStream* Stream, TStrings* List) {
 namespace {
 
 // An empty list stored makes no list: most views have no script, bands no text.
-void ReadViewList(TStream* Stream, TfrLazyStrings& List) {
+template <bool InPlace>
+void ReadViewList(TStream* Stream, TfrLazyStringList<InPlace>& List) {
   if (StreamVersion < 23 || List.Made() != nullptr) {
     ReadFileMemo(Stream, List.Get());
     return;
@@ -152,7 +155,7 @@ void frReadViewPart(TfrView* View, TStream* Stream) {
     MakeGeneratedName(View);
   else
     View->MakeUniqueName();
-  if (prepared || StreamVersion >= 24) Stream->ReadBuffer(View->RecordVersion, 2);
+  if (prepared || StreamVersion >= 24) StreamReadBytes(Stream, View->RecordVersion, 2);
   TfrFieldBlock block;
   block.ReadFrom(Stream, prepared ? 34 : 38);
   View->Left = block.Get<int32_t>();
@@ -239,12 +242,12 @@ void TfrPage::ReadFromStream(TStream* Stream) {
   pgWidth = StreamReadValue<int32_t>(Stream);
   pgHeight = StreamReadValue<int32_t>(Stream);
   int32_t m[4];
-  Stream->ReadBuffer(m, int32_t(sizeof m));
+  StreamReadBytes(Stream, m, int32_t(sizeof m));
   pgMargins = TRect{m[0], m[1], m[2], m[3]};
   pgOr = StreamReadValue<uint8_t>(Stream);
   if (StreamVersion < 23) {
     uint8_t skipped[6];
-    Stream->ReadBuffer(skipped, 6);
+    StreamReadBytes(Stream, skipped, 6);
   }
   pgBin = StreamVersion >= 24 ? StreamReadValue<int32_t>(Stream) : -1;
   PrintToPrevPage = StreamReadValue<int16_t>(Stream);
@@ -370,6 +373,7 @@ void TfrPages::AddPage(TfrPage* Page) { pages_.push_back(Page); }
 
 void TfrPages::LoadFromStream(TStream* Stream, TfrDataDictionary* Dictionary) {
   Clear();
+  TfrDirectReading direct(Stream);
   TGeneratedNames names;
   struct TNamesInUse {
     explicit TNamesInUse(TGeneratedNames* names) { generatedNames = names; }
@@ -443,7 +447,7 @@ void TfrPages::LoadFromStream(TStream* Stream, TfrDataDictionary* Dictionary) {
         view->ReadFromStream(Stream);
         if (framedMemo) {
           uint8_t skipped[8];
-          Stream->ReadBuffer(skipped, 8);
+          StreamReadBytes(Stream, skipped, 8);
         }
       }
     } catch (const EReadError&) {
@@ -454,7 +458,9 @@ void TfrPages::LoadFromStream(TStream* Stream, TfrDataDictionary* Dictionary) {
     } catch (const Exception&) {
       // A record that cannot be read is dropped on its own; the rest of the file is read on.
     }
-    if (view) {
+    // The engine's own classes take their name as it stands; a class made by name may do more
+    // with it.
+    if (view && type == frot::Other) {
       try {
         view->SetProperty("Name", Variant(view->Name));
       } catch (const Exception&) {
@@ -479,25 +485,42 @@ void TfrPages::SaveToStream(TStream* Stream, TfrDataDictionary* Dictionary) {
     StreamWriteValue<uint8_t>(Stream, 255);
     p->WriteToStream(Stream);
   }
+  // The records of the engine's own views are gathered in memory and handed over in one write;
+  // any other class is written straight to Stream, since its record may store positions of its
+  // own (a picture stores where its image ends).
+  TMemoryStream& records = records_;
+  records.SetSize(0);
+  int64_t recordsAt = Stream->Position();  // where the gathered bytes go in Stream
+  auto handOver = [&] {
+    if (records.Size() > 0) Stream->WriteBuffer(records.Memory(), int32_t(records.Size()));
+    records.SetSize(0);
+    recordsAt = Stream->Position();
+  };
   for (size_t i = 0; i < pages_.size(); ++i) {
     // One byte addresses the page: the first 256 pages only can hold objects.
     if (i > 255 && pages_[i]->Objects->Count() > 0) throw EWriteError(frUnsupportedFormat);
     TfrPage* p = pages_[i];
     for (int32_t k = 0; k < p->Objects->Count(); ++k) {
       auto* view = static_cast<TfrView*>(p->Objects->Get(k));
+      const std::type_info& type = typeid(*view);
+      const bool gathered = type == typeid(TfrMemoView) || type == typeid(TfrBandView) ||
+                            type == typeid(TfrLineView) || type == typeid(TfrSubReportView);
+      if (!gathered) handOver();
+      TStream* out = gathered ? static_cast<TStream*>(&records) : Stream;
       // The type (and class name), the page byte, then the end offset as a placeholder.
-      TfrRecordWriter header(Stream);
+      TfrRecordWriter header(out);
       header.Put<uint8_t>(view->ObjectType);
       if (view->ObjectType == frot::Other) header.PutStr(view->ClassName());
       header.Put<uint8_t>(uint8_t(i));
       header.Put<int32_t>(0);
       header.Flush();
-      const int64_t at = Stream->Position() - 4;
+      const int64_t at = out->Position() - 4;
       view->RecordMode = 0;
-      view->WriteToStream(Stream);
-      EndPatch(Stream, at);
+      view->WriteToStream(out);
+      EndPatch(out, at, gathered ? recordsAt : 0);
     }
   }
+  handOver();
   StreamWriteValue<uint8_t>(Stream, 254);
   Dictionary->SaveToStream(Stream);
   StreamWriteValue<uint8_t>(Stream, 252);

@@ -189,6 +189,9 @@ class TfrPages {
 
  private:
   std::vector<TfrPage*> pages_;
+  // The object records of the last save: kept, so the next save writes into memory already
+  // grown and hands its stream the records in one write.
+  TMemoryStream records_;
 };
 
 // ============================================================================ prepared pages

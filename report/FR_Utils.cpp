@@ -2,6 +2,7 @@
 #include "report/FR_Utils.h"
 
 #include <cmath>
+#include <typeinfo>
 
 #include "platform/data/DB.h"
 #include "platform/runtime/Component.h"
@@ -19,7 +20,7 @@ namespace {
 
 uint8_t ReadByte(TStream* stream) {
   uint8_t b = 0;
-  stream->ReadBuffer(&b, 1);
+  StreamReadBytes(stream, &b, 1);
   return b;
 }
 
@@ -38,9 +39,17 @@ void TfrFieldBlock::WriteTo(TStream* stream) {
   size_ = pos_ = 0;
 }
 
+TCustomMemoryStream* frDirectStream = nullptr;
+
+TfrDirectReading::TfrDirectReading(TStream* stream) : saved_(frDirectStream) {
+  const std::type_info& type = typeid(*stream);
+  if (type == typeid(TMemoryStream) || type == typeid(TStringStream) || type == typeid(TResourceStream))
+    frDirectStream = static_cast<TCustomMemoryStream*>(stream);
+}
+
 void TfrFieldBlock::ReadFrom(TStream* stream, int32_t count) {
   if (count < 0 || count > Capacity) Overflow();
-  stream->ReadBuffer(bytes_, count);
+  StreamReadBytes(stream, bytes_, count);
   size_ = count;
   pos_ = 0;
 }
@@ -73,6 +82,13 @@ struct TPooledBuffer {
 // length bytes and the one byte after them (returned) into text, in one read; refused before
 // allocating when the stream cannot hold them.
 uint8_t ReadBytesAndMark(TStream* stream, int32_t length, AnsiString& text) {
+  if (stream == frDirectStream) {
+    if (length >= frDirectStream->Remaining()) throw EReadError("Stream read error");
+    const unsigned char* bytes = frDirectStream->Current();
+    text.assign(reinterpret_cast<const char*>(bytes), size_t(length));
+    frDirectStream->Skip(length + 1);
+    return bytes[length];
+  }
   if (length >= stream->Size() - stream->Position()) throw EReadError("Stream read error");
   text.resize(size_t(length) + 1);
   stream->ReadBuffer(text.data(), length + 1);
@@ -89,10 +105,14 @@ void TfrRecordWriter::Spill(const void* bytes, size_t count) {
 }
 
 void TfrRecordWriter::PutStr(const AnsiString& text) {
+  PutBytes(text);
+  Put<uint8_t>(0);
+}
+
+void TfrRecordWriter::PutBytes(const AnsiString& text) {
   CheckLength(text.size());
   Put<uint16_t>(uint16_t(text.size()));
   Append(text.data(), text.size());
-  Put<uint8_t>(0);
 }
 
 void TfrRecordWriter::PutMemo(TStrings* list) {
@@ -101,10 +121,7 @@ void TfrRecordWriter::PutMemo(TStrings* list) {
   Put<uint16_t>(uint16_t(n));
   if (n == 0) Put<uint8_t>(0);
   for (int32_t i = 0; i < n; ++i) {
-    const AnsiString line = list->Strings(i);
-    CheckLength(line.size());
-    Put<uint16_t>(uint16_t(line.size()));
-    Append(line.data(), line.size());
+    PutBytes(list->Strings(i));
     Put<uint8_t>(i + 1 < n ? 13 : 0);
   }
 }
@@ -181,7 +198,7 @@ void StreamReadMemoOld(TStream* stream, TStrings* list) {
 
 uint16_t StreamReadWord16(TStream* stream) {
   uint8_t b[2];
-  stream->ReadBuffer(b, 2);
+  StreamReadBytes(stream, b, 2);
   return uint16_t(b[0] | (b[1] << 8));
 }
 

@@ -37,6 +37,30 @@ class TWinControl;
 
 constexpr int32_t MaxStreamStrLength = 65535;
 
+// The memory stream a definition is being read from, while it is read: the readers below take
+// its bytes in place instead of through a virtual call or two per field.  Only the framework's
+// own memory streams are lent (a subclass may read differently).
+extern TCustomMemoryStream* frDirectStream;
+class TfrDirectReading {
+ public:
+  explicit TfrDirectReading(TStream* stream);
+  ~TfrDirectReading() { frDirectStream = saved_; }
+  TfrDirectReading(const TfrDirectReading&) = delete;
+  TfrDirectReading& operator=(const TfrDirectReading&) = delete;
+
+ private:
+  TCustomMemoryStream* saved_;
+};
+// Count bytes, or the stream's error when it ends first (with ReadBuffer's effect on the stream).
+inline void StreamReadBytes(TStream* stream, void* buffer, int32_t count) {
+  if (stream == frDirectStream && count <= frDirectStream->Remaining()) {
+    std::memcpy(buffer, frDirectStream->Current(), size_t(count));
+    frDirectStream->Skip(count);
+    return;
+  }
+  stream->ReadBuffer(buffer, count);
+}
+
 // Fixed-width fields of a record gathered into one write, or taken from one read, in the order
 // the record lays them out (little-endian).  Records are read and written field by field
 // otherwise, which costs a stream call per field.
@@ -85,6 +109,8 @@ class TfrRecordWriter {
     Append(&value, sizeof value);
   }
   void PutStr(const AnsiString& text);
+  // The 16-bit length and the bytes, no terminator.
+  void PutBytes(const AnsiString& text);
   // nullptr stands for an empty list.
   void PutMemo(TStrings* list);
   // Writes what was gathered and starts again.
@@ -123,7 +149,7 @@ template <class T>
 T StreamReadValue(TStream* stream) {
   static_assert(std::is_trivially_copyable_v<T>);
   T value{};
-  stream->ReadBuffer(&value, int32_t(sizeof value));
+  StreamReadBytes(stream, &value, int32_t(sizeof value));
   return value;
 }
 template <class T>

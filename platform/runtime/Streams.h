@@ -106,6 +106,11 @@ class TCustomMemoryStream : public TStream {
   int64_t Seek(int64_t Offset, TSeekOrigin Origin) override;
   int64_t GetSize() override { return size_; }
   const void* Memory() const { return memory_; }
+  // For readers of many small fields: the bytes from the position on (none when the position is
+  // outside the block), taken in place and passed over by Skip, without a call per field.
+  int64_t Remaining() const { return position_ >= 0 && position_ < size_ ? size_ - position_ : 0; }
+  const unsigned char* Current() const { return static_cast<const unsigned char*>(memory_) + position_; }
+  void Skip(int64_t Count) { position_ += Count; }
   void SaveToStream(TStream* Stream);
   void SaveToFile(const AnsiString& FileName);
 

@@ -2,6 +2,7 @@
 // hand-made bytes, and damaged or hostile input refused with the report left as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -37,6 +38,29 @@ void Load(TfrReport& r, const Bytes& b) {
   s.SetPosition(0);
   r.LoadFromStream(&s);
 }
+
+// The same bytes in a stream that is no memory stream: the reader takes them through the
+// stream's calls instead of in place.
+class TPlainStream : public TStream {
+ public:
+  explicit TPlainStream(Bytes bytes) : bytes_(std::move(bytes)) {}
+  int32_t Read(void* Buffer, int32_t Count) override {
+    const int64_t n = std::clamp<int64_t>(int64_t(bytes_.size()) - position_, 0, Count);
+    if (n > 0) std::memcpy(Buffer, bytes_.data() + position_, size_t(n));
+    position_ += n;
+    return int32_t(n);
+  }
+  int32_t Write(const void*, int32_t) override { return 0; }
+  int64_t Seek(int64_t Offset, TSeekOrigin Origin) override {
+    const int64_t from = Origin == soBeginning ? 0 : Origin == soCurrent ? position_ : int64_t(bytes_.size());
+    position_ = from + Offset;
+    return position_;
+  }
+
+ private:
+  Bytes bytes_;
+  int64_t position_ = 0;
+};
 
 // Little-endian byte builder for hand-made definitions.
 struct Builder {
@@ -421,6 +445,41 @@ TEST_F(Definition, DamagedInputRefusedAndReportKept) {
     Load(r, bytes);
     ASSERT_EQ(boxes.size(), 1u);
     ExpectKept(r);
+  }
+}
+
+// Every cut of a definition reads alike from a memory stream (taken in place) and from any other
+// stream: the same message, the same pages and objects, and the stream left at the same place.
+TEST_F(Definition, MemoryAndOtherStreamsReadAlike) {
+  TfrReport source(nullptr);
+  MakeFull(source);
+  const Bytes good = Save(source);
+  auto outcome = [&](TStream& s) {
+    boxes.clear();
+    TfrReport r(nullptr);
+    MakeKeep(r);
+    r.LoadFromStream(&s);
+    std::string text = boxes.empty() ? "" : boxes[0];
+    text += "|" + std::to_string(s.Position());
+    for (int32_t p = 0; p < r.Pages->Count(); ++p) {
+      TfrPage* page = r.Pages->Pages(p);
+      text += "|" + page->Name;
+      for (int32_t k = 0; k < page->Objects->Count(); ++k) {
+        auto* v = static_cast<TfrView*>(page->Objects->Get(k));
+        text += "," + v->Name + ":" + std::to_string(v->Left) + ":" + std::string(v->Memo->GetText()) + ":" +
+                std::string(v->Script->GetText()) + ":" + std::string(v->Tag);
+      }
+    }
+    return text;
+  };
+  for (size_t n = 1; n <= good.size(); ++n) {
+    SCOPED_TRACE(n);
+    const Bytes cut(good.begin(), good.begin() + long(n));
+    TMemoryStream memory;
+    memory.WriteBuffer(cut.data(), int32_t(cut.size()));
+    memory.SetPosition(0);
+    TPlainStream plain(cut);
+    ASSERT_EQ(outcome(memory), outcome(plain));
   }
 }
 
