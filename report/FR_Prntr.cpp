@@ -254,7 +254,14 @@ bool TfrPrinter::PaperMatches(int32_t Code, int32_t Width, int32_t Height, int32
   if (Code == frCustomPaper && PaperCode == frCustomPaper)
     return std::abs(int64_t(SheetWidth) - Width) <= 1 && std::abs(int64_t(SheetHeight) - Height) <= 1 &&
            Landscape == ALandscape;
-  return Code == PaperCode && Landscape == ALandscape && (Bin == BinCode || (Bin & 0xFFFF) == 0xFFFF);
+  if (Code != PaperCode || Landscape != ALandscape || (Bin != BinCode && (Bin & 0xFFFF) != 0xFFFF)) return false;
+  // The virtual printer keeps the sheet of a code its table lacks as it was given, so another sheet
+  // under that code is another paper: matching it by code alone would hand a page the sheet of
+  // whatever page came before.
+  if (IsVirtual() && std::none_of(PaperTable, PaperTable + PaperTableCount,
+                                  [Code](const TPaperInfo& p) { return p.Typ == Code; }))
+    return std::abs(int64_t(SheetWidth) - Width) <= 1 && std::abs(int64_t(SheetHeight) - Height) <= 1;
+  return true;
 }
 
 void TfrPrinter::ApplyPaper(int32_t Code, int32_t Width, int32_t Height, int32_t Bin, uint8_t ALandscape,

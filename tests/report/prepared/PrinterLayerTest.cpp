@@ -68,6 +68,13 @@ TEST_F(PrinterLayer, PaperMatching) {
   for (const Case& c : table)
     EXPECT_EQ(layer.PaperMatches(c.code, c.width, c.height, c.bin, c.landscape), c.match)
         << c.code << " bin " << c.bin << " landscape " << int(c.landscape);
+  // A code without a row keeps the sheet it was given, so another sheet under it is another paper.
+  layer.ApplyPaper(48, 500, 600, 7, 0, true);
+  Case rowless[] = {{48, 500, 600, 7, 0, true}, {48, 501, 599, -1, 0, true}, {48, 4352, 600, 7, 0, false},
+                    {48, 500, 17, 7, 0, false}, {48, 500, 600, 8, 0, false}};
+  for (const Case& c : rowless)
+    EXPECT_EQ(layer.PaperMatches(c.code, c.width, c.height, c.bin, c.landscape), c.match)
+        << c.code << " " << c.width << "x" << c.height << " bin " << c.bin;
 }
 
 TEST_F(PrinterLayer, AQueueReadThroughItsDeviceMode) {
