@@ -95,12 +95,21 @@ AnsiString ReadQuoted(const AnsiString& text, int32_t& position) {
 
 AnsiString ReadBracketBlock(const AnsiString& text, int32_t& start, int32_t& position) {
   const int32_t n = int32_t(text.size());
+  const char* const p = text.data();
   bool inSingle = false, inDouble = false, found = false;
   int32_t depth = 0;
-  for (position = start < 1 ? 1 : start; position <= n; ++position) {
-    const char c = text[size_t(position - 1)];
-    // Most characters are none of the four that matter and pass at once.
-    if (c != '"' && c != '\'' && c != '[' && c != ']') continue;
+  // Most characters are none of the four that matter and pass at once.
+  static constexpr auto kMatters = [] {
+    std::array<bool, 256> m{};
+    m['"'] = m['\''] = m['['] = m[']'] = true;
+    return m;
+  }();
+  // Walked in a local: the callers' positions may live anywhere, and a store per character
+  // through them would cost more than the walk.
+  int32_t i = start < 1 ? 1 : start, first = start;
+  for (; i <= n; ++i) {
+    const char c = p[i - 1];
+    if (!kMatters[uint8_t(c)]) continue;
     if (c == '"' && !inSingle) {
       inDouble = !inDouble;
     } else if (c == '\'' && !inDouble) {
@@ -108,7 +117,7 @@ AnsiString ReadBracketBlock(const AnsiString& text, int32_t& start, int32_t& pos
     } else if (!inSingle && !inDouble) {
       if (c == '[') {
         if (depth++ == 0 && !found) {
-          start = position;
+          first = i;
           found = true;
         }
       } else if (c == ']' && depth > 0 && --depth == 0) {
@@ -116,7 +125,9 @@ AnsiString ReadBracketBlock(const AnsiString& text, int32_t& start, int32_t& pos
       }
     }
   }
-  return found ? Slice(text, start + 1, position - 1) : AnsiString();
+  position = i;
+  start = first;
+  return found ? Slice(text, first + 1, i - 1) : AnsiString();
 }
 
 void ReadArguments(const AnsiString& text, int32_t& position, AnsiString& arg1, AnsiString& arg2,
@@ -367,6 +378,9 @@ struct TfrParser::TProgram {
   std::vector<Step> steps;
   std::vector<AnsiString> texts;
   std::vector<Variant> constants;
+  // Only numbers, the four arithmetic operators and negation, never short of operands nor
+  // past the stack: run on plain doubles.
+  bool arithmetic = false;
 
   void Add(Kind kind, char code = 0, double number = 0) { steps.push_back({kind, code, 0, number}); }
   void AddText(Kind kind, AnsiString text) {
@@ -475,6 +489,55 @@ struct TfrParser::TProgram {
         AddText(Value, std::move(upper));
       }
     }
+    arithmetic = IsArithmetic();
+  }
+
+  bool IsArithmetic() const {
+    int32_t depth = 0;
+    for (const Step& step : steps) {
+      if (step.kind == Number) {
+        if (++depth > StackSize) return false;
+      } else if (step.kind == Binary && std::strchr("+-*/", step.code)) {
+        if (--depth < 1) return false;
+      } else if (step.kind != Unary || step.code != frop::Negate || depth < 1) {
+        return false;
+      }
+    }
+    return !steps.empty();
+  }
+
+  // What the variant evaluation gives for such a program, unless it divides by zero (which
+  // gives Integer 0 there): false then.
+  bool RunArithmetic(double& result) const {
+    double stack[StackSize];
+    int32_t count = 0;
+    for (const Step& step : steps) {
+      switch (step.kind) {
+        case Number:
+          stack[count++] = step.number;
+          break;
+        case Unary:
+          stack[count - 1] = 0.0 - stack[count - 1];  // as 0 - value: negated zero stays 0
+          break;
+        default: {
+          const double b = stack[--count];
+          double& a = stack[count - 1];
+          if (step.code == '+') {
+            a += b;
+          } else if (step.code == '-') {
+            a -= b;
+          } else if (step.code == '*') {
+            a *= b;
+          } else {
+            if (b == 0) return false;
+            a = double(static_cast<long double>(a) / static_cast<long double>(b));  // as the variant divides
+          }
+          break;
+        }
+      }
+    }
+    result = stack[0];
+    return true;
   }
 };
 
@@ -515,6 +578,10 @@ Variant TfrParser::EvalPostfix(const AnsiString& s) {
 }
 
 Variant TfrParser::Run(const TProgram& program) {
+  if (program.arithmetic && nesting_ < MaxNesting) {
+    double result;
+    if (program.RunArithmetic(result)) return result;
+  }
   NestingGuard guard(nesting_);
   // Each nesting level has its own frame of the parser's value store, reused from call to call;
   // frames are addressed by index because a nested evaluation may grow the store.
@@ -703,9 +770,19 @@ bool TfrVariables::FoldedEqual::operator()(const AnsiString& a, const AnsiString
   return true;
 }
 
+namespace {
+uint64_t namesEpoch = 0;
+}  // namespace
+
+uint64_t frNamesEpoch() { return namesEpoch; }
+void frNamesChanged() { ++namesEpoch; }
+
 TfrVariables::TfrVariables() : list_(true) {}
 
+TfrVariables::~TfrVariables() { frNamesChanged(); }
+
 void TfrVariables::Count(const AnsiString& name, int32_t delta) {
+  frNamesChanged();
   const auto found = names_.find(name);
   if (found == names_.end()) {
     if (delta > 0) names_.emplace(name, delta);
@@ -770,6 +847,7 @@ void TfrVariables::Delete(int32_t index) {
 void TfrVariables::Clear() {
   while (list_.Count() > 0) list_.Delete(0);
   names_.clear();
+  frNamesChanged();
 }
 
 // ======================================================================= function splitter ====

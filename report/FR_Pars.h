@@ -102,10 +102,18 @@ class TfrParser {
   std::unique_ptr<TProgramCache> programs_;
 };
 
+// Counts every change of the names the report's value lookup consults (the names of any
+// TfrVariables, the property lists of report objects, the data dictionary's field cache), and
+// every such list or object going away.  A lookup remembered to have found nothing there stays
+// true while the count stands.
+uint64_t frNamesEpoch();
+void frNamesChanged();
+
 // Named values, names unique and compared without regard to case; insertion order unless sorted.
 class TfrVariables {
  public:
   TfrVariables();
+  ~TfrVariables();
   TfrVariables(const TfrVariables&) = delete;
   TfrVariables& operator=(const TfrVariables&) = delete;
 

@@ -528,6 +528,10 @@ void TStringList::Clear() {
   old.swap(items_);
   if (ownsObjects_)
     for (Item& item : old) delete item.object;
+  // The storage is kept for the next filling: lists refilled per record (a memo's expanded
+  // lines) would otherwise grow it again each time.
+  old.clear();
+  if (items_.empty()) items_.swap(old);
   Changed();
 }
 
