@@ -123,12 +123,11 @@ void TfrReport::GetValue(const AnsiString& Name, Variant& Value) {
   Value = Unassigned();
   OnGetValue(Name, Value);
   if (!Value.IsEmpty()) return;
-  Value = Variant(0);
-  if (KnownMiss(Name)) {
-    Value = Unassigned();
+  if (KnownMiss(Name)) {  // Value is Unassigned, as the last step wants it
     EvaluateName(Name, Value);
     return;
   }
+  Value = Variant(0);
   const uint64_t epoch = frNamesEpoch();
   TfrDataDictionary::TMissBasis basis;
   if (Dictionary->IsVariable(Name, &basis)) {
