@@ -115,8 +115,9 @@ void TfrMemoView::LoadBlob(TField* Field) {
 
 void TfrMemoView::ExpandText() {
   ExpandedMemo->Clear();
+  AnsiString line;  // one buffer for all the lines
   for (int32_t i = 0; i < Memo->Count(); ++i) {
-    AnsiString line = Memo->Strings(i);
+    line = Memo->StringRef(i);
     if (!line.empty() && !(Flags & flTextOnly)) ExpandBrackets(line);
     // Appended as text, so a value holding line breaks becomes several lines.
     if (line.find_first_of("\r\n") == AnsiString::npos)

@@ -496,7 +496,9 @@ int32_t TStringList::CompareStrings(const AnsiString& S1, const AnsiString& S2) 
   return caseSensitive_ ? AnsiCompareStr(S1, S2) : AnsiCompareText(S1, S2);
 }
 
-AnsiString TStringList::Get(int32_t Index) const {
+AnsiString TStringList::Get(int32_t Index) const { return StringRef(Index); }
+
+const AnsiString& TStringList::StringRef(int32_t Index) const {
   CheckIndex(Index);
   return items_[size_t(Index)].string;
 }
