@@ -115,10 +115,10 @@ void TfrMemoView::LoadBlob(TField* Field) {
 
 void TfrMemoView::ExpandText() {
   ExpandedMemo->Clear();
-  AnsiString line;  // one buffer for all the lines
+  AnsiString line, inner;  // one buffer each for all the lines
   for (int32_t i = 0; i < Memo->Count(); ++i) {
     line = Memo->StringRef(i);
-    if (!line.empty() && !(Flags & flTextOnly)) ExpandBrackets(line);
+    if (!line.empty() && !(Flags & flTextOnly)) ExpandBrackets(line, inner);
     // Appended as text, so a value holding line breaks becomes several lines.
     if (line.find_first_of("\r\n") == AnsiString::npos)
       ExpandedMemo->Add(line);

@@ -348,13 +348,18 @@ void TfrView::CallListMethod(TStrings* List, const AnsiString& AName, Variant& R
 // ============================================================================ bracket expansion and names
 
 void TfrView::ExpandBrackets(AnsiString& Text) {
+  AnsiString inner;
+  ExpandBrackets(Text, inner);
+}
+
+void TfrView::ExpandBrackets(AnsiString& Text, AnsiString& inner) {
   int32_t i = 1;
   for (;;) {
     const size_t at = size_t(i - 1) < Text.size() ? Text.find('[', size_t(i - 1)) : AnsiString::npos;
     if (at == AnsiString::npos) return;
     i = int32_t(at) + 1;
     int32_t start = i, j = i;
-    const AnsiString inner = ReadBracketBlock(Text, start, j);
+    ReadBracketBlock(Text, start, j, inner);
     // No bracket at i, or one that is never closed: the rest stays as written.
     if (start != i || j > int32_t(Text.size())) return;
     const AnsiString value = ViewHost ? ViewHost->ExpandVariable(inner) : AnsiString();

@@ -94,6 +94,12 @@ AnsiString ReadQuoted(const AnsiString& text, int32_t& position) {
 }
 
 AnsiString ReadBracketBlock(const AnsiString& text, int32_t& start, int32_t& position) {
+  AnsiString block;
+  ReadBracketBlock(text, start, position, block);
+  return block;
+}
+
+void ReadBracketBlock(const AnsiString& text, int32_t& start, int32_t& position, AnsiString& block) {
   const int32_t n = int32_t(text.size());
   const char* const p = text.data();
   bool inSingle = false, inDouble = false, found = false;
@@ -127,7 +133,8 @@ AnsiString ReadBracketBlock(const AnsiString& text, int32_t& start, int32_t& pos
   }
   position = i;
   start = first;
-  return found ? Slice(text, first + 1, i - 1) : AnsiString();
+  block.clear();
+  if (found && i - 1 > first) block.append(text, size_t(first), size_t(i - 1 - first));  // i <= n + 1
 }
 
 void ReadArguments(const AnsiString& text, int32_t& position, AnsiString& arg1, AnsiString& arg2,

@@ -49,6 +49,8 @@ AnsiString ReadQuoted(const AnsiString& text, int32_t& position);
 // The text between the first "[" at or after start (start is left there) and its matching "]"
 // (position is left there); empty when there is no "[".
 AnsiString ReadBracketBlock(const AnsiString& text, int32_t& start, int32_t& position);
+// The same into block, whose storage is reused.
+void ReadBracketBlock(const AnsiString& text, int32_t& start, int32_t& position, AnsiString& block);
 // position on "(": the top-level arguments, position left after the closing ")".  A fourth
 // argument and later move the third into the second.  Raises EParserError with an empty message
 // when the text ends inside the parentheses.
