@@ -157,11 +157,15 @@ bool TfrDataDictionary::IsVariable(const AnsiString& name, TMissBasis* basis) {
   AnsiString d, f;
   SplitFieldRef(name, d, f);
   // Without aliases both names stand as written (every expression with a decimal point comes here).
-  if (AliasList.Count() > 0) {
+  const bool aliased = AliasList.Count() > 0;
+  if (aliased) {
     d = RealDataSetName(d);
     f = RealFieldName(d, f);
   }
-  return CacheField(name, d + ".\"" + f + "\"", missBasis);
+  const bool found = CacheField(name, d + ".\"" + f + "\"", missBasis);
+  // An alias's shown name may change without a change of names: a miss through one is unsettled.
+  if (aliased) missBasis = TMissBasis::Unsettled;
+  return found;
 }
 
 Variant TfrDataDictionary::Value(const AnsiString& name) {
