@@ -294,6 +294,20 @@ TEST(ReportTokenReaders, ReadersStopWhereTheyShould) {
   EXPECT_EQ(p, 15);
   start = 1;
   EXPECT_EQ(ReadBracketBlock("no block", start, p), "");
+  // From a "[": quotes and inner brackets met before the first "]" carry the block past it.
+  const struct {
+    const char* text;
+    const char* block;
+    int32_t end;
+  } fromBracket[] = {{"[a + b] x", "a + b", 7},   {"[a']'b]c", "a']'b", 7}, {"[a\"]\"b]", "a\"]\"b", 7},
+                     {"[a[b]c]d", "a[b]c", 7},     {"[]", "", 2},           {"[abc", "abc", 5},
+                     {"[a]'b]", "a", 3}};
+  for (const auto& c : fromBracket) {
+    start = 1;
+    EXPECT_EQ(ReadBracketBlock(c.text, start, p), c.block) << c.text;
+    EXPECT_EQ(start, 1) << c.text;
+    EXPECT_EQ(p, c.end) << c.text;
+  }
 
   AnsiString a1, a2, a3;
   p = 2;
