@@ -444,7 +444,7 @@ class TfrReport : public TComponent, public TfrViewHost, public TfrReportHost {
   void GetValue(const AnsiString& Name, Variant& Value);
   void GetSystemValue(const AnsiString& Name, Variant& Value);
   // The last step of GetValue: the name evaluated as an expression, or the undefined symbol.
-  void EvaluateName(const AnsiString& Name, Variant& Value);
+  void EvaluateName(const AnsiString& Name, Variant& Value, const TfrParser::TProgram* Program = nullptr);
   void CallFunction(const AnsiString& Name, const Variant& p1, const Variant& p2, const Variant& p3,
                     Variant& Val);
   void DoEngineFunction(const AnsiString& Name, const Variant& p1, const Variant& p2, const Variant& p3,
@@ -488,8 +488,12 @@ class TfrReport : public TComponent, public TfrViewHost, public TfrReportHost {
     TfrObject* view;
     TfrDataDictionary::TMissBasis basis;
     AnsiString objectName;  // of OBJECT.PROPERTY, looked for again each time: names are fields
+    // The parser's steps for the name, while its programs stand.
+    TfrParser* parser;
+    const TfrParser::TProgram* program;
+    uint64_t programsEpoch;
   };
-  bool KnownMiss(const AnsiString& Name) const;
+  const TLookupMiss* KnownMiss(const AnsiString& Name) const;
   void RememberMiss(const AnsiString& Name, uint64_t Epoch, TfrDataDictionary::TMissBasis Basis);
   std::unordered_map<AnsiString, TLookupMiss> misses_;
   std::vector<int32_t> printList_;

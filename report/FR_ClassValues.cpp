@@ -123,8 +123,10 @@ void TfrReport::GetValue(const AnsiString& Name, Variant& Value) {
   Value = Unassigned();
   OnGetValue(Name, Value);
   if (!Value.IsEmpty()) return;
-  if (KnownMiss(Name)) {  // Value is Unassigned, as the last step wants it
-    EvaluateName(Name, Value);
+  if (const TLookupMiss* miss = KnownMiss(Name)) {  // Value is Unassigned, as the last step wants it
+    const bool kept = miss->program && miss->parser == ReportParser &&
+                      miss->programsEpoch == TfrParser::ProgramsEpoch();
+    EvaluateName(Name, Value, kept ? miss->program : nullptr);
     return;
   }
   Value = Variant(0);
@@ -203,12 +205,12 @@ void TfrReport::GetValue(const AnsiString& Name, Variant& Value) {
   }
 }
 
-void TfrReport::EvaluateName(const AnsiString& Name, Variant& Value) {
+void TfrReport::EvaluateName(const AnsiString& Name, Variant& Value, const TfrParser::TProgram* Program) {
   if (Name != EvaluationGuard) {
     const AnsiString saved = EvaluationGuard;
     EvaluationGuard = Name;
     try {
-      Value = ReportParser->Evaluate(Name);
+      Value = Program ? ReportParser->Evaluate(*Program) : ReportParser->Evaluate(Name);
     } catch (...) {
       EvaluationGuard = saved;
       throw;
@@ -229,16 +231,17 @@ bool NamesPage(const AnsiString& objectName) {
 
 }  // namespace
 
-bool TfrReport::KnownMiss(const AnsiString& Name) const {
-  if (misses_.empty()) return false;
+const TfrReport::TLookupMiss* TfrReport::KnownMiss(const AnsiString& Name) const {
+  if (misses_.empty()) return nullptr;
   const auto found = misses_.find(Name);
-  if (found == misses_.end()) return false;
+  if (found == misses_.end()) return nullptr;
   const TLookupMiss& miss = found->second;
   if (miss.epoch != frNamesEpoch() || miss.dictionary != Dictionary || miss.globals != GlobalVariables ||
       miss.constants != EngineConstants || miss.view != CurrentView ||
       !TfrDataDictionary::MissHolds(miss.basis))
-    return false;
-  return miss.objectName.empty() || !CurrentReport || !CurrentReport->FindObject(miss.objectName);
+    return nullptr;
+  if (!miss.objectName.empty() && CurrentReport && CurrentReport->FindObject(miss.objectName)) return nullptr;
+  return &miss;
 }
 
 // Called once the dictionary, the report's own names, the variables, the current view's
@@ -252,10 +255,21 @@ void TfrReport::RememberMiss(const AnsiString& Name, uint64_t Epoch, TfrDataDict
     if (NamesPage(objectName) || (CurrentReport && CurrentReport->FindObject(objectName))) return;
     if (objectName.empty()) return;
   }
+  // The steps are read here, as the evaluation would read them next; a text that does not
+  // read leaves them to the evaluation, which raises.
+  const TfrParser::TProgram* program = nullptr;
+  if (ReportParser && Name != EvaluationGuard) {
+    try {
+      program = ReportParser->KeptProgram(Name);
+    } catch (const Exception&) {
+    }
+  }
   constexpr size_t kMaxMisses = 4096;  // texts of a report: a few hundred
   if (misses_.size() >= kMaxMisses) misses_.clear();
-  misses_[Name] = TLookupMiss{Epoch, Dictionary, GlobalVariables, EngineConstants, CurrentView, Basis,
-                              std::move(objectName)};
+  misses_[Name] = TLookupMiss{Epoch,         Dictionary,   GlobalVariables,
+                              EngineConstants, CurrentView, Basis,
+                              std::move(objectName), ReportParser, program,
+                              TfrParser::ProgramsEpoch()};
 }
 
 void TfrReport::GetSystemValue(const AnsiString& Name, Variant& Value) {

@@ -570,8 +570,20 @@ struct TfrParser::TProgramCache {
   std::unordered_map<AnsiString, std::unique_ptr<TProgram>> postfix, infix;
 };
 
+namespace {
+uint64_t programsEpoch = 0;
+}  // namespace
+
 TfrParser::TfrParser() = default;
-TfrParser::~TfrParser() = default;
+TfrParser::~TfrParser() { ++programsEpoch; }
+
+uint64_t TfrParser::ProgramsEpoch() { return programsEpoch; }
+
+const TfrParser::TProgram* TfrParser::KeptProgram(const AnsiString& expression) {
+  std::unique_ptr<TProgram> scratch;
+  const TProgram& program = Program(expression, true, scratch);
+  return scratch ? nullptr : &program;
+}
 
 const TfrParser::TProgram& TfrParser::Program(const AnsiString& text, bool infix,
                                               std::unique_ptr<TProgram>& scratch) {
@@ -584,7 +596,10 @@ const TfrParser::TProgram& TfrParser::Program(const AnsiString& text, bool infix
   if (auto found = programs.find(text); found != programs.end()) return *found->second;
   auto program = std::make_unique<TProgram>(infix ? ToPostfix(text) : text);
   // Steps of a running evaluation are referred to: start over only outside any evaluation.
-  if (nesting_ == 0 && programs.size() >= TProgramCache::kMaxPrograms) programs.clear();
+  if (nesting_ == 0 && programs.size() >= TProgramCache::kMaxPrograms) {
+    programs.clear();
+    ++programsEpoch;
+  }
   return *programs.emplace(text, std::move(program)).first->second;
 }
 

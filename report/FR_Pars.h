@@ -90,8 +90,16 @@ class TfrParser {
   TGetPValueEvent OnValueRequest;
   TFunctionEvent OnFunctionCall;
 
- private:
+  // The steps the parser keeps for an expression, for a caller that evaluates the same text
+  // again and again without looking it up each time; nullptr for a text too long to keep.  They
+  // stay valid while ProgramsEpoch() stands: parsers forget steps only outside any evaluation.
   struct TProgram;
+  const TProgram* KeptProgram(const AnsiString& expression);
+  static uint64_t ProgramsEpoch();
+  // What Evaluate gives for the expression of those steps.
+  Variant Evaluate(const TProgram& program) { return Run(program); }
+
+ private:
   struct TProgramCache;
   // The steps of a postfix text (or of an expression, converted first); a text too long to keep
   // is read into scratch.

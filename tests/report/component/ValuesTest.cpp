@@ -298,6 +298,14 @@ TEST_F(Values, NamesFoundLaterWinAtOnce) {
   CurrentView = memo;
 }
 
+// A remembered name holds the parser's steps for its text; the parser forgetting its steps (it
+// keeps a bounded number) must not leave the name running forgotten ones.
+TEST_F(Values, RememberedNamesOutliveTheParserForgettingItsSteps) {
+  for (int round = 0; round < 2; ++round) EXPECT_EQ(Value("1 + 2 * 3").AsInteger(), 7);
+  for (int i = 0; i < 5000; ++i) ReportParser->Evaluate(IntToStr(i) + " + 1");
+  EXPECT_EQ(Value("1 + 2 * 3").AsInteger(), 7);
+}
+
 // Functions resolve at every call: a library registered after the first evaluation answers the
 // next one.
 TEST_F(Values, LibraryRegisteredLaterAnswers) {
