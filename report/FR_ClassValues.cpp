@@ -124,8 +124,8 @@ void TfrReport::GetValue(const AnsiString& Name, Variant& Value) {
   OnGetValue(Name, Value);
   if (!Value.IsEmpty()) return;
   if (const TLookupMiss* miss = KnownMiss(Name)) {  // Value is Unassigned, as the last step wants it
-    const bool kept = miss->program && miss->parser == ReportParser &&
-                      miss->programsEpoch == TfrParser::ProgramsEpoch();
+    const bool kept =
+        miss->program && miss->parser == ReportParser && miss->programsEpoch == TfrParser::ProgramsEpoch();
     EvaluateName(Name, Value, kept ? miss->program : nullptr);
     return;
   }
@@ -266,10 +266,16 @@ void TfrReport::RememberMiss(const AnsiString& Name, uint64_t Epoch, TfrDataDict
   }
   constexpr size_t kMaxMisses = 4096;  // texts of a report: a few hundred
   if (misses_.size() >= kMaxMisses) misses_.clear();
-  misses_[Name] = TLookupMiss{Epoch,         Dictionary,   GlobalVariables,
-                              EngineConstants, CurrentView, Basis,
-                              std::move(objectName), ReportParser, program,
-                              TfrParser::ProgramsEpoch()};
+  misses_[Name] = {Epoch,
+                   Dictionary,
+                   GlobalVariables,
+                   EngineConstants,
+                   CurrentView,
+                   Basis,
+                   std::move(objectName),
+                   ReportParser,
+                   program,
+                   TfrParser::ProgramsEpoch()};
 }
 
 void TfrReport::GetSystemValue(const AnsiString& Name, Variant& Value) {

@@ -109,7 +109,8 @@ void ReadBracketBlock(const AnsiString& text, int32_t& start, int32_t& position,
     const size_t length = size_t(n - start);
     if (const auto* close = static_cast<const char*>(std::memchr(inner, ']', length))) {
       const size_t span = size_t(close - inner);
-      if (!std::memchr(inner, '[', span) && !std::memchr(inner, '"', span) && !std::memchr(inner, '\'', span)) {
+      if (!std::memchr(inner, '[', span) && !std::memchr(inner, '"', span) &&
+          !std::memchr(inner, '\'', span)) {
         position = int32_t(close - p) + 1;
         block.assign(inner, span);
         return;

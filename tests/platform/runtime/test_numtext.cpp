@@ -403,9 +403,11 @@ TEST_P(NumTextTest, StrictTextToFloat) {
 
 // Whole numbers take a shorter road to their text; it must end where the general format does.
 TEST(NumText, WholeNumbersWriteAsTheGeneralFormat) {
-  std::vector<long double> values = {0.0L, -0.0L, 1, -1, 7, 10, 100, 999999999999999.0L, -999999999999999.0L,
-                                     1e15L, -1e15L, 1e15L - 1, 1e16L, 123456789012345.0L, 4503599627370496.0L,
-                                     9007199254740993.0L, 1e14L + 0.5L, 0.5L, -2.5L};
+  std::vector<long double> values = {0.0L, -0.0L, 1, 7, 10, 100, 0.5L, 2.5L, 1e14L + 0.5L};
+  for (const long double edge : {999999999999999.0L, 1e15L, 1e15L - 1, 1e16L, 123456789012345.0L,
+                                 4503599627370496.0L, 9007199254740993.0L})
+    values.push_back(edge);
+  for (size_t i = 0, n = values.size(); i < n; ++i) values.push_back(-values[i]);
   std::mt19937_64 random(28);
   for (int i = 0; i < 20000; ++i) {
     const int digits = int(random() % 18) + 1;
@@ -413,8 +415,7 @@ TEST(NumText, WholeNumbersWriteAsTheGeneralFormat) {
     values.push_back(random() % 2 ? whole : -whole);
     values.push_back(double(values.back()));  // the same as a double
   }
-  for (const long double v : values)
-    EXPECT_EQ(FloatToStr(v), FloatToStrF(v, ffGeneral, 15, 0)) << double(v);
+  for (const long double v : values) EXPECT_EQ(FloatToStr(v), FloatToStrF(v, ffGeneral, 15, 0)) << double(v);
 }
 
 TEST(NumText, ExtendedAndLocaleIndependentConversions) {

@@ -214,7 +214,6 @@ TEST_F(Values, CalculationErrorText) {
   BuildError = false;
 }
 
-
 // A name once found nowhere and evaluated as an expression is evaluated at once the next time;
 // whatever makes it known in between must win on the very next lookup.
 TEST_F(Values, NamesFoundLaterWinAtOnce) {

@@ -299,8 +299,12 @@ TEST(ReportTokenReaders, ReadersStopWhereTheyShould) {
     const char* text;
     const char* block;
     int32_t end;
-  } fromBracket[] = {{"[a + b] x", "a + b", 7},   {"[a']'b]c", "a']'b", 7}, {"[a\"]\"b]", "a\"]\"b", 7},
-                     {"[a[b]c]d", "a[b]c", 7},     {"[]", "", 2},           {"[abc", "abc", 5},
+  } fromBracket[] = {{"[a + b] x", "a + b", 7},
+                     {"[a']'b]c", "a']'b", 7},
+                     {"[a\"]\"b]", "a\"]\"b", 7},
+                     {"[a[b]c]d", "a[b]c", 7},
+                     {"[]", "", 2},
+                     {"[abc", "abc", 5},
                      {"[a]'b]", "a", 3}};
   for (const auto& c : fromBracket) {
     start = 1;
