@@ -335,6 +335,8 @@ class TfrView : public TfrObject {
   void SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight);
   // Replaces every bracket expression of Text by its value; inserted values are not scanned.
   void ExpandBrackets(AnsiString& Text);
+  // The same with the bracket texts read into Scratch, for a caller expanding many lines.
+  void ExpandBrackets(AnsiString& Text, AnsiString& Scratch);
   // Names the view NamePrefix + the first free number up to 10000; empty when none is free.
   void MakeUniqueName();
   // The same with names that Taken reports in use, trying numbers from First; returns the

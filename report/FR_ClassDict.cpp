@@ -69,10 +69,14 @@ void TfrDataDictionary::Clear() {
   BandSourceList.Clear();
 }
 
-void TfrDataDictionary::ClearCache() { cache_.Clear(); }
+void TfrDataDictionary::ClearCache() {
+  cache_.Clear();
+  frNamesChanged();
+}
 
 void TfrDataDictionary::AddCacheItem(const AnsiString& name, TDataSet* dataSet, const AnsiString& fieldName) {
   cache_.AddObject(name, new TfrCacheItem(dataSet, fieldName));
+  frNamesChanged();
 }
 
 // ============================================================================ names and values
@@ -92,23 +96,28 @@ size_t FirstPartEnd(const AnsiString& reference, size_t from = 0) {
 // Whether a field reference surely resolves to no field, lookups and errors alike, before the
 // current data set is known: its first part names a component (the report owner's, or a form),
 // and component names are identifiers.  Every bracket expression with a decimal number is asked
-// about as a reference, on every evaluation.
-bool NamesNoComponent(const AnsiString& reference) {
+// about as a reference, on every evaluation.  basis: what the answer rests on.
+bool NamesNoComponent(const AnsiString& reference, TfrDataDictionary::TMissBasis& basis) {
   const size_t first = FirstPartEnd(reference);
   if (first == AnsiString::npos) return false;  // the current data set decides
   if (IsValidIdent(reference.substr(0, first))) return false;
   // With two parts the component is the report owner's, and a report without one raises.
   const bool twoParts = FirstPartEnd(reference, first + 1) == AnsiString::npos;
+  basis = twoParts ? TfrDataDictionary::TMissBasis::Owner : TfrDataDictionary::TMissBasis::Names;
   return !twoParts || FieldLookupOwner() != nullptr;
 }
 
 }  // namespace
 
-bool TfrDataDictionary::CacheField(const AnsiString& name, const AnsiString& reference) {
-  if (NamesNoComponent(reference)) return false;
+bool TfrDataDictionary::CacheField(const AnsiString& name, const AnsiString& reference, TMissBasis& basis) {
+  if (NamesNoComponent(reference, basis)) return false;
   TDataSet* ds = CurrentDataSet();
   // One part names a field of the current data set only.
-  if (ds == nullptr && FirstPartEnd(reference) == AnsiString::npos) return false;
+  if (ds == nullptr && FirstPartEnd(reference) == AnsiString::npos) {
+    basis = TMissBasis::NoDataSet;
+    return false;
+  }
+  basis = TMissBasis::Unsettled;
   AnsiString field;
   ResolveDataSetField(reference, ds, field);
   if (ds == nullptr || field.empty()) return false;
@@ -116,7 +125,23 @@ bool TfrDataDictionary::CacheField(const AnsiString& name, const AnsiString& ref
   return true;
 }
 
-bool TfrDataDictionary::IsVariable(const AnsiString& name) {
+bool TfrDataDictionary::MissHolds(TMissBasis basis) {
+  switch (basis) {
+    case TMissBasis::Names:
+      return true;
+    case TMissBasis::NoDataSet:
+      return CurrentDataSet() == nullptr;
+    case TMissBasis::Owner:
+      return FieldLookupOwner() != nullptr;
+    default:
+      return false;
+  }
+}
+
+bool TfrDataDictionary::IsVariable(const AnsiString& name, TMissBasis* basis) {
+  TMissBasis scratch = TMissBasis::Unsettled;
+  TMissBasis& missBasis = basis ? *basis : scratch;
+  missBasis = TMissBasis::Unsettled;
   int32_t index;
   if (cache_.Find(name, index)) return true;
   const int32_t v = Variables.IndexOf(name);
@@ -124,19 +149,23 @@ bool TfrDataDictionary::IsVariable(const AnsiString& name) {
     const Variant value = Variables.ValueAt(v);
     if (!value.IsNull()) {
       const AnsiString text = VarToStr(value);
-      if (Pos(".", text) > 0) CacheField(name, text);
+      if (Pos(".", text) > 0) CacheField(name, text, missBasis);
     }
     return true;
   }
-  if (name.find('.') == AnsiString::npos) return CacheField(name, name);
+  if (name.find('.') == AnsiString::npos) return CacheField(name, name, missBasis);
   AnsiString d, f;
   SplitFieldRef(name, d, f);
   // Without aliases both names stand as written (every expression with a decimal point comes here).
-  if (AliasList.Count() > 0) {
+  const bool aliased = AliasList.Count() > 0;
+  if (aliased) {
     d = RealDataSetName(d);
     f = RealFieldName(d, f);
   }
-  return CacheField(name, d + ".\"" + f + "\"");
+  const bool found = CacheField(name, d + ".\"" + f + "\"", missBasis);
+  // An alias's shown name may change without a change of names: a miss through one is unsettled.
+  if (aliased) missBasis = TMissBasis::Unsettled;
+  return found;
 }
 
 Variant TfrDataDictionary::Value(const AnsiString& name) {

@@ -35,7 +35,13 @@ class TfrDataDictionary {
   void ClearCache();
   void AddCacheItem(const AnsiString& name, TDataSet* dataSet, const AnsiString& fieldName);
 
-  bool IsVariable(const AnsiString& name);
+  // What a name's miss rests on besides the names frNamesEpoch counts: nothing more, the
+  // absence of a current data set, or the presence of a report owner; Unsettled when a data
+  // set's fields decided it.
+  enum class TMissBasis : uint8_t { Unsettled, Names, NoDataSet, Owner };
+  bool IsVariable(const AnsiString& name, TMissBasis* basis = nullptr);
+  // Whether a miss found on that basis still holds, the names unchanged.
+  static bool MissHolds(TMissBasis basis);
   // Null for an unknown name; a variable's expression is evaluated on every read, and a global
   // variable of the same name wins over it.
   Variant Value(const AnsiString& name);
@@ -50,7 +56,8 @@ class TfrDataDictionary {
   void LoadFromStream(TStream* stream);
   void SaveToStream(TStream* stream);
 
-  TStringList* Cache() { return &cache_; }
+  // Read only: the lookup must see every change of it (AddCacheItem, ClearCache).
+  const TStringList* Cache() const { return &cache_; }
   // Names beginning with a blank are category headers; the others are variables whose values
   // are expression texts.
   TfrVariables Variables;
@@ -59,6 +66,6 @@ class TfrDataDictionary {
   TfrVariables BandSourceList;
 
  private:
-  bool CacheField(const AnsiString& name, const AnsiString& reference);
+  bool CacheField(const AnsiString& name, const AnsiString& reference, TMissBasis& basis);
   TStringList cache_{true};
 };

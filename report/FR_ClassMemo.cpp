@@ -3,6 +3,7 @@
 //
 // Sections: construction / properties and methods / expansion and highlight / printing /
 // measuring / exporting.
+#include <algorithm>
 #include <memory>
 #include <string_view>
 
@@ -115,11 +116,12 @@ void TfrMemoView::LoadBlob(TField* Field) {
 
 void TfrMemoView::ExpandText() {
   ExpandedMemo->Clear();
+  AnsiString line, inner;  // one buffer each for all the lines
   for (int32_t i = 0; i < Memo->Count(); ++i) {
-    AnsiString line = Memo->Strings(i);
-    if (!line.empty() && !(Flags & flTextOnly)) ExpandBrackets(line);
+    line = Memo->StringRef(i);
+    if (!line.empty() && !(Flags & flTextOnly)) ExpandBrackets(line, inner);
     // Appended as text, so a value holding line breaks becomes several lines.
-    if (line.find_first_of("\r\n") == AnsiString::npos)
+    if (std::none_of(line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; }))
       ExpandedMemo->Add(line);
     else
       ExpandedMemo->AddText(line);

@@ -40,7 +40,11 @@ Variant EvaluateArgument(const Variant& Text) {
 
 TfrObject::TfrObject() = default;
 
-TfrObject::~TfrObject() { ClearProperties(); }
+// A new object may take a freed one's address: lookups remembered for the old one end with it.
+TfrObject::~TfrObject() {
+  ClearProperties();
+  frNamesChanged();
+}
 
 void TfrObject::SetProperty(const AnsiString&, const Variant&) {}
 
@@ -57,6 +61,7 @@ void TfrObject::AddProperty(const AnsiString& Name, uint16_t Kind) {
   p->Name = ShortStringCap(Name, MaxPropertyName);
   p->Kind = Kind;
   props_.push_back(p);
+  frNamesChanged();
 }
 
 void TfrObject::AddEnumProperty(const AnsiString& Name, const AnsiString& Names,
@@ -74,6 +79,7 @@ void TfrObject::AddEnumProperty(const AnsiString& Name, const AnsiString& Names,
 }
 
 void TfrObject::ClearProperties() {
+  if (!props_.empty()) frNamesChanged();
   for (TfrPropRec* p : props_) {
     delete p->EnumNames;
     delete p;
@@ -342,11 +348,18 @@ void TfrView::CallListMethod(TStrings* List, const AnsiString& AName, Variant& R
 // ============================================================================ bracket expansion and names
 
 void TfrView::ExpandBrackets(AnsiString& Text) {
+  AnsiString inner;
+  ExpandBrackets(Text, inner);
+}
+
+void TfrView::ExpandBrackets(AnsiString& Text, AnsiString& inner) {
   int32_t i = 1;
   for (;;) {
-    while (i < int32_t(Text.size()) && Text[size_t(i - 1)] != '[') ++i;
+    const size_t at = size_t(i - 1) < Text.size() ? Text.find('[', size_t(i - 1)) : AnsiString::npos;
+    if (at == AnsiString::npos) return;
+    i = int32_t(at) + 1;
     int32_t start = i, j = i;
-    const AnsiString inner = ReadBracketBlock(Text, start, j);
+    ReadBracketBlock(Text, start, j, inner);
     // No bracket at i, or one that is never closed: the rest stays as written.
     if (start != i || j > int32_t(Text.size())) return;
     const AnsiString value = ViewHost ? ViewHost->ExpandVariable(inner) : AnsiString();

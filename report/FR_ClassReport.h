@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/runtime/Component.h"
@@ -445,6 +446,8 @@ class TfrReport : public TComponent, public TfrViewHost, public TfrReportHost {
   // Values (FR_ClassValues.cpp).
   void GetValue(const AnsiString& Name, Variant& Value);
   void GetSystemValue(const AnsiString& Name, Variant& Value);
+  // The last step of GetValue: the name evaluated as an expression, or the undefined symbol.
+  void EvaluateName(const AnsiString& Name, Variant& Value, const TfrParser::TProgram* Program = nullptr);
   void CallFunction(const AnsiString& Name, const Variant& p1, const Variant& p2, const Variant& p3,
                     Variant& Val);
   void DoEngineFunction(const AnsiString& Name, const Variant& p1, const Variant& p2, const Variant& p3,
@@ -478,6 +481,24 @@ class TfrReport : public TComponent, public TfrViewHost, public TfrReportHost {
   void ReadReportForm(TStream* Stream);
   void WriteReportForm(TStream* Stream);
   int32_t valueDepth_ = 0;
+  // Names GetValue found nowhere before evaluating them, with what that rested on: the same
+  // name is then evaluated at once while nothing it rested on changed (FR_ClassValues.cpp).
+  struct TLookupMiss {
+    uint64_t epoch;
+    TfrDataDictionary* dictionary;
+    TfrVariables* globals;
+    TfrVariables* constants;
+    TfrObject* view;
+    TfrDataDictionary::TMissBasis basis;
+    AnsiString objectName;  // of OBJECT.PROPERTY, looked for again each time: names are fields
+    // The parser's steps for the name, while its programs stand.
+    TfrParser* parser;
+    const TfrParser::TProgram* program;
+    uint64_t programsEpoch;
+  };
+  const TLookupMiss* KnownMiss(const AnsiString& Name) const;
+  void RememberMiss(const AnsiString& Name, uint64_t Epoch, TfrDataDictionary::TMissBasis Basis);
+  std::unordered_map<AnsiString, TLookupMiss> misses_;
   std::vector<int32_t> printList_;
   bool firstPrintedPage_ = false;
   bool printing_ = false;

@@ -123,8 +123,16 @@ void TfrReport::GetValue(const AnsiString& Name, Variant& Value) {
   Value = Unassigned();
   OnGetValue(Name, Value);
   if (!Value.IsEmpty()) return;
+  if (const TLookupMiss* miss = KnownMiss(Name)) {  // Value is Unassigned, as the last step wants it
+    const bool kept =
+        miss->program && miss->parser == ReportParser && miss->programsEpoch == TfrParser::ProgramsEpoch();
+    EvaluateName(Name, Value, kept ? miss->program : nullptr);
+    return;
+  }
   Value = Variant(0);
-  if (Dictionary->IsVariable(Name)) {
+  const uint64_t epoch = frNamesEpoch();
+  TfrDataDictionary::TMissBasis basis;
+  if (Dictionary->IsVariable(Name, &basis)) {
     Value = Dictionary->Value(Name);
     return;
   }
@@ -192,20 +200,82 @@ void TfrReport::GetValue(const AnsiString& Name, Variant& Value) {
     Value = Unassigned();
     GetSystemValue(Name, Value);
     if (!Value.IsEmpty()) return;
-    if (Name != EvaluationGuard) {
-      const AnsiString saved = EvaluationGuard;
-      EvaluationGuard = Name;
-      try {
-        Value = ReportParser->Evaluate(Name);
-      } catch (...) {
-        EvaluationGuard = saved;
-        throw;
-      }
+    if (system == TSystemName::None) RememberMiss(Name, epoch, basis);
+    EvaluateName(Name, Value);
+  }
+}
+
+void TfrReport::EvaluateName(const AnsiString& Name, Variant& Value, const TfrParser::TProgram* Program) {
+  if (Name != EvaluationGuard) {
+    const AnsiString saved = EvaluationGuard;
+    EvaluationGuard = Name;
+    try {
+      Value = Program ? ReportParser->Evaluate(*Program) : ReportParser->Evaluate(Name);
+    } catch (...) {
       EvaluationGuard = saved;
-    } else if (!PrescanMode) {
-      throw EParserError("Undefined symbol \"" + Name + "\"");
+      throw;
+    }
+    EvaluationGuard = saved;
+  } else if (!PrescanMode) {
+    throw EParserError("Undefined symbol \"" + Name + "\"");
+  }
+}
+
+namespace {
+
+// OBJECT.PROPERTY whose object part names a page (PAGEn): the page count decides.
+bool NamesPage(const AnsiString& objectName) {
+  return objectName.size() > 4 && SameText(objectName.substr(0, 4), "PAGE") &&
+         std::isdigit(static_cast<unsigned char>(objectName[4]));
+}
+
+}  // namespace
+
+const TfrReport::TLookupMiss* TfrReport::KnownMiss(const AnsiString& Name) const {
+  if (misses_.empty()) return nullptr;
+  const auto found = misses_.find(Name);
+  if (found == misses_.end()) return nullptr;
+  const TLookupMiss& miss = found->second;
+  if (miss.epoch != frNamesEpoch() || miss.dictionary != Dictionary || miss.globals != GlobalVariables ||
+      miss.constants != EngineConstants || miss.view != CurrentView ||
+      !TfrDataDictionary::MissHolds(miss.basis))
+    return nullptr;
+  if (!miss.objectName.empty() && CurrentReport && CurrentReport->FindObject(miss.objectName)) return nullptr;
+  return &miss;
+}
+
+// Called once the dictionary, the report's own names, the variables, the current view's
+// properties and the constants have all missed, by lookups that began at Epoch.
+void TfrReport::RememberMiss(const AnsiString& Name, uint64_t Epoch, TfrDataDictionary::TMissBasis Basis) {
+  if (Basis == TfrDataDictionary::TMissBasis::Unsettled) return;
+  AnsiString objectName;
+  if (const size_t dot = Name.find('.'); dot != AnsiString::npos) {
+    objectName = Name.substr(0, dot);
+    // A found object without the property, or a page, is decided by more than names.
+    if (NamesPage(objectName) || (CurrentReport && CurrentReport->FindObject(objectName))) return;
+    if (objectName.empty()) return;
+  }
+  // The steps are read here, as the evaluation would read them next; a text that does not
+  // read leaves them to the evaluation, which raises.
+  const TfrParser::TProgram* program = nullptr;
+  if (ReportParser && Name != EvaluationGuard) {
+    try {
+      program = ReportParser->KeptProgram(Name);
+    } catch (const Exception&) {
     }
   }
+  constexpr size_t kMaxMisses = 4096;  // texts of a report: a few hundred
+  if (misses_.size() >= kMaxMisses) misses_.clear();
+  misses_[Name] = {Epoch,
+                   Dictionary,
+                   GlobalVariables,
+                   EngineConstants,
+                   CurrentView,
+                   Basis,
+                   std::move(objectName),
+                   ReportParser,
+                   program,
+                   TfrParser::ProgramsEpoch()};
 }
 
 void TfrReport::GetSystemValue(const AnsiString& Name, Variant& Value) {
@@ -301,8 +371,7 @@ void FindObjectProp(const AnsiString& Text, TfrObject*& View, AnsiString& PropNa
     const AnsiString objectName = Text.substr(0, dot);
     PropName = Text.substr(dot + 1);
     // Only the ASCII letters fold to "PAGE"; the name is upper-cased only when it is a page's.
-    if (objectName.size() > 4 && SameText(objectName.substr(0, 4), "PAGE") &&
-        std::isdigit(static_cast<unsigned char>(objectName[4]))) {
+    if (NamesPage(objectName)) {
       const int32_t number = StrToIntDef(AnsiUpperCase(objectName).substr(4), 0);
       if (!CurrentReport || number < 1 || number > CurrentReport->Pages->Count())
         throw EListError("List index out of bounds (" + IntToStr(number - 1) + ")");
@@ -330,7 +399,10 @@ void TfrReport::ExpandVariable(const AnsiString& Expression, AnsiString& Text) {
   // Most expressions carry no format of their own and are looked up as the caller holds them.
   AnsiString cut;
   const AnsiString* expression = &Expression;
-  const size_t mark = Expression.find(" #");
+  // The first " #": looked for by its rarer second character, as expressions are full of blanks.
+  size_t mark = Expression.find('#', 1);
+  while (mark != AnsiString::npos && Expression[mark - 1] != ' ') mark = Expression.find('#', mark + 1);
+  if (mark != AnsiString::npos) --mark;
   if (mark != AnsiString::npos) {
     AnsiString s = Expression.substr(mark + 2);
     cut.assign(Expression, 0, mark);

@@ -94,13 +94,43 @@ AnsiString ReadQuoted(const AnsiString& text, int32_t& position) {
 }
 
 AnsiString ReadBracketBlock(const AnsiString& text, int32_t& start, int32_t& position) {
+  AnsiString block;
+  ReadBracketBlock(text, start, position, block);
+  return block;
+}
+
+void ReadBracketBlock(const AnsiString& text, int32_t& start, int32_t& position, AnsiString& block) {
   const int32_t n = int32_t(text.size());
+  const char* const p = text.data();
+  // A block that opens at start and holds no quote and no other bracket ends at the first "]":
+  // found by the library's searches, which pass many characters at a time.
+  if (start >= 1 && start <= n && p[start - 1] == '[') {
+    const char* const inner = p + start;
+    const size_t length = size_t(n - start);
+    if (const auto* close = static_cast<const char*>(std::memchr(inner, ']', length))) {
+      const size_t span = size_t(close - inner);
+      if (!std::memchr(inner, '[', span) && !std::memchr(inner, '"', span) &&
+          !std::memchr(inner, '\'', span)) {
+        position = int32_t(close - p) + 1;
+        block.assign(inner, span);
+        return;
+      }
+    }
+  }
   bool inSingle = false, inDouble = false, found = false;
   int32_t depth = 0;
-  for (position = start < 1 ? 1 : start; position <= n; ++position) {
-    const char c = text[size_t(position - 1)];
-    // Most characters are none of the four that matter and pass at once.
-    if (c != '"' && c != '\'' && c != '[' && c != ']') continue;
+  // Most characters are none of the four that matter and pass at once.
+  static constexpr auto kMatters = [] {
+    std::array<bool, 256> m{};
+    m['"'] = m['\''] = m['['] = m[']'] = true;
+    return m;
+  }();
+  // Walked in a local: the callers' positions may live anywhere, and a store per character
+  // through them would cost more than the walk.
+  int32_t i = start < 1 ? 1 : start, first = start;
+  for (; i <= n; ++i) {
+    const char c = p[i - 1];
+    if (!kMatters[uint8_t(c)]) continue;
     if (c == '"' && !inSingle) {
       inDouble = !inDouble;
     } else if (c == '\'' && !inDouble) {
@@ -108,7 +138,7 @@ AnsiString ReadBracketBlock(const AnsiString& text, int32_t& start, int32_t& pos
     } else if (!inSingle && !inDouble) {
       if (c == '[') {
         if (depth++ == 0 && !found) {
-          start = position;
+          first = i;
           found = true;
         }
       } else if (c == ']' && depth > 0 && --depth == 0) {
@@ -116,7 +146,10 @@ AnsiString ReadBracketBlock(const AnsiString& text, int32_t& start, int32_t& pos
       }
     }
   }
-  return found ? Slice(text, start + 1, position - 1) : AnsiString();
+  position = i;
+  start = first;
+  block.clear();
+  if (found && i - 1 > first) block.append(text, size_t(first), size_t(i - 1 - first));  // i <= n + 1
 }
 
 void ReadArguments(const AnsiString& text, int32_t& position, AnsiString& arg1, AnsiString& arg2,
@@ -367,6 +400,9 @@ struct TfrParser::TProgram {
   std::vector<Step> steps;
   std::vector<AnsiString> texts;
   std::vector<Variant> constants;
+  // Only numbers, the four arithmetic operators and negation, never short of operands nor
+  // past the stack: run on plain doubles.
+  bool arithmetic = false;
 
   void Add(Kind kind, char code = 0, double number = 0) { steps.push_back({kind, code, 0, number}); }
   void AddText(Kind kind, AnsiString text) {
@@ -475,6 +511,55 @@ struct TfrParser::TProgram {
         AddText(Value, std::move(upper));
       }
     }
+    arithmetic = IsArithmetic();
+  }
+
+  bool IsArithmetic() const {
+    int32_t depth = 0;
+    for (const Step& step : steps) {
+      if (step.kind == Number) {
+        if (++depth > StackSize) return false;
+      } else if (step.kind == Binary && std::strchr("+-*/", step.code)) {
+        if (--depth < 1) return false;
+      } else if (step.kind != Unary || step.code != frop::Negate || depth < 1) {
+        return false;
+      }
+    }
+    return !steps.empty();
+  }
+
+  // What the variant evaluation gives for such a program, unless it divides by zero (which
+  // gives Integer 0 there): false then.
+  bool RunArithmetic(double& result) const {
+    double stack[StackSize];
+    int32_t count = 0;
+    for (const Step& step : steps) {
+      switch (step.kind) {
+        case Number:
+          stack[count++] = step.number;
+          break;
+        case Unary:
+          stack[count - 1] = 0.0 - stack[count - 1];  // as 0 - value: negated zero stays 0
+          break;
+        default: {
+          const double b = stack[--count];
+          double& a = stack[count - 1];
+          if (step.code == '+') {
+            a += b;
+          } else if (step.code == '-') {
+            a -= b;
+          } else if (step.code == '*') {
+            a *= b;
+          } else {
+            if (b == 0) return false;
+            a = double(static_cast<long double>(a) / static_cast<long double>(b));  // as the variant divides
+          }
+          break;
+        }
+      }
+    }
+    result = stack[0];
+    return true;
   }
 };
 
@@ -486,8 +571,20 @@ struct TfrParser::TProgramCache {
   std::unordered_map<AnsiString, std::unique_ptr<TProgram>> postfix, infix;
 };
 
+namespace {
+uint64_t programsEpoch = 0;
+}  // namespace
+
 TfrParser::TfrParser() = default;
-TfrParser::~TfrParser() = default;
+TfrParser::~TfrParser() { ++programsEpoch; }
+
+uint64_t TfrParser::ProgramsEpoch() { return programsEpoch; }
+
+const TfrParser::TProgram* TfrParser::KeptProgram(const AnsiString& expression) {
+  std::unique_ptr<TProgram> scratch;
+  const TProgram& program = Program(expression, true, scratch);
+  return scratch ? nullptr : &program;
+}
 
 const TfrParser::TProgram& TfrParser::Program(const AnsiString& text, bool infix,
                                               std::unique_ptr<TProgram>& scratch) {
@@ -500,7 +597,10 @@ const TfrParser::TProgram& TfrParser::Program(const AnsiString& text, bool infix
   if (auto found = programs.find(text); found != programs.end()) return *found->second;
   auto program = std::make_unique<TProgram>(infix ? ToPostfix(text) : text);
   // Steps of a running evaluation are referred to: start over only outside any evaluation.
-  if (nesting_ == 0 && programs.size() >= TProgramCache::kMaxPrograms) programs.clear();
+  if (nesting_ == 0 && programs.size() >= TProgramCache::kMaxPrograms) {
+    programs.clear();
+    ++programsEpoch;
+  }
   return *programs.emplace(text, std::move(program)).first->second;
 }
 
@@ -515,6 +615,10 @@ Variant TfrParser::EvalPostfix(const AnsiString& s) {
 }
 
 Variant TfrParser::Run(const TProgram& program) {
+  if (program.arithmetic && nesting_ < MaxNesting) {
+    double result;
+    if (program.RunArithmetic(result)) return result;
+  }
   NestingGuard guard(nesting_);
   // Each nesting level has its own frame of the parser's value store, reused from call to call;
   // frames are addressed by index because a nested evaluation may grow the store.
@@ -703,9 +807,19 @@ bool TfrVariables::FoldedEqual::operator()(const AnsiString& a, const AnsiString
   return true;
 }
 
+namespace {
+uint64_t namesEpoch = 0;
+}  // namespace
+
+uint64_t frNamesEpoch() { return namesEpoch; }
+void frNamesChanged() { ++namesEpoch; }
+
 TfrVariables::TfrVariables() : list_(true) {}
 
+TfrVariables::~TfrVariables() { frNamesChanged(); }
+
 void TfrVariables::Count(const AnsiString& name, int32_t delta) {
+  frNamesChanged();
   const auto found = names_.find(name);
   if (found == names_.end()) {
     if (delta > 0) names_.emplace(name, delta);
@@ -770,6 +884,7 @@ void TfrVariables::Delete(int32_t index) {
 void TfrVariables::Clear() {
   while (list_.Count() > 0) list_.Delete(0);
   names_.clear();
+  frNamesChanged();
 }
 
 // ======================================================================= function splitter ====

@@ -49,6 +49,8 @@ AnsiString ReadQuoted(const AnsiString& text, int32_t& position);
 // The text between the first "[" at or after start (start is left there) and its matching "]"
 // (position is left there); empty when there is no "[".
 AnsiString ReadBracketBlock(const AnsiString& text, int32_t& start, int32_t& position);
+// The same into block, whose storage is reused.
+void ReadBracketBlock(const AnsiString& text, int32_t& start, int32_t& position, AnsiString& block);
 // position on "(": the top-level arguments, position left after the closing ")".  A fourth
 // argument and later move the third into the second.  Raises EParserError with an empty message
 // when the text ends inside the parentheses.
@@ -88,8 +90,16 @@ class TfrParser {
   TGetPValueEvent OnValueRequest;
   TFunctionEvent OnFunctionCall;
 
- private:
+  // The steps the parser keeps for an expression, for a caller that evaluates the same text
+  // again and again without looking it up each time; nullptr for a text too long to keep.  They
+  // stay valid while ProgramsEpoch() stands: parsers forget steps only outside any evaluation.
   struct TProgram;
+  const TProgram* KeptProgram(const AnsiString& expression);
+  static uint64_t ProgramsEpoch();
+  // What Evaluate gives for the expression of those steps.
+  Variant Evaluate(const TProgram& program) { return Run(program); }
+
+ private:
   struct TProgramCache;
   // The steps of a postfix text (or of an expression, converted first); a text too long to keep
   // is read into scratch.
@@ -102,10 +112,18 @@ class TfrParser {
   std::unique_ptr<TProgramCache> programs_;
 };
 
+// Counts every change of the names the report's value lookup consults (the names of any
+// TfrVariables, the property lists of report objects, the data dictionary's field cache), and
+// every such list or object going away.  A lookup remembered to have found nothing there stays
+// true while the count stands.
+uint64_t frNamesEpoch();
+void frNamesChanged();
+
 // Named values, names unique and compared without regard to case; insertion order unless sorted.
 class TfrVariables {
  public:
   TfrVariables();
+  ~TfrVariables();
   TfrVariables(const TfrVariables&) = delete;
   TfrVariables& operator=(const TfrVariables&) = delete;
 

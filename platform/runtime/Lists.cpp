@@ -496,7 +496,9 @@ int32_t TStringList::CompareStrings(const AnsiString& S1, const AnsiString& S2) 
   return caseSensitive_ ? AnsiCompareStr(S1, S2) : AnsiCompareText(S1, S2);
 }
 
-AnsiString TStringList::Get(int32_t Index) const {
+AnsiString TStringList::Get(int32_t Index) const { return StringRef(Index); }
+
+const AnsiString& TStringList::StringRef(int32_t Index) const {
   CheckIndex(Index);
   return items_[size_t(Index)].string;
 }
@@ -528,6 +530,10 @@ void TStringList::Clear() {
   old.swap(items_);
   if (ownsObjects_)
     for (Item& item : old) delete item.object;
+  // The storage is kept for the next filling: lists refilled per record (a memo's expanded
+  // lines) would otherwise grow it again each time.
+  old.clear();
+  if (items_.empty()) items_.swap(old);
   Changed();
 }
 

@@ -206,6 +206,9 @@ class TStringList : public TStrings {
   ~TStringList() override;
 
   AnsiString Get(int32_t Index) const override;
+  // The stored string itself, for a reader that copies it into storage of its own (Get makes a
+  // new string each time).
+  const AnsiString& StringRef(int32_t Index) const;
   int32_t GetCount() const override { return int32_t(items_.size()); }
   TObject* GetObject(int32_t Index) const override;
   // Refused on a sorted list (EStringListError).

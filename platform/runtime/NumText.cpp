@@ -397,7 +397,15 @@ std::string FloatText(long double value, TFloatFormat format, int precision, int
 
 }  // namespace
 
-AnsiString FloatToStr(long double value, const TFormatSettings& fs) { return GeneralText(value, 15, 0, fs); }
+AnsiString FloatToStr(long double value, const TFormatSettings& fs) {
+  // A whole number below 10^15 is its integer digits: report values are whole more often than
+  // not, and this spares them the digit record.
+  if (std::fabs(value) < 1e15L && value == std::trunc(value)) {
+    char buffer[24];
+    return AnsiString(buffer, std::to_chars(buffer, buffer + sizeof buffer, static_cast<int64_t>(value)).ptr);
+  }
+  return GeneralText(value, 15, 0, fs);
+}
 AnsiString FloatToStr(long double value) { return FloatToStr(value, FormatSettings); }
 
 AnsiString FloatToStrF(long double value, TFloatFormat format, int32_t precision, int32_t digits,

@@ -401,6 +401,23 @@ TEST_P(NumTextTest, StrictTextToFloat) {
     EXPECT_EQ(FloatToStr(StrToFloat(FloatToStr(x))), FloatToStr(x));
 }
 
+// Whole numbers take a shorter road to their text; it must end where the general format does.
+TEST(NumText, WholeNumbersWriteAsTheGeneralFormat) {
+  std::vector<long double> values = {0.0L, -0.0L, 1, 7, 10, 100, 0.5L, 2.5L, 1e14L + 0.5L};
+  for (const long double edge : {999999999999999.0L, 1e15L, 1e15L - 1, 1e16L, 123456789012345.0L,
+                                 4503599627370496.0L, 9007199254740993.0L})
+    values.push_back(edge);
+  for (size_t i = 0, n = values.size(); i < n; ++i) values.push_back(-values[i]);
+  std::mt19937_64 random(28);
+  for (int i = 0; i < 20000; ++i) {
+    const int digits = int(random() % 18) + 1;
+    const long double whole = std::trunc(std::ldexp(double(random() >> 11), -53) * std::pow(10.0L, digits));
+    values.push_back(random() % 2 ? whole : -whole);
+    values.push_back(double(values.back()));  // the same as a double
+  }
+  for (const long double v : values) EXPECT_EQ(FloatToStr(v), FloatToStrF(v, ffGeneral, 15, 0)) << double(v);
+}
+
 TEST(NumText, ExtendedAndLocaleIndependentConversions) {
   EXPECT_EQ(StrToExtended("0.1"), 0.1L);  // rounded once, to 64 bits of mantissa
   long double x;

@@ -2,12 +2,15 @@
 // report with no page build running.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
+#include "platform/data/DB.h"
 #include "platform/runtime/DateTime.h"
 #include "platform/runtime/Strings.h"
 #include "report/FR_ClassFuncs.h"
 #include "report/FR_ClassReport.h"
+#include "report/FR_DBSet.h"
 #include "tests/report/FakeReportHost.h"
 
 namespace report_values_test {
@@ -209,6 +212,114 @@ TEST_F(Values, CalculationErrorText) {
             "An error occured during calculating\r[Amount]\rsecond\r\rReport: frReport1\rObject: Memo1\r\r"
             "Undefined symbol \"Q\"");
   BuildError = false;
+}
+
+// A name once found nowhere and evaluated as an expression is evaluated at once the next time;
+// whatever makes it known in between must win on the very next lookup.
+TEST_F(Values, NamesFoundLaterWinAtOnce) {
+  auto* line = new TfrLineView();
+  line->Name = "Line1";
+  page->Objects->Add(line);
+  TDataSet* table = new TDataSet(&owner);
+  table->GetFieldDefs()->Add("Later", ftInteger);
+  table->Open();
+  table->Append();
+  table->FieldByName("Later")->SetAsInteger(9);
+  table->Post();
+  auto* source = new TfrDBDataSet(&owner);
+  source->SetDataSet(table);
+
+  struct Case {
+    const char* name;
+    Variant before;  // the value as an expression; Empty: none (undefined, or no number)
+    std::function<void()> define;
+    Variant after;
+  };
+  const Case cases[] = {
+      {"Later", {}, [&] { report.Dictionary->Variables.SetValueOf("Later", "40 + 2"); }, 42},
+      {"2 + 3", 5, [&] { report.Dictionary->Variables.SetValueOf("2 + 3", "40"); }, 40},
+      {"Later", {}, [&] { GlobalVariables->SetValueOf("Later", 5); }, 5},
+      {"1.5 * 2", 3, [&] { GlobalVariables->SetValueOf("1.5 * 2", 6); }, 6},
+      {"Later", {}, [&] { EngineConstants->SetValueOf("Later", 7); }, 7},
+      {"Later",
+       {},
+       [&] { report.OnGetValue = TDetailEvent::Lambda([](const AnsiString&, Variant& v) { v = 8; }); },
+       8},
+      {"Later", {}, [&] { host.Dataset = source; }, 9},
+      {"Later.Left",
+       {},
+       [&] {
+         auto* view = new TfrMemoView();
+         view->Name = "Later";
+         view->Left = 12;
+         page->Objects->Add(view);
+       },
+       12},
+      // Object names are fields, set directly.
+      {"Renamed.Width",
+       {},
+       [&] {
+         line->Name = "Renamed";
+         line->Width = 30;
+       },
+       30},
+      {"1.Left",  // no component can bear the name "1": the dictionary rules it out for good
+       {},
+       [&] {
+         line->Name = "1";
+         line->Left = 4;
+       },
+       4},
+      {"WordWrap", {}, [&] { CurrentView = memo; }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CurrentView = line;
+    for (int round = 0; round < 2; ++round) {  // the second lookup is the remembered one
+      if (c.before.IsEmpty())
+        EXPECT_ANY_THROW(Value(c.name));
+      else
+        EXPECT_EQ(Value(c.name).AsDouble(), c.before.AsDouble());
+    }
+    c.define();
+    Variant after;
+    EXPECT_NO_THROW(after = Value(c.name));
+    EXPECT_EQ(VarToStr(after), VarToStr(c.after));
+    // Back to the fixture's state for the next name.
+    line->Name = "Line1";
+    report.OnGetValue = nullptr;
+    host.Dataset = nullptr;
+    report.Dictionary->Variables.Clear();
+    report.Dictionary->ClearCache();
+    GlobalVariables->Clear();
+    if (const int32_t i = EngineConstants->IndexOf("Later"); i >= 0) EngineConstants->Delete(i);
+  }
+  CurrentView = memo;
+}
+
+// A remembered name holds the parser's steps for its text; the parser forgetting its steps (it
+// keeps a bounded number) must not leave the name running forgotten ones.
+TEST_F(Values, RememberedNamesOutliveTheParserForgettingItsSteps) {
+  for (int round = 0; round < 2; ++round) EXPECT_EQ(Value("1 + 2 * 3").AsInteger(), 7);
+  for (int i = 0; i < 5000; ++i) ReportParser->Evaluate(IntToStr(i) + " + 1");
+  EXPECT_EQ(Value("1 + 2 * 3").AsInteger(), 7);
+}
+
+// Functions resolve at every call: a library registered after the first evaluation answers the
+// next one.
+TEST_F(Values, LibraryRegisteredLaterAnswers) {
+  class LaterLibrary : public TfrFunctionLibrary {
+   public:
+    LaterLibrary() { FunctionNames.Add("LATER"); }
+    void EvalFunction(int32_t, const Variant&, const Variant&, const Variant&, Variant& value) override {
+      value = 8;
+    }
+  };
+  EXPECT_NE(Value("LATER(1) + 0"), Variant(8));
+  RegisterFunctionLibrary("LaterLibrary", []() -> TfrFunctionLibrary* { return new LaterLibrary; });
+  EXPECT_EQ(Value("LATER(1) + 0").AsInteger(), 8);
+  UnregisterFunctionLibrary("LaterLibrary");
+  EXPECT_NE(Value("LATER(1) + 0"), Variant(8));
 }
 
 }  // namespace

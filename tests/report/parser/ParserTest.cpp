@@ -2,8 +2,12 @@
 // callbacks' arguments, orderly failures, the named value list and the function splitter.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <iterator>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -234,6 +238,41 @@ TEST_F(ParserFixture, TextsAreReadOnceButValuesAreAskedForEachTime) {
   EXPECT_TRUE(parser.Evaluate("[C] + 4") == Variant(5));
 }
 
+// Expressions of numbers and the four operators run on plain doubles; multiplied by a name
+// worth 1.0 the same expression takes the variant road.  Both must give the same value, bit for
+// bit, divisions by zero and negated zeros included.
+TEST_F(ParserFixture, PlainArithmeticAgreesWithVariants) {
+  values["ONE"] = 1.0;
+  const char* const numbers[] = {"0", "0.0", "1", "3", "0.1", "2.5", "7", "1000000", "123456789012345", ",5"};
+  const char* const operators[] = {" + ", " - ", " * ", " / "};
+  // The quotient is taken in extended precision first: rounding it twice differs here.
+  std::vector<AnsiString> texts = {"0.001 / 1.49", "-0", "-(3 - 3)", "2 / 0 + 1", "5 - 0 / 0"};
+  std::mt19937 random(28);
+  for (int i = 0; i < 3000; ++i) {
+    AnsiString& text = texts.emplace_back(random() % 4 == 0 ? "-" : "");
+    const int terms = int(random() % 6) + 1;
+    for (int t = 0; t < terms; ++t) {
+      if (t > 0) text += operators[random() % 4];
+      const bool group = random() % 5 == 0;
+      if (group) text += random() % 2 ? "(-" : "(";
+      text += numbers[random() % std::size(numbers)];
+      if (group) text += AnsiString(operators[random() % 4]) + numbers[random() % std::size(numbers)] + ")";
+    }
+  }
+  for (const AnsiString& text : texts) {
+    SCOPED_TRACE(text);
+    const Variant plain = parser.Evaluate(text);
+    const Variant variant = parser.Evaluate("(" + text + ") * ONE");
+    if (plain.VType() == varDouble) {
+      ASSERT_EQ(variant.VType(), varDouble);
+      const double a = plain.AsDouble(), b = variant.AsDouble();
+      EXPECT_TRUE(std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b))) << a << " " << b;
+    } else {  // a division by zero gave Integer 0, which the product turns into a Double
+      EXPECT_EQ(VarToStr(plain), VarToStr(variant));
+    }
+  }
+}
+
 TEST(ReportTokenReaders, ReadersStopWhereTheyShould) {
   int32_t p = 1;
   EXPECT_EQ(ReadIdentifier("  ab,c;d]e+f", p), "ab,c;d]e");
@@ -255,6 +294,24 @@ TEST(ReportTokenReaders, ReadersStopWhereTheyShould) {
   EXPECT_EQ(p, 15);
   start = 1;
   EXPECT_EQ(ReadBracketBlock("no block", start, p), "");
+  // From a "[": quotes and inner brackets met before the first "]" carry the block past it.
+  const struct {
+    const char* text;
+    const char* block;
+    int32_t end;
+  } fromBracket[] = {{"[a + b] x", "a + b", 7},
+                     {"[a']'b]c", "a']'b", 7},
+                     {"[a\"]\"b]", "a\"]\"b", 7},
+                     {"[a[b]c]d", "a[b]c", 7},
+                     {"[]", "", 2},
+                     {"[abc", "abc", 5},
+                     {"[a]'b]", "a", 3}};
+  for (const auto& c : fromBracket) {
+    start = 1;
+    EXPECT_EQ(ReadBracketBlock(c.text, start, p), c.block) << c.text;
+    EXPECT_EQ(start, 1) << c.text;
+    EXPECT_EQ(p, c.end) << c.text;
+  }
 
   AnsiString a1, a2, a3;
   p = 2;
