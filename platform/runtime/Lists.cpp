@@ -523,6 +523,10 @@ void TStringList::PutObject(int32_t Index, TObject* AObject) {
   Changed();
 }
 
+namespace {
+constexpr size_t kKeptCapacity = 256;
+}  // namespace
+
 void TStringList::Clear() {
   if (items_.empty()) return;
   Changing();
@@ -530,10 +534,10 @@ void TStringList::Clear() {
   old.swap(items_);
   if (ownsObjects_)
     for (Item& item : old) delete item.object;
-  // The storage is kept for the next filling: lists refilled per record (a memo's expanded
-  // lines) would otherwise grow it again each time.
+  // A small list's storage is kept for the next filling: lists refilled per record (a memo's
+  // expanded lines) would otherwise grow it again each time.  A large one is given back.
   old.clear();
-  if (items_.empty()) items_.swap(old);
+  if (items_.empty() && old.capacity() <= kKeptCapacity) items_.swap(old);
   Changed();
 }
 
