@@ -582,7 +582,10 @@ void TiPlotAxis::DefineProperties(TFiler* Filer) {
   Filer->DefineProperty("Span_2", readSpan, TWriterProc(), false);
 }
 
-TiPlotAxisHost* TiPlotAxis::AxisHost() const { return dynamic_cast<TiPlotAxisHost*>(GetOwnerHost()); }
+TiPlotAxisHost* TiPlotAxis::AxisHost() const {
+  if (!FAxisHost) FAxisHost = dynamic_cast<TiPlotAxisHost*>(GetOwnerHost());
+  return FAxisHost;
+}
 
 bool TiPlotAxis::Streaming() const {
   TiPlotAxisHost* host = AxisHost();

@@ -421,6 +421,9 @@ class TiPlotAxis : public TiPlotLayoutObject {
   TiPlotAxisHost* AxisHost() const;
 
  private:
+  // The owner never changes; the cast, once it found the host, is kept, as every point that
+  // scrolls the axis asks for it.
+  mutable TiPlotAxisHost* FAxisHost = nullptr;
   void FontChanged(TObject* Sender);
   bool Streaming() const;
   AnsiString FormatValue(const TiPlotAxisTextFormat& Format, double MinLengthValue, double& MinLength,

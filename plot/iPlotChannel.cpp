@@ -639,6 +639,7 @@ void TiPlotChannel::DrawFast(TCanvas* Canvas, bool XYAxesReverse) {
     DrawFastByPoints(Canvas, XYAxesReverse);
     return;
   }
+  TLineBatch batch(this, Canvas);
   ForgetYPixels();
   // The side of a pixel column on which the values grow.
   const double upper = xAxis->PositionToValueDouble(1) >= xAxis->PositionToValueDouble(0) ? 0.5 : -0.5;
@@ -698,6 +699,7 @@ int32_t TiPlotChannel::ColumnRun(TiPlotDataCustomList* List, int32_t First, int3
 
 void TiPlotChannel::DrawFastByPoints(TCanvas* Canvas, bool XYAxesReverse) {
   if (FVisibleStart < 0 || FVisibleStart == FVisibleStop) return;
+  TLineBatch batch(this, Canvas);
   ForgetYPixels();
   TChannelColumnFinder columns(GetXAxis());
   TChannelFastColumns fast(

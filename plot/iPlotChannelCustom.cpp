@@ -788,9 +788,46 @@ void TiPlotChannelCustom::DrawClippedLine(TCanvas* Canvas, bool XYAxesReverse, b
   const auto yPixel = [&](double y) {
     return PercentMode ? PercentToPixel(XYAxesReverse, y) : yAxis->ValueToPosition(y);
   };
-  const TPoint points[2] = {OrientedPoint(XYAxesReverse, xAxis->ValueToPosition(l), yPixel(ly)),
-                            OrientedPoint(XYAxesReverse, xAxis->ValueToPosition(r), yPixel(ry))};
+  DrawSegment(Canvas, OrientedPoint(XYAxesReverse, xAxis->ValueToPosition(l), yPixel(ly)),
+              OrientedPoint(XYAxesReverse, xAxis->ValueToPosition(r), yPixel(ry)));
+}
+
+void TiPlotChannelCustom::DrawSegment(TCanvas* Canvas, TPoint A, TPoint B) {
+  if (Canvas == FBatchCanvas) {
+    FBatchPoints.push_back(A);
+    FBatchPoints.push_back(B);
+    return;
+  }
+  const TPoint points[2] = {A, B};
   Canvas->Polyline(points, 2);
+}
+
+TiPlotChannelCustom::TLineBatch::TLineBatch(TiPlotChannelCustom* Channel, TCanvas* Canvas)
+    : FChannel(Channel), FCanvas(Channel->FBatchCanvas == Canvas ? nullptr : Canvas) {
+  if (!FCanvas) return;
+  // Lines of a batch on another canvas go there first.
+  if (FChannel->FBatchCanvas) FChannel->FlushLineBatch();
+  FChannel->FBatchPoints.clear();
+  FChannel->FBatchCanvas = Canvas;
+}
+
+TiPlotChannelCustom::TLineBatch::~TLineBatch() {
+  if (FCanvas) FChannel->FlushLineBatch();
+}
+
+void TiPlotChannelCustom::FlushLineBatch() {
+  TCanvas* canvas = FBatchCanvas;
+  FBatchCanvas = nullptr;
+  std::vector<TPoint>& points = FBatchPoints;
+  std::vector<uint32_t>& counts = FBatchCounts;
+  if (points.empty()) return;
+  counts.assign(points.size() / 2, 2);
+  try {
+    canvas->PolyPolyline(points.data(), counts.data(), int32_t(counts.size()));
+  } catch (...) {
+    // As a failing Polyline would have: the channel's drawing ends, the plot paints on.
+  }
+  points.clear();
 }
 
 namespace {
@@ -826,8 +863,7 @@ void TiPlotChannelCustom::DrawLineAtPixels(TCanvas* Canvas, bool XYAxesReverse, 
   if (!ChannelPixelOnScale(xAxis, PX1) || !ChannelPixelOnScale(xAxis, PX2) ||
       !ChannelPixelOnScale(yAxis, PY1) || !ChannelPixelOnScale(yAxis, PY2))
     return;
-  const TPoint points[2] = {OrientedPoint(XYAxesReverse, PX1, PY1), OrientedPoint(XYAxesReverse, PX2, PY2)};
-  Canvas->Polyline(points, 2);
+  DrawSegment(Canvas, OrientedPoint(XYAxesReverse, PX1, PY1), OrientedPoint(XYAxesReverse, PX2, PY2));
 }
 
 void TiPlotChannelCustom::FillPolygon(TCanvas* Canvas, bool XYAxesReverse, double X1, double Y1, double X2,

@@ -361,7 +361,27 @@ class TiPlotChannelCustom : public TiPlotManagerObject {
   int32_t FVisibleStart = -1;
   int32_t FVisibleStop = -1;
 
+  // While one lives, the two-point lines of DrawClippedLine and DrawLineAtPixels on Canvas are
+  // gathered and drawn in one call when it ends (the same pixels and the same lines recorded): a
+  // fast trace draws thousands of lines a frame with one pen, nothing else drawn in between.
+  class TLineBatch {
+   public:
+    TLineBatch(TiPlotChannelCustom* Channel, TCanvas* Canvas);
+    ~TLineBatch();
+    TLineBatch(const TLineBatch&) = delete;
+    TLineBatch& operator=(const TLineBatch&) = delete;
+
+   private:
+    TiPlotChannelCustom* FChannel;
+    // Null for a batch opened inside another on the same canvas: the outer one draws.
+    TCanvas* FCanvas;
+  };
+
  private:
+  // A two-point line with the current pen, now or in the open batch.
+  void DrawSegment(TCanvas* Canvas, TPoint A, TPoint B);
+  // Draws the open batch's lines and closes it.
+  void FlushLineBatch();
   void ResetStatistics();
   // The point just added lands in the pixel of the one before it, in a drawing that depends on
   // nothing else the point changes: the screen already shows the drawing with it.
@@ -378,6 +398,10 @@ class TiPlotChannelCustom : public TiPlotManagerObject {
   TRect PercentModeRect();
 
   std::unique_ptr<TiPlotDataCustomList> FList;
+  // The open line batch's canvas (null when none is open) and its lines, kept between paints.
+  TCanvas* FBatchCanvas = nullptr;
+  std::vector<TPoint> FBatchPoints;
+  std::vector<uint32_t> FBatchCounts;
   TiPlotDataStyle FDataStyle = ipdsStandard;
   AnsiString FTitleText;
   bool FVisibleInLegend = true;

@@ -46,6 +46,7 @@ void TiPlotDataCustomList::ClearPoints() {
 
 void TiPlotDataCustomList::ResetSummary() {
   FSummary.assign((size_t(FCapacity) + kSummaryBlock - 1) / kSummaryBlock, TSummaryBlock{});
+  if (FKeepsFine) FFine.assign(FSummary.size() * size_t(kSummaryBlock / kFineBlock), TFineBlock{});
 }
 
 int32_t TiPlotDataCustomList::LastIndexAtOrBelowX(int32_t First, int32_t Last, double Value) {

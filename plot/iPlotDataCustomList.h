@@ -12,8 +12,11 @@
 // pixel column instead of per point: the least and greatest Y of every block of kSummaryBlock
 // physical elements and whether the block holds a point that is not plain (Null, Empty or a Y that
 // is not finite).  Every write marks its block stale; a query recomputes the stale blocks it meets,
-// so a stream only ever recomputes the block being written.  The list also counts the places where
-// X falls, which tells whether an X range is one run of indexes.
+// so a stream only ever recomputes the block being written.  A list of wide elements also keeps the
+// same for every kFineBlock elements within a block: where a pixel column ends inside a block, the
+// column's part of it is then read from those and from at most kFineBlock elements, not from the
+// whole block's elements, which a long list first has to fetch from memory.  The list also counts
+// the places where X falls, which tells whether an X range is one run of indexes.
 #pragma once
 
 #include <algorithm>
@@ -147,11 +150,14 @@ class TiPlotDataCustomList : public TObject {
   // indexes must lie in the list.
   virtual int32_t PlainRunY(int32_t First, int32_t Last, double XLimit, double& Min, double& Max) = 0;
   // The summary's own memory, kept apart from MemoryUsed (the element buffer).
-  int64_t SummaryMemoryUsed() const { return int64_t(FSummary.capacity() * sizeof(TSummaryBlock)); }
+  int64_t SummaryMemoryUsed() const {
+    return int64_t(FSummary.capacity() * sizeof(TSummaryBlock) + FFine.capacity() * sizeof(TFineBlock));
+  }
   // The bytes the points really take, the summary included (MemoryUsed is the element size the
   // list reports times its capacity).
   virtual int64_t StoredBytes() const { return int64_t(MemoryUsed()) + SummaryMemoryUsed(); }
   static constexpr int32_t kSummaryBlock = 64;
+  static constexpr int32_t kFineBlock = 16;
 
   void GrowCapacity();
   int32_t PhysicalIndex(int32_t Index) const;
@@ -189,6 +195,13 @@ class TiPlotDataCustomList : public TObject {
     uint8_t State = kSummaryStale;
   };
   static constexpr uint8_t kSummaryStale = 1, kSummaryNotPlain = 2;
+  // A kFineBlock part of a block, computed with it; Min is NaN where the part holds a point that is
+  // not plain.
+  struct TFineBlock {
+    double Min = 0;
+    double Max = 0;
+    double MaxX = 0;
+  };
   // One block per kSummaryBlock elements of the buffer, all of them stale.
   void ResetSummary();
   void MarkStale(int32_t Physical) { FSummary[size_t(Physical / kSummaryBlock)].State = kSummaryStale; }
@@ -200,6 +213,9 @@ class TiPlotDataCustomList : public TObject {
   int32_t FElementSize = 1;
   int32_t FMaxCount = 0;
   std::vector<TSummaryBlock> FSummary;
+  // kSummaryBlock / kFineBlock parts per block where the list keeps them (FKeepsFine), else empty.
+  std::vector<TFineBlock> FFine;
+  bool FKeepsFine = false;
   // Pairs of neighbouring points whose second X is not at least the first (a NaN counts too).
   int32_t FXFalls = 0;
 };
@@ -209,21 +225,36 @@ class TiPlotDataCustomList : public TObject {
 template <class TElement>
 struct TiPlotElementTraits;
 
+// Whether a list of these elements keeps the fine summary (its traits set kFineSummary).
+template <class TTraits>
+constexpr bool KeepsFineSummary() {
+  if constexpr (requires { TTraits::kFineSummary; })
+    return TTraits::kFineSummary;
+  else
+    return false;
+}
+
 // The buffer mechanics shared by the concrete lists: one block of TElement, reallocated as a
 // whole, logical order kept through the ring mapping, and the Y summary over it.
 template <class TElement>
 class TiPlotDataBufferList : public TiPlotDataCustomList {
   static_assert(std::is_trivially_copyable_v<TElement>);
   using Traits = TiPlotElementTraits<TElement>;
+  static constexpr bool kFine = KeepsFineSummary<Traits>();
+  static constexpr int32_t kFinePerBlock = kSummaryBlock / kFineBlock;
 
  public:
-  TiPlotDataBufferList() { SetElementSize(int32_t(sizeof(TElement))); }
+  TiPlotDataBufferList() {
+    SetElementSize(int32_t(sizeof(TElement)));
+    FKeepsFine = kFine;
+  }
   ~TiPlotDataBufferList() override { FreeBuffer(); }
 
   void FreeBuffer() override {
     std::free(FData);
     FData = nullptr;
     FSummary.clear();
+    FFine.clear();
   }
 
   void SetCapacity(int32_t NewCapacity) override {
@@ -249,6 +280,7 @@ class TiPlotDataBufferList : public TiPlotDataCustomList {
     } else {
       if (!FSummary.empty()) FSummary.back().State = kSummaryStale;
       FSummary.resize(blocks);
+      if constexpr (kFine) FFine.resize(blocks * kFinePerBlock);
     }
     FRotated = false;
     if (cut) CountXFalls();
@@ -370,33 +402,45 @@ class TiPlotDataBufferList : public TiPlotDataCustomList {
     return done;
   }
 
-  // Summary block Index, recomputed first when stale.
+  // Summary block Index, recomputed first when stale (with its fine parts, where the list keeps
+  // them).
   const TSummaryBlock& Block(int32_t Index) {
     TSummaryBlock& b = FSummary[size_t(Index)];
     if (b.State & kSummaryStale) {
       const int32_t first = Index * kSummaryBlock, end = std::min(first + kSummaryBlock, FCount);
-      double min = HUGE_VAL, max = -HUGE_VAL, maxX = -HUGE_VAL;
-      uint8_t state = 0;
-      for (int32_t p = first; p < end; ++p) {
-        const TElement& e = FData[p];
-        // A NaN X is at or below no limit: it keeps the block from being passed whole.
-        if constexpr (Traits::kHasX)
-          maxX = std::isnan(Traits::X(e)) || std::isnan(maxX) ? NAN : std::max(maxX, Traits::X(e));
-        if (!Traits::Plain(e)) {
-          state = kSummaryNotPlain;
-          continue;
+      TFineBlock all{HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+      bool plain = true;
+      const int32_t part = kFine ? kFineBlock : kSummaryBlock;
+      for (int32_t from = first; from < end; from += part) {
+        TFineBlock f{HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+        bool partPlain = true;
+        for (int32_t p = from, to = std::min(from + part, end); p < to; ++p) {
+          const TElement& e = FData[p];
+          // A NaN X is at or below no limit: it keeps the block from being passed whole.
+          if constexpr (Traits::kHasX) f.MaxX = MaxOrNaN(f.MaxX, Traits::X(e));
+          if (!Traits::Plain(e)) {
+            partPlain = false;
+            continue;
+          }
+          const double y = Traits::Y(e);
+          if (y < f.Min) f.Min = y;
+          if (y > f.Max) f.Max = y;
         }
-        const double y = Traits::Y(e);
-        if (y < min) min = y;
-        if (y > max) max = y;
+        all = {std::min(all.Min, f.Min), std::max(all.Max, f.Max), MaxOrNaN(all.MaxX, f.MaxX)};
+        plain = plain && partPlain;
+        if constexpr (kFine) {
+          if (!partPlain) f.Min = NAN;
+          FFine[size_t(from / kFineBlock)] = f;
+        }
       }
-      b.Min = min;
-      b.Max = max;
-      b.MaxX = maxX;
-      b.State = state;
+      b.Min = all.Min;
+      b.Max = all.Max;
+      b.MaxX = all.MaxX;
+      b.State = plain ? 0 : kSummaryNotPlain;
     }
     return b;
   }
+  static double MaxOrNaN(double A, double B) { return std::isnan(A) || std::isnan(B) ? NAN : std::max(A, B); }
 
   // Points from physical element P on, N at most, up to the first that is not plain or whose X is
   // above XLimit: their number, the extremes of their Y merged into Min and Max.  Whole blocks of
@@ -426,6 +470,11 @@ class TiPlotDataBufferList : public TiPlotDataCustomList {
         if (p >= end) break;
       }
       const int32_t stop = std::min(blockEnd, end);
+      if constexpr (kFine) {
+        if (FineRun(p, stop, blockEnd, XLimit, lo, hi)) continue;
+        taken = p - P;
+        break;
+      }
       if (passes()) {
         // The points from p to stop need no check.
         for (; p < stop; ++p) {
@@ -458,6 +507,38 @@ class TiPlotDataBufferList : public TiPlotDataCustomList {
     Min = lo;
     Max = hi;
     return taken;
+  }
+
+  // ScanRun within one block, over its fine parts: from P up to Stop (at most the block's end,
+  // BlockEnd), whole parts from their summary, the others point by point.  False when the run
+  // ended before Stop (P then is where).
+  bool FineRun(int32_t& P, int32_t Stop, int32_t BlockEnd, double XLimit, double& Lo, double& Hi) {
+    while (P < Stop) {
+      const int32_t partFirst = P / kFineBlock * kFineBlock;
+      const int32_t partEnd = std::min(partFirst + kFineBlock, BlockEnd);
+      const TFineBlock& f = FFine[size_t(P / kFineBlock)];
+      // A NaN in Min or MaxX fails both comparisons.
+      const bool passes = f.Min <= f.Max && f.MaxX <= XLimit;
+      if (passes && P == partFirst && partEnd <= Stop) {
+        Lo = std::min(Lo, f.Min);
+        Hi = std::max(Hi, f.Max);
+        P = partEnd;
+        continue;
+      }
+      const int32_t to = std::min(partEnd, Stop);
+      for (; P < to; ++P) {
+        const TElement& e = FData[P];
+        if (!passes) {
+          bool stops = !Traits::Plain(e);
+          if constexpr (Traits::kHasX) stops = stops || !(Traits::X(e) <= XLimit);
+          if (stops) return false;
+        }
+        const double y = Traits::Y(e);
+        Lo = std::min(Lo, y);
+        Hi = std::max(Hi, y);
+      }
+    }
+    return true;
   }
 
   // Asks the memory for the elements of summary block Index (when it lies in the buffer).

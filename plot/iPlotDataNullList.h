@@ -24,6 +24,9 @@ static_assert(sizeof(TiPlotNullElement) == 24);
 template <>
 struct TiPlotElementTraits<TiPlotNullElement> {
   static constexpr bool kHasX = true;
+  // A block of these is 24 cache lines: where a pixel column ends in one, its part is read from
+  // the fine summary instead (two bytes a point with the block's).
+  static constexpr bool kFineSummary = true;
   // The Null and Empty bits of Flags.
   static constexpr uint16_t kNullOrEmpty = 3;
   static double X(const TiPlotNullElement& E) { return E.X; }

@@ -615,6 +615,11 @@ void TCanvas::Polygon(const TPoint* Points, int32_t Count) {
 void TCanvas::Polyline(const TPoint* Points, int32_t Count) {
   PL_CANVAS_DRAW((TCanvasStates{csHandleValid, csPenValid}), ::Polyline(handle_, Points, Count));
 }
+void TCanvas::PolyPolyline(const TPoint* Points, const uint32_t* Counts, int32_t PolyCount) {
+  if (PolyCount <= 0) return;
+  PL_CANVAS_DRAW((TCanvasStates{csHandleValid, csPenValid}),
+                 ::PolyPolyline(handle_, Points, Counts, DWORD(PolyCount)));
+}
 void TCanvas::PolyBezier(const TPoint* Points, int32_t Count) {
   PL_CANVAS_DRAW((TCanvasStates{csHandleValid, csPenValid}), ::PolyBezier(handle_, Points, DWORD(Count)));
 }

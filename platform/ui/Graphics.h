@@ -289,6 +289,9 @@ class TCanvas : public TPersistent {
   void Polygon(const std::vector<TPoint>& Points) { Polygon(Points.data(), int32_t(Points.size())); }
   void Polyline(const TPoint* Points, int32_t Count);
   void Polyline(const std::vector<TPoint>& Points) { Polyline(Points.data(), int32_t(Points.size())); }
+  // Separate polylines in one call, each drawn (and recorded) as Polyline would draw it: Counts
+  // holds the number of points of each, PolyCount of them.  One call for a trace of many lines.
+  void PolyPolyline(const TPoint* Points, const uint32_t* Counts, int32_t PolyCount);
   void PolyBezier(const TPoint* Points, int32_t Count);
   void Rectangle(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2);
   void Rectangle(const TRect& Rect) { Rectangle(Rect.Left, Rect.Top, Rect.Right, Rect.Bottom); }

@@ -139,6 +139,18 @@ class TRecordingCanvas {
         case EMR_POLYGON:
           shape(TShape::Polygon, points(24));
           break;
+        case EMR_POLYPOLYLINE: {
+          // Each polyline of the record is a line of its own, as separate Polyline calls record.
+          const DWORD polys = At<DWORD>(bytes, at + 24);
+          size_t point = at + 32 + 4 * size_t(polys);
+          for (DWORD k = 0; k < polys; ++k) {
+            std::vector<TPoint> p;
+            for (DWORD i = 0; i < At<DWORD>(bytes, at + 32 + 4 * k); ++i, point += 8)
+              p.push_back(TPoint{At<int32_t>(bytes, point), At<int32_t>(bytes, point + 4)});
+            shape(TShape::Line, p);
+          }
+          break;
+        }
         case EMR_ELLIPSE:
           shape(TShape::Ellipse, box());
           break;

@@ -348,11 +348,15 @@ BOOL PolyPolyline(HDC hdc, const POINT* points, const DWORD* counts, DWORD polyC
   if (!t.Ok()) return TRUE;
   Mapping m = GetMapping(dc->st);
   PenInfo pen = GetPen(dc, m);
+  // Each polyline is drawn as Polyline draws it (its own style position); the pen, the target and
+  // one buffer serve them all, which is what makes a trace of many short lines cheap.
+  std::vector<POINT> dev;
   const POINT* p = points;
   for (DWORD k = 0; k < polyCount; ++k) {
-    std::vector<POINT> dev;
+    dev.clear();
     for (DWORD i = 0; i < counts[k]; ++i) dev.push_back(m.Map(p[i]));
-    PenPath(t, pen, dev, false);
+    // A single point draws nothing, as Polyline refuses it.
+    if (dev.size() > 1) PenPath(t, pen, dev, false);
     p += counts[k];
   }
   return TRUE;

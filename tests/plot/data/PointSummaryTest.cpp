@@ -70,7 +70,8 @@ class PointSummaryTest : public ::testing::Test {
   void ExpectRunsAsScanned(const char* When) {
     const int32_t n = list.GetCount();
     std::vector<int32_t> at;
-    for (int32_t i : {0, 1, 2, 40, 62, 63, 64, 65, 100, 127, 128, 129, 191, 192, 200, 255, 256, 299})
+    for (int32_t i : {0, 1, 2, 15, 16, 17, 40, 47, 48, 62, 63, 64, 65, 80, 81, 100, 127, 128, 129, 191, 192, 200,
+                      255, 256, 299})
       if (i < n) at.push_back(i);
     for (int32_t i : {n - 65, n - 64, n - 2, n - 1})
       if (i >= 0) at.push_back(i);
@@ -103,9 +104,11 @@ TYPED_TEST(PointSummaryTest, RunsMatchAScanOfThePoints) {
   EXPECT_EQ(SummaryRun(list, 0, 10, HUGE_VAL).Last, -1);
   EXPECT_EQ(SummaryRun(list, 1, 299, HUGE_VAL).Last, this->kKeepsNull ? 63 : 139);
   EXPECT_EQ(SummaryRun(list, 1, 100, 5.0).Last, 20);
-  // The summary lies beside the elements, under a byte a point.
+  // The summary lies beside the elements, under a byte a point; the Standard list's wide elements
+  // (24 bytes) keep the fine parts of their blocks too, under an eighth of the element.
   EXPECT_EQ(list.MemoryUsed(), list.GetCapacity() * list.GetElementSize());
-  EXPECT_LE(list.SummaryMemoryUsed(), list.GetCapacity());
+  const int32_t perPoint = std::is_same_v<TypeParam, TiPlotDataNullList> ? 3 : 1;
+  EXPECT_LE(list.SummaryMemoryUsed(), list.GetCapacity() * perPoint);
   EXPECT_THROW(SummaryRun(list, 0, 300, HUGE_VAL), Exception);
 }
 

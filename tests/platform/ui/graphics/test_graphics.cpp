@@ -114,6 +114,55 @@ TEST(Canvas, DrawsWithTheFrameworkRules) {
   EXPECT_EQ(At(b, 4, 4), clBlue);
 }
 
+TEST(Canvas, PolyPolylineDrawsAndRecordsWhatItsPolylinesWould) {
+  // Lines that touch, cross and run off the surface; one of three points.
+  const TPoint points[] = {{1, 1},  {30, 4},  {30, 4}, {30, 25}, {-5, 12}, {45, 20},
+                           {8, 30}, {20, 2},  {35, 9}, {12, 12}, {3, 28},  {3, 18}};
+  const uint32_t counts[] = {2, 2, 2, 3, 2, 1};
+  struct Case {
+    const char* name;
+    TPenStyle style;
+    int32_t width;
+    TPenMode mode;
+  } const cases[] = {{"thin solid", psSolid, 0, pmCopy},
+                     {"dashed", psDash, 0, pmCopy},
+                     {"wide", psSolid, 3, pmCopy},
+                     {"xor", psSolid, 0, pmXor}};
+  for (const Case& c : cases) {
+    const auto setPen = [&](TCanvas* Canvas) {
+      Canvas->GetPen()->SetColor(clYellow);
+      Canvas->GetPen()->SetStyle(c.style);
+      Canvas->GetPen()->SetWidth(c.width);
+      Canvas->GetPen()->SetMode(c.mode);
+    };
+    // One by one, at once, and at once through a recorded picture played back.
+    TBitmap single, batched, played;
+    for (TBitmap* b : {&single, &batched, &played}) b->SetSize(40, 32);
+    setPen(single.GetCanvas());
+    for (size_t k = 0, at = 0; k < std::size(counts); at += counts[k++])
+      if (counts[k] > 1) single.GetCanvas()->Polyline(points + at, int32_t(counts[k]));
+    setPen(batched.GetCanvas());
+    batched.GetCanvas()->PolyPolyline(points, counts, int32_t(std::size(counts)));
+    TMetafile mf;
+    mf.SetWidth(40);
+    mf.SetHeight(32);
+    {
+      TMetafileCanvas recorder(&mf, nullptr);
+      setPen(&recorder);
+      recorder.PolyPolyline(points, counts, int32_t(std::size(counts)));
+    }
+    played.GetCanvas()->Draw(0, 0, &mf);
+    int32_t inked = 0;
+    for (int32_t y = 0; y < 32; ++y)
+      for (int32_t x = 0; x < 40; ++x) {
+        inked += At(single, x, y) != clBlack;
+        ASSERT_EQ(At(batched, x, y), At(single, x, y)) << c.name << " at " << x << ", " << y;
+        ASSERT_EQ(At(played, x, y), At(single, x, y)) << c.name << " played, at " << x << ", " << y;
+      }
+    EXPECT_GT(inked, 60) << c.name;
+  }
+}
+
 TEST(Canvas, TextBackgroundFollowsTheBrush) {
   for (TBrushStyle style : {bsSolid, bsClear}) {
     TBitmap b;
