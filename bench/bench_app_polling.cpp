@@ -19,6 +19,7 @@
 //    program costs, and is kept only to show that;
 //  - "turnaround_us": the time of a cycle with the replies sent at once.
 #include <stdlib.h>
+#include <sys/prctl.h>
 
 #include <chrono>
 
@@ -89,6 +90,9 @@ void BM_AppPolling(benchmark::State& state) {
 
   TPtySimulator& bareSim = Simulator(kPollingBaud, 1);
   bareSim.SetExactPacing(true);
+  bareSim.SetSpinToDeadlines(true);
+  // The bare loop's waits end when its bytes come, not up to the system's default slack later.
+  prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
   const int bare = OpenRawTerminal(bareSim.DevicePath());
   if (bare < 0) {
     state.SkipWithError("cannot open the pseudo-terminal");
@@ -103,6 +107,7 @@ void BM_AppPolling(benchmark::State& state) {
     return [&, pacing] {
       sim.SetBaud(pacing == kUnpaced ? 0 : uint32_t(kPollingBaud), false);
       sim.SetExactPacing(pacing == kExact);
+      sim.SetSpinToDeadlines(pacing == kExact);
       if (!runUntil(cycles + 1)) state.SkipWithError("the replies stopped");
       bench_ratio::Stopwatch watch;
       watch.Start();
@@ -134,6 +139,8 @@ void BM_AppPolling(benchmark::State& state) {
   link.CloseLink();
   sim.SetBaud(kPollingBaud, false);
   sim.SetExactPacing(false);
+  sim.SetSpinToDeadlines(false);
+  bareSim.SetSpinToDeadlines(false);
 
   const double batches = double(state.iterations()) * kCyclesPerBatch;
   const double exact = seconds[kExact] / batches, slack = seconds[kSlack] / batches;
