@@ -81,7 +81,7 @@ class TWaitableObject : public TKernelObject {
 
   std::mutex lock_;
   int fd_ = -1;
-  bool fdReadable_ = false;  // the descriptor's counter is 1
+  bool fdReadable_ = false;      // the descriptor's counter is 1
   std::atomic<int> pollers_{0};  // waits between BeginPoll and EndPoll
   const bool manualReset_;
   bool signalled_ = false;

@@ -202,7 +202,8 @@ void TPtySimulator::Run() {
     if (ready < 0 && errno != EINTR) break;
     if (ready == 0 && waitForBytes) {
       const int64_t late =
-          std::chrono::duration_cast<std::chrono::nanoseconds>(TLinePacer::Clock::now() - asleep).count() - wait;
+          std::chrono::duration_cast<std::chrono::nanoseconds>(TLinePacer::Clock::now() - asleep).count() -
+          wait;
       oversleepNs_ += (std::max<int64_t>(late, 0) - oversleepNs_) / 8;
     }
     if (fds[1].revents & POLLIN) {
