@@ -7,8 +7,10 @@
 // "pct_of_wire_limit", is that time over the time a cycle takes against an exactly paced
 // instrument: each byte arrives at the end of its time on the line, and a reply starts no earlier
 // than its command arrived, so every cost of the program, the port and the pseudo-terminals adds
-// to the bytes' own time.  Further counters, all from the same run (one untimed batch of each
-// side first, then the batches timed interleaved, bench/Ratio.h):
+// to the bytes' own time.  Both exactly paced simulators end each byte's time in a short spin
+// (SetSpinToDeadlines): on a machine whose timed sleeps end tens of microseconds late, a last
+// byte that late would count against the program.  Further counters, all from the same run (one
+// untimed batch of each side first, then the batches timed interleaved, bench/Ratio.h):
 //  - "vs_bare": the exactly paced cycle's time over that of the same three queries written and
 //    read back by a bare program on an exactly paced line of its own at the same rate;
 //  - "bare_pct_of_wire_limit": that bare program's own share of the wire, the ceiling this
