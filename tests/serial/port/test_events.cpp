@@ -308,6 +308,7 @@ TEST(TransmitterEmpty, NothingHandlesItTheUiThreadSleepsAndTheNextBatchCarriesIt
     fake->PushInput("1.5\n");
     ASSERT_TRUE(PumpUntil([&] { return log.Only({"TxEmpty"}).size() == 1; }));
     EXPECT_EQ(log.Take(), (std::vector<std::string>{"RxChar:4", "TxEmpty"}));
+    PumpUntil([] { return false; }, 100);  // the hook runs after the call was queued
     EXPECT_EQ(queued, 1);
     port.Close();
   }
