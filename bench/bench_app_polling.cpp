@@ -7,8 +7,10 @@
 // "pct_of_wire_limit", is that time over the time a cycle takes against an exactly paced
 // instrument: each byte arrives at the end of its time on the line, and a reply starts no earlier
 // than its command arrived, so every cost of the program, the port and the pseudo-terminals adds
-// to the bytes' own time.  Further counters, all from the same run (one untimed batch of each
-// side first, then the batches timed interleaved, bench/Ratio.h):
+// to the bytes' own time.  Both exactly paced simulators end each byte's time in a short spin
+// (SetSpinToDeadlines): on a machine whose timed sleeps end tens of microseconds late, a last
+// byte that late would count against the program.  Further counters, all from the same run (one
+// untimed batch of each side first, then the batches timed interleaved, bench/Ratio.h):
 //  - "vs_bare": the exactly paced cycle's time over that of the same three queries written and
 //    read back by a bare program on an exactly paced line of its own at the same rate;
 //  - "bare_pct_of_wire_limit": that bare program's own share of the wire, the ceiling this
@@ -19,6 +21,7 @@
 //    program costs, and is kept only to show that;
 //  - "turnaround_us": the time of a cycle with the replies sent at once.
 #include <stdlib.h>
+#include <sys/prctl.h>
 
 #include <chrono>
 
@@ -89,6 +92,9 @@ void BM_AppPolling(benchmark::State& state) {
 
   TPtySimulator& bareSim = Simulator(kPollingBaud, 1);
   bareSim.SetExactPacing(true);
+  bareSim.SetSpinToDeadlines(true);
+  // The bare loop's waits end when its bytes come, not up to the system's default slack later.
+  prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
   const int bare = OpenRawTerminal(bareSim.DevicePath());
   if (bare < 0) {
     state.SkipWithError("cannot open the pseudo-terminal");
@@ -103,6 +109,7 @@ void BM_AppPolling(benchmark::State& state) {
     return [&, pacing] {
       sim.SetBaud(pacing == kUnpaced ? 0 : uint32_t(kPollingBaud), false);
       sim.SetExactPacing(pacing == kExact);
+      sim.SetSpinToDeadlines(pacing == kExact);
       if (!runUntil(cycles + 1)) state.SkipWithError("the replies stopped");
       bench_ratio::Stopwatch watch;
       watch.Start();
@@ -134,6 +141,8 @@ void BM_AppPolling(benchmark::State& state) {
   link.CloseLink();
   sim.SetBaud(kPollingBaud, false);
   sim.SetExactPacing(false);
+  sim.SetSpinToDeadlines(false);
+  bareSim.SetSpinToDeadlines(false);
 
   const double batches = double(state.iterations()) * kCyclesPerBatch;
   const double exact = seconds[kExact] / batches, slack = seconds[kSlack] / batches;

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <typeinfo>
+#include <utility>
 
 #include "platform/os/comm/Comm.h"
 #include "platform/os/user/Messages.h"
@@ -440,7 +442,14 @@ void TCustomComPort::CheckNotDelivering() {
     throw EInvalidOperation("Cannot close a serial port from a handler that its event thread waits for");
 }
 
+bool TCustomComPort::TxEmptyHandled() const {
+  // Only these two classes are known to keep the base hook, which does nothing without a handler.
+  const std::type_info& type = typeid(*this);
+  return bool(OnTxEmpty) || (type != typeid(TComPort) && type != typeid(TCustomComPort));
+}
+
 void TCustomComPort::CreateEventThread() {
+  FTxEmptyHandled = TxEmptyHandled();
   if (FSyncMethod == smWindowSync) FWindow = AllocateHWnd(TWndMethod(this, &TCustomComPort::WindowMethod));
   FEventThread = new TComThread(this);
   FThreadCreated = true;
@@ -585,6 +594,7 @@ int32_t TCustomComPort::WaitForCompletion(TPendingOp* Op) {
 }
 
 int32_t TCustomComPort::Transfer(bool Write, const void* Data, int32_t Count) {
+  if (Write) FTxEmptyHandled = TxEmptyHandled();
   auto op = std::make_unique<TPendingOp>();
   op->Write = Write;
   bool started = Count > 0;
@@ -865,10 +875,17 @@ void TComThread::Execute() {
         FEvents = MaskToEvents(mask);
         DeliverEvents();
       } else {
-        FPendingMask.fetch_or(mask);
-        // A batch the UI thread has taken runs now or ran: the new bits wait for its end.
-        if (FDelivery && FTaken.load()) FinishDelivery();
-        if (!FDelivery && FPendingMask.load() != 0) DeliverEvents();
+        if (!FComPort->FTxEmptyHandled.load()) {
+          // On a pseudo-terminal every command written brings one: a hand-over each for nothing.
+          FHeldMask |= mask & EV_TXEMPTY;
+          mask &= ~DWORD(EV_TXEMPTY);
+        }
+        if (mask != 0) {
+          FPendingMask.fetch_or(mask | std::exchange(FHeldMask, 0));
+          // A batch the UI thread has taken runs now or ran: the new bits wait for its end.
+          if (FDelivery && FTaken.load()) FinishDelivery();
+          if (!FDelivery && FPendingMask.load() != 0) DeliverEvents();
+        }
       }
     } else if (GetLastError() == ERROR_DEVICE_NOT_CONNECTED) {
       FinishDelivery();

@@ -23,6 +23,9 @@
 // - When the device goes away (the line hung up, the adapter unplugged), the event thread reports
 //   it once (EComPort "WaitForEvent method failed" with the system's error) and then waits only
 //   for Close.
+// - Under smThreadSync a transmitter-empty event that nothing handles (no OnTxEmpty when the last
+//   write began, and a port class that keeps the base hook) wakes no UI thread by itself: it joins
+//   the next batch the line brings, so a handler assigned after that write still hears of it.
 #pragma once
 
 #include <array>
@@ -437,6 +440,8 @@ class TCustomComPort : public TComponent {
   void WindowMethod(TMessage& Message);
   void CreateEventThread();
   void DestroyEventThread();
+  // Whether a transmitter-empty event would run anything (see the thread contract).
+  bool TxEmptyHandled() const;
 
   TComThread* FEventThread = nullptr;
   bool FThreadCreated = false;
@@ -458,6 +463,8 @@ class TCustomComPort : public TComponent {
   TSyncMethod FSyncMethod = smThreadSync;
   TStoredProps FStoredProps{spBasic};
   bool FSilent = false;  // closing for the destructor: no events
+  // TxEmptyHandled as the UI thread last saw it, for the event thread.
+  std::atomic<bool> FTxEmptyHandled{true};
 };
 
 // Publishes the port's properties and events for stored window definitions.
@@ -507,6 +514,8 @@ class TComThread : public TThread {
   // flag reads false are in that batch).
   std::atomic<uint32_t> FPendingMask{0};
   std::atomic<bool> FTaken{false};
+  // smThreadSync: a transmitter-empty bit that nothing handled, kept for the next batch.
+  uint32_t FHeldMask = 0;
   // The batch queued for the UI thread and not finished yet (smThreadSync).
   std::optional<TPendingSynchronize> FDelivery;
   std::atomic<bool> FInHandler{false};

@@ -538,13 +538,32 @@ void TDesktopDisplay::ConnectionLost() {
 }
 
 namespace {
-// How often a main thread that does not wait takes in the server's events.
+// How often a main thread that does not wait takes in the server's events, and how often it
+// does so also when nothing shows that there is anything to take in.
 constexpr uint64_t kBusyPumpMs = 5;
+constexpr uint64_t kQuietPumpMs = 50;
 }  // namespace
 
 void TDesktopDisplay::PumpConnection() {
+  // Noted before: a request made while taking in leaves the connection unsettled.
+  bool holds;
+  if (shown_.empty() || !DesktopConnectionState(shown_.begin()->second.Window, pumpedRequest_, holds))
+    pumpedRequest_ = 0;
   SDL_PumpEvents();
   lastPumpMs_ = SDL_GetTicks64();
+}
+
+// Taking in reads the connection (two reads that mostly find nothing, and the library's work
+// around them); a main thread that a serial line wakes a thousand times a second would spend more
+// on it than on its work.  It may wait while no request went out since the last taking in (so
+// nothing waits to be sent, and no reply brought events along) and the library holds no events:
+// then whatever the server sends next makes the connection readable.
+bool TDesktopDisplay::ConnectionSettled() const {
+  unsigned long next;
+  bool holds;
+  return connectionFd_ >= 0 && pumpedRequest_ != 0 && !shown_.empty() &&
+         DesktopConnectionState(shown_.begin()->second.Window, next, holds) && next == pumpedRequest_ &&
+         !holds;
 }
 
 bool TDesktopDisplay::HandleQueued() {
@@ -561,7 +580,10 @@ bool TDesktopDisplay::PumpEvents() {
   if (!started_) return false;
   // The caller looks at its queue next: what woke us is seen there.
   woken_ = false;
-  if (SDL_GetTicks64() - lastPumpMs_ >= kBusyPumpMs) PumpConnection();
+  if (const uint64_t since = SDL_GetTicks64() - lastPumpMs_; since >= kBusyPumpMs) {
+    pollfd fd{connectionFd_, POLLIN, 0};
+    if (since >= kQuietPumpMs || !ConnectionSettled() || poll(&fd, 1, 0) != 0) PumpConnection();
+  }
   HandleQueued();
   SendPresents(false);
   if (lost_) {
@@ -582,8 +604,20 @@ bool TDesktopDisplay::WaitEvents(int timeoutMs) {
   // Pixels due go out; the sleep ends when the others are due.
   if (int due = SendPresents(false); due >= 0 && (timeoutMs < 0 || due < timeoutMs)) timeoutMs = due;
   // Everything the server sent (also what came in with the replies of earlier calls) is taken in
-  // before sleeping, and what we asked of it goes out.
-  PumpConnection();
+  // before sleeping, and what we asked of it goes out; or, while the connection is settled
+  // (ConnectionSettled), the poll below watches it, for no longer than the quiet pace from the
+  // last taking in, so that what the library might have read without our knowing waits no
+  // longer than that.  A sleep cut short that way takes everything in before the next, which
+  // may be long.
+  const uint64_t sincePump = SDL_GetTicks64() - lastPumpMs_;
+  const bool paced = !pacedOut_ && sincePump < kQuietPumpMs && ConnectionSettled();
+  pacedOut_ = false;
+  if (paced) {
+    const int paceMs = int(kQuietPumpMs - sincePump);
+    if (timeoutMs < 0 || paceMs < timeoutMs) timeoutMs = paceMs;
+  } else {
+    PumpConnection();
+  }
   bool any = HandleQueued();
   // Whoever sets woken_ then reads sleeping_, and we the other way round: either we see the Wake
   // or it sees us asleep.
@@ -591,7 +625,7 @@ bool TDesktopDisplay::WaitEvents(int timeoutMs) {
     if (connectionFd_ >= 0 && wakeFd_ >= 0) {
       pollfd fds[2] = {{connectionFd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
       sleeping_ = kPolling;
-      if (!woken_.load()) poll(fds, 2, timeoutMs);
+      if (!woken_.load() && poll(fds, 2, timeoutMs) == 0 && paced) pacedOut_ = true;
       sleeping_ = kAwake;
       if (fds[1].revents & POLLIN) {
         uint64_t count;

@@ -62,8 +62,10 @@ class TDesktopDisplay : public TDisplayDriver {
   // Waiting.  Taking in the server's events costs a read on the connection, so a busy main thread
   // does it now and then, and a waiting one before it sleeps and when the connection has data.
   // It sleeps in poll on the connection and wakeFd_, which Wake writes only while it sleeps:
-  // a Wake that finds the main thread awake costs no system call and no round trip to the server.
+  // a Wake that finds the main thread awake costs no system call and no round trip to the server,
+  // and a thread woken often reads the connection only at the busy pace.
   void PumpConnection();
+  bool ConnectionSettled() const;
   // Hands on what SDL has queued already (no system call); says whether there was anything.
   bool HandleQueued();
   // Presenting: new pixels go into the system window's surface at once, and to the server (an
@@ -79,6 +81,10 @@ class TDesktopDisplay : public TDisplayDriver {
   int wakeFd_ = -1;
   int connectionFd_ = -1;
   uint64_t lastPumpMs_ = 0;
+  // The library's next request number after the last taking in (0: unknown).
+  unsigned long pumpedRequest_ = 0;
+  // The last sleep skipped taking in and ended at the busy pace (see WaitEvents).
+  bool pacedOut_ = false;
 
   bool started_ = false;
   bool watching_ = false;

@@ -62,6 +62,15 @@ int DesktopConnectionDescriptor(SDL_Window* window) {
   return ConnectionNumber(display);
 }
 
+bool DesktopConnectionState(SDL_Window* window, unsigned long& nextRequest, bool& holdsEvents) {
+  Display* display = nullptr;
+  Window xwindow = 0;
+  if (!X11Window(window, display, xwindow)) return false;
+  nextRequest = NextRequest(display);
+  holdsEvents = QLength(display) > 0;
+  return true;
+}
+
 bool DesktopHasWindowManager(SDL_Window* window) {
   Display* display = nullptr;
   Window xwindow = 0;

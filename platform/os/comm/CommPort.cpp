@@ -33,6 +33,29 @@ bool SameLineSettings(const TLineSettings& wanted, const TLineSettings& got) {
 
 // ========================================================================= operations ==========
 
+// The events of operations that end while the lock is held are set once it is let go: a thread
+// they wake (the event thread, at every command written) would otherwise find the lock still
+// held and sleep on it at once.
+class TCommPort::THeld {
+ public:
+  explicit THeld(TCommPort& port) : port_(port), lock_(port.lock_) {}
+  ~THeld() { Unlock(); }
+  THeld(const THeld&) = delete;
+  THeld& operator=(const THeld&) = delete;
+  void Lock() { lock_.lock(); }
+  void Unlock() {
+    if (!lock_.owns_lock()) return;
+    std::vector<std::shared_ptr<TWaitableObject>> events;
+    events.swap(port_.toSet_);
+    lock_.unlock();
+    for (auto& e : events) e->Set();
+  }
+
+ private:
+  TCommPort& port_;
+  std::unique_lock<std::mutex> lock_;
+};
+
 struct TCommPort::Op {
   enum Kind { kRead, kWrite, kWait } kind = kRead;
   OVERLAPPED* overlapped = nullptr;  // the caller's record, written when the operation ends
@@ -97,7 +120,7 @@ DWORD TCommPort::NewOp(OpPtr& op, OVERLAPPED* overlapped) {
 
 // Queues the operation, pumps once, and either has it done, leaves it running (overlapped), or
 // waits for it with the lock let go (blocking).
-DWORD TCommPort::Start(const OpPtr& op, std::unique_lock<std::mutex>& held) {
+DWORD TCommPort::Start(const OpPtr& op, THeld& held) {
   if (op->overlapped) {
     op->overlapped->Internal = STATUS_PENDING;
     op->overlapped->InternalHigh = 0;
@@ -114,8 +137,9 @@ DWORD TCommPort::Start(const OpPtr& op, std::unique_lock<std::mutex>& held) {
       break;
   }
   // A write takes nothing from the device's input, nor does a read that the queue already
-  // covers: the device is read by the next call or wait that needs what it holds.
-  Pump(op->kind == Op::kWait || (op->kind == Op::kRead && Queued() < op->size), 0, false);
+  // covers, nor a wait, which ends through the poll that follows: the device is read by the next
+  // call or wait that needs what it holds.
+  Pump(op->kind == Op::kRead && Queued() < op->size, 0, false);
   if (op->finished) return op->error;
   // The event goes off only now that the operation runs on: one done at once leaves it set
   // either way, and nothing else can end the operation while the port's lock is held.
@@ -124,9 +148,9 @@ DWORD TCommPort::Start(const OpPtr& op, std::unique_lock<std::mutex>& held) {
   op->event->AttachSource(shared_from_this());
   if (overlapped_ && op->overlapped != nullptr) return ERROR_IO_PENDING;
   auto event = op->event;
-  held.unlock();
+  held.Unlock();
   WaitForObjects({event}, false, INFINITE);
-  held.lock();
+  held.Lock();
   return op->finished ? op->error : ERROR_OPERATION_ABORTED;
 }
 
@@ -150,7 +174,7 @@ void TCommPort::Finish(OpPtr op, DWORD error) {
     op->attached = false;
     op->event->DetachSource(this);
   }
-  op->event->Set();
+  toSet_.push_back(op->event);
 }
 
 // ============================================================================ pumping ==========
@@ -163,7 +187,10 @@ void TCommPort::Pump(bool readDevice, short revents, bool readStatus) {
   DWORD events = 0;
   if (revents) device_->ClearWake();
   if (!hungUp_) {
-    if (readDevice || (revents & (POLLIN | POLLHUP | POLLERR))) Drain(events);
+    // While a waiting thread polls the device, what arrives wakes it and it takes it in: a call
+    // that would read the device now mostly finds nothing (a system call for nothing, a thousand
+    // times a second on a busy line) and leaves that to it.
+    if ((readDevice && devicePollers_ == 0) || (revents & (POLLIN | POLLHUP | POLLERR))) Drain(events);
     // A descriptor that reports a hang-up or an error keeps reporting it: it is not polled again.
     if (revents & (POLLHUP | POLLERR | POLLNVAL)) MarkHungUp();
   }
@@ -352,13 +379,14 @@ std::optional<TCommPort::Clock::time_point> TCommPort::NextDeadline() const {
 }
 
 int TCommPort::PreparePoll(std::vector<pollfd>& fds) {
-  std::lock_guard<std::mutex> g(lock_);
+  THeld g(*this);
   if (closed_) return -1;
   if (!hungUp_) {
     short wanted = 0;
     if (Queued() < InputCap()) wanted |= POLLIN;
     if (!writes_.empty()) wanted |= POLLOUT;
     fds.push_back({device_->Descriptor(), device_->PollMask(wanted), 0});
+    ++devicePollers_;
   }
   auto next = NextDeadline();
   if (!next) return -1;
@@ -367,7 +395,8 @@ int TCommPort::PreparePoll(std::vector<pollfd>& fds) {
 }
 
 void TCommPort::AfterPoll(const pollfd* fds, size_t count) {
-  std::lock_guard<std::mutex> g(lock_);
+  THeld g(*this);
+  if (count > 0) --devicePollers_;
   Pump(false, count > 0 ? fds[0].revents : 0, false);
 }
 
@@ -384,7 +413,7 @@ std::optional<std::chrono::steady_clock::time_point> LimitFrom(std::chrono::stea
 }  // namespace
 
 DWORD TCommPort::Read(void* buffer, DWORD size, DWORD* done, OVERLAPPED* overlapped) {
-  std::unique_lock<std::mutex> held(lock_);
+  THeld held(*this);
   if (done) *done = 0;
   if (closed_) return ERROR_INVALID_HANDLE;
   if (!canRead_) return ERROR_ACCESS_DENIED;
@@ -416,7 +445,7 @@ DWORD TCommPort::Read(void* buffer, DWORD size, DWORD* done, OVERLAPPED* overlap
 }
 
 DWORD TCommPort::Write(const void* buffer, DWORD size, DWORD* done, OVERLAPPED* overlapped) {
-  std::unique_lock<std::mutex> held(lock_);
+  THeld held(*this);
   if (done) *done = 0;
   if (closed_) return ERROR_INVALID_HANDLE;
   if (!canWrite_) return ERROR_ACCESS_DENIED;
@@ -443,7 +472,7 @@ DWORD TCommPort::Write(const void* buffer, DWORD size, DWORD* done, OVERLAPPED* 
 }
 
 DWORD TCommPort::WaitEvent(DWORD* mask, OVERLAPPED* overlapped) {
-  std::unique_lock<std::mutex> held(lock_);
+  THeld held(*this);
   if (closed_) return ERROR_INVALID_HANDLE;
   if (mask == nullptr || mask_ == 0 || wait_) return ERROR_INVALID_PARAMETER;
   OpPtr op;
@@ -454,7 +483,7 @@ DWORD TCommPort::WaitEvent(DWORD* mask, OVERLAPPED* overlapped) {
 }
 
 DWORD TCommPort::Result(OVERLAPPED* overlapped, DWORD* transferred, bool wait) {
-  std::unique_lock<std::mutex> held(lock_);
+  THeld held(*this);
   if (overlapped == nullptr) return ERROR_INVALID_PARAMETER;
   if (overlapped->Internal == STATUS_PENDING) Pump(true, 0, false);
   while (overlapped->Internal == STATUS_PENDING) {
@@ -466,9 +495,9 @@ DWORD TCommPort::Result(OVERLAPPED* overlapped, DWORD* transferred, bool wait) {
     // An operation dropped with its event never ends.
     if (!op) return ERROR_IO_INCOMPLETE;
     auto event = op->event;
-    held.unlock();
+    held.Unlock();
     WaitForObjects({event}, false, INFINITE);
-    held.lock();
+    held.Lock();
   }
   if (transferred) *transferred = DWORD(overlapped->InternalHigh);
   return DWORD(overlapped->Internal);
@@ -477,7 +506,7 @@ DWORD TCommPort::Result(OVERLAPPED* overlapped, DWORD* transferred, bool wait) {
 // =========================================================================== settings ==========
 
 DWORD TCommPort::Setup(DWORD inQueue, DWORD outQueue) {
-  std::lock_guard<std::mutex> g(lock_);
+  THeld g(*this);
   if (closed_) return ERROR_INVALID_HANDLE;
   inQueueSize_ = inQueue;
   outQueueSize_ = outQueue;
@@ -485,14 +514,14 @@ DWORD TCommPort::Setup(DWORD inQueue, DWORD outQueue) {
 }
 
 DWORD TCommPort::GetState(DCB& dcb) {
-  std::lock_guard<std::mutex> g(lock_);
+  THeld g(*this);
   if (closed_) return ERROR_INVALID_HANDLE;
   dcb = dcb_;
   return ERROR_SUCCESS;
 }
 
 DWORD TCommPort::SetState(const DCB& dcb) {
-  std::lock_guard<std::mutex> g(lock_);
+  THeld g(*this);
   if (closed_) return ERROR_INVALID_HANDLE;
   if (dcb.BaudRate == 0 || dcb.ByteSize < 5 || dcb.ByteSize > 8 || dcb.Parity > SPACEPARITY ||
       dcb.StopBits > TWOSTOPBITS || (dcb.StopBits == ONE5STOPBITS && dcb.ByteSize != 5) ||
@@ -528,14 +557,14 @@ DWORD TCommPort::SetState(const DCB& dcb) {
 }
 
 DWORD TCommPort::GetTimeouts(COMMTIMEOUTS& timeouts) {
-  std::lock_guard<std::mutex> g(lock_);
+  THeld g(*this);
   if (closed_) return ERROR_INVALID_HANDLE;
   timeouts = timeouts_;
   return ERROR_SUCCESS;
 }
 
 DWORD TCommPort::SetTimeouts(const COMMTIMEOUTS& timeouts) {
-  std::lock_guard<std::mutex> g(lock_);
+  THeld g(*this);
   if (closed_) return ERROR_INVALID_HANDLE;
   if (timeouts.ReadIntervalTimeout == MAXDWORD && timeouts.ReadTotalTimeoutMultiplier == MAXDWORD &&
       timeouts.ReadTotalTimeoutConstant == MAXDWORD)
@@ -545,7 +574,7 @@ DWORD TCommPort::SetTimeouts(const COMMTIMEOUTS& timeouts) {
 }
 
 DWORD TCommPort::SetMask(DWORD mask) {
-  std::lock_guard<std::mutex> g(lock_);
+  THeld g(*this);
   if (closed_) return ERROR_INVALID_HANDLE;
   mask_ = mask;
   history_ = 0;
@@ -557,7 +586,7 @@ DWORD TCommPort::SetMask(DWORD mask) {
 }
 
 DWORD TCommPort::GetMask(DWORD& mask) {
-  std::lock_guard<std::mutex> g(lock_);
+  THeld g(*this);
   if (closed_) return ERROR_INVALID_HANDLE;
   mask = mask_;
   return ERROR_SUCCESS;
@@ -566,7 +595,7 @@ DWORD TCommPort::GetMask(DWORD& mask) {
 // ================================================================ status and control ==========
 
 DWORD TCommPort::ClearError(DWORD* errors, COMSTAT* status) {
-  std::lock_guard<std::mutex> g(lock_);
+  THeld g(*this);
   if (closed_) return ERROR_INVALID_HANDLE;
   Pump(true, 0, true);
   if (errors)
@@ -588,7 +617,7 @@ DWORD TCommPort::ClearError(DWORD* errors, COMSTAT* status) {
 }
 
 DWORD TCommPort::Purge(DWORD flags) {
-  std::lock_guard<std::mutex> g(lock_);
+  THeld g(*this);
   if (closed_) return ERROR_INVALID_HANDLE;
   if (flags & ~(PURGE_TXABORT | PURGE_RXABORT | PURGE_TXCLEAR | PURGE_RXCLEAR))
     return ERROR_INVALID_PARAMETER;
@@ -606,7 +635,7 @@ DWORD TCommPort::Purge(DWORD flags) {
 }
 
 DWORD TCommPort::ModemStatus(DWORD& lines) {
-  std::lock_guard<std::mutex> g(lock_);
+  THeld g(*this);
   if (closed_) return ERROR_INVALID_HANDLE;
   lines = 0;
   DWORD now;
@@ -615,7 +644,7 @@ DWORD TCommPort::ModemStatus(DWORD& lines) {
 }
 
 DWORD TCommPort::Escape(DWORD function) {
-  std::lock_guard<std::mutex> g(lock_);
+  THeld g(*this);
   if (closed_) return ERROR_INVALID_HANDLE;
   if (hungUp_) return ERROR_DEVICE_NOT_CONNECTED;
   int e;
@@ -653,7 +682,7 @@ DWORD TCommPort::Escape(DWORD function) {
 }
 
 DWORD TCommPort::TransmitChar(char c) {
-  std::lock_guard<std::mutex> g(lock_);
+  THeld g(*this);
   if (closed_) return ERROR_INVALID_HANDLE;
   if (!canWrite_) return ERROR_ACCESS_DENIED;
   if (hungUp_) return ERROR_DEVICE_NOT_CONNECTED;
@@ -667,7 +696,7 @@ DWORD TCommPort::TransmitChar(char c) {
 // ============================================================================ closing ==========
 
 void TCommPort::HandleClosed() {
-  std::lock_guard<std::mutex> g(lock_);
+  THeld g(*this);
   if (closed_) return;
   while (!reads_.empty()) Finish(reads_.front(), ERROR_OPERATION_ABORTED);
   while (!writes_.empty()) Finish(writes_.front(), ERROR_OPERATION_ABORTED);
@@ -677,7 +706,7 @@ void TCommPort::HandleClosed() {
 }
 
 void TCommPort::Forget(TWaitableObject* object) {
-  std::lock_guard<std::mutex> g(lock_);
+  THeld g(*this);
   // The caller's records may go with the event: the operation ends without touching them.
   std::vector<OpPtr> gone;
   for (auto* list : {&reads_, &writes_})

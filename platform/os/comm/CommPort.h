@@ -3,6 +3,7 @@
 //
 // Thread contract: every member takes the port's lock and never blocks while holding it; the
 // calls that must wait (a blocking transfer, GetOverlappedResult with wait) let go of it first.
+// An operation's event is set just after the lock is let go, not while it is held.
 #pragma once
 
 #include <chrono>
@@ -11,6 +12,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/os/comm/Comm.h"
 #include "platform/os/comm/CommDevice.h"
@@ -50,9 +52,10 @@ class TCommPort final : public TKernelObject,
   using Clock = std::chrono::steady_clock;
   struct Op;
   using OpPtr = std::shared_ptr<Op>;
+  class THeld;
 
   DWORD NewOp(OpPtr& op, OVERLAPPED* overlapped);
-  DWORD Start(const OpPtr& op, std::unique_lock<std::mutex>& held);
+  DWORD Start(const OpPtr& op, THeld& held);
   // By value: op may be one of the port's own references that finishing clears.
   void Finish(OpPtr op, DWORD error);
   void Pump(bool readDevice, short revents, bool readStatus);
@@ -71,6 +74,8 @@ class TCommPort final : public TKernelObject,
   size_t Queued() const { return input_.size() - inputHead_; }
 
   std::mutex lock_;
+  // Events of operations finished under the lock, set when it is let go (THeld).
+  std::vector<std::shared_ptr<TWaitableObject>> toSet_;
   const std::shared_ptr<TCommDevice> device_;
   const bool overlapped_;
   const bool canRead_;
@@ -100,4 +105,5 @@ class TCommPort final : public TKernelObject,
   bool txBusy_ = false;  // bytes went out since the last EV_TXEMPTY
   bool hungUp_ = false;
   bool hangUpReported_ = false;
+  int devicePollers_ = 0;  // threads between PreparePoll and AfterPoll with the device's descriptor
 };

@@ -204,28 +204,32 @@ TWaitableObject::~TWaitableObject() {
   GiveBackDescriptor(fd_);
 }
 
-// The descriptor follows the state lazily: a set makes it readable at once (a waiter may sleep
-// on it), but a reset clears it only when a wait is about to poll it, so that an event set and
-// reset without anybody asleep on it costs no system call.
+// The descriptor follows the state lazily: a set makes it readable at once while a waiter polls
+// it (and may sleep on it), and otherwise the next wait brings it up to date before it polls, so
+// that an event set and reset without anybody asleep on it costs no system call.
 void TWaitableObject::MatchDescriptor(bool readable) {
   if (fd_ < 0 || fdReadable_ == readable) return;
   fdReadable_ = readable;
   MarkDescriptor(fd_, readable);
 }
 
-int TWaitableObject::Descriptor() {
+int TWaitableObject::BeginPoll() {
   std::lock_guard<std::mutex> g(lock_);
   if (fd_ < 0) {
     fd_ = TakeDescriptor();
     if (fd_ < 0) return -1;
   }
+  ++pollers_;
   MatchDescriptor(signalled_);
   return fd_;
 }
 
+// Without the lock: a set that still counts this poller only writes the descriptor needlessly.
+void TWaitableObject::EndPoll() { --pollers_; }
+
 void TWaitableObject::SetLocked() {
   signalled_ = true;
-  MatchDescriptor(true);
+  if (pollers_.load() > 0) MatchDescriptor(true);
 }
 
 void TWaitableObject::ResetLocked() { signalled_ = false; }
@@ -339,6 +343,10 @@ struct SourceSlot {
   size_t count = 0;
 };
 
+void EndPolls(const std::vector<TWaitableObject*>& polled) {
+  for (TWaitableObject* o : polled) o->EndPoll();
+}
+
 // Milliseconds from now to deadline, rounded up so that a wait never ends early.
 int MsUntil(SteadyClock::time_point deadline) {
   auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - SteadyClock::now()).count();
@@ -353,6 +361,7 @@ DWORD WaitForObjects(const std::vector<std::shared_ptr<TWaitableObject>>& object
   const auto deadline = SteadyClock::now() + std::chrono::milliseconds(forever ? 0 : milliseconds);
   std::vector<pollfd> fds;
   std::vector<SourceSlot> slots;
+  std::vector<TWaitableObject*> polled;
   bool timedOut = false;
   for (;;) {
     int done = TryComplete(objects, waitAll);
@@ -361,13 +370,16 @@ DWORD WaitForObjects(const std::vector<std::shared_ptr<TWaitableObject>>& object
 
     fds.clear();
     slots.clear();
+    polled.clear();
     for (auto& o : objects)
       if (!waitAll || !o->IsSet()) {
-        int descriptor = o->Descriptor();
+        int descriptor = o->BeginPoll();
         if (descriptor < 0) {
           SetLastErrorFromErrno(errno);
+          EndPolls(polled);
           return WAIT_FAILED;
         }
+        polled.push_back(o.get());
         fds.push_back({descriptor, POLLIN, 0});
       }
     size_t extra = fds.size();
@@ -384,11 +396,17 @@ DWORD WaitForObjects(const std::vector<std::shared_ptr<TWaitableObject>>& object
       }
 
     int ready = poll(fds.data(), fds.size(), sleepMs);
-    if (ready < 0 && errno != EINTR) {
-      SetLastErrorFromErrno(errno);
+    const int pollError = errno;
+    // Before the sources run: what they set now is found by the next look, not by a descriptor.
+    EndPolls(polled);
+    if (ready < 0)
+      for (pollfd& p : fds) p.revents = 0;
+    // Every source hears the end of its poll, also of a failed one.
+    for (auto& slot : slots) slot.source->AfterPoll(fds.data() + slot.first, slot.count);
+    if (ready < 0 && pollError != EINTR) {
+      SetLastErrorFromErrno(pollError);
       return WAIT_FAILED;
     }
-    for (auto& slot : slots) slot.source->AfterPoll(fds.data() + slot.first, slot.count);
     if (fd >= 0 && ready > 0 && (fds[extra].revents & (POLLIN | POLLHUP | POLLERR))) {
       done = TryComplete(objects, waitAll);
       return WAIT_OBJECT_0 + DWORD(done >= 0 ? done : int(objects.size()));

@@ -9,6 +9,7 @@
 
 #include <poll.h>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -32,17 +33,19 @@ class TWaitSource {
   // Appends descriptors to fds; returns the milliseconds after which it wants to run again even
   // if nothing happens (-1: only when a descriptor is ready).
   virtual int PreparePoll(std::vector<pollfd>& fds) = 0;
-  // The results of poll for the descriptors PreparePoll appended, in the same order.
+  // The results of poll for the descriptors PreparePoll appended, in the same order; called after
+  // every PreparePoll (no events when the poll failed).
   virtual void AfterPoll(const pollfd* fds, size_t count) = 0;
   // The handle of a waitable object the source may signal is being closed.
   virtual void Forget(TWaitableObject* object) = 0;
 };
 
 // An object with a signalled state that waits can watch through a descriptor, which is readable
-// while the object is signalled (and may stay so after a reset until a wait asks for it again).
-// The descriptor is made only when a wait first needs to poll it (most events of overlapped
-// operations are found set, or never waited on) and goes back to a pool when the object dies, so
-// that an event per operation costs no system calls.
+// while the object is signalled and a wait polls it.  The descriptor is made only when a wait
+// first needs to poll it (most events of overlapped operations are found set, or never waited on)
+// and goes back to a pool when the object dies, so that an event per operation costs no system
+// calls; and it follows the state only while a wait polls it, so that a thread that sets an event
+// it has just stopped polling itself (a serial wait completed by its own poll) writes nothing.
 class TWaitableObject : public TKernelObject {
  public:
   static std::shared_ptr<TWaitableObject> Create(bool manualReset, bool initialState);
@@ -56,9 +59,10 @@ class TWaitableObject : public TKernelObject {
   bool ManualReset() const { return manualReset_; }
   // True when signalled; an auto-reset object is reset by a successful acquire.
   bool TryAcquire();
-  // The descriptor to poll, made on first use; as returned it is readable exactly when the object
-  // is signalled.  -1 (with errno set) when none could be made.
-  int Descriptor();
+  // The descriptor to poll, made on first use, readable exactly when the object is signalled
+  // until the matching EndPoll.  -1 (with errno set, and no EndPoll owed) when none could be made.
+  int BeginPoll();
+  void EndPoll();
 
   // Sources a waiter must drive for this object to become signalled (a source may be attached
   // more than once; each attachment is removed once).
@@ -77,7 +81,8 @@ class TWaitableObject : public TKernelObject {
 
   std::mutex lock_;
   int fd_ = -1;
-  bool fdReadable_ = false;  // the descriptor's counter is 1
+  bool fdReadable_ = false;      // the descriptor's counter is 1
+  std::atomic<int> pollers_{0};  // waits between BeginPoll and EndPoll
   const bool manualReset_;
   bool signalled_ = false;
   std::vector<std::shared_ptr<TWaitSource>> sources_;

@@ -278,4 +278,58 @@ TEST(EventThread, AHungUpLineIsReportedOnceWithoutSpinningAndStillCloses) {
   EXPECT_FALSE(port.GetConnected());
 }
 
+// A port class that takes the transmitter-empty event in its own hook.
+class THookedPort : public TComPort {
+ public:
+  using TComPort::TComPort;
+  std::atomic<int> txEmpty{0};
+
+ protected:
+  void DoTxEmpty() override { ++txEmpty; }
+};
+
+// Each command written brings a transmitter-empty event; one that nothing handles wakes no UI
+// thread by itself but joins the next batch, so a handler assigned after the write still hears of
+// it (after the bytes of that batch, in the fixed order).  One with a handler, or taken by a hook
+// of the port's class, goes out at once.
+TEST(TransmitterEmpty, NothingHandlesItTheUiThreadSleepsAndTheNextBatchCarriesIt) {
+  TFakeScope fake;
+  std::atomic<int> queued{0};
+  SetMainThreadWakeup([&] { ++queued; });
+  {
+    TComPort port(nullptr);
+    port.SetPort(fake.Name());
+    port.Open();
+    port.WriteStr("MEAS:VOLT?\n");
+    EXPECT_EQ(fake->TakeOutput(), "MEAS:VOLT?\n");
+    Sleep(50);  // the event thread has seen the event
+    EXPECT_EQ(queued, 0);
+    TEventLog log(port);
+    fake->PushInput("1.5\n");
+    ASSERT_TRUE(PumpUntil([&] { return log.Only({"TxEmpty"}).size() == 1; }));
+    EXPECT_EQ(log.Take(), (std::vector<std::string>{"RxChar:4", "TxEmpty"}));
+    PumpUntil([] { return false; }, 100);  // the hook runs after the call was queued
+    EXPECT_EQ(queued, 1);
+    port.Close();
+  }
+  {
+    TComPort port(nullptr);
+    port.SetPort(fake.Name());
+    TEventLog log(port);
+    port.Open();
+    port.WriteStr("x");
+    EXPECT_TRUE(PumpUntil([&] { return !log.Only({"TxEmpty"}).empty(); }));
+    port.Close();
+  }
+  {
+    THookedPort port(nullptr);
+    port.SetPort(fake.Name());
+    port.Open();
+    port.WriteStr("x");
+    EXPECT_TRUE(PumpUntil([&] { return port.txEmpty > 0; }));
+    port.Close();
+  }
+  SetMainThreadWakeup(nullptr);
+}
+
 }  // namespace

@@ -175,28 +175,34 @@ TEST(ModelTable, RoundTripsAndRefusesBrokenTables) {
   EXPECT_EQ(models[0].MaxCurrent, 1e-7);
 }
 
-// The simulator's loop wakes late (whole milliseconds, scheduling); the line keeps its rate.
+// The simulator's loop wakes late (whole milliseconds, scheduling); the line keeps its rate, also
+// when paced exactly: each byte's time is counted from the one before, not from the late wake-up.
 TEST(LinePacer, LateWakeUpsDoNotStretchTheLine) {
   using Clock = TLinePacer::Clock;
-  for (uint32_t baud : {1200u, 4800u, 9600u, 38400u}) {
-    TLinePacer pacer;
-    pacer.SetBaud(baud);
-    Clock::time_point t0 = Clock::time_point{} + std::chrono::seconds(1), now = t0, next;
-    size_t waiting = 36;
-    while (waiting > 0) {
-      size_t n = pacer.Allowance(now, waiting, next);
-      if (n == 0) {
-        // A wait rounded up to the next whole millisecond, plus a little.
-        now = t0 + std::chrono::ceil<std::chrono::milliseconds>(next - t0) + std::chrono::microseconds(300);
-        continue;
+  for (bool exact : {false, true}) {
+    for (uint32_t baud : {1200u, 4800u, 9600u, 38400u}) {
+      TLinePacer pacer;
+      pacer.SetBaud(baud);
+      pacer.SetExact(exact);
+      Clock::time_point t0 = Clock::time_point{} + std::chrono::seconds(1), now = t0, next;
+      size_t waiting = 36;
+      while (waiting > 0) {
+        size_t n = pacer.Allowance(now, waiting, next);
+        if (n == 0) {
+          // A wait rounded up to the next whole millisecond, plus a little.
+          now = t0 + std::chrono::ceil<std::chrono::milliseconds>(next - t0) + std::chrono::microseconds(300);
+          continue;
+        }
+        pacer.Sent(now, n);
+        waiting -= n;
       }
-      pacer.Sent(now, n);
-      waiting -= n;
+      // The next byte's time (asked as of the start, so that it is always told): exact pacing tells
+      // when it would end, else when it may start.
+      ASSERT_EQ(pacer.Allowance(t0, 1, next), 0u);
+      const double lineMs = (exact ? 37 : 36) * 10 * 1000.0 / baud;
+      double ms = std::chrono::duration<double, std::milli>(next - t0).count();
+      EXPECT_NEAR(ms, lineMs, 10 * 1000.0 / baud) << baud << (exact ? " exact" : "");
     }
-    pacer.Allowance(now, 1, next);
-    const double lineMs = 36 * 10 * 1000.0 / baud;
-    double ms = std::chrono::duration<double, std::milli>(next - t0).count();
-    EXPECT_NEAR(ms, lineMs, 10 * 1000.0 / baud) << baud;
   }
 }
 

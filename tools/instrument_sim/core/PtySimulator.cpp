@@ -63,6 +63,27 @@ void TLinePacer::Sent(Clock::time_point now, size_t count) {
 
 // ========================================================================= simulator ==========
 
+namespace {
+
+// How long before a byte's time the simulator stops sleeping and spins: twice the smoothed lateness
+// of its sleeps, at most half a byte time; nothing while sleeps end within 2 % of a byte time.
+int64_t SpinMargin(int64_t oversleepNs, uint32_t baud) {
+  const int64_t byteNs = 10'000'000'000LL / baud;
+  if (oversleepNs * 50 <= byteNs) return 0;
+  return std::min(2 * oversleepNs, byteNs / 2);
+}
+
+void SpinFor(int64_t ns) {
+  const auto until = TLinePacer::Clock::now() + std::chrono::nanoseconds(ns);
+  while (TLinePacer::Clock::now() < until) {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+  }
+}
+
+}  // namespace
+
 TPtySimulator::TPtySimulator(TInstrumentConfig config, uint32_t baud, bool followLine)
     : instrument_(std::move(config)), followLine_(followLine) {
   pacer_.SetBaud(baud);
@@ -90,6 +111,11 @@ void TPtySimulator::SetBaud(uint32_t baud, bool followLine) {
 void TPtySimulator::SetExactPacing(bool exact) {
   std::lock_guard<std::mutex> g(lock_);
   pacer_.SetExact(exact);
+}
+
+void TPtySimulator::SetSpinToDeadlines(bool spin) {
+  std::lock_guard<std::mutex> g(lock_);
+  spin_ = spin;
 }
 
 double TPtySimulator::CpuSeconds() {
@@ -135,8 +161,10 @@ void TPtySimulator::Run() {
     pollfd fds[2] = {{master, POLLIN, 0}, {wake_, POLLIN, 0}};
     int64_t wait = 0;
     bool waitForBytes = false;
+    int64_t spinNs = 0;
     {
       std::lock_guard<std::mutex> g(lock_);
+      if (spin_ && pacer_.Baud() > 0) spinNs = SpinMargin(oversleepNs_, pacer_.Baud());
       if (!out_.empty()) {
         if (followLine_) pacer_.SetBaud(TerminalSpeed(master));
         auto now = TLinePacer::Clock::now();
@@ -160,10 +188,24 @@ void TPtySimulator::Run() {
         }
       }
     }
+    if (waitForBytes && spinNs > 0) {
+      if (wait <= spinNs) {
+        SpinFor(wait);
+        continue;
+      }
+      wait -= spinNs;
+    }
     // Waits to the nanosecond: whole milliseconds would stretch every byte time at low rates.
     timespec timeout{time_t(wait / 1'000'000'000), long(wait % 1'000'000'000)};
+    const auto asleep = TLinePacer::Clock::now();
     int ready = ppoll(fds, 2, waitForBytes ? &timeout : nullptr, nullptr);
     if (ready < 0 && errno != EINTR) break;
+    if (ready == 0 && waitForBytes) {
+      const int64_t late =
+          std::chrono::duration_cast<std::chrono::nanoseconds>(TLinePacer::Clock::now() - asleep).count() -
+          wait;
+      oversleepNs_ += (std::max<int64_t>(late, 0) - oversleepNs_) / 8;
+    }
     if (fds[1].revents & POLLIN) {
       uint64_t value;
       (void)!read(wake_, &value, sizeof value);

@@ -70,6 +70,11 @@ class TPtySimulator {
   void SetBaud(uint32_t baud, bool followLine);
   // See TLinePacer (benchmarks: no credit for the program's turnaround).
   void SetExactPacing(bool exact);
+  // Whether a byte's time is waited for by sleeping until shortly before it and spinning the rest,
+  // when this machine's timed sleeps end later than a small share of a byte time (benchmarks: a
+  // simulator slower than the line would count against the program).  It then takes a processor
+  // while it waits.
+  void SetSpinToDeadlines(bool spin);
   // The processor time the simulator's thread has used (0 once it has hung up).
   double CpuSeconds();
   // Sends bytes on the line now, ahead of nothing (unsolicited noise).
@@ -104,6 +109,9 @@ class TPtySimulator {
   std::deque<std::string> received_;
   TLinePacer pacer_;
   bool followLine_ = false;
+  bool spin_ = false;
+  // How late timed sleeps end, smoothed (the simulator's thread only).
+  int64_t oversleepNs_ = 0;
   int wake_ = -1;
   std::atomic<bool> stop_{false};
   std::atomic<bool> hungUp_{false};

@@ -2,8 +2,10 @@
 // the X test extension (xdotool), and shows exactly the pixels the window manager drew.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -120,6 +122,57 @@ TEST(DesktopDisplay, ARequestAboutAVanishedWindowIsDropped) {
   EXPECT_TRUE(PumpUntil(Turn, [] { return g_click.X >= 0; })) << "the window still takes input";
   ASSERT_TRUE(Shell("xdotool key b"));
   EXPECT_TRUE(PumpUntil(Turn, [] { return g_char != 0; }));
+  DestroyWindow(w);
+  StopDisplay();
+}
+
+// The main thread's voluntary context switches so far: each is a sleep it woke from.
+long MainThreadSleeps() {
+  std::ifstream status("/proc/thread-self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::stol(line.substr(24));
+  return -1;
+}
+
+// Another thread wakes the main thread a thousand times a second (as a serial line does): the
+// desktop's input still comes in at once, and once the wake-ups stop the main thread sleeps until
+// its timer, not at the pace at which it reads the display connection while busy.
+TEST(DesktopDisplay, AMainThreadWokenOftenTakesInputAndSleepsOnceLeftAlone) {
+  PL_REQUIRE_DESKTOP();
+  ASSERT_EQ(StartDisplay(TDisplayKind::Desktop), TDisplayKind::Desktop);
+  HWND w = ShowTestWindow();
+  ASSERT_NE(w, nullptr);
+  PumpFor(Turn, 300);
+  std::atomic<bool> stop{false};
+  std::thread waker([&] {
+    while (!stop) {
+      PostMessage(w, WM_USER + 7, 0, 0);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  });
+  g_char = 0;
+  ASSERT_TRUE(Shell("xdotool key c"));
+  MSG m;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (g_char == 0 && std::chrono::steady_clock::now() < until && GetMessage(&m, nullptr, 0, 0)) {
+    TranslateMessage(&m);
+    DispatchMessage(&m);
+  }
+  stop = true;
+  waker.join();
+  EXPECT_EQ(g_char, WPARAM('c'));
+
+  Turn();
+  const UINT_PTR timer = SetTimer(w, 1, 250, nullptr);
+  const long before = MainThreadSleeps();
+  for (int ticks = 0; ticks < 4 && GetMessage(&m, nullptr, 0, 0);) {
+    if (m.message == WM_TIMER) ++ticks;
+    DispatchMessage(&m);
+  }
+  const long sleeps = MainThreadSleeps() - before;
+  KillTimer(w, timer);
+  EXPECT_LT(sleeps, 13) << "a second with four timer ticks";
   DestroyWindow(w);
   StopDisplay();
 }

@@ -170,4 +170,34 @@ TEST(KernelErrors, LastErrorIsPerThreadAndErrnoMapsToTheOriginalNumbers) {
   for (auto& c : cases) EXPECT_EQ(ErrorFromErrno(c.e), c.error) << c.e;
 }
 
+// A wait gives the event a descriptor; sets and resets made while nobody polls it leave the
+// descriptor as it was, and the next wait must still see the state as it is: at once when set,
+// asleep (not spinning on a stale readable descriptor) when not.
+TEST(KernelEvents, SetsAndResetsWhileNobodyWaitsAreSeenByTheNextWait) {
+  struct Case {
+    const char* steps;  // s: set, r: reset, made while no wait polls the event
+    bool signalled;
+  } cases[] = {{"s", true}, {"sr", false}, {"srs", true}, {"rs", true}, {"ssr", false}};
+  for (const Case& c : cases) {
+    Event e(true, false);
+    ASSERT_EQ(WaitForSingleObject(e.h, 1), WAIT_TIMEOUT);  // a sleeping wait: the descriptor exists
+    for (const char* s = c.steps; *s; ++s) (*s == 's' ? SetEvent : ResetEvent)(e.h);
+    const auto cpu = ThreadCpuTime();
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(WaitForSingleObject(e.h, 60), c.signalled ? WAIT_OBJECT_0 : WAIT_TIMEOUT) << c.steps;
+    if (c.signalled) {
+      EXPECT_LT(std::chrono::steady_clock::now() - start, 30ms) << c.steps;
+      continue;
+    }
+    EXPECT_LT(ThreadCpuTime() - cpu, 30ms) << c.steps << ": the wait spun on a readable descriptor";
+    // And a set from another thread still wakes a sleeping waiter.
+    std::thread setter([&] {
+      std::this_thread::sleep_for(20ms);
+      SetEvent(e.h);
+    });
+    EXPECT_EQ(WaitForSingleObject(e.h, 2000), WAIT_OBJECT_0) << c.steps;
+    setter.join();
+  }
+}
+
 }  // namespace
