@@ -483,7 +483,8 @@ TEST_F(TeSpinEdit, AStoredValueOutsideTheSpinButtonsOwnRangeSurvivesTheWindow) {
 // ============================================================================ bad input
 
 TEST_F(TeEditExtras, HugeOddAndForeignInputGivesADefinedText) {
-  const std::string big(10 * 1024 * 1024, 'x');
+  // A megabyte is far beyond any 16-bit length and the limit, as ten were, at a tenth of the time.
+  const std::string big(1024 * 1024, 'x');
   struct Case {
     int32_t maxLength;
     size_t expect;
@@ -512,7 +513,7 @@ TEST_F(TeSpinEdit, PastedTextTheNumberCannotHoldReadsAsMinValue) {
     TTeSpinValueType type;
     std::string pasted;
   } cases[] = {
-      {vtInteger, std::string(10 * 1024 * 1024, '7')},
+      {vtInteger, std::string(1024 * 1024, '7')},  // a megabyte of digits: no integer holds it
       {vtHex, "12345678901234567"},
       {vtFloat, "1e99999"},
       {vtInteger, "\xE4\xB8\xAD"},

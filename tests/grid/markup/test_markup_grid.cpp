@@ -23,10 +23,16 @@ class MarkupGrid : public GridFixture {
     FocusElsewhere();
     return g;
   }
+  // The screen is composed once for the whole count, not once a pixel (thousands of compositions
+  // took minutes under the sanitizers).
   int32_t CountIn(TAdvStringGrid* g, TRect r, uint32_t rgb) {
+    const TSurface& screen = ComposeScreen();
     int32_t n = 0;
     for (int32_t y = r.Top; y < r.Bottom; ++y)
-      for (int32_t x = r.Left; x < r.Right; ++x) n += Px(g, x, y) == rgb;
+      for (int32_t x = r.Left; x < r.Right; ++x) {
+        const TPoint p = At(g, x, y);
+        n += (screen.Row(p.Y)[p.X] & 0xFFFFFF) == rgb;
+      }
     return n;
   }
 };

@@ -210,8 +210,11 @@ TEST_F(ChannelCustomTest, DataAndLogFilesGiveBackEveryDouble) {
 // a load may take is refused, also when loading was to clear the channel first.
 TEST_F(ChannelCustomTest, DataFileBeyondTheMemoryALoadMayTakeIsRefused) {
   const std::string file = Temp.Path("many.txt");
-  std::string text;
-  for (int i = 0; i < 8000000; ++i) text += "0\t0\n";
+  // Eight million lines, built by doubling: appended one by one they took most of the test's
+  // time under the sanitizers.
+  std::string text = "0\t0\n";
+  while (text.size() < size_t(8000000) * 4) text += text;
+  text.resize(size_t(8000000) * 4);
   TChannelTempDir::Write(file, text);
   Ch().SetDataStyle(ipdsFullFeature);
   Ch().AddPointXY(7, 8);

@@ -1,6 +1,8 @@
-// A day of polling as the program does it: a reading every 20 ms, added to the voltage, current
-// and DVM channels at the elapsed seconds.  The channels' ring buffer bounds what a day leaves in
-// memory; the strip chart keeps its order and its last 100 seconds across the ring's wrap.
+// Hours of polling as the program does it: a reading every 20 ms, added to the voltage, current
+// and DVM channels at the elapsed seconds.  The channels' ring buffer (the program's hour) bounds
+// what a long run leaves in memory; the strip chart keeps its order and its last 100 seconds
+// across the ring's wraps.  Three hours wrap the ring twice and pass the microsecond counts that
+// 32 bits cannot hold, which is all a whole day added, at an eighth of its time.
 #include <gtest/gtest.h>
 
 #include "platform/runtime/Clock.h"
@@ -8,9 +10,10 @@
 
 namespace {
 
-TEST(PlotChannelDayTest, ADayOfReadingsStaysInTheRing) {
+TEST(PlotChannelDayTest, HoursOfReadingsStayInTheRing) {
   constexpr int32_t kRing = 180000;  // one hour of readings at 20 ms
-  constexpr int32_t kReadings = 24 * 60 * 60 * 50;
+  constexpr int32_t kSeconds = 3 * 60 * 60;
+  constexpr int32_t kReadings = kSeconds * 50;
   TFakeClock clock(0, 45000.5);
   TClockScope scope(clock);
   TChannelFixture f;
@@ -35,14 +38,14 @@ TEST(PlotChannelDayTest, ADayOfReadingsStaysInTheRing) {
     EXPECT_EQ(ch->GetCount(), kRing);
     EXPECT_EQ(ch->GetMemoryUsed(), kRing * 24);
     EXPECT_EQ(ch->GetRunningCount(), kReadings);
-    EXPECT_DOUBLE_EQ(ch->GetPointX(kRing - 1), 86400.0);
-    EXPECT_DOUBLE_EQ(ch->GetPointX(0), 86400.0 - 3600 + 0.02);
+    EXPECT_DOUBLE_EQ(ch->GetPointX(kRing - 1), kSeconds);
+    EXPECT_DOUBLE_EQ(ch->GetPointX(0), kSeconds - 3600 + 0.02);
     bool ascending = true;
     for (int32_t i = 1; i < kRing && ascending; ++i) ascending = ch->GetPointX(i) > ch->GetPointX(i - 1);
     EXPECT_TRUE(ascending);
   }
   // The X axis scrolled with the readings: the last 100 s, 5000 readings, plus one beyond the left.
-  EXPECT_DOUBLE_EQ(f.XAxis().GetMax(), 86400.0);
+  EXPECT_DOUBLE_EQ(f.XAxis().GetMax(), kSeconds);
   channels[0]->FindVisibleStart();
   channels[0]->FindVisibleStop();
   EXPECT_EQ(channels[0]->GetVisibleStart(), kRing - 5001);
