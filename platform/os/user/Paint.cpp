@@ -510,18 +510,84 @@ const TSurface* TopLevelSurface(HWND hwnd, bool flush) {
   return w->Surface.get();
 }
 
+namespace {
+
+// What the last composition of the screen showed: the windows drawn, bottom first, each with its
+// place, shape and pixels' generation.  Tests and the screen DC read the screen many times between
+// changes; while nothing in this list, the screen's size and colour or the composed surface itself
+// changed, the last composition still holds.
+struct TComposedTop {
+  HWND Handle = nullptr;
+  TRect Place;
+  std::weak_ptr<TSurface> Surface;
+  uint64_t Generation = 0;
+  HRGN Shape = nullptr;  // a copy of the window's region, or none
+
+  TComposedTop() = default;
+  TComposedTop(TComposedTop&& o) noexcept
+      : Handle(o.Handle), Place(o.Place), Surface(std::move(o.Surface)), Generation(o.Generation), Shape(o.Shape) {
+    o.Shape = nullptr;
+  }
+  TComposedTop& operator=(TComposedTop&& o) noexcept {
+    std::swap(Handle, o.Handle);
+    std::swap(Place, o.Place);
+    std::swap(Surface, o.Surface);
+    std::swap(Generation, o.Generation);
+    std::swap(Shape, o.Shape);
+    return *this;
+  }
+  ~TComposedTop() {
+    if (Shape) DeleteObject(Shape);
+  }
+
+  bool Shows(const TWindow* t) const {
+    if (Handle != t->Handle || !(Place == t->Rect) || Surface.lock() != t->Surface ||
+        Generation != t->Surface->Generation)
+      return false;
+    if (!Shape || !t->Region) return !Shape && !t->Region;
+    return EqualRgn(Shape, t->Region);
+  }
+};
+
+struct TComposition {
+  TSurface Screen;
+  std::vector<TComposedTop> Tops;
+  TRect Bounds;
+  DWORD Background = 0;
+  uint64_t ScreenGeneration = 0;  // the composed surface's own, right after composing
+  bool Valid = false;
+};
+
+bool ShownOnScreen(const TWindow* t) {
+  return t->Visible() && !(t->Style & WS_MINIMIZE) && t->Surface && !t->Surface->Empty();
+}
+
+}  // namespace
+
 const TSurface& ComposeScreen() {
   FlushPaint();
-  static TSurface screen;
-  TRect sb = ScreenBounds();
+  static TComposition c;
+  TSurface& screen = c.Screen;
+  const TRect sb = ScreenBounds();
+  const DWORD background = GetSysColor(COLOR_BACKGROUND);
+  std::vector<TWindow*> shown;
+  auto tops = TopLevelWindows();
+  for (auto it = tops.rbegin(); it != tops.rend(); ++it)
+    if (ShownOnScreen(*it)) shown.push_back(*it);
+  // Something drawn on the screen DC itself also calls for a new composition.
+  if (c.Valid && sb == c.Bounds && background == c.Background && screen.Generation == c.ScreenGeneration &&
+      shown.size() == c.Tops.size() &&
+      std::equal(shown.begin(), shown.end(), c.Tops.begin(),
+                 [](const TWindow* t, const TComposedTop& k) { return k.Shows(t); }))
+    return screen;
+
+  c.Valid = false;
+  c.Tops.clear();
   if (screen.Width != sb.Width() || screen.Height != sb.Height()) screen.Resize(sb.Width(), sb.Height());
   HDC hdc = CreateSurfaceDC(&screen);
   RECT all = Rect(0, 0, sb.Width(), sb.Height());
   FillRect(hdc, &all, GetSysColorBrush(COLOR_BACKGROUND));
-  auto tops = TopLevelWindows();
-  for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
-    TWindow* t = *it;
-    if (!t->Visible() || (t->Style & WS_MINIMIZE) || !t->Surface || t->Surface->Empty()) continue;
+  for (TWindow* t : shown) {
     int x = t->Rect.Left - sb.Left, y = t->Rect.Top - sb.Top;
     HDC src = CreateSurfaceDC(t->Surface.get());
     if (t->Region) {
@@ -532,8 +598,19 @@ const TSurface& ComposeScreen() {
     BitBlt(hdc, x, y, t->Surface->Width, t->Surface->Height, src, 0, 0, SRCCOPY);
     SelectClipRgn(hdc, nullptr);
     DeleteDC(src);
+    TComposedTop k;
+    k.Handle = t->Handle;
+    k.Place = t->Rect;
+    k.Surface = t->Surface;
+    k.Generation = t->Surface->Generation;
+    k.Shape = t->Region ? CopyRgn(t->Region) : nullptr;
+    c.Tops.push_back(std::move(k));
   }
   DeleteDC(hdc);
+  c.Bounds = sb;
+  c.Background = background;
+  c.ScreenGeneration = screen.Generation;
+  c.Valid = true;
   return screen;
 }
 

@@ -180,4 +180,53 @@ TEST_F(PaintTest, DeviceContextsOfTheScreenAndOfWindowFrames) {
   ReleaseDC(child, kept);
 }
 
+// The screen is composed again only when something it shows changed: each change below must show.
+TEST_F(PaintTest, TheComposedScreenFollowsEveryChangeOfWhatItShows) {
+  const uint32_t desk = Rgb(GetSysColor(COLOR_BACKGROUND));
+  HWND w = MakeWindow(WS_POPUP | WS_VISIBLE, Bounds(10, 10, 60, 60));
+  FlushPaint();
+  HDC dc = GetDC(w);
+  RECT all = {0, 0, 60, 60};
+  HBRUSH green = CreateSolidBrush(kGreen);
+  FillRect(dc, &all, green);
+  EXPECT_EQ(ScreenPixel(20, 20), Rgb(kGreen));
+  EXPECT_EQ(ScreenPixel(20, 20), Rgb(kGreen)) << "composed again with nothing changed";
+  SetPixel(dc, 10, 10, kBlue);  // through a DC still held
+  EXPECT_EQ(ScreenPixel(20, 20), Rgb(kBlue));
+  ReleaseDC(w, dc);
+
+  HDC screen = GetDC(nullptr);
+  SetPixel(screen, 20, 20, kRed);
+  EXPECT_EQ(GetPixel(screen, 20, 20), kRed);
+  ReleaseDC(nullptr, screen);
+  EXPECT_EQ(ScreenPixel(20, 20), Rgb(kBlue)) << "what was drawn on the screen itself is composed over";
+
+  MoveWindow(w, 100, 10, 60, 60, TRUE);
+  FlushPaint();
+  dc = GetDC(w);
+  FillRect(dc, &all, green);
+  ReleaseDC(w, dc);
+  EXPECT_EQ(ScreenPixel(20, 20), desk);
+  EXPECT_EQ(ScreenPixel(110, 20), Rgb(kGreen));
+
+  SetWindowRgn(w, CreateRectRgn(0, 0, 5, 5), TRUE);
+  FlushPaint();
+  dc = GetDC(w);
+  FillRect(dc, &all, green);
+  ReleaseDC(w, dc);
+  EXPECT_EQ(ScreenPixel(102, 12), Rgb(kGreen));
+  EXPECT_EQ(ScreenPixel(110, 20), desk) << "outside the window's new shape";
+  SetWindowRgn(w, CreateRectRgn(0, 0, 30, 30), TRUE);
+  FlushPaint();
+  dc = GetDC(w);
+  FillRect(dc, &all, green);
+  ReleaseDC(w, dc);
+  EXPECT_EQ(ScreenPixel(110, 20), Rgb(kGreen)) << "a shape of the same kind, larger";
+
+  ShowWindow(w, SW_HIDE);
+  EXPECT_EQ(ScreenPixel(102, 12), desk);
+  DeleteObject(green);
+  DestroyWindow(w);
+}
+
 }  // namespace
