@@ -25,17 +25,6 @@
 
 namespace {
 
-void ThemedDefsFree(TForm* form) {
-  if (form) form->Free();
-  fuzz::PumpUi();
-}
-
-TForm* ThemedDefsForm() {
-  TForm* form = TCustomForm::CreateNew<TForm>(Application);
-  form->SetName("ThemedForm");
-  return form;
-}
-
 // Shown and painted: a bad stored value may be refused by the reader, but once read it must draw.
 void ThemedDefsShow(TForm* form) {
   form->SetBounds(0, 0, std::clamp(form->Width(), 1, 320), std::clamp(form->Height(), 1, 240));
@@ -66,32 +55,32 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 32768) return 0;
   const AnsiString text = fuzz::Bytes(data, size);
-  TForm* form = ThemedDefsForm();
+  TForm* form = fuzz::NewForm("ThemedForm");
   AnsiString written;
   try {
     ReadComponentText(text, form, "fuzz");
     ThemedDefsShow(form);
     written = WriteComponentText(form);
   } catch (const Exception&) {
-    ThemedDefsFree(form);
+    fuzz::FreeForm(form);
     return 0;
   }
-  ThemedDefsFree(form);
+  fuzz::FreeForm(form);
 
   // A stored theme that names nothing leaves the engine's own and is written under its name; read
   // back, that theme is applied and recolours the form once.  From there on the text is fixed.
   AnsiString previous = written;
   for (int pass = 0; pass < 2; ++pass) {
-    TForm* again = ThemedDefsForm();
+    TForm* again = fuzz::NewForm("ThemedForm");
     AnsiString rewritten;
     try {
       ReadComponentText(previous, again, "written");
       rewritten = WriteComponentText(again);
     } catch (const Exception& e) {
-      ThemedDefsFree(again);
+      fuzz::FreeForm(again);
       fuzz::Fail("the written definition does not read back: " + e.Message + "\n" + previous);
     }
-    ThemedDefsFree(again);
+    fuzz::FreeForm(again);
     if (pass == 1 && rewritten != previous)
       fuzz::Fail("the written definition reads back as another:\n" + previous + "\n----\n" + rewritten);
     previous = rewritten;

@@ -13,17 +13,6 @@
 
 namespace {
 
-void WidgetDefsFree(TForm* form) {
-  if (form) form->Free();
-  fuzz::PumpUi();
-}
-
-TForm* WidgetDefsForm() {
-  TForm* form = TCustomForm::CreateNew<TForm>(Application);
-  form->SetName("WidgetForm");
-  return form;
-}
-
 // Every widget read: no update lock left behind, and it paints (bad values may show the error
 // text, but never escape as anything but our own exceptions).
 void WidgetDefsWalk(TForm* form) {
@@ -50,7 +39,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 32768) return 0;
   const AnsiString text = fuzz::Bytes(data, size);
-  TForm* form = WidgetDefsForm();
+  TForm* form = fuzz::NewForm("WidgetForm");
   AnsiString written;
   try {
     ReadComponentText(text, form, "fuzz");
@@ -58,27 +47,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     WidgetDefsWalk(form);
     written = WriteComponentText(form);
   } catch (const Exception&) {
-    WidgetDefsFree(form);
+    fuzz::FreeForm(form);
     return 0;
   }
 
   // The first form stays for the comparison, under another name: the second takes the written one.
   form->SetName("WidgetFormRead");
-  TForm* again = WidgetDefsForm();
+  TForm* again = fuzz::NewForm("WidgetForm");
   AnsiString rewritten;
   try {
     ReadComponentText(written, again, "written");
     fuzz::PumpUi();
     rewritten = WriteComponentText(again);
   } catch (const Exception& e) {
-    WidgetDefsFree(again);
-    WidgetDefsFree(form);
+    fuzz::FreeForm(again);
+    fuzz::FreeForm(form);
     fuzz::Fail("the written definition does not read back: " + e.Message + "\n" + written);
   }
   // Each component read back holds the values first read, not merely values written alike.
   std::string differs = fuzz::DifferentComponentValue(form, again);
-  WidgetDefsFree(again);
-  WidgetDefsFree(form);
+  fuzz::FreeForm(again);
+  fuzz::FreeForm(form);
   if (!differs.empty()) fuzz::Fail("a value does not read back as it was: " + differs + "\n" + written);
   if (rewritten != written)
     fuzz::Fail("the written definition reads back as another:\n" + written + "\n----\n" + rewritten);

@@ -38,23 +38,12 @@ void RegisterDefinitionClasses() {
   (void)done;
 }
 
-namespace {
-
-// Frees the form and lets the window system forget it.
-void DefinitionsFreeForm(TForm* form) {
-  if (form) form->Free();
-  PumpUi();
-}
-
-}  // namespace
-
 void ReadDefinition(const AnsiString& Definition) {
   StartUi();
   RegisterDefinitionClasses();
   // Both forms start with no caption: naming a form gives it its name as caption, which a
   // definition that stores no caption would leave in place.
-  TForm* form = TCustomForm::CreateNew<TForm>(Application);
-  form->SetName("FuzzForm");
+  TForm* form = NewForm("FuzzForm");
   form->SetCaption("");
   AnsiString written;
   try {
@@ -62,14 +51,13 @@ void ReadDefinition(const AnsiString& Definition) {
     PumpUi();
     written = WriteComponentText(form);
   } catch (const Exception&) {
-    DefinitionsFreeForm(form);
+    FreeForm(form);
     return;
   }
 
   // The first form stays for the comparison, under another name: the second takes the written one.
   form->SetName("FuzzFormRead");
-  TForm* again = TCustomForm::CreateNew<TForm>(Application);
-  again->SetName("FuzzForm");
+  TForm* again = NewForm("FuzzForm");
   again->SetCaption("");
   AnsiString rewritten;
   try {
@@ -77,8 +65,8 @@ void ReadDefinition(const AnsiString& Definition) {
     PumpUi();
     rewritten = WriteComponentText(again);
   } catch (const Exception& e) {
-    DefinitionsFreeForm(again);
-    DefinitionsFreeForm(form);
+    FreeForm(again);
+    FreeForm(form);
     Fail("the written definition does not read back: " + e.Message + "\n" + written);
   }
   // What was read from the input comes back from what was written, value by value.
@@ -86,8 +74,8 @@ void ReadDefinition(const AnsiString& Definition) {
   std::string differs =
       DifferentValue(form, again, true, [](const AnsiString& Path) { return Path == "Name" || Path == "Caption"; });
   if (differs.empty()) differs = DifferentComponentValue(form, again);
-  DefinitionsFreeForm(again);
-  DefinitionsFreeForm(form);
+  FreeForm(again);
+  FreeForm(form);
   if (!differs.empty()) Fail("a value does not read back as it was: " + differs + "\n" + written);
   if (rewritten != written)
     Fail("the written definition reads back as another:\n" + written + "\n----\n" + rewritten);

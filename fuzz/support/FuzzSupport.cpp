@@ -71,6 +71,17 @@ void StartUi() {
 
 void PumpUi() { Application->ProcessMessages(); }
 
+TForm* NewForm(const AnsiString& name) {
+  TForm* form = TCustomForm::CreateNew<TForm>(Application);
+  form->SetName(name);
+  return form;
+}
+
+void FreeForm(TForm* form) {
+  if (form) form->Free();
+  PumpUi();
+}
+
 void SplitAtNul(const uint8_t* data, size_t size, AnsiString& first, AnsiString& second) {
   size_t i = 0;
   while (i < size && data[i] != 0) ++i;

@@ -9,6 +9,8 @@
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Types.h"
 
+class TForm;
+
 namespace fuzz {
 
 // A folder made for this process and removed when it ends; the user's configuration folder
@@ -22,6 +24,10 @@ void WriteTempFile(const std::string& path, const uint8_t* data, size_t size);
 void StartUi();
 // Runs the queued messages (painting, layout) of the windows made so far.
 void PumpUi();
+// A bare form of the application, under the given name (which it also takes as caption).
+TForm* NewForm(const AnsiString& name);
+// Frees the form (none: nothing) and lets the window system forget it.
+void FreeForm(TForm* form);
 
 inline AnsiString Bytes(const uint8_t* data, size_t size) {
   return AnsiString(reinterpret_cast<const char*>(data), size);
