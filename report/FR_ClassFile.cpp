@@ -518,6 +518,8 @@ void TfrPages::SaveToStream(TStream* Stream, TfrDataDictionary* Dictionary) {
       view->RecordMode = 0;
       view->WriteToStream(out);
       EndPatch(out, at, gathered ? recordsAt : 0);
+      // Records gathered after this one land behind it.
+      if (!gathered) recordsAt = Stream->Position();
     }
   }
   handOver();

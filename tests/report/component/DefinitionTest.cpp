@@ -231,6 +231,37 @@ TEST_F(Definition, CurrentVersionReadsBackByteForByte) {
   EXPECT_EQ(0, std::memcmp(reused.Memory(), second.data(), second.size() - 8));
 }
 
+// Records written straight to the stream (a picture stores where its image ends) and records
+// gathered in memory alternate on a page: every one must land behind the one before.
+TEST_F(Definition, RecordsAfterAPictureReadBack) {
+  TfrReport a(nullptr);
+  TfrPage* page = a.Pages->Add();
+  const char* names[] = {"MemoBefore", "Picture", "MemoAfter", "Line"};
+  for (const char* name : names) {
+    TfrView* v = AnsiString(name) == "Picture" ? static_cast<TfrView*>(new TfrPictureView())
+                 : AnsiString(name) == "Line"  ? static_cast<TfrView*>(new TfrLineView())
+                                               : static_cast<TfrView*>(new TfrMemoView());
+    v->Name = name;
+    v->Memo->Add(AnsiString("text of ") + name);
+    page->Objects->Add(v);
+  }
+  const Bytes first = Save(a);
+  TfrReport b(nullptr);
+  Load(b, first);
+  EXPECT_TRUE(boxes.empty());
+  ASSERT_EQ(b.Pages->Count(), 1);
+  ASSERT_EQ(b.Pages->Pages(0)->Objects->Count(), 4);
+  for (const char* name : names) {
+    TfrView* v = b.FindObject(name);
+    ASSERT_NE(v, nullptr) << name;
+    EXPECT_EQ(v->Memo->Text(), AnsiString("text of ") + name + "\r\n") << name;
+  }
+  b.Info.LastChange = a.Info.LastChange;
+  const Bytes second = Save(b);
+  ASSERT_EQ(first.size(), second.size());
+  EXPECT_TRUE(std::equal(first.begin(), first.end() - 8, second.begin()));
+}
+
 // Frame widths a script may leave are stored as near as 32 bits allow.
 TEST_F(Definition, FrameWidthsBeyondTheStoredRange) {
   const struct {
