@@ -1,6 +1,38 @@
 #include "plot/iPlotDataCustomList.h"
 
+#include <sys/mman.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+
 #include "platform/runtime/TypInfo.h"
+
+namespace {
+constexpr size_t kLargePage = size_t(2) << 20;
+}  // namespace
+
+void* PlotAllocateScanned(size_t Bytes) {
+  void* block;
+  if (Bytes >= kLargePage / 2) {
+    const size_t rounded = (Bytes + kLargePage - 1) & ~(kLargePage - 1);
+    block = std::aligned_alloc(kLargePage, rounded);
+    // Advice only: where the system keeps small pages the block works the same.
+    if (block) (void)madvise(block, rounded, MADV_HUGEPAGE);
+  } else {
+    block = std::malloc(Bytes ? Bytes : 1);
+  }
+  if (!block) throw std::bad_alloc();
+  return block;
+}
+
+void PlotAdviseLargePages(void* Block, size_t Bytes) {
+  // Below two large pages little of the block would be covered.
+  if (Bytes < 2 * kLargePage) return;
+  const uintptr_t from = (reinterpret_cast<uintptr_t>(Block) + kLargePage - 1) & ~uintptr_t(kLargePage - 1);
+  const uintptr_t to = (reinterpret_cast<uintptr_t>(Block) + Bytes) & ~uintptr_t(kLargePage - 1);
+  if (to > from) (void)madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+}
 
 PL_ENUM_NAMES(TiPlotLineStyle, "iplsSolid", "iplsDash", "iplsDot", "iplsDashDot", "iplsDashDotDot")
 PL_ENUM_NAMES(TiPlotMarkerStyle, "ipmsCircle", "ipmsSquare", "ipmsDiamond", "ipmsCross", "ipmsPlus",

@@ -101,6 +101,30 @@ struct TiPlotPointAttributes {
   X(TColor, BarBrushColor, TColor)                      \
   X(TBrushStyle, BarBrushStyle, uint8_t)
 
+// Memory for a point list's buffers that the column scan reads all over: blocks of a megabyte and
+// more are placed on large-page bounds (their size rounded up to whole large pages) and asked of
+// the system in large pages where it gives them.  A repaint reads a few cache lines at every pixel
+// column's end; with small pages each of those reads first waits for its page's address
+// translation.  Blocks are freed with std::free.
+void* PlotAllocateScanned(size_t Bytes);
+// The same advice for a block from malloc or realloc, over the whole large pages inside it (the
+// pages it touched already keep their size).
+void PlotAdviseLargePages(void* Block, size_t Bytes);
+
+template <class T>
+struct TiPlotScannedAllocator {
+  using value_type = T;
+  TiPlotScannedAllocator() = default;
+  template <class U>
+  TiPlotScannedAllocator(const TiPlotScannedAllocator<U>&) {}
+  T* allocate(size_t N) { return static_cast<T*>(PlotAllocateScanned(N * sizeof(T))); }
+  void deallocate(T* P, size_t) { std::free(P); }
+  template <class U>
+  bool operator==(const TiPlotScannedAllocator<U>&) const {
+    return true;
+  }
+};
+
 class TiPlotDataCustomList : public TObject {
  public:
   TiPlotDataCustomList();
@@ -212,13 +236,23 @@ class TiPlotDataCustomList : public TObject {
   bool FRingMode = false;
   int32_t FElementSize = 1;
   int32_t FMaxCount = 0;
-  std::vector<TSummaryBlock> FSummary;
+  std::vector<TSummaryBlock, TiPlotScannedAllocator<TSummaryBlock>> FSummary;
   // kSummaryBlock / kFineBlock parts per block where the list keeps them (FKeepsFine), else empty.
-  std::vector<TFineBlock> FFine;
+  std::vector<TFineBlock, TiPlotScannedAllocator<TFineBlock>> FFine;
   bool FKeepsFine = false;
   // Pairs of neighbouring points whose second X is not at least the first (a NaN counts too).
   int32_t FXFalls = 0;
 };
+
+// Asks the memory for the cache line holding Address, without waiting for it.  The compiler's
+// builtin is taken as dead code and dropped where it is all a branch does; the instruction is kept.
+inline void PrefetchLine(const void* Address) {
+#if defined(__x86_64__) || defined(__i386__)
+  asm volatile("prefetcht0 %0" : : "m"(*static_cast<const char*>(Address)));
+#else
+  __builtin_prefetch(Address);
+#endif
+}
 
 // What the summary reads of an element: its Y, whether it is plain and, where the element keeps
 // one, its X (each list specialises it for its element).
@@ -265,9 +299,11 @@ class TiPlotDataBufferList : public TiPlotDataCustomList {
     if (NewCapacity == 0) {
       FreeBuffer();
     } else {
-      void* block = std::realloc(FData, size_t(NewCapacity) * sizeof(TElement));
+      const size_t bytes = size_t(NewCapacity) * sizeof(TElement);
+      void* block = std::realloc(FData, bytes);
       if (!block) throw EOutOfMemory("Out of memory");
       FData = static_cast<TElement*>(block);
+      PlotAdviseLargePages(block, bytes);
     }
     FCapacity = NewCapacity;
     const bool cut = FCount > NewCapacity;
@@ -473,6 +509,7 @@ class TiPlotDataBufferList : public TiPlotDataCustomList {
       if constexpr (kFine) {
         if (FineRun(p, stop, blockEnd, XLimit, lo, hi)) continue;
         taken = p - P;
+        if (taken >= 2 * kSummaryBlock) PrefetchColumnEnd(int64_t(p) + int64_t(kColumnsAhead) * taken);
         break;
       }
       if (passes()) {
@@ -541,13 +578,33 @@ class TiPlotDataBufferList : public TiPlotDataCustomList {
     return true;
   }
 
+  // A run over many blocks is mostly one pixel column of many, and the columns after it most likely
+  // end as many points further on each.  Reading where a column ends waits on the memory twice
+  // (its fine parts, then its elements), and the scan cannot go on before: asking for the column
+  // kColumnsAhead on now lets those waits overlap with the columns in between.
+  static constexpr int32_t kColumnsAhead = 2;
+  void PrefetchColumnEnd(int64_t Predicted) {
+    if (Predicted >= FCount) return;
+    const int32_t End = int32_t(Predicted);
+    const int32_t block = End / kSummaryBlock;
+    PrefetchLine(&FFine[size_t(block * kFinePerBlock)]);
+    PrefetchLine(&FFine[size_t(block * kFinePerBlock + kFinePerBlock - 1)]);
+    // The fine part where the column ends is read whole: up to the end by this column, the rest
+    // by the next one.
+    const int32_t part = End / kFineBlock * kFineBlock;
+    const char* from = reinterpret_cast<const char*>(FData + part);
+    const char* to = reinterpret_cast<const char*>(FData + std::min(part + kFineBlock, FCount));
+    for (; from < to; from += 64) PrefetchLine(from);
+    PrefetchLine(to - 1);
+  }
+
   // Asks the memory for the elements of summary block Index (when it lies in the buffer).
   void PrefetchBlock(int32_t Index) {
     const int32_t first = Index * kSummaryBlock;
     if (first >= FCount) return;
     const char* from = reinterpret_cast<const char*>(FData + first);
     const char* to = reinterpret_cast<const char*>(FData + std::min(first + kSummaryBlock, FCount));
-    for (; from < to; from += 64) __builtin_prefetch(from);
+    for (; from < to; from += 64) PrefetchLine(from);
   }
 
   // The last Unroll moved elements, so the summary's blocks no longer describe them.
