@@ -2,9 +2,10 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <new>
+#include <cstring>
 
 #include "platform/runtime/TypInfo.h"
 
@@ -12,26 +13,41 @@ namespace {
 constexpr size_t kLargePage = size_t(2) << 20;
 }  // namespace
 
-void* PlotAllocateScanned(size_t Bytes) {
+void* PlotResizeScanned(void* Old, size_t OldBytes, size_t NewBytes) {
+  const auto mapped = [](size_t Bytes) { return Bytes >= kLargePage / 2; };
+  if (!mapped(OldBytes) && !mapped(NewBytes)) return std::realloc(Old, NewBytes);
   void* block;
-  if (Bytes >= kLargePage / 2) {
-    const size_t rounded = (Bytes + kLargePage - 1) & ~(kLargePage - 1);
-    block = std::aligned_alloc(kLargePage, rounded);
+  if (mapped(NewBytes)) {
+    // Mapped a large page longer than needed, then cut to large-page bounds at both ends.
+    const size_t rounded = (NewBytes + kLargePage - 1) & ~(kLargePage - 1);
+    void* area =
+        mmap(nullptr, rounded + kLargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (area == MAP_FAILED) return nullptr;
+    const uintptr_t start = reinterpret_cast<uintptr_t>(area);
+    const uintptr_t aligned = (start + kLargePage - 1) & ~uintptr_t(kLargePage - 1);
+    if (aligned > start) munmap(area, aligned - start);
+    if (start + kLargePage > aligned)
+      munmap(reinterpret_cast<void*>(aligned + rounded), start + kLargePage - aligned);
+    block = reinterpret_cast<void*>(aligned);
     // Advice only: where the system keeps small pages the block works the same.
-    if (block) (void)madvise(block, rounded, MADV_HUGEPAGE);
+    (void)madvise(block, rounded, MADV_HUGEPAGE);
   } else {
-    block = std::malloc(Bytes ? Bytes : 1);
+    block = std::malloc(NewBytes);
+    if (!block) return nullptr;
   }
-  if (!block) throw std::bad_alloc();
+  if (Old) {
+    std::memcpy(block, Old, std::min(OldBytes, NewBytes));
+    PlotFreeScanned(Old, OldBytes);
+  }
   return block;
 }
 
-void PlotAdviseLargePages(void* Block, size_t Bytes) {
-  // Below two large pages little of the block would be covered.
-  if (Bytes < 2 * kLargePage) return;
-  const uintptr_t from = (reinterpret_cast<uintptr_t>(Block) + kLargePage - 1) & ~uintptr_t(kLargePage - 1);
-  const uintptr_t to = (reinterpret_cast<uintptr_t>(Block) + Bytes) & ~uintptr_t(kLargePage - 1);
-  if (to > from) (void)madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+void PlotFreeScanned(void* Block, size_t Bytes) {
+  if (!Block) return;
+  if (Bytes >= kLargePage / 2)
+    munmap(Block, (Bytes + kLargePage - 1) & ~(kLargePage - 1));
+  else
+    std::free(Block);
 }
 
 PL_ENUM_NAMES(TiPlotLineStyle, "iplsSolid", "iplsDash", "iplsDot", "iplsDashDot", "iplsDashDotDot")

@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <type_traits>
 #include <vector>
 
@@ -101,15 +102,17 @@ struct TiPlotPointAttributes {
   X(TColor, BarBrushColor, TColor)                      \
   X(TBrushStyle, BarBrushStyle, uint8_t)
 
-// Memory for a point list's buffers that the column scan reads all over: blocks of a megabyte and
-// more are placed on large-page bounds (their size rounded up to whole large pages) and asked of
-// the system in large pages where it gives them.  A repaint reads a few cache lines at every pixel
-// column's end; with small pages each of those reads first waits for its page's address
-// translation.  Blocks are freed with std::free.
-void* PlotAllocateScanned(size_t Bytes);
-// The same advice for a block from malloc or realloc, over the whole large pages inside it (the
-// pages it touched already keep their size).
-void PlotAdviseLargePages(void* Block, size_t Bytes);
+// Memory for a point list's buffers that the column scan reads all over.  Blocks of a megabyte and
+// more are mapped on their own, on large-page bounds and in whole large pages, and asked of the
+// system in large pages where it gives them: a repaint reads a few cache lines at every pixel
+// column's end, and with small pages each of those reads first waits for its page's address
+// translation.  Being mapped on their own, they go back to the system when freed, large pages and
+// all, rather than staying in the heap under other allocations.  Smaller blocks come from malloc.
+// A block is resized and freed with the byte size it was made with.
+//   PlotResizeScanned: a block of NewBytes holding the first bytes of Old (null: none); Old is
+//   freed.  Null when the memory could not be had (Old is then kept).  NewBytes must not be 0.
+void* PlotResizeScanned(void* Old, size_t OldBytes, size_t NewBytes);
+void PlotFreeScanned(void* Block, size_t Bytes);
 
 template <class T>
 struct TiPlotScannedAllocator {
@@ -117,8 +120,12 @@ struct TiPlotScannedAllocator {
   TiPlotScannedAllocator() = default;
   template <class U>
   TiPlotScannedAllocator(const TiPlotScannedAllocator<U>&) {}
-  T* allocate(size_t N) { return static_cast<T*>(PlotAllocateScanned(N * sizeof(T))); }
-  void deallocate(T* P, size_t) { std::free(P); }
+  T* allocate(size_t N) {
+    void* block = PlotResizeScanned(nullptr, 0, N ? N * sizeof(T) : 1);
+    if (!block) throw std::bad_alloc();
+    return static_cast<T*>(block);
+  }
+  void deallocate(T* P, size_t N) { PlotFreeScanned(P, N ? N * sizeof(T) : 1); }
   template <class U>
   bool operator==(const TiPlotScannedAllocator<U>&) const {
     return true;
@@ -285,8 +292,9 @@ class TiPlotDataBufferList : public TiPlotDataCustomList {
   ~TiPlotDataBufferList() override { FreeBuffer(); }
 
   void FreeBuffer() override {
-    std::free(FData);
+    PlotFreeScanned(FData, FDataBytes);
     FData = nullptr;
+    FDataBytes = 0;
     FSummary.clear();
     FFine.clear();
   }
@@ -300,10 +308,10 @@ class TiPlotDataBufferList : public TiPlotDataCustomList {
       FreeBuffer();
     } else {
       const size_t bytes = size_t(NewCapacity) * sizeof(TElement);
-      void* block = std::realloc(FData, bytes);
+      void* block = PlotResizeScanned(FData, FDataBytes, bytes);
       if (!block) throw EOutOfMemory("Out of memory");
       FData = static_cast<TElement*>(block);
-      PlotAdviseLargePages(block, bytes);
+      FDataBytes = bytes;
     }
     FCapacity = NewCapacity;
     const bool cut = FCount > NewCapacity;
@@ -392,6 +400,9 @@ class TiPlotDataBufferList : public TiPlotDataCustomList {
   TElement* FData = nullptr;
 
  private:
+  // The byte size FData was made with (PlotResizeScanned).
+  size_t FDataBytes = 0;
+
   // Brings logical point 0 to physical element 0 (a wrapped ring only).
   void Unroll() {
     if (FRingStart == 0 || !FData) return;

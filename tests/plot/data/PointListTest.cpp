@@ -214,6 +214,33 @@ TYPED_TEST(PointListTest, CapacityChangeOfAWrappedRingKeepsTheOrder) {
   EXPECT_EQ(this->Ys(), (std::vector<double>{20, 30, 40}));
 }
 
+// Buffers of a megabyte and more live apart from the heap: growing into one, growing it further,
+// cutting it back below and growing again keeps every point, and the summary reads them all.
+TYPED_TEST(PointListTest, PointsSurviveTheMovesOfALargeBuffer) {
+  auto& list = this->list;
+  const int n = (3 << 20) / ListTraits<TypeParam>::kElementSize + 1000;
+  const auto expectPoints = [&](int count) {
+    ASSERT_EQ(list.GetCount(), count);
+    bool all = true;
+    for (int32_t i = 0; i < count; ++i) all = all && list.GetX(i) == i && list.GetY(i) == 10.0 * i;
+    EXPECT_TRUE(all) << count << " points";
+    double lo, hi;
+    EXPECT_EQ(list.PlainRunY(0, count - 1, HUGE_VAL, lo, hi), count - 1);
+    EXPECT_EQ(lo, 0);
+    EXPECT_EQ(hi, 10.0 * (count - 1));
+  };
+  this->Add(n);
+  expectPoints(n);
+  list.SetCapacity(n + n / 2);
+  expectPoints(n);
+  list.SetCapacity(1000);
+  expectPoints(1000);
+  this->Add(n, 1000);
+  expectPoints(n + 1000);
+  list.ClearPoints();
+  EXPECT_EQ(list.GetCapacity(), 0);
+}
+
 // ---- what each class keeps
 
 TEST(PointListIntervalTest, XFollowsTheFirstTwoPoints) {
