@@ -1,54 +1,6 @@
 #include "plot/iPlotDataCustomList.h"
 
-#include <sys/mman.h>
-
-#include <algorithm>
-#include <cstdint>
-#include <cstdlib>
-#include <cstring>
-
 #include "platform/runtime/TypInfo.h"
-
-namespace {
-constexpr size_t kLargePage = size_t(2) << 20;
-}  // namespace
-
-void* PlotResizeScanned(void* Old, size_t OldBytes, size_t NewBytes) {
-  const auto mapped = [](size_t Bytes) { return Bytes >= kLargePage / 2; };
-  if (!mapped(OldBytes) && !mapped(NewBytes)) return std::realloc(Old, NewBytes);
-  void* block;
-  if (mapped(NewBytes)) {
-    // Mapped a large page longer than needed, then cut to large-page bounds at both ends.
-    const size_t rounded = (NewBytes + kLargePage - 1) & ~(kLargePage - 1);
-    void* area =
-        mmap(nullptr, rounded + kLargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (area == MAP_FAILED) return nullptr;
-    const uintptr_t start = reinterpret_cast<uintptr_t>(area);
-    const uintptr_t aligned = (start + kLargePage - 1) & ~uintptr_t(kLargePage - 1);
-    if (aligned > start) munmap(area, aligned - start);
-    if (start + kLargePage > aligned)
-      munmap(reinterpret_cast<void*>(aligned + rounded), start + kLargePage - aligned);
-    block = reinterpret_cast<void*>(aligned);
-    // Advice only: where the system keeps small pages the block works the same.
-    (void)madvise(block, rounded, MADV_HUGEPAGE);
-  } else {
-    block = std::malloc(NewBytes);
-    if (!block) return nullptr;
-  }
-  if (Old) {
-    std::memcpy(block, Old, std::min(OldBytes, NewBytes));
-    PlotFreeScanned(Old, OldBytes);
-  }
-  return block;
-}
-
-void PlotFreeScanned(void* Block, size_t Bytes) {
-  if (!Block) return;
-  if (Bytes >= kLargePage / 2)
-    munmap(Block, (Bytes + kLargePage - 1) & ~(kLargePage - 1));
-  else
-    std::free(Block);
-}
 
 PL_ENUM_NAMES(TiPlotLineStyle, "iplsSolid", "iplsDash", "iplsDot", "iplsDashDot", "iplsDashDotDot")
 PL_ENUM_NAMES(TiPlotMarkerStyle, "ipmsCircle", "ipmsSquare", "ipmsDiamond", "ipmsCross", "ipmsPlus",

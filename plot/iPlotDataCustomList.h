@@ -24,11 +24,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 #include <type_traits>
 #include <vector>
 
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/LargeBlocks.h"
 #include "platform/runtime/Object.h"
 #include "platform/ui/Graphics.h"
 
@@ -101,36 +101,6 @@ struct TiPlotPointAttributes {
   X(TPenStyle, BarPenStyle, uint8_t)                    \
   X(TColor, BarBrushColor, TColor)                      \
   X(TBrushStyle, BarBrushStyle, uint8_t)
-
-// Memory for a point list's buffers that the column scan reads all over.  Blocks of a megabyte and
-// more are mapped on their own, on large-page bounds and in whole large pages, and asked of the
-// system in large pages where it gives them: a repaint reads a few cache lines at every pixel
-// column's end, and with small pages each of those reads first waits for its page's address
-// translation.  Being mapped on their own, they go back to the system when freed, large pages and
-// all, rather than staying in the heap under other allocations.  Smaller blocks come from malloc.
-// A block is resized and freed with the byte size it was made with.
-//   PlotResizeScanned: a block of NewBytes holding the first bytes of Old (null: none); Old is
-//   freed.  Null when the memory could not be had (Old is then kept).  NewBytes must not be 0.
-void* PlotResizeScanned(void* Old, size_t OldBytes, size_t NewBytes);
-void PlotFreeScanned(void* Block, size_t Bytes);
-
-template <class T>
-struct TiPlotScannedAllocator {
-  using value_type = T;
-  TiPlotScannedAllocator() = default;
-  template <class U>
-  TiPlotScannedAllocator(const TiPlotScannedAllocator<U>&) {}
-  T* allocate(size_t N) {
-    void* block = PlotResizeScanned(nullptr, 0, N ? N * sizeof(T) : 1);
-    if (!block) throw std::bad_alloc();
-    return static_cast<T*>(block);
-  }
-  void deallocate(T* P, size_t N) { PlotFreeScanned(P, N ? N * sizeof(T) : 1); }
-  template <class U>
-  bool operator==(const TiPlotScannedAllocator<U>&) const {
-    return true;
-  }
-};
 
 class TiPlotDataCustomList : public TObject {
  public:
@@ -243,9 +213,9 @@ class TiPlotDataCustomList : public TObject {
   bool FRingMode = false;
   int32_t FElementSize = 1;
   int32_t FMaxCount = 0;
-  std::vector<TSummaryBlock, TiPlotScannedAllocator<TSummaryBlock>> FSummary;
+  std::vector<TSummaryBlock, TLargeBlockAllocator<TSummaryBlock>> FSummary;
   // kSummaryBlock / kFineBlock parts per block where the list keeps them (FKeepsFine), else empty.
-  std::vector<TFineBlock, TiPlotScannedAllocator<TFineBlock>> FFine;
+  std::vector<TFineBlock, TLargeBlockAllocator<TFineBlock>> FFine;
   bool FKeepsFine = false;
   // Pairs of neighbouring points whose second X is not at least the first (a NaN counts too).
   int32_t FXFalls = 0;
@@ -292,7 +262,7 @@ class TiPlotDataBufferList : public TiPlotDataCustomList {
   ~TiPlotDataBufferList() override { FreeBuffer(); }
 
   void FreeBuffer() override {
-    PlotFreeScanned(FData, FDataBytes);
+    FreeLargeBlock(FData, FDataBytes);
     FData = nullptr;
     FDataBytes = 0;
     FSummary.clear();
@@ -308,7 +278,7 @@ class TiPlotDataBufferList : public TiPlotDataCustomList {
       FreeBuffer();
     } else {
       const size_t bytes = size_t(NewCapacity) * sizeof(TElement);
-      void* block = PlotResizeScanned(FData, FDataBytes, bytes);
+      void* block = ResizeLargeBlock(FData, FDataBytes, bytes);
       if (!block) throw EOutOfMemory("Out of memory");
       FData = static_cast<TElement*>(block);
       FDataBytes = bytes;
@@ -400,7 +370,7 @@ class TiPlotDataBufferList : public TiPlotDataCustomList {
   TElement* FData = nullptr;
 
  private:
-  // The byte size FData was made with (PlotResizeScanned).
+  // The byte size FData was made with (ResizeLargeBlock).
   size_t FDataBytes = 0;
 
   // Brings logical point 0 to physical element 0 (a wrapped ring only).
