@@ -102,29 +102,27 @@ AnsiString ReadBracketBlock(const AnsiString& text, int32_t& start, int32_t& pos
 void ReadBracketBlock(const AnsiString& text, int32_t& start, int32_t& position, AnsiString& block) {
   const int32_t n = int32_t(text.size());
   const char* const p = text.data();
-  // A block that opens at start and holds no quote and no other bracket ends at the first "]":
-  // found by the library's searches, which pass many characters at a time.
-  if (start >= 1 && start <= n && p[start - 1] == '[') {
-    const char* const inner = p + start;
-    const size_t length = size_t(n - start);
-    if (const auto* close = static_cast<const char*>(std::memchr(inner, ']', length))) {
-      const size_t span = size_t(close - inner);
-      if (!std::memchr(inner, '[', span) && !std::memchr(inner, '"', span) &&
-          !std::memchr(inner, '\'', span)) {
-        position = int32_t(close - p) + 1;
-        block.assign(inner, span);
-        return;
-      }
-    }
-  }
-  bool inSingle = false, inDouble = false, found = false;
-  int32_t depth = 0;
   // Most characters are none of the four that matter and pass at once.
   static constexpr auto kMatters = [] {
     std::array<bool, 256> m{};
     m['"'] = m['\''] = m['['] = m[']'] = true;
     return m;
   }();
+  // A block that opens at start and holds no quote and no other bracket ends at the first "]":
+  // one pass finds it (a memo's expressions are short, so one pass beats several searches).
+  if (start >= 1 && start <= n && p[start - 1] == '[') {
+    const char* const inner = p + start;
+    const char* const end = p + n;
+    const char* q = inner;
+    while (q != end && !kMatters[uint8_t(*q)]) ++q;
+    if (q != end && *q == ']') {
+      position = int32_t(q - p) + 1;
+      block.assign(inner, size_t(q - inner));
+      return;
+    }
+  }
+  bool inSingle = false, inDouble = false, found = false;
+  int32_t depth = 0;
   // Walked in a local: the callers' positions may live anywhere, and a store per character
   // through them would cost more than the walk.
   int32_t i = start < 1 ? 1 : start, first = start;

@@ -428,23 +428,42 @@ std::string FloatText(long double value, TFloatFormat format, int precision, int
 
 }  // namespace
 
-AnsiString FloatToStr(long double value, const TFormatSettings& fs) {
-  // Report values and readings are doubles, most of them whole or of a few digits: these take
-  // shorter roads that end where the general form does.
-  const double d = static_cast<double>(value);
-  if (static_cast<long double>(d) == value) {  // a double (never NaN)
-    char out[48];
-    if (std::fabs(d) < 1e15) {  // a whole number is its integer digits
-      const auto whole = static_cast<int64_t>(d);
-      if (static_cast<double>(whole) == d) return AnsiString(out, std::to_chars(out, out + sizeof out, whole).ptr);
+namespace {
+
+// Report values and readings are doubles, most of them whole or of a few digits: these take
+// shorter roads that end where the general form does.  False for any other value.
+bool ShortFloatText(double d, char separator, AnsiString& text) {
+  char out[48];
+  if (std::fabs(d) < 1e15) {  // a whole number is its integer digits
+    const auto whole = static_cast<int64_t>(d);
+    if (static_cast<double>(whole) == d) {
+      text.assign(out, std::to_chars(out, out + sizeof out, whole).ptr);
+      return true;
     }
-    char digits[24];
-    int E = 0;
-    if (const int len = NumTextFewDigits(std::fabs(d), digits, E))
-      return AnsiString(out, GeneralLayout(out, digits, len, E, d < 0, 15, 0, fs.DecimalSeparator));
   }
+  char digits[24];
+  int E = 0;
+  const int len = NumTextFewDigits(std::fabs(d), digits, E);
+  if (len == 0) return false;
+  text.assign(out, GeneralLayout(out, digits, len, E, d < 0, 15, 0, separator));
+  return true;
+}
+
+}  // namespace
+
+AnsiString FloatToStr(long double value, const TFormatSettings& fs) {
+  AnsiString text;
+  const double d = static_cast<double>(value);
+  if (static_cast<long double>(d) == value && ShortFloatText(d, fs.DecimalSeparator, text)) return text;
   return GeneralText(value, 15, 0, fs);
 }
+
+AnsiString DoubleToStr(double value, const TFormatSettings& fs) {
+  AnsiString text;
+  if (ShortFloatText(value, fs.DecimalSeparator, text)) return text;
+  return GeneralText(value, 15, 0, fs);
+}
+
 AnsiString FloatToStr(long double value) { return FloatToStr(value, FormatSettings); }
 
 AnsiString FloatToStrF(long double value, TFloatFormat format, int32_t precision, int32_t digits,

@@ -446,6 +446,12 @@ TEST(NumText, FloatToStrEndsWhereTheGeneralFormatDoes) {
   for (const long double v : values) {
     EXPECT_EQ(FloatToStr(v), FloatToStrF(v, ffGeneral, 15, 0)) << double(v);
     EXPECT_EQ(FloatToStr(v, comma), FloatToStrF(v, ffGeneral, 15, 0, comma)) << double(v);
+    // a double argument takes its own form
+    const double d = double(v);
+    if (d == v || std::isnan(d)) {
+      EXPECT_EQ(FloatToStr(d), FloatToStrF(v, ffGeneral, 15, 0)) << d;
+      EXPECT_EQ(FloatToStr(d, comma), FloatToStrF(v, ffGeneral, 15, 0, comma)) << d;
+    }
   }
 }
 
