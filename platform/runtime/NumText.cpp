@@ -431,36 +431,33 @@ std::string FloatText(long double value, TFloatFormat format, int precision, int
 namespace {
 
 // Report values and readings are doubles, most of them whole or of a few digits: these take
-// shorter roads that end where the general form does.  False for any other value.
-bool ShortFloatText(double d, char separator, AnsiString& text) {
-  char out[48];
+// shorter roads that end where the general form does.  Writes the text to out (48 characters)
+// and returns its length; 0 for any other value.
+int ShortFloatText(double d, char separator, char* out) {
   if (std::fabs(d) < 1e15) {  // a whole number is its integer digits
     const auto whole = static_cast<int64_t>(d);
-    if (static_cast<double>(whole) == d) {
-      text.assign(out, std::to_chars(out, out + sizeof out, whole).ptr);
-      return true;
-    }
+    if (static_cast<double>(whole) == d) return static_cast<int>(std::to_chars(out, out + 48, whole).ptr - out);
   }
   char digits[24];
   int E = 0;
   const int len = NumTextFewDigits(std::fabs(d), digits, E);
-  if (len == 0) return false;
-  text.assign(out, GeneralLayout(out, digits, len, E, d < 0, 15, 0, separator));
-  return true;
+  if (len == 0) return 0;
+  return static_cast<int>(GeneralLayout(out, digits, len, E, d < 0, 15, 0, separator) - out);
 }
 
 }  // namespace
 
 AnsiString FloatToStr(long double value, const TFormatSettings& fs) {
-  AnsiString text;
+  char out[48];
   const double d = static_cast<double>(value);
-  if (static_cast<long double>(d) == value && ShortFloatText(d, fs.DecimalSeparator, text)) return text;
+  if (static_cast<long double>(d) == value)
+    if (const int length = ShortFloatText(d, fs.DecimalSeparator, out)) return AnsiString(out, size_t(length));
   return GeneralText(value, 15, 0, fs);
 }
 
 AnsiString DoubleToStr(double value, const TFormatSettings& fs) {
-  AnsiString text;
-  if (ShortFloatText(value, fs.DecimalSeparator, text)) return text;
+  char out[48];
+  if (const int length = ShortFloatText(value, fs.DecimalSeparator, out)) return AnsiString(out, size_t(length));
   return GeneralText(value, 15, 0, fs);
 }
 
