@@ -638,6 +638,14 @@ Variant TfrParser::EvalPostfix(const AnsiString& s) {
   return Run(Program(s, false, scratch));
 }
 
+void TfrParser::Evaluate(const TProgram& program, Variant& value) {
+  double result;
+  if (program.arithmetic && nesting_ < MaxNesting && program.RunArithmetic(result))
+    value = result;
+  else
+    value = Run(program);
+}
+
 Variant TfrParser::Run(const TProgram& program) {
   if (program.arithmetic && nesting_ < MaxNesting) {
     double result;
