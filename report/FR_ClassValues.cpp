@@ -210,7 +210,10 @@ void TfrReport::EvaluateName(const AnsiString& Name, Variant& Value, const TfrPa
     const AnsiString saved = EvaluationGuard;
     EvaluationGuard = Name;
     try {
-      Value = Program ? ReportParser->Evaluate(*Program) : ReportParser->Evaluate(Name);
+      if (Program)
+        ReportParser->Evaluate(*Program, Value);
+      else
+        Value = ReportParser->Evaluate(Name);
     } catch (...) {
       EvaluationGuard = saved;
       throw;

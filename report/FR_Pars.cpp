@@ -2,9 +2,13 @@
 #include "report/FR_Pars.h"
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/runtime/DateTime.h"
 #include "platform/runtime/FormatSettings.h"
@@ -99,32 +103,52 @@ AnsiString ReadBracketBlock(const AnsiString& text, int32_t& start, int32_t& pos
   return block;
 }
 
+namespace {
+
+// Most characters of a text with bracket blocks are none of the four that matter there.
+constexpr auto kBlockCharacters = [] {
+  std::array<bool, 256> m{};
+  m['"'] = m['\''] = m['['] = m[']'] = true;
+  return m;
+}();
+
+// The first quote or bracket from q on, or end: sixteen characters at a time where the processor
+// compares them at once, as every bracket expression of every memo line is scanned this way.
+const char* NextBlockCharacter(const char* q, const char* end) {
+#if defined(__SSE2__)
+  const __m128i quote = _mm_set1_epi8('"'), apostrophe = _mm_set1_epi8('\''), open = _mm_set1_epi8('['),
+                close = _mm_set1_epi8(']');
+  for (; end - q >= 16; q += 16) {
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+    const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(c, quote), _mm_cmpeq_epi8(c, apostrophe)),
+                                     _mm_or_si128(_mm_cmpeq_epi8(c, open), _mm_cmpeq_epi8(c, close)));
+    if (const int mask = _mm_movemask_epi8(hit)) return q + std::countr_zero(unsigned(mask));
+  }
+#endif
+  while (q != end && !kBlockCharacters[uint8_t(*q)]) ++q;
+  return q;
+}
+
+}  // namespace
+
 void ReadBracketBlock(const AnsiString& text, int32_t& start, int32_t& position, AnsiString& block) {
   const int32_t n = int32_t(text.size());
   const char* const p = text.data();
+  const auto& kMatters = kBlockCharacters;
   // A block that opens at start and holds no quote and no other bracket ends at the first "]":
-  // found by the library's searches, which pass many characters at a time.
+  // one pass finds it (a memo's expressions are short, so one pass beats several searches).
   if (start >= 1 && start <= n && p[start - 1] == '[') {
     const char* const inner = p + start;
-    const size_t length = size_t(n - start);
-    if (const auto* close = static_cast<const char*>(std::memchr(inner, ']', length))) {
-      const size_t span = size_t(close - inner);
-      if (!std::memchr(inner, '[', span) && !std::memchr(inner, '"', span) &&
-          !std::memchr(inner, '\'', span)) {
-        position = int32_t(close - p) + 1;
-        block.assign(inner, span);
-        return;
-      }
+    const char* const end = p + n;
+    const char* const q = NextBlockCharacter(inner, end);
+    if (q != end && *q == ']') {
+      position = int32_t(q - p) + 1;
+      block.assign(inner, size_t(q - inner));
+      return;
     }
   }
   bool inSingle = false, inDouble = false, found = false;
   int32_t depth = 0;
-  // Most characters are none of the four that matter and pass at once.
-  static constexpr auto kMatters = [] {
-    std::array<bool, 256> m{};
-    m['"'] = m['\''] = m['['] = m[']'] = true;
-    return m;
-  }();
   // Walked in a local: the callers' positions may live anywhere, and a store per character
   // through them would cost more than the walk.
   int32_t i = start < 1 ? 1 : start, first = start;
@@ -612,6 +636,14 @@ Variant TfrParser::Evaluate(const AnsiString& expression) {
 Variant TfrParser::EvalPostfix(const AnsiString& s) {
   std::unique_ptr<TProgram> scratch;
   return Run(Program(s, false, scratch));
+}
+
+void TfrParser::Evaluate(const TProgram& program, Variant& value) {
+  double result;
+  if (program.arithmetic && nesting_ < MaxNesting && program.RunArithmetic(result))
+    value = result;
+  else
+    value = Run(program);
 }
 
 Variant TfrParser::Run(const TProgram& program) {

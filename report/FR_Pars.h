@@ -96,8 +96,9 @@ class TfrParser {
   struct TProgram;
   const TProgram* KeptProgram(const AnsiString& expression);
   static uint64_t ProgramsEpoch();
-  // What Evaluate gives for the expression of those steps.
-  Variant Evaluate(const TProgram& program) { return Run(program); }
+  // Sets value to what Evaluate gives for the expression of those steps (left as it was when
+  // that raises); a plain number is stored in place.
+  void Evaluate(const TProgram& program, Variant& value);
 
  private:
   struct TProgramCache;

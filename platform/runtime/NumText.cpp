@@ -264,6 +264,36 @@ bool SpecialText(const TFloatRec& r, std::string& out) {
   return false;
 }
 
+// Writes the general form of the digits 0.D x 10^E (len of them, no trailing zeros) at p and
+// returns the end: at most a sign, 18 digits, a separator, "0.000" before them or "E-4951" after.
+char* GeneralLayout(char* p, const char* digits, int len, int E, bool negative, int precision, int expDigits,
+                    char separator) {
+  if (negative) *p++ = '-';
+  if (E > std::clamp(precision, 1, 18) || E < -3) {
+    *p++ = digits[0];
+    if (len > 1) {
+      *p++ = separator;
+      p = std::copy(digits + 1, digits + len, p);
+    }
+    *p++ = 'E';
+    const std::string exponent = ExponentText(E - 1, std::clamp(expDigits, 0, 4), false);
+    return std::copy(exponent.begin(), exponent.end(), p);
+  }
+  if (E <= 0) {
+    *p++ = '0';
+    *p++ = separator;
+    p = std::fill_n(p, -E, '0');
+    return std::copy(digits, digits + len, p);
+  }
+  if (len <= E) {
+    p = std::copy(digits, digits + len, p);
+    return std::fill_n(p, E - len, '0');
+  }
+  p = std::copy(digits, digits + E, p);
+  *p++ = separator;
+  return std::copy(digits + E, digits + len, p);
+}
+
 std::string GeneralText(long double value, int precision, int expDigits, const TFormatSettings& fs) {
   TFloatRec r;
   FloatToDecimal(r, value, precision, 9999);
@@ -271,34 +301,35 @@ std::string GeneralText(long double value, int precision, int expDigits, const T
   if (SpecialText(r, special)) return special;
   const int len = static_cast<int>(std::strlen(r.Digits));
   if (len == 0) return "0";
-  // At most a sign, 18 digits, a separator, "0.000" before them or "E-4951" after them.
   char out[48];
-  char* p = out;
-  if (r.Negative) *p++ = '-';
-  const int E = r.Exponent;
-  if (E > std::clamp(precision, 1, 18) || E < -3) {
-    *p++ = r.Digits[0];
-    if (len > 1) {
-      *p++ = fs.DecimalSeparator;
-      p = std::copy(r.Digits + 1, r.Digits + len, p);
-    }
-    *p++ = 'E';
-    const std::string exponent = ExponentText(E - 1, std::clamp(expDigits, 0, 4), false);
-    p = std::copy(exponent.begin(), exponent.end(), p);
-  } else if (E <= 0) {
-    *p++ = '0';
-    *p++ = fs.DecimalSeparator;
-    p = std::fill_n(p, -E, '0');
-    p = std::copy(r.Digits, r.Digits + len, p);
-  } else if (len <= E) {
-    p = std::copy(r.Digits, r.Digits + len, p);
-    p = std::fill_n(p, E - len, '0');
+  return std::string(out, GeneralLayout(out, r.Digits, len, r.Exponent, r.Negative, precision, expDigits,
+                                        fs.DecimalSeparator));
+}
+
+// The significant digits of a double from 1E-7 to below 1E15 (no trailing zeros) when a decimal
+// of at most 15 digits reads back as it, and its exponent E (value = 0.D x 10^E); 0 otherwise.
+// Such a decimal is the value rounded to 15 digits: decimals of 15 digits lie more than two units
+// of the last binary place apart in this range, and both lie within one unit of the value.
+int NumTextFewDigits(double a, char* digits, int& E) {
+  static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  if (!(a >= 1e-7 && a < 1e15)) return 0;
+  // Digits before the point, 10^(E-1) <= a < 10^E, as a guess below 1: a wrong one costs only
+  // the check.
+  int before = 1;
+  if (a >= 1) {
+    while (a >= kPow10[before]) ++before;
   } else {
-    p = std::copy(r.Digits, r.Digits + E, p);
-    *p++ = fs.DecimalSeparator;
-    p = std::copy(r.Digits + E, r.Digits + len, p);
+    before = 0;
+    while (before > -7 && a * kPow10[1 - before] < 1) --before;
   }
-  return std::string(out, p);
+  const int scale = 15 - before;  // 0 to 22: every power exact, so the quotient below is exact-rounded
+  const auto n = static_cast<int64_t>(a * kPow10[scale] + 0.5);
+  if (n >= 1000000000000000 || static_cast<double>(n) / kPow10[scale] != a) return 0;
+  int len = static_cast<int>(std::to_chars(digits, digits + 23, n).ptr - digits);
+  E = len - scale;
+  while (len > 1 && digits[len - 1] == '0') --len;
+  return len;
 }
 
 std::string ExponentFormText(long double value, int precision, int expDigits, const TFormatSettings& fs) {
@@ -397,15 +428,39 @@ std::string FloatText(long double value, TFloatFormat format, int precision, int
 
 }  // namespace
 
-AnsiString FloatToStr(long double value, const TFormatSettings& fs) {
-  // A whole number below 10^15 is its integer digits: report values are whole more often than
-  // not, and this spares them the digit record.
-  if (std::fabs(value) < 1e15L && value == std::trunc(value)) {
-    char buffer[24];
-    return AnsiString(buffer, std::to_chars(buffer, buffer + sizeof buffer, static_cast<int64_t>(value)).ptr);
+namespace {
+
+// Report values and readings are doubles, most of them whole or of a few digits: these take
+// shorter roads that end where the general form does.  Writes the text to out (48 characters)
+// and returns its length; 0 for any other value.
+int ShortFloatText(double d, char separator, char* out) {
+  if (std::fabs(d) < 1e15) {  // a whole number is its integer digits
+    const auto whole = static_cast<int64_t>(d);
+    if (static_cast<double>(whole) == d) return static_cast<int>(std::to_chars(out, out + 48, whole).ptr - out);
   }
+  char digits[24];
+  int E = 0;
+  const int len = NumTextFewDigits(std::fabs(d), digits, E);
+  if (len == 0) return 0;
+  return static_cast<int>(GeneralLayout(out, digits, len, E, d < 0, 15, 0, separator) - out);
+}
+
+}  // namespace
+
+AnsiString FloatToStr(long double value, const TFormatSettings& fs) {
+  char out[48];
+  const double d = static_cast<double>(value);
+  if (static_cast<long double>(d) == value)
+    if (const int length = ShortFloatText(d, fs.DecimalSeparator, out)) return AnsiString(out, size_t(length));
   return GeneralText(value, 15, 0, fs);
 }
+
+AnsiString DoubleToStr(double value, const TFormatSettings& fs) {
+  char out[48];
+  if (const int length = ShortFloatText(value, fs.DecimalSeparator, out)) return AnsiString(out, size_t(length));
+  return GeneralText(value, 15, 0, fs);
+}
+
 AnsiString FloatToStr(long double value) { return FloatToStr(value, FormatSettings); }
 
 AnsiString FloatToStrF(long double value, TFloatFormat format, int32_t precision, int32_t digits,

@@ -39,6 +39,18 @@ enum TFloatFormat { ffGeneral, ffExponent, ffFixed, ffNumber, ffCurrency };
 // "NAN", "INF", "-INF"; negative zero is "0".
 AnsiString FloatToStr(long double value);
 AnsiString FloatToStr(long double value, const TFormatSettings& fs);
+// The same for a double argument, which then is not handed over as an extended value (a store
+// and reload the processor cannot forward, on every value a report or a reading writes).  Only a
+// double picks these; every other argument converts to the forms above as before.
+AnsiString DoubleToStr(double value, const TFormatSettings& fs);
+template <std::same_as<double> T>
+AnsiString FloatToStr(T value) {
+  return DoubleToStr(value, FormatSettings);
+}
+template <std::same_as<double> T>
+AnsiString FloatToStr(T value, const TFormatSettings& fs) {
+  return DoubleToStr(value, fs);
+}
 // Digit limits: `precision` is taken to 1-18 significant digits, `digits` to 0-18 decimals and
 // 0-4 exponent digits; more never shows more of the value.
 // ffGeneral: as above with `precision` digits, exponent of at least `digits` digits, no "+".

@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
@@ -401,12 +402,23 @@ TEST_P(NumTextTest, StrictTextToFloat) {
     EXPECT_EQ(FloatToStr(StrToFloat(FloatToStr(x))), FloatToStr(x));
 }
 
-// Whole numbers take a shorter road to their text; it must end where the general format does.
-TEST(NumText, WholeNumbersWriteAsTheGeneralFormat) {
-  std::vector<long double> values = {0.0L, -0.0L, 1, 7, 10, 100, 0.5L, 2.5L, 1e14L + 0.5L};
-  for (const long double edge : {999999999999999.0L, 1e15L, 1e15L - 1, 1e16L, 123456789012345.0L,
-                                 4503599627370496.0L, 9007199254740993.0L})
-    values.push_back(edge);
+// Whole numbers and doubles of at most 15 digits take shorter roads to their text; each must end
+// where the general format's exact rounding does, by either separator.
+TEST(NumText, FloatToStrEndsWhereTheGeneralFormatDoes) {
+  constexpr double kMin = std::numeric_limits<double>::min(), kMax = std::numeric_limits<double>::max();
+  std::vector<long double> values = {
+      0.0L, -0.0L, 1, 7, 10, 100, 0.5L, 2.5L, 8.5L, 0.125L, 1e14L + 0.5L, 0.1 + 0.2, 0.1 + 0.2 + 0.3 + 0.4,
+      0.1, 0.1L, 1.0 / 3, 2.0 / 3, 12.345, 29.999, 0.0001, 0.00009999999999999999, 0.00012345, 1e-5,
+      // 10^15: the whole numbers' road ends below it; just above it the exponent form starts
+      999999999999999.0L, 1e15L, 1e15L - 1, 1e15L + 1, 999999999999999.9, 999999999999999.4, 1e16L,
+      123456789012345.0L, 4503599627370496.0L, 9007199254740993.0L, 1e15L + 0.5L,
+      // ties at the 15th digit round away from zero, where the shortest digits would not decide
+      1000000000000005.0, 100000000000000.5, 0.5000000000000005, 1.000000000000005, 2.000000000000025,
+      // the normal range's ends and beyond: a unit of the last place is a large part of a
+      // subnormal, so its shortest digits are no guide
+      kMin, std::nextafter(kMin, 1.0), std::nextafter(kMin, 0.0), 5e-324, 1e-310, 2.5e-320, kMax,
+      std::nextafter(kMax, 0.0), 1e300, 1.5e20, 6.02e23, 1e22, 1e23, 1e-300,
+      std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
   for (size_t i = 0, n = values.size(); i < n; ++i) values.push_back(-values[i]);
   std::mt19937_64 random(28);
   for (int i = 0; i < 20000; ++i) {
@@ -414,8 +426,33 @@ TEST(NumText, WholeNumbersWriteAsTheGeneralFormat) {
     const long double whole = std::trunc(std::ldexp(double(random() >> 11), -53) * std::pow(10.0L, digits));
     values.push_back(random() % 2 ? whole : -whole);
     values.push_back(double(values.back()));  // the same as a double
+    // readings of a few decimals, of 14 to 17 significant digits, and any bit pattern
+    const int64_t units = int64_t(random() % 100000000);
+    values.push_back(double(units) / std::pow(10.0, int(random() % 9)));
+    values.push_back(std::ldexp(1.0 + double(random() >> 11) / 9007199254740992.0, int(random() % 200) - 100));
+    double bits;
+    const uint64_t pattern = random();
+    std::memcpy(&bits, &pattern, sizeof bits);
+    values.push_back(bits);
+    // halves and quarters of large odd numbers: exact ties at the 15th digit and near them
+    const auto odd = int64_t(random() % 9000000000000000 + 1000000000000000) | 1;
+    values.push_back(std::ldexp(double(odd), -int(random() % 3) - 1));
   }
-  for (const long double v : values) EXPECT_EQ(FloatToStr(v), FloatToStrF(v, ffGeneral, 15, 0)) << double(v);
+  const TFormatSettings comma = [] {
+    TFormatSettings fs = FormatSettings;
+    fs.DecimalSeparator = ',';
+    return fs;
+  }();
+  for (const long double v : values) {
+    EXPECT_EQ(FloatToStr(v), FloatToStrF(v, ffGeneral, 15, 0)) << double(v);
+    EXPECT_EQ(FloatToStr(v, comma), FloatToStrF(v, ffGeneral, 15, 0, comma)) << double(v);
+    // a double argument takes its own form
+    const double d = double(v);
+    if (d == v || std::isnan(d)) {
+      EXPECT_EQ(FloatToStr(d), FloatToStrF(v, ffGeneral, 15, 0)) << d;
+      EXPECT_EQ(FloatToStr(d, comma), FloatToStrF(v, ffGeneral, 15, 0, comma)) << d;
+    }
+  }
 }
 
 TEST(NumText, ExtendedAndLocaleIndependentConversions) {

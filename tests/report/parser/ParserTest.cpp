@@ -322,6 +322,22 @@ TEST(ReportTokenReaders, ReadersStopWhereTheyShould) {
   EXPECT_EQ(p, 20);
 }
 
+// A block read from its "[" is scanned many characters at a time: it must end where the
+// character-by-character walk (the same text read from before the "[") ends it, wherever the first
+// quote or bracket falls, inside or past the first sixteen characters.
+TEST(ReportTokenReaders, BlocksFromTheirBracketEndWhereTheWalkEndsThem) {
+  for (const char first : {']', '[', '"', '\''})
+    for (int32_t at = 0; at < 40; ++at) {
+      const AnsiString text = "x[" + AnsiString(size_t(at), 'a') + first + "b]c'd]e\"]f";
+      int32_t walkStart = 1, walkEnd = 0, start = 2, end = 0;
+      const AnsiString walked = ReadBracketBlock(text, walkStart, walkEnd);
+      ASSERT_EQ(walkStart, 2) << text;
+      EXPECT_EQ(ReadBracketBlock(text, start, end), walked) << text;
+      EXPECT_EQ(start, 2) << text;
+      EXPECT_EQ(end, walkEnd) << text;
+    }
+}
+
 TEST(ReportVariables, NamesAreUniqueAndCaseInsensitive) {
   TfrVariables v;
   v.SetValueOf("Total", 1);
