@@ -840,7 +840,8 @@ TComThread::TComThread(TCustomComPort* AComPort) : TThread(true), FComPort(AComP
   FStopEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
   FTxWantedEvent = CreateEventA(nullptr, FALSE, FALSE, nullptr);
   Priority = tpNormal;
-  DWORD mask = EventsToMask(FComPort->FEvents);
+  FMask = EventsToMask(FComPort->FEvents);
+  DWORD mask = FMask;
   // On a pseudo-terminal every command written brings the event at once: waiting for one that
   // nothing handles would wake this thread at each write only to keep it for the next batch.
   if (FComPort->FSyncMethod == smThreadSync && (mask & EV_TXEMPTY) && !FComPort->FTxEmptyHandled.load()) {
@@ -889,7 +890,7 @@ void TComThread::Execute() {
     if (woken == WAIT_OBJECT_0 + 2) {
       // A handler for the transmitter-empty event is bound: the thread waits for it from now on.
       // The new mask ends the pending wait at once, unless events ended it just before.
-      SetCommMask(device, EventsToMask(FComPort->FEvents));
+      SetCommMask(device, FMask);
       FTxOwing = false;
       WaitForSingleObject(overlapped.hEvent, INFINITE);
       maskChanged = true;
@@ -900,7 +901,7 @@ void TComThread::Execute() {
     if (GetOverlappedResult(device, &overlapped, &unused, FALSE)) {
       // Events that came between such an early end and the change of mask were forgotten with
       // it: their batch looks for arrived bytes and line errors all the same.
-      if (maskChanged && mask != 0) mask |= EventsToMask(FComPort->FEvents) & (EV_RXCHAR | EV_ERR);
+      if (maskChanged && mask != 0) mask |= FMask & (EV_RXCHAR | EV_ERR);
       if (FComPort->FSyncMethod != smThreadSync) {
         FEvents = MaskToEvents(mask);
         DeliverEvents();

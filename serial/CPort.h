@@ -517,6 +517,8 @@ class TComThread : public TThread {
 
   TCustomComPort* FComPort;
   HANDLE FStopEvent;
+  // The events of the port's Events when the thread started.
+  DWORD FMask = 0;
   // Set by a write that found the transmitter-empty event handled while the thread waits without it.
   HANDLE FTxWantedEvent;
   std::atomic<bool> FTxOwing{false};
