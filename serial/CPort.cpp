@@ -598,9 +598,11 @@ int32_t TCustomComPort::Transfer(bool Write, const void* Data, int32_t Count) {
   auto op = std::make_unique<TPendingOp>();
   op->Write = Write;
   bool started = Count > 0;
+  const bool owed = started && Write && FEventThread && FEventThread->TxEmptyOwed();
   if (started) BeginOp(op.get(), Write, Data, Count);
   int32_t done = WaitForCompletion(op.get());
   op.reset();
+  if (owed) FEventThread->WriteEnded(FTxEmptyHandled.load());
   if (started && !Write) InputCount();
   return done;
 }
@@ -836,9 +838,23 @@ const TClassInfo& TComThread::ClassInfo() {
 
 TComThread::TComThread(TCustomComPort* AComPort) : TThread(true), FComPort(AComPort) {
   FStopEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  FTxWantedEvent = CreateEventA(nullptr, FALSE, FALSE, nullptr);
   Priority = tpNormal;
-  SetCommMask(FComPort->FHandle, EventsToMask(FComPort->FEvents));
+  FMask = EventsToMask(FComPort->FEvents);
+  DWORD mask = FMask;
+  // On a pseudo-terminal every command written brings the event at once: waiting for one that
+  // nothing handles would wake this thread at each write only to keep it for the next batch.
+  if (FComPort->FSyncMethod == smThreadSync && (mask & EV_TXEMPTY) && !FComPort->FTxEmptyHandled.load()) {
+    mask &= ~DWORD(EV_TXEMPTY);
+    FTxOwing = true;
+  }
+  SetCommMask(FComPort->FHandle, mask);
   Resume();
+}
+
+void TComThread::WriteEnded(bool Handled) {
+  FTxOwed = true;
+  if (Handled) SetEvent(FTxWantedEvent);
 }
 
 TComThread::~TComThread() {
@@ -851,6 +867,7 @@ TComThread::~TComThread() {
   WaitFor();
   // Owned here rather than by the thread procedure: a closed handle's number may be reused.
   CloseHandle(FStopEvent);
+  CloseHandle(FTxWantedEvent);
 }
 
 void TComThread::Execute() {
@@ -861,20 +878,36 @@ void TComThread::Execute() {
   // Once the device has failed the thread waits only for the stop event: a failed wait would
   // otherwise complete again at once, for ever.
   bool failed = false;
-  HANDLE handles[2] = {FStopEvent, overlapped.hEvent};
+  HANDLE handles[3] = {FStopEvent, overlapped.hEvent, FTxWantedEvent};
   for (;;) {
     if (!failed && !WaitCommEvent(device, &mask, &overlapped) && GetLastError() != ERROR_IO_PENDING) {
       FinishDelivery();
       Report(std::make_exception_ptr(EComPort(21, int32_t(GetLastError()))));
       failed = true;
     }
-    if (WaitForMultipleObjects(failed ? 1 : 2, handles, FALSE, INFINITE) != WAIT_OBJECT_0 + 1) break;
+    const DWORD woken = WaitForMultipleObjects(failed ? 1 : FTxOwing ? 3 : 2, handles, FALSE, INFINITE);
+    bool maskChanged = false;
+    if (woken == WAIT_OBJECT_0 + 2) {
+      // A handler for the transmitter-empty event is bound: the thread waits for it from now on.
+      // The new mask ends the pending wait at once, unless events ended it just before.
+      SetCommMask(device, FMask);
+      FTxOwing = false;
+      WaitForSingleObject(overlapped.hEvent, INFINITE);
+      maskChanged = true;
+    } else if (woken != WAIT_OBJECT_0 + 1) {
+      break;
+    }
     DWORD unused;
     if (GetOverlappedResult(device, &overlapped, &unused, FALSE)) {
+      // Events that came between such an early end and the change of mask were forgotten with
+      // it: their batch looks for arrived bytes and line errors all the same.
+      if (maskChanged && mask != 0) mask |= FMask & (EV_RXCHAR | EV_ERR);
       if (FComPort->FSyncMethod != smThreadSync) {
         FEvents = MaskToEvents(mask);
         DeliverEvents();
       } else {
+        // Owed by a write made while the thread did not wait for it.
+        if (FTxOwed.exchange(false)) mask |= EV_TXEMPTY;
         if (!FComPort->FTxEmptyHandled.load()) {
           // On a pseudo-terminal every command written brings one: a hand-over each for nothing.
           FHeldMask |= mask & EV_TXEMPTY;

@@ -26,6 +26,9 @@
 // - Under smThreadSync a transmitter-empty event that nothing handles (no OnTxEmpty when the last
 //   write began, and a port class that keeps the base hook) wakes no UI thread by itself: it joins
 //   the next batch the line brings, so a handler assigned after that write still hears of it.
+//   While nothing handled it when the port opened, the event thread does not even wait for it:
+//   each write owes one instead, and the first write that finds it handled has the thread wait
+//   for it from then on and hand the owed one over at once.
 #pragma once
 
 #include <array>
@@ -494,6 +497,12 @@ class TComThread : public TThread {
 
   // Whether a delivery's handlers are running (under smThreadSync and smNone).
   bool InHandler() const { return FInHandler; }
+  // Whether the thread waits without the transmitter-empty event (see the thread contract); read
+  // before a write begins.
+  bool TxEmptyOwed() const { return FTxOwing.load(); }
+  // A write that began while TxEmptyOwed ended: it owes the event, and a handler that it found
+  // bound (Handled) has the thread wait for the event from now on.
+  void WriteEnded(bool Handled);
 
  protected:
   void Execute() override;
@@ -508,6 +517,13 @@ class TComThread : public TThread {
 
   TCustomComPort* FComPort;
   HANDLE FStopEvent;
+  // The events of the port's Events when the thread started.
+  DWORD FMask = 0;
+  // Set by a write that found the transmitter-empty event handled while the thread waits without it.
+  HANDLE FTxWantedEvent;
+  std::atomic<bool> FTxOwing{false};
+  // A write ended while the thread waited without the transmitter-empty event.
+  std::atomic<bool> FTxOwed{false};
   TComEvents FEvents;
   // smThreadSync: the system's event bits not yet taken by the UI thread, and whether it has
   // taken the queued batch (it sets the flag before it takes the bits, so bits added while the

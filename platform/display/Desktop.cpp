@@ -580,9 +580,19 @@ bool TDesktopDisplay::PumpEvents() {
   if (!started_) return false;
   // The caller looks at its queue next: what woke us is seen there.
   woken_ = false;
-  if (const uint64_t since = SDL_GetTicks64() - lastPumpMs_; since >= kBusyPumpMs) {
-    pollfd fd{connectionFd_, POLLIN, 0};
-    if (since >= kQuietPumpMs || !ConnectionSettled() || poll(&fd, 1, 0) != 0) PumpConnection();
+  const uint64_t now = SDL_GetTicks64();
+  if (const uint64_t since = now - lastPumpMs_; since >= kBusyPumpMs) {
+    // A settled connection that a poll found quiet within the busy pace (most often the sleep
+    // this thread just woke from, at every serial delivery) is not looked at again.
+    if (since >= kQuietPumpMs || !ConnectionSettled()) {
+      PumpConnection();
+    } else if (now - lastQuietMs_ >= kBusyPumpMs) {
+      pollfd fd{connectionFd_, POLLIN, 0};
+      if (poll(&fd, 1, 0) != 0)
+        PumpConnection();
+      else
+        lastQuietMs_ = now;
+    }
   }
   HandleQueued();
   SendPresents(false);
@@ -625,7 +635,8 @@ bool TDesktopDisplay::WaitEvents(int timeoutMs) {
     if (connectionFd_ >= 0 && wakeFd_ >= 0) {
       pollfd fds[2] = {{connectionFd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
       sleeping_ = kPolling;
-      if (!woken_.load() && poll(fds, 2, timeoutMs) == 0 && paced) pacedOut_ = true;
+      const int ready = woken_.load() ? -1 : poll(fds, 2, timeoutMs);
+      if (ready == 0 && paced) pacedOut_ = true;
       sleeping_ = kAwake;
       if (fds[1].revents & POLLIN) {
         uint64_t count;
@@ -634,6 +645,8 @@ bool TDesktopDisplay::WaitEvents(int timeoutMs) {
       if (fds[0].revents) {
         PumpConnection();
         HandleQueued();
+      } else if (ready >= 0) {
+        lastQuietMs_ = SDL_GetTicks64();
       }
     } else {
       // No connection to watch (no window yet, or not X11): SDL waits, and Wake pushes an event.

@@ -81,6 +81,8 @@ class TDesktopDisplay : public TDisplayDriver {
   int wakeFd_ = -1;
   int connectionFd_ = -1;
   uint64_t lastPumpMs_ = 0;
+  // When a poll last found the connection with nothing to read (the sleep's own poll counts).
+  uint64_t lastQuietMs_ = 0;
   // The library's next request number after the last taking in (0: unknown).
   unsigned long pumpedRequest_ = 0;
   // The last sleep skipped taking in and ended at the busy pace (see WaitEvents).

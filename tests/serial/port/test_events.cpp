@@ -4,7 +4,10 @@
 #include <time.h>
 
 #include <atomic>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
+#include <string>
 
 #include "platform/os/comm/Comm.h"
 #include "platform/os/comm/PtyPair.h"
@@ -330,6 +333,53 @@ TEST(TransmitterEmpty, NothingHandlesItTheUiThreadSleepsAndTheNextBatchCarriesIt
     port.Close();
   }
   SetMainThreadWakeup(nullptr);
+}
+
+// Sleeps that the other threads of the process woke from so far (the event thread's, here).
+long OtherThreadsSleeps() {
+  long sum = 0;
+  const std::string self = std::to_string(CurrentThreadID());
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    if (task.path().filename() == self) continue;
+    std::ifstream status(task.path() / "status");
+    for (std::string line; std::getline(status, line);)
+      if (line.rfind("voluntary_ctxt_switches:", 0) == 0) sum += std::stol(line.substr(24));
+  }
+  return sum;
+}
+
+// While nothing handles the transmitter-empty event the event thread does not even wake for it;
+// a handler bound while the port is open hears of the first write that finds it at once, without
+// waiting for a batch from the line, and of every write after it.
+TEST(TransmitterEmpty, UnhandledWritesWakeNoThreadAndAHandlerBoundLaterHearsOfTheNextWrite) {
+  TFakeScope fake;
+  TComPort port(nullptr);
+  port.SetPort(fake.Name());
+  port.SetEvents({evRxChar, evTxEmpty});
+  port.Open();
+  Sleep(50);
+  const long before = OtherThreadsSleeps();
+  for (int i = 0; i < 20; ++i) {
+    port.WriteStr("MEAS:VOLT?\n");
+    Sleep(2);
+  }
+  EXPECT_LT(OtherThreadsSleeps() - before, 5) << "20 writes";
+  EXPECT_EQ(fake->TakeOutput().size(), 20 * 11u);
+
+  TEventLog log(port);
+  port.WriteStr("x");
+  ASSERT_TRUE(PumpUntil([&] { return !log.Only({"TxEmpty"}).empty(); }));
+  PumpUntil([] { return false; }, 50);
+  EXPECT_EQ(log.Take(), (std::vector<std::string>{"TxEmpty"}));
+  for (int i = 0; i < 3; ++i) {
+    port.WriteStr("y");
+    EXPECT_TRUE(PumpUntil([&] { return !log.Only({"TxEmpty"}).empty(); })) << "write " << i;
+    log.Take();
+  }
+  // Bytes still arrive as before.
+  fake->PushInput("1.5\n");
+  ASSERT_TRUE(PumpUntil([&] { return log.Received() == 4; }));
+  port.Close();
 }
 
 }  // namespace

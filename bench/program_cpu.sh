@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# The program's share of a core while it polls the simulator, and its CPU per 100 reply bytes.
+#
+#   bench/program_cpu.sh [BUILD_DIR] [SECONDS]      (default build/release, 60 s)
+#
+# Starts the simulator and the program as scripts/run.sh does (desktop driver, under xvfb-run),
+# both on cores 6,7 (CORES) holding the benchmark cores' lock, lets the program start for 8 s,
+# then reads the program's processor time (utime + stime from /proc/<pid>/stat) and the simulator's written
+# bytes (/proc/<pid>/io wchar, its replies) over SECONDS.  The reply rate follows the program's
+# turnaround and the machine's load, so CPU per 100 reply bytes is the figure that compares.
+# With PROFILE_CMD set (for example "perf stat -e context-switches -p"), that command is also run
+# on the program's pid over the same window, its output on standard error.
+set -euo pipefail
+build=$(cd "${1:-build/release}" && pwd)
+seconds=${2:-60}
+cores=${CORES:-6,7}
+work=$(mktemp -d)
+trap 'kill ${sim_pid:-} ${app_pid:-} 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$work"' EXIT
+
+measure() {
+  taskset -c "$cores" "$build/tools/instrument-sim" --model-table "$build/app/PowerType.dat" \
+    --link-file "$work/device" </dev/null >/dev/null 9>&- &
+  sim_pid=$!
+  for _ in $(seq 50); do [ -s "$work/device" ] && break; sleep 0.1; done
+  [ -s "$work/device" ] || { echo "program_cpu: the simulator did not start" >&2; exit 1; }
+  PL_PORT_MAP="COM1=$(cat "$work/device")" PL_DISPLAY=desktop \
+    xvfb-run -a -s "-screen 0 1024x768x24" \
+    sh -c 'echo $$ >"$1"; exec taskset -c "$2" "$3"' sh "$work/app.pid" "$cores" "$build/app/powersupply" \
+    >/dev/null 2>&1 9>&- &
+  local xvfb=$!
+  sleep 8
+  app_pid=$(cat "$work/app.pid")
+  local hz cpu0 cpu1 w0 w1
+  hz=$(getconf CLK_TCK)
+  cpu0=$(awk '{print $14 + $15}' "/proc/$app_pid/stat")
+  w0=$(awk '/^wchar/ {print $2}' "/proc/$sim_pid/io")
+  if [ -n "${PROFILE_CMD:-}" ]; then
+    # shellcheck disable=SC2086
+    timeout -s INT "$seconds" $PROFILE_CMD "$app_pid" >&2 || true
+  else
+    sleep "$seconds"
+  fi
+  cpu1=$(awk '{print $14 + $15}' "/proc/$app_pid/stat")
+  w1=$(awk '/^wchar/ {print $2}' "/proc/$sim_pid/io")
+  kill "$app_pid" 2>/dev/null || true
+  wait "$xvfb" 2>/dev/null || true
+  awk -v c="$((cpu1 - cpu0))" -v hz="$hz" -v s="$seconds" -v b="$((w1 - w0))" 'BEGIN {
+    ms = c * 1000 / hz
+    printf "core %.1f %%  reply bytes/s %.0f  CPU per 100 reply bytes %.2f ms\n", ms / 10 / s, b / s, b ? ms * 100 / b : 0
+  }'
+}
+
+exec 9>>/tmp/bench-cores.lock
+flock 9
+measure
