@@ -1,7 +1,9 @@
 // The records of views in report definitions and prepared pages, and their XML form.
 //
 // Sections: helpers / view / memo / picture and line / sub-report / band.
+#include <cstring>
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/data/DB.h"
@@ -58,7 +60,11 @@ uint8_t KindOfGraphic(TGraphic* Graphic) {
 // ============================================================================ view
 
 void TfrView::ReadFromStream(TStream* Stream) { frReadViewPart(this, Stream); }
-void TfrView::WriteToStream(TStream* Stream) { frWriteViewPart(this, Stream); }
+void TfrView::WriteToStream(TStream* Stream) {
+  TfrRecordWriter record(Stream);
+  frWriteViewPart(this, record);
+  record.Flush();
+}
 
 // The opening of the view's element; each class appends its own attributes and the converter
 // closes it.
@@ -134,23 +140,35 @@ void TfrMemoView::ReadFromStream(TStream* Stream) {
   if (!prepared && StreamVersion == 21) Flags |= flWordWrap;
 }
 
-void TfrMemoView::WriteToStream(TStream* Stream) {
-  TfrStretcheable::WriteToStream(Stream);
-  TfrRecordWriter record(Stream);
-  record.PutStr(Font->GetName());
-  record.Put<int32_t>(Font->GetSize());
-  record.Put<uint16_t>(uint16_t(FontStyleToStored(Font->GetStyle())));
-  record.Put<int32_t>(int32_t(Font->GetColor()));
-  record.Put<int32_t>(Alignment);
-  record.Put<uint16_t>(uint16_t(Font->GetCharset()));
-  if (RecordMode != 1) {
-    record.Put<uint16_t>(Highlight.FontStyle);
-    record.Put<int32_t>(int32_t(Highlight.FontColor));
-    record.Put<int32_t>(int32_t(Highlight.FillColor));
-    record.PutStr(HighlightCondition);
+namespace {
+
+void WriteMemoRecord(TfrView* View, TfrRecordWriter& record) {
+  auto* memo = static_cast<TfrMemoView*>(View);
+  frWriteViewPart(memo, record);
+  TFont* font = memo->Font;
+  // The face name as the font keeps it, without a string made of it.
+  const char* face = font->LogFont().lfFaceName;
+  record.PutStr(face, strnlen(face, LF_FACESIZE));
+  record.Put<int32_t>(font->GetSize());
+  record.Put<uint16_t>(uint16_t(FontStyleToStored(font->GetStyle())));
+  record.Put<int32_t>(int32_t(font->GetColor()));
+  record.Put<int32_t>(memo->Alignment);
+  record.Put<uint16_t>(uint16_t(font->GetCharset()));
+  if (memo->RecordMode != 1) {
+    record.Put<uint16_t>(memo->Highlight.FontStyle);
+    record.Put<int32_t>(int32_t(memo->Highlight.FontColor));
+    record.Put<int32_t>(int32_t(memo->Highlight.FillColor));
+    record.PutStr(memo->HighlightCondition);
   }
-  record.Put<int32_t>(LineSpacing);
-  record.Put<int32_t>(CharSpacing);
+  record.Put<int32_t>(memo->LineSpacing);
+  record.Put<int32_t>(memo->CharSpacing);
+}
+
+}  // namespace
+
+void TfrMemoView::WriteToStream(TStream* Stream) {
+  TfrRecordWriter record(Stream);
+  WriteMemoRecord(this, record);
   record.Flush();
 }
 
@@ -266,9 +284,17 @@ void TfrSubReportView::ReadFromStream(TStream* Stream) {
   SubPageIndex = StreamReadValue<int32_t>(Stream);
 }
 
+namespace {
+void WriteSubReportRecord(TfrView* View, TfrRecordWriter& record) {
+  frWriteViewPart(View, record);
+  record.Put<int32_t>(static_cast<TfrSubReportView*>(View)->SubPageIndex);
+}
+}  // namespace
+
 void TfrSubReportView::WriteToStream(TStream* Stream) {
-  TfrView::WriteToStream(Stream);
-  StreamWriteValue<int32_t>(Stream, SubPageIndex);
+  TfrRecordWriter record(Stream);
+  WriteSubReportRecord(this, record);
+  record.Flush();
 }
 
 void TfrSubReportView::WriteXml(TStream* Stream) {
@@ -293,17 +319,35 @@ void TfrBandView::ReadFromStream(TStream* Stream) {
   if (RecordLevel(this) > 20) StreamReadStr(Stream, Master);
 }
 
+namespace {
+
+void WriteBandRecord(TfrView* View, TfrRecordWriter& record) {
+  auto* band = static_cast<TfrBandView*>(View);
+  band->RecordVersion[1] = 1;
+  frWriteViewPart(band, record);
+  record.PutStr(band->ChildBand);
+  record.Put<int32_t>(band->Columns);
+  record.Put<int32_t>(band->ColumnWidth);
+  record.Put<int32_t>(band->ColumnGap);
+  record.Put<int32_t>(band->NewColumnAfter);
+  record.PutStr(band->Master);
+}
+
+}  // namespace
+
 void TfrBandView::WriteToStream(TStream* Stream) {
-  RecordVersion[1] = 1;
-  TfrView::WriteToStream(Stream);
   TfrRecordWriter record(Stream);
-  record.PutStr(ChildBand);
-  record.Put<int32_t>(Columns);
-  record.Put<int32_t>(ColumnWidth);
-  record.Put<int32_t>(ColumnGap);
-  record.Put<int32_t>(NewColumnAfter);
-  record.PutStr(Master);
+  WriteBandRecord(this, record);
   record.Flush();
+}
+
+TfrOwnRecordWriter frOwnRecordWriter(TfrView* View) {
+  const std::type_info& type = typeid(*View);
+  if (type == typeid(TfrMemoView)) return WriteMemoRecord;
+  if (type == typeid(TfrBandView)) return WriteBandRecord;
+  if (type == typeid(TfrLineView)) return frWriteViewPart;
+  if (type == typeid(TfrSubReportView)) return WriteSubReportRecord;
+  return nullptr;
 }
 
 namespace {

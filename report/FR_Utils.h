@@ -100,6 +100,9 @@ class TfrFieldBlock {
 class TfrRecordWriter {
  public:
   explicit TfrRecordWriter(TStream* stream) : stream_(stream) {}
+  // Gathers in storage once a record outgrows the buffer in place (at once when storage is
+  // larger): a writer of many records keeps its block from one use to the next.
+  TfrRecordWriter(TStream* stream, AnsiString& storage);
   TfrRecordWriter(const TfrRecordWriter&) = delete;
   TfrRecordWriter& operator=(const TfrRecordWriter&) = delete;
 
@@ -108,30 +111,43 @@ class TfrRecordWriter {
     static_assert(std::is_trivially_copyable_v<T>);
     Append(&value, sizeof value);
   }
-  void PutStr(const AnsiString& text);
+  void PutStr(const AnsiString& text) { PutStr(text.data(), text.size()); }
+  void PutStr(const char* text, size_t length) {
+    PutBytes(text, length);
+    Put<uint8_t>(0);
+  }
   // The 16-bit length and the bytes, no terminator.
-  void PutBytes(const AnsiString& text);
+  void PutBytes(const AnsiString& text) { PutBytes(text.data(), text.size()); }
+  void PutBytes(const char* text, size_t length) {
+    if (length > size_t(MaxStreamStrLength)) TooLong();
+    Put<uint16_t>(uint16_t(length));
+    Append(text, length);
+  }
   // nullptr stands for an empty list.
   void PutMemo(TStrings* list);
+  // The bytes gathered since the last Flush.
+  size_t Size() const { return size_; }
+  // Overwrites a 32-bit field gathered at offset (a placeholder whose value is known later).
+  void Patch(size_t offset, int32_t value) { std::memcpy(data_ + offset, &value, sizeof value); }
   // Writes what was gathered and starts again.
   void Flush();
 
  private:
   void Append(const void* bytes, size_t count) {
-    if (spilled_.empty() && size_ + count <= sizeof small_) {
-      std::memcpy(small_ + size_, bytes, count);
-      size_ += count;
-    } else {
-      Spill(bytes, count);
-    }
+    if (count > capacity_ - size_) Grow(count);
+    std::memcpy(data_ + size_, bytes, count);
+    size_ += count;
   }
-  // Moves what was gathered to the heap once a record outgrows the buffer in place.
-  void Spill(const void* bytes, size_t count);
+  // Moves what was gathered to a larger block on the heap.
+  void Grow(size_t count);
+  [[noreturn]] static void TooLong();
 
   TStream* stream_;
   char small_[512];
-  size_t size_ = 0;
+  char* data_ = small_;
+  size_t size_ = 0, capacity_ = sizeof small_;
   AnsiString spilled_;
+  AnsiString* storage_ = &spilled_;
 };
 
 void StreamWriteStr(TStream* stream, const AnsiString& text);
