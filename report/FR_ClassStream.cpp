@@ -112,7 +112,11 @@ void TfrMemoView::ReadFromStream(TStream* Stream) {
     StreamReadStr(Stream, fontName);
   else
     ReadFileString(Stream, fontName);
-  Font->SetName(fontName);
+  // Most memos keep the face they were made with; naming it again would change nothing.
+  const char* face = Font->LogFont().lfFaceName;
+  const bool same = fontName.size() < size_t(LF_FACESIZE) && face[fontName.size()] == '\0' &&
+                    std::memcmp(face, fontName.data(), fontName.size()) == 0;
+  if (!same) Font->SetName(fontName);
   TfrFieldBlock block;
   block.ReadFrom(Stream, prepared ? 16 : 26);
   // The font keeps its height: a size whose height would not fit 32 bits cannot have been

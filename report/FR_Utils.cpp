@@ -48,13 +48,6 @@ TfrDirectReading::TfrDirectReading(TStream* stream) : saved_(frDirectStream) {
     frDirectStream = static_cast<TCustomMemoryStream*>(stream);
 }
 
-void TfrFieldBlock::ReadFrom(TStream* stream, int32_t count) {
-  if (count < 0 || count > Capacity) Overflow();
-  StreamReadBytes(stream, bytes_, count);
-  size_ = count;
-  pos_ = 0;
-}
-
 void TfrFieldBlock::Overflow() { throw EInvalidOperation("Record field block overflow"); }
 
 namespace {
@@ -152,6 +145,11 @@ void StreamWriteStr(TStream* stream, const AnsiString& text) {
 
 void StreamReadStr(TStream* stream, AnsiString& text) {
   const uint16_t n = StreamReadWord16(stream);
+  if (stream == frDirectStream) {
+    // Checked before text changes.
+    ReadBytesAndMark(stream, n, text);
+    return;
+  }
   AnsiString read;
   ReadBytesAndMark(stream, n, read);
   text = std::move(read);
@@ -202,12 +200,6 @@ void StreamReadMemoOld(TStream* stream, TStrings* list) {
       line += char(b);
     }
   }
-}
-
-uint16_t StreamReadWord16(TStream* stream) {
-  uint8_t b[2];
-  StreamReadBytes(stream, b, 2);
-  return uint16_t(b[0] | (b[1] << 8));
 }
 
 void StreamWriteWord16(TStream* stream, uint16_t value) {

@@ -51,14 +51,20 @@ class TfrDirectReading {
  private:
   TCustomMemoryStream* saved_;
 };
+// The next count bytes of the stream being read when it is lent and holds them (then passed
+// over), else nullptr.
+inline const unsigned char* StreamTakeDirect(TStream* stream, int32_t count) {
+  if (stream != frDirectStream || count > frDirectStream->Remaining()) return nullptr;
+  const unsigned char* bytes = frDirectStream->Current();
+  frDirectStream->Skip(count);
+  return bytes;
+}
 // Count bytes, or the stream's error when it ends first (with ReadBuffer's effect on the stream).
 inline void StreamReadBytes(TStream* stream, void* buffer, int32_t count) {
-  if (stream == frDirectStream && count <= frDirectStream->Remaining()) {
-    std::memcpy(buffer, frDirectStream->Current(), size_t(count));
-    frDirectStream->Skip(count);
-    return;
-  }
-  stream->ReadBuffer(buffer, count);
+  if (const unsigned char* bytes = StreamTakeDirect(stream, count))
+    std::memcpy(buffer, bytes, size_t(count));
+  else
+    stream->ReadBuffer(buffer, count);
 }
 
 // Fixed-width fields of a record gathered into one write, or taken from one read, in the order
@@ -79,18 +85,29 @@ class TfrFieldBlock {
     static_assert(std::is_trivially_copyable_v<T>);
     T value{};
     if (pos_ + int32_t(sizeof value) > size_) Overflow();
-    std::memcpy(&value, bytes_ + pos_, sizeof value);
+    std::memcpy(&value, data_ + pos_, sizeof value);
     pos_ += int32_t(sizeof value);
     return value;
   }
   // Writes what was put and starts again.
   void WriteTo(TStream* stream);
-  // Reads count bytes (raising EReadError when the stream ends first) for Get.
-  void ReadFrom(TStream* stream, int32_t count);
+  // Reads count bytes (raising EReadError when the stream ends first) for Get; from a lent
+  // stream they are taken where they lie.
+  void ReadFrom(TStream* stream, int32_t count) {
+    if (count < 0 || count > Capacity) Overflow();
+    data_ = StreamTakeDirect(stream, count);
+    if (data_ == nullptr) {
+      stream->ReadBuffer(bytes_, count);
+      data_ = bytes_;
+    }
+    size_ = count;
+    pos_ = 0;
+  }
 
  private:
   [[noreturn]] static void Overflow();
   uint8_t bytes_[Capacity];
+  const uint8_t* data_ = bytes_;
   int32_t size_ = 0, pos_ = 0;
 };
 
@@ -165,7 +182,10 @@ template <class T>
 T StreamReadValue(TStream* stream) {
   static_assert(std::is_trivially_copyable_v<T>);
   T value{};
-  StreamReadBytes(stream, &value, int32_t(sizeof value));
+  if (const unsigned char* bytes = StreamTakeDirect(stream, int32_t(sizeof value)))
+    std::memcpy(&value, bytes, sizeof value);
+  else
+    stream->ReadBuffer(&value, int32_t(sizeof value));
   return value;
 }
 template <class T>
@@ -173,7 +193,7 @@ void StreamWriteValue(TStream* stream, T value) {
   static_assert(std::is_trivially_copyable_v<T>);
   stream->WriteBuffer(&value, int32_t(sizeof value));
 }
-uint16_t StreamReadWord16(TStream* stream);
+inline uint16_t StreamReadWord16(TStream* stream) { return StreamReadValue<uint16_t>(stream); }
 void StreamWriteWord16(TStream* stream, uint16_t value);
 void StreamWriteInt32(TStream* stream, int32_t value);
 
