@@ -202,22 +202,25 @@ void frWriteViewPart(TfrView* View, TfrRecordWriter& record) {
   const bool prepared = View->RecordMode == 1;
   View->RecordVersion[0] = 2;
   record.PutStr(View->Name);
-  record.Put(View->RecordVersion[0]);
-  record.Put(View->RecordVersion[1]);
-  record.Put<int32_t>(View->Left);
-  record.Put<int32_t>(View->Top);
-  record.Put<int32_t>(View->Width);
-  record.Put<int32_t>(View->Height);
-  record.Put<uint16_t>(View->Flags);
-  record.Put<uint16_t>(View->FrameTyp);
-  record.Put<int32_t>(StoredFrameWidth(View->FrameWidth));
-  record.Put<int32_t>(int32_t(View->FrameColor));
-  record.Put<uint16_t>(View->FrameStyle);
-  record.Put<int32_t>(int32_t(View->FillColor));
+  TfrFieldBlock block;
+  block.Put(View->RecordVersion[0]);
+  block.Put(View->RecordVersion[1]);
+  block.Put<int32_t>(View->Left);
+  block.Put<int32_t>(View->Top);
+  block.Put<int32_t>(View->Width);
+  block.Put<int32_t>(View->Height);
+  block.Put<uint16_t>(View->Flags);
+  block.Put<uint16_t>(View->FrameTyp);
+  block.Put<int32_t>(StoredFrameWidth(View->FrameWidth));
+  block.Put<int32_t>(int32_t(View->FrameColor));
+  block.Put<uint16_t>(View->FrameStyle);
+  block.Put<int32_t>(int32_t(View->FillColor));
   if (prepared) {
+    record.PutBlock(block);
     record.PutMemo(View->ExpandedMemo.Made());
   } else {
-    record.Put<int32_t>(View->FormatCode);
+    block.Put<int32_t>(View->FormatCode);
+    record.PutBlock(block);
     record.PutStr(View->FormatText);
     record.PutMemo(View->Memo.Made());
     record.PutMemo(View->Script.Made());
@@ -225,9 +228,11 @@ void frWriteViewPart(TfrView* View, TfrRecordWriter& record) {
   }
   record.Put<uint16_t>(View->Restrictions);
   record.PutStr(View->Tag);
-  record.Put<int32_t>(View->GapX);
-  record.Put<int32_t>(View->GapY);
-  record.Put<uint8_t>(View->BandAlign);
+  TfrFieldBlock tail;
+  tail.Put<int32_t>(View->GapX);
+  tail.Put<int32_t>(View->GapY);
+  tail.Put<uint8_t>(View->BandAlign);
+  record.PutBlock(tail);
 }
 
 // ============================================================================ page record

@@ -153,19 +153,23 @@ void WriteMemoRecord(TfrView* View, TfrRecordWriter& record) {
   // The face name as the font keeps it, without a string made of it.
   const char* face = font->LogFont().lfFaceName;
   record.PutStr(face, strnlen(face, LF_FACESIZE));
-  record.Put<int32_t>(font->GetSize());
-  record.Put<uint16_t>(uint16_t(FontStyleToStored(font->GetStyle())));
-  record.Put<int32_t>(int32_t(font->GetColor()));
-  record.Put<int32_t>(memo->Alignment);
-  record.Put<uint16_t>(uint16_t(font->GetCharset()));
+  TfrFieldBlock block;
+  block.Put<int32_t>(font->GetSize());
+  block.Put<uint16_t>(uint16_t(FontStyleToStored(font->GetStyle())));
+  block.Put<int32_t>(int32_t(font->GetColor()));
+  block.Put<int32_t>(memo->Alignment);
+  block.Put<uint16_t>(uint16_t(font->GetCharset()));
   if (memo->RecordMode != 1) {
-    record.Put<uint16_t>(memo->Highlight.FontStyle);
-    record.Put<int32_t>(int32_t(memo->Highlight.FontColor));
-    record.Put<int32_t>(int32_t(memo->Highlight.FillColor));
+    block.Put<uint16_t>(memo->Highlight.FontStyle);
+    block.Put<int32_t>(int32_t(memo->Highlight.FontColor));
+    block.Put<int32_t>(int32_t(memo->Highlight.FillColor));
+    record.PutBlock(block);
     record.PutStr(memo->HighlightCondition);
+    block = TfrFieldBlock();
   }
-  record.Put<int32_t>(memo->LineSpacing);
-  record.Put<int32_t>(memo->CharSpacing);
+  block.Put<int32_t>(memo->LineSpacing);
+  block.Put<int32_t>(memo->CharSpacing);
+  record.PutBlock(block);
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ class TfrDirectReading {
 };
 // The next count bytes of the stream being read when it is lent and holds them (then passed
 // over), else nullptr.
-inline const unsigned char* StreamTakeDirect(TStream* stream, int32_t count) {
+[[gnu::always_inline]] inline const unsigned char* StreamTakeDirect(TStream* stream, int32_t count) {
   if (stream != frDirectStream || count > frDirectStream->Remaining()) return nullptr;
   const unsigned char* bytes = frDirectStream->Current();
   frDirectStream->Skip(count);
@@ -91,6 +91,8 @@ class TfrFieldBlock {
   }
   // Writes what was put and starts again.
   void WriteTo(TStream* stream);
+  const uint8_t* Bytes() const { return bytes_; }
+  int32_t Size() const { return size_; }
   // Reads count bytes (raising EReadError when the stream ends first) for Get; from a lent
   // stream they are taken where they lie.
   void ReadFrom(TStream* stream, int32_t count) {
@@ -142,6 +144,8 @@ class TfrRecordWriter {
   }
   // nullptr stands for an empty list.
   void PutMemo(TStrings* list);
+  // The fields put into block, in one step.
+  void PutBlock(const TfrFieldBlock& block) { Append(block.Bytes(), size_t(block.Size())); }
   // The bytes gathered since the last Flush.
   size_t Size() const { return size_; }
   // Overwrites a 32-bit field gathered at offset (a placeholder whose value is known later).
@@ -179,7 +183,7 @@ void StreamReadStrOld(TStream* stream, AnsiString& text);
 void StreamReadMemoOld(TStream* stream, TStrings* list);
 // One little-endian field of a record, raising the stream's error when the stream ends first.
 template <class T>
-T StreamReadValue(TStream* stream) {
+[[gnu::always_inline]] inline T StreamReadValue(TStream* stream) {
   static_assert(std::is_trivially_copyable_v<T>);
   T value{};
   if (const unsigned char* bytes = StreamTakeDirect(stream, int32_t(sizeof value)))
