@@ -382,6 +382,7 @@ void TfrPages::LoadFromStream(TStream* Stream, TfrDataDictionary* Dictionary) {
     ~TNamesInUse() { generatedNames = nullptr; }
   } namesInUse(&names);
   const int64_t size = Stream->Size();
+  bool madeByName = false;  // a view of a class made by name was read
   UseDefaultPrinterRead = StreamReadValue<int16_t>(Stream);
   TwoPassRead = StreamReadValue<int16_t>(Stream);
   ReadFileString(Stream, PrinterNameRead);
@@ -463,6 +464,7 @@ void TfrPages::LoadFromStream(TStream* Stream, TfrDataDictionary* Dictionary) {
     // The engine's own classes take their name as it stands; a class made by name may do more
     // with it.
     if (view && type == frot::Other) {
+      madeByName = true;
       try {
         view->SetProperty("Name", Variant(view->Name));
       } catch (const Exception&) {
@@ -474,8 +476,11 @@ void TfrPages::LoadFromStream(TStream* Stream, TfrDataDictionary* Dictionary) {
     }
   }
   if (BuildError) throw EClassNotFound(ErrorText);
-  for (TfrPage* p : pages_)
-    for (int32_t i = 0; i < p->Objects->Count(); ++i) static_cast<TfrView*>(p->Objects->Get(i))->AfterLoad();
+  // The engine's own views do nothing after loading: only a class made by name makes the pass
+  // over every view (and then in page order, as it would run for all).
+  if (madeByName)
+    for (TfrPage* p : pages_)
+      for (int32_t i = 0; i < p->Objects->Count(); ++i) static_cast<TfrView*>(p->Objects->Get(i))->AfterLoad();
 }
 
 void TfrPages::SaveToStream(TStream* Stream, TfrDataDictionary* Dictionary) {

@@ -114,8 +114,8 @@ void TfrMemoView::ReadFromStream(TStream* Stream) {
     ReadFileString(Stream, fontName);
   // Most memos keep the face they were made with; naming it again would change nothing.
   const char* face = Font->LogFont().lfFaceName;
-  const bool same = fontName.size() < size_t(LF_FACESIZE) && face[fontName.size()] == '\0' &&
-                    std::memcmp(face, fontName.data(), fontName.size()) == 0;
+  bool same = fontName.size() < size_t(LF_FACESIZE) && face[fontName.size()] == '\0';
+  for (size_t i = 0; same && i < fontName.size(); ++i) same = face[i] == fontName[i];
   if (!same) Font->SetName(fontName);
   TfrFieldBlock block;
   block.ReadFrom(Stream, prepared ? 16 : 26);
