@@ -107,8 +107,9 @@ namespace {
 // Views by size, in steps of 16 bytes up to the largest pooled size; each size has slabs of
 // blocks, and each block starts with a word naming its slab.  A slab that empties is handed back
 // once its size has more empty slabs than slabs in use, so a definition read again finds the
-// room the last one left, and memory goes back when the views are gone.  Under the address
-// sanitizer views come from the general heap, so that it still sees every block on its own.
+// room the last one left, and memory goes back when the views are gone.  UI thread only, as the
+// rest of the engine.  Under the address sanitizer views come from the general heap, so that it
+// still sees every block on its own.
 constexpr size_t PoolStep = 16;
 constexpr size_t PoolLargest = 2048;
 constexpr size_t SlabTarget = 64 * 1024;
