@@ -122,7 +122,8 @@ struct TViewSlab {
   TViewSlab* prev = nullptr;  // in the owner's list of slabs with room
   TViewSlab* next = nullptr;
   void* freed = nullptr;  // blocks given back, linked through their first word
-  char* fresh = nullptr;  // blocks never handed out start here
+  char* begin = nullptr;
+  char* fresh = nullptr;  // blocks not handed out since the slab was last empty start here
   char* end = nullptr;
   size_t live = 0;
   bool listed = false;
@@ -171,8 +172,8 @@ void* TakeBlock(TViewSizeClass& sizes) {
     const size_t head = (sizeof(TViewSlab) + BlockHeader - 1) / BlockHeader * BlockHeader;
     char* bytes = static_cast<char*>(::operator new(head + count * sizes.blockBytes));
     slab = new (bytes) TViewSlab{&sizes};
-    slab->fresh = bytes + head;
-    slab->end = slab->fresh + count * sizes.blockBytes;
+    slab->begin = slab->fresh = bytes + head;
+    slab->end = slab->begin + count * sizes.blockBytes;
     sizes.List(slab);
     ++sizes.emptySlabs;
   }
@@ -208,7 +209,11 @@ void GiveBlock(void* view) {
     --sizes.emptySlabs;
     slab->~TViewSlab();
     ::operator delete(slab);
+    return;
   }
+  // Handed out again from its start, in address order, without reading the freed blocks' links.
+  slab->freed = nullptr;
+  slab->fresh = slab->begin;
 }
 
 }  // namespace
