@@ -165,11 +165,13 @@ void WriteMemoRecord(TfrView* View, TfrRecordWriter& record) {
     block.Put<int32_t>(int32_t(memo->Highlight.FillColor));
     record.PutBlock(block);
     record.PutStr(memo->HighlightCondition);
-    block = TfrFieldBlock();
+  } else {
+    record.PutBlock(block);
   }
-  block.Put<int32_t>(memo->LineSpacing);
-  block.Put<int32_t>(memo->CharSpacing);
-  record.PutBlock(block);
+  TfrFieldBlock spacing;
+  spacing.Put<int32_t>(memo->LineSpacing);
+  spacing.Put<int32_t>(memo->CharSpacing);
+  record.PutBlock(spacing);
 }
 
 }  // namespace

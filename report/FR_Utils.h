@@ -73,6 +73,10 @@ inline void StreamReadBytes(TStream* stream, void* buffer, int32_t count) {
 class TfrFieldBlock {
  public:
   static constexpr int32_t Capacity = 64;
+  TfrFieldBlock() = default;
+  // What was read may lie in the block itself: a copy would point into the original.
+  TfrFieldBlock(const TfrFieldBlock&) = delete;
+  TfrFieldBlock& operator=(const TfrFieldBlock&) = delete;
   template <class T>
   void Put(T value) {
     static_assert(std::is_trivially_copyable_v<T>);
