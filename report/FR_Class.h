@@ -263,6 +263,10 @@ class TfrView : public TfrObject {
  public:
   TfrView();
   ~TfrView() override;
+  // Views are made and freed by the thousand with every definition read: they come from blocks
+  // of their own size kept in slabs (FR_ClassObjects.cpp), not from the general heap.
+  static void* operator new(size_t Size);
+  static void operator delete(void* Block, size_t Size);
 
   // Geometry saved by ScaleGeometry and put back by RestoreGeometry.
   int32_t SavedLeft = 0, SavedTop = 0, SavedWidth = 0, SavedHeight = 0;

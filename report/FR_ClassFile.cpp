@@ -39,12 +39,11 @@ void WriteInfoStr(TStream* s, const AnsiString& text) {
   if (!text.empty()) s->WriteBuffer(text.data(), int32_t(text.size()));
 }
 
-// An end offset written as a placeholder at at, patched once the record is complete; the bytes
-// of s go to offset base of the definition.
-void EndPatch(TStream* s, int64_t at, int64_t base = 0) {
+// An end offset written as a placeholder at at, patched once the record is complete.
+void EndPatch(TStream* s, int64_t at) {
   const int64_t end = s->Position();
   s->SetPosition(at);
-  StreamWriteValue<int32_t>(s, int32_t(base + end));
+  StreamWriteValue<int32_t>(s, int32_t(end));
   // Back to where the record ended, not to the stream's end: the stream may hold older bytes.
   s->SetPosition(end);
 }
@@ -199,27 +198,29 @@ void frReadViewPart(TfrView* View, TStream* Stream) {
   }
 }
 
-void frWriteViewPart(TfrView* View, TStream* Stream) {
+void frWriteViewPart(TfrView* View, TfrRecordWriter& record) {
   const bool prepared = View->RecordMode == 1;
   View->RecordVersion[0] = 2;
-  TfrRecordWriter record(Stream);
   record.PutStr(View->Name);
-  record.Put(View->RecordVersion[0]);
-  record.Put(View->RecordVersion[1]);
-  record.Put<int32_t>(View->Left);
-  record.Put<int32_t>(View->Top);
-  record.Put<int32_t>(View->Width);
-  record.Put<int32_t>(View->Height);
-  record.Put<uint16_t>(View->Flags);
-  record.Put<uint16_t>(View->FrameTyp);
-  record.Put<int32_t>(StoredFrameWidth(View->FrameWidth));
-  record.Put<int32_t>(int32_t(View->FrameColor));
-  record.Put<uint16_t>(View->FrameStyle);
-  record.Put<int32_t>(int32_t(View->FillColor));
+  TfrFieldBlock block;
+  block.Put(View->RecordVersion[0]);
+  block.Put(View->RecordVersion[1]);
+  block.Put<int32_t>(View->Left);
+  block.Put<int32_t>(View->Top);
+  block.Put<int32_t>(View->Width);
+  block.Put<int32_t>(View->Height);
+  block.Put<uint16_t>(View->Flags);
+  block.Put<uint16_t>(View->FrameTyp);
+  block.Put<int32_t>(StoredFrameWidth(View->FrameWidth));
+  block.Put<int32_t>(int32_t(View->FrameColor));
+  block.Put<uint16_t>(View->FrameStyle);
+  block.Put<int32_t>(int32_t(View->FillColor));
   if (prepared) {
+    record.PutBlock(block);
     record.PutMemo(View->ExpandedMemo.Made());
   } else {
-    record.Put<int32_t>(View->FormatCode);
+    block.Put<int32_t>(View->FormatCode);
+    record.PutBlock(block);
     record.PutStr(View->FormatText);
     record.PutMemo(View->Memo.Made());
     record.PutMemo(View->Script.Made());
@@ -227,10 +228,11 @@ void frWriteViewPart(TfrView* View, TStream* Stream) {
   }
   record.Put<uint16_t>(View->Restrictions);
   record.PutStr(View->Tag);
-  record.Put<int32_t>(View->GapX);
-  record.Put<int32_t>(View->GapY);
-  record.Put<uint8_t>(View->BandAlign);
-  record.Flush();
+  TfrFieldBlock tail;
+  tail.Put<int32_t>(View->GapX);
+  tail.Put<int32_t>(View->GapY);
+  tail.Put<uint8_t>(View->BandAlign);
+  record.PutBlock(tail);
 }
 
 // ============================================================================ page record
@@ -380,6 +382,7 @@ void TfrPages::LoadFromStream(TStream* Stream, TfrDataDictionary* Dictionary) {
     ~TNamesInUse() { generatedNames = nullptr; }
   } namesInUse(&names);
   const int64_t size = Stream->Size();
+  bool madeByName = false;  // a view of a class made by name was read
   UseDefaultPrinterRead = StreamReadValue<int16_t>(Stream);
   TwoPassRead = StreamReadValue<int16_t>(Stream);
   ReadFileString(Stream, PrinterNameRead);
@@ -461,6 +464,7 @@ void TfrPages::LoadFromStream(TStream* Stream, TfrDataDictionary* Dictionary) {
     // The engine's own classes take their name as it stands; a class made by name may do more
     // with it.
     if (view && type == frot::Other) {
+      madeByName = true;
       try {
         view->SetProperty("Name", Variant(view->Name));
       } catch (const Exception&) {
@@ -472,8 +476,11 @@ void TfrPages::LoadFromStream(TStream* Stream, TfrDataDictionary* Dictionary) {
     }
   }
   if (BuildError) throw EClassNotFound(ErrorText);
-  for (TfrPage* p : pages_)
-    for (int32_t i = 0; i < p->Objects->Count(); ++i) static_cast<TfrView*>(p->Objects->Get(i))->AfterLoad();
+  // The engine's own views do nothing after loading: only a class made by name makes the pass
+  // over every view (and then in page order, as it would run for all).
+  if (madeByName)
+    for (TfrPage* p : pages_)
+      for (int32_t i = 0; i < p->Objects->Count(); ++i) static_cast<TfrView*>(p->Objects->Get(i))->AfterLoad();
 }
 
 void TfrPages::SaveToStream(TStream* Stream, TfrDataDictionary* Dictionary) {
@@ -485,44 +492,44 @@ void TfrPages::SaveToStream(TStream* Stream, TfrDataDictionary* Dictionary) {
     StreamWriteValue<uint8_t>(Stream, 255);
     p->WriteToStream(Stream);
   }
-  // The records of the engine's own views are gathered in memory and handed over in one write;
-  // any other class is written straight to Stream, since its record may store positions of its
-  // own (a picture stores where its image ends).
-  TMemoryStream& records = records_;
-  records.SetSize(0);
+  // The records of the engine's own views are gathered in memory and handed over in one write,
+  // their end offsets patched in place; any other class is written straight to Stream, since its
+  // record may store positions of its own (a picture stores where its image ends).
+  TfrRecordWriter records(Stream, records_);
   int64_t recordsAt = Stream->Position();  // where the gathered bytes go in Stream
-  auto handOver = [&] {
-    if (records.Size() > 0) Stream->WriteBuffer(records.Memory(), int32_t(records.Size()));
-    records.SetSize(0);
-    recordsAt = Stream->Position();
-  };
   for (size_t i = 0; i < pages_.size(); ++i) {
     // One byte addresses the page: the first 256 pages only can hold objects.
     if (i > 255 && pages_[i]->Objects->Count() > 0) throw EWriteError(frUnsupportedFormat);
     TfrPage* p = pages_[i];
     for (int32_t k = 0; k < p->Objects->Count(); ++k) {
       auto* view = static_cast<TfrView*>(p->Objects->Get(k));
-      const std::type_info& type = typeid(*view);
-      const bool gathered = type == typeid(TfrMemoView) || type == typeid(TfrBandView) ||
-                            type == typeid(TfrLineView) || type == typeid(TfrSubReportView);
-      if (!gathered) handOver();
-      TStream* out = gathered ? static_cast<TStream*>(&records) : Stream;
-      // The type (and class name), the page byte, then the end offset as a placeholder.
-      TfrRecordWriter header(out);
-      header.Put<uint8_t>(view->ObjectType);
-      if (view->ObjectType == frot::Other) header.PutStr(view->ClassName());
-      header.Put<uint8_t>(uint8_t(i));
-      header.Put<int32_t>(0);
-      header.Flush();
-      const int64_t at = out->Position() - 4;
       view->RecordMode = 0;
-      view->WriteToStream(out);
-      EndPatch(out, at, gathered ? recordsAt : 0);
+      // The type (and class name), the page byte, then the end offset as a placeholder.
+      auto putHeader = [&](TfrRecordWriter& out) {
+        out.Put<uint8_t>(view->ObjectType);
+        if (view->ObjectType == frot::Other) out.PutStr(view->ClassName());
+        out.Put<uint8_t>(uint8_t(i));
+        out.Put<int32_t>(0);
+      };
+      if (const TfrOwnRecordWriter own = frOwnRecordWriter(view)) {
+        putHeader(records);
+        const size_t at = records.Size() - 4;
+        own(view, records);
+        records.Patch(at, int32_t(recordsAt + int64_t(records.Size())));
+        continue;
+      }
+      records.Flush();
+      TfrRecordWriter header(Stream);
+      putHeader(header);
+      header.Flush();
+      const int64_t at = Stream->Position() - 4;
+      view->WriteToStream(Stream);
+      EndPatch(Stream, at);
       // Records gathered after this one land behind it.
-      if (!gathered) recordsAt = Stream->Position();
+      recordsAt = Stream->Position();
     }
   }
-  handOver();
+  records.Flush();
   StreamWriteValue<uint8_t>(Stream, 254);
   Dictionary->SaveToStream(Stream);
   StreamWriteValue<uint8_t>(Stream, 252);

@@ -4,6 +4,8 @@
 //
 // Sections: TfrObject / view construction / property lists / properties / methods /
 // bracket expansion and names / printing / TfrStretcheable / TfrControl.
+#include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <string_view>
 
@@ -99,6 +101,136 @@ TfrPropRec* TfrObject::FindProperty(const AnsiString& Name) {
 }
 
 // ============================================================================ view construction
+
+namespace {
+
+// Views by size, in steps of 16 bytes up to the largest pooled size; each size has slabs of
+// blocks, and each block starts with a word naming its slab.  A slab that empties is handed back
+// once its size has more empty slabs than slabs in use, so a definition read again finds the
+// room the last one left, and memory goes back when the views are gone.  UI thread only, as the
+// rest of the engine.  Under the address sanitizer views come from the general heap, so that it
+// still sees every block on its own.
+constexpr size_t PoolStep = 16;
+constexpr size_t PoolLargest = 2048;
+constexpr size_t SlabTarget = 64 * 1024;
+constexpr size_t BlockHeader = alignof(std::max_align_t);
+
+struct TViewSizeClass;
+
+struct TViewSlab {
+  TViewSizeClass* owner;
+  TViewSlab* prev = nullptr;  // in the owner's list of slabs with room
+  TViewSlab* next = nullptr;
+  void* freed = nullptr;  // blocks given back, linked through their first word
+  char* begin = nullptr;
+  char* fresh = nullptr;  // blocks not handed out since the slab was last empty start here
+  char* end = nullptr;
+  size_t live = 0;
+  bool listed = false;
+};
+
+struct TViewSizeClass {
+  size_t blockBytes = 0;  // header included
+  TViewSlab* roomy = nullptr;
+  size_t slabsInUse = 0, emptySlabs = 0;
+
+  void List(TViewSlab* slab) {
+    slab->prev = nullptr;
+    slab->next = roomy;
+    if (roomy) roomy->prev = slab;
+    roomy = slab;
+    slab->listed = true;
+  }
+  void Unlist(TViewSlab* slab) {
+    if (slab->prev)
+      slab->prev->next = slab->next;
+    else
+      roomy = slab->next;
+    if (slab->next) slab->next->prev = slab->prev;
+    slab->listed = false;
+  }
+};
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool PoolViews = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool PoolViews = false;
+#else
+constexpr bool PoolViews = true;
+#endif
+#else
+constexpr bool PoolViews = true;
+#endif
+
+TViewSizeClass viewSizes[PoolLargest / PoolStep + 1];
+
+void* TakeBlock(TViewSizeClass& sizes) {
+  TViewSlab* slab = sizes.roomy;
+  if (slab == nullptr) {
+    const size_t count = std::max<size_t>(8, SlabTarget / sizes.blockBytes);
+    const size_t head = (sizeof(TViewSlab) + BlockHeader - 1) / BlockHeader * BlockHeader;
+    char* bytes = static_cast<char*>(::operator new(head + count * sizes.blockBytes));
+    slab = new (bytes) TViewSlab{&sizes};
+    slab->begin = slab->fresh = bytes + head;
+    slab->end = slab->begin + count * sizes.blockBytes;
+    sizes.List(slab);
+    ++sizes.emptySlabs;
+  }
+  char* block;
+  if (slab->freed) {
+    block = static_cast<char*>(slab->freed);
+    slab->freed = *reinterpret_cast<void**>(block);
+  } else {
+    block = slab->fresh;
+    slab->fresh += sizes.blockBytes;
+  }
+  if (slab->live++ == 0) {
+    --sizes.emptySlabs;
+    ++sizes.slabsInUse;
+  }
+  if (slab->freed == nullptr && slab->fresh == slab->end) sizes.Unlist(slab);
+  *reinterpret_cast<TViewSlab**>(block) = slab;
+  return block + BlockHeader;
+}
+
+void GiveBlock(void* view) {
+  char* block = static_cast<char*>(view) - BlockHeader;
+  TViewSlab* slab = *reinterpret_cast<TViewSlab**>(block);
+  TViewSizeClass& sizes = *slab->owner;
+  *reinterpret_cast<void**>(block) = slab->freed;
+  slab->freed = block;
+  if (!slab->listed) sizes.List(slab);
+  if (--slab->live > 0) return;
+  --sizes.slabsInUse;
+  ++sizes.emptySlabs;
+  if (sizes.emptySlabs > sizes.slabsInUse) {
+    sizes.Unlist(slab);
+    --sizes.emptySlabs;
+    slab->~TViewSlab();
+    ::operator delete(slab);
+    return;
+  }
+  // Handed out again from its start, in address order, without reading the freed blocks' links.
+  slab->freed = nullptr;
+  slab->fresh = slab->begin;
+}
+
+}  // namespace
+
+void* TfrView::operator new(size_t Size) {
+  if (!PoolViews || Size > PoolLargest) return ::operator new(Size);
+  TViewSizeClass& sizes = viewSizes[(Size + PoolStep - 1) / PoolStep];
+  if (sizes.blockBytes == 0) sizes.blockBytes = BlockHeader + (Size + PoolStep - 1) / PoolStep * PoolStep;
+  return TakeBlock(sizes);
+}
+
+void TfrView::operator delete(void* Block, size_t Size) {
+  if (!PoolViews || Size > PoolLargest)
+    ::operator delete(Block);
+  else
+    GiveBlock(Block);
+}
 
 TfrView::TfrView() {
   NamePrefix = "View";

@@ -31,6 +31,7 @@
 
 class TfrDataset;
 class TfrPageBuild;
+class TfrRecordWriter;
 
 // ============================================================================ engine-wide state
 
@@ -190,9 +191,9 @@ class TfrPages {
 
  private:
   std::vector<TfrPage*> pages_;
-  // The object records of the last save: kept, so the next save writes into memory already
-  // grown and hands its stream the records in one write.
-  TMemoryStream records_;
+  // The block the object records of the last save were gathered in: kept, so the next save
+  // gathers into memory already grown and hands its stream the records in one write.
+  AnsiString records_;
 };
 
 // ============================================================================ prepared pages
@@ -531,7 +532,12 @@ constexpr uint8_t frOldestVersion = 21;
 constexpr const char* frUnsupportedFormat = "Unsupported FRF format";
 // The base record every view begins with; view classes call them from their own records.
 void frReadViewPart(TfrView* View, TStream* Stream);
-void frWriteViewPart(TfrView* View, TStream* Stream);
+void frWriteViewPart(TfrView* View, TfrRecordWriter& Record);
+// What WriteToStream writes for a view whose class is exactly the engine's memo, band, line or
+// sub-report view, gathered into a record writer: the function for the view's class, nullptr
+// for any other class (which writes itself).
+using TfrOwnRecordWriter = void (*)(TfrView* View, TfrRecordWriter& Record);
+TfrOwnRecordWriter frOwnRecordWriter(TfrView* View);
 // Strings and lists in the form StreamVersion chooses.
 void ReadFileString(TStream* Stream, AnsiString& Text);
 void ReadFileMemo(TStream* Stream, TStrings* List);

@@ -1,7 +1,9 @@
 // The records of views in report definitions and prepared pages, and their XML form.
 //
 // Sections: helpers / view / memo / picture and line / sub-report / band.
+#include <cstring>
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/data/DB.h"
@@ -58,7 +60,11 @@ uint8_t KindOfGraphic(TGraphic* Graphic) {
 // ============================================================================ view
 
 void TfrView::ReadFromStream(TStream* Stream) { frReadViewPart(this, Stream); }
-void TfrView::WriteToStream(TStream* Stream) { frWriteViewPart(this, Stream); }
+void TfrView::WriteToStream(TStream* Stream) {
+  TfrRecordWriter record(Stream);
+  frWriteViewPart(this, record);
+  record.Flush();
+}
 
 // The opening of the view's element; each class appends its own attributes and the converter
 // closes it.
@@ -106,7 +112,11 @@ void TfrMemoView::ReadFromStream(TStream* Stream) {
     StreamReadStr(Stream, fontName);
   else
     ReadFileString(Stream, fontName);
-  Font->SetName(fontName);
+  // Most memos keep the face they were made with; naming it again would change nothing.
+  const char* face = Font->LogFont().lfFaceName;
+  bool same = fontName.size() < size_t(LF_FACESIZE) && face[fontName.size()] == '\0';
+  for (size_t i = 0; same && i < fontName.size(); ++i) same = face[i] == fontName[i];
+  if (!same) Font->SetName(fontName);
   TfrFieldBlock block;
   block.ReadFrom(Stream, prepared ? 16 : 26);
   // The font keeps its height: a size whose height would not fit 32 bits cannot have been
@@ -134,23 +144,41 @@ void TfrMemoView::ReadFromStream(TStream* Stream) {
   if (!prepared && StreamVersion == 21) Flags |= flWordWrap;
 }
 
-void TfrMemoView::WriteToStream(TStream* Stream) {
-  TfrStretcheable::WriteToStream(Stream);
-  TfrRecordWriter record(Stream);
-  record.PutStr(Font->GetName());
-  record.Put<int32_t>(Font->GetSize());
-  record.Put<uint16_t>(uint16_t(FontStyleToStored(Font->GetStyle())));
-  record.Put<int32_t>(int32_t(Font->GetColor()));
-  record.Put<int32_t>(Alignment);
-  record.Put<uint16_t>(uint16_t(Font->GetCharset()));
-  if (RecordMode != 1) {
-    record.Put<uint16_t>(Highlight.FontStyle);
-    record.Put<int32_t>(int32_t(Highlight.FontColor));
-    record.Put<int32_t>(int32_t(Highlight.FillColor));
-    record.PutStr(HighlightCondition);
+namespace {
+
+void WriteMemoRecord(TfrView* View, TfrRecordWriter& record) {
+  auto* memo = static_cast<TfrMemoView*>(View);
+  frWriteViewPart(memo, record);
+  TFont* font = memo->Font;
+  // The face name as the font keeps it, without a string made of it.
+  const char* face = font->LogFont().lfFaceName;
+  record.PutStr(face, strnlen(face, LF_FACESIZE));
+  TfrFieldBlock block;
+  block.Put<int32_t>(font->GetSize());
+  block.Put<uint16_t>(uint16_t(FontStyleToStored(font->GetStyle())));
+  block.Put<int32_t>(int32_t(font->GetColor()));
+  block.Put<int32_t>(memo->Alignment);
+  block.Put<uint16_t>(uint16_t(font->GetCharset()));
+  if (memo->RecordMode != 1) {
+    block.Put<uint16_t>(memo->Highlight.FontStyle);
+    block.Put<int32_t>(int32_t(memo->Highlight.FontColor));
+    block.Put<int32_t>(int32_t(memo->Highlight.FillColor));
+    record.PutBlock(block);
+    record.PutStr(memo->HighlightCondition);
+  } else {
+    record.PutBlock(block);
   }
-  record.Put<int32_t>(LineSpacing);
-  record.Put<int32_t>(CharSpacing);
+  TfrFieldBlock spacing;
+  spacing.Put<int32_t>(memo->LineSpacing);
+  spacing.Put<int32_t>(memo->CharSpacing);
+  record.PutBlock(spacing);
+}
+
+}  // namespace
+
+void TfrMemoView::WriteToStream(TStream* Stream) {
+  TfrRecordWriter record(Stream);
+  WriteMemoRecord(this, record);
   record.Flush();
 }
 
@@ -266,9 +294,17 @@ void TfrSubReportView::ReadFromStream(TStream* Stream) {
   SubPageIndex = StreamReadValue<int32_t>(Stream);
 }
 
+namespace {
+void WriteSubReportRecord(TfrView* View, TfrRecordWriter& record) {
+  frWriteViewPart(View, record);
+  record.Put<int32_t>(static_cast<TfrSubReportView*>(View)->SubPageIndex);
+}
+}  // namespace
+
 void TfrSubReportView::WriteToStream(TStream* Stream) {
-  TfrView::WriteToStream(Stream);
-  StreamWriteValue<int32_t>(Stream, SubPageIndex);
+  TfrRecordWriter record(Stream);
+  WriteSubReportRecord(this, record);
+  record.Flush();
 }
 
 void TfrSubReportView::WriteXml(TStream* Stream) {
@@ -293,17 +329,35 @@ void TfrBandView::ReadFromStream(TStream* Stream) {
   if (RecordLevel(this) > 20) StreamReadStr(Stream, Master);
 }
 
+namespace {
+
+void WriteBandRecord(TfrView* View, TfrRecordWriter& record) {
+  auto* band = static_cast<TfrBandView*>(View);
+  band->RecordVersion[1] = 1;
+  frWriteViewPart(band, record);
+  record.PutStr(band->ChildBand);
+  record.Put<int32_t>(band->Columns);
+  record.Put<int32_t>(band->ColumnWidth);
+  record.Put<int32_t>(band->ColumnGap);
+  record.Put<int32_t>(band->NewColumnAfter);
+  record.PutStr(band->Master);
+}
+
+}  // namespace
+
 void TfrBandView::WriteToStream(TStream* Stream) {
-  RecordVersion[1] = 1;
-  TfrView::WriteToStream(Stream);
   TfrRecordWriter record(Stream);
-  record.PutStr(ChildBand);
-  record.Put<int32_t>(Columns);
-  record.Put<int32_t>(ColumnWidth);
-  record.Put<int32_t>(ColumnGap);
-  record.Put<int32_t>(NewColumnAfter);
-  record.PutStr(Master);
+  WriteBandRecord(this, record);
   record.Flush();
+}
+
+TfrOwnRecordWriter frOwnRecordWriter(TfrView* View) {
+  const std::type_info& type = typeid(*View);
+  if (type == typeid(TfrMemoView)) return WriteMemoRecord;
+  if (type == typeid(TfrBandView)) return WriteBandRecord;
+  if (type == typeid(TfrLineView)) return frWriteViewPart;
+  if (type == typeid(TfrSubReportView)) return WriteSubReportRecord;
+  return nullptr;
 }
 
 namespace {

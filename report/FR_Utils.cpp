@@ -1,6 +1,7 @@
 // Sections: stream forms / font style / components and fields / strings / texts / controls / XML.
 #include "report/FR_Utils.h"
 
+#include <algorithm>
 #include <cmath>
 #include <typeinfo>
 
@@ -45,13 +46,6 @@ TfrDirectReading::TfrDirectReading(TStream* stream) : saved_(frDirectStream) {
   const std::type_info& type = typeid(*stream);
   if (type == typeid(TMemoryStream) || type == typeid(TStringStream) || type == typeid(TResourceStream))
     frDirectStream = static_cast<TCustomMemoryStream*>(stream);
-}
-
-void TfrFieldBlock::ReadFrom(TStream* stream, int32_t count) {
-  if (count < 0 || count > Capacity) Overflow();
-  StreamReadBytes(stream, bytes_, count);
-  size_ = count;
-  pos_ = 0;
 }
 
 void TfrFieldBlock::Overflow() { throw EInvalidOperation("Record field block overflow"); }
@@ -99,40 +93,47 @@ uint8_t ReadBytesAndMark(TStream* stream, int32_t length, AnsiString& text) {
 
 }  // namespace
 
-void TfrRecordWriter::Spill(const void* bytes, size_t count) {
-  if (spilled_.empty()) spilled_.assign(small_, size_);
-  spilled_.append(static_cast<const char*>(bytes), count);
+TfrRecordWriter::TfrRecordWriter(TStream* stream, AnsiString& storage) : stream_(stream), storage_(&storage) {
+  if (storage.size() > capacity_) {
+    data_ = storage.data();
+    capacity_ = storage.size();
+  }
 }
 
-void TfrRecordWriter::PutStr(const AnsiString& text) {
-  PutBytes(text);
-  Put<uint8_t>(0);
+void TfrRecordWriter::Grow(size_t count) {
+  // The storage is a block of bytes at its full size; size_ tells how much of it holds the record.
+  AnsiString& storage = *storage_;
+  const size_t wanted = std::max(capacity_ * 2, size_ + count);
+  if (data_ == small_) {
+    if (storage.size() < wanted) storage.resize(wanted);
+    std::memcpy(storage.data(), small_, size_);
+  } else {
+    storage.resize(wanted);
+  }
+  data_ = storage.data();
+  capacity_ = storage.size();
 }
 
-void TfrRecordWriter::PutBytes(const AnsiString& text) {
-  CheckLength(text.size());
-  Put<uint16_t>(uint16_t(text.size()));
-  Append(text.data(), text.size());
-}
+void TfrRecordWriter::TooLong() { throw EWriteError("Text longer than 65535 characters"); }
 
 void TfrRecordWriter::PutMemo(TStrings* list) {
   const int32_t n = list ? list->Count() : 0;
   CheckLength(size_t(n));
   Put<uint16_t>(uint16_t(n));
   if (n == 0) Put<uint8_t>(0);
+  // The engine's own lists give their lines without a copy each.
+  const auto* plain = list && typeid(*list) == typeid(TStringList) ? static_cast<TStringList*>(list) : nullptr;
   for (int32_t i = 0; i < n; ++i) {
-    PutBytes(list->Strings(i));
+    if (plain)
+      PutBytes(plain->StringRef(i));
+    else
+      PutBytes(list->Strings(i));
     Put<uint8_t>(i + 1 < n ? 13 : 0);
   }
 }
 
 void TfrRecordWriter::Flush() {
-  if (!spilled_.empty()) {
-    stream_->WriteBuffer(spilled_.data(), int32_t(spilled_.size()));
-    spilled_.clear();
-  } else if (size_ > 0) {
-    stream_->WriteBuffer(small_, int32_t(size_));
-  }
+  if (size_ > 0) stream_->WriteBuffer(data_, int32_t(size_));
   size_ = 0;
 }
 
@@ -144,6 +145,11 @@ void StreamWriteStr(TStream* stream, const AnsiString& text) {
 
 void StreamReadStr(TStream* stream, AnsiString& text) {
   const uint16_t n = StreamReadWord16(stream);
+  if (stream == frDirectStream) {
+    // Checked before text changes.
+    ReadBytesAndMark(stream, n, text);
+    return;
+  }
   AnsiString read;
   ReadBytesAndMark(stream, n, read);
   text = std::move(read);
@@ -194,12 +200,6 @@ void StreamReadMemoOld(TStream* stream, TStrings* list) {
       line += char(b);
     }
   }
-}
-
-uint16_t StreamReadWord16(TStream* stream) {
-  uint8_t b[2];
-  StreamReadBytes(stream, b, 2);
-  return uint16_t(b[0] | (b[1] << 8));
 }
 
 void StreamWriteWord16(TStream* stream, uint16_t value) {

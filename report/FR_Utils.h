@@ -51,14 +51,20 @@ class TfrDirectReading {
  private:
   TCustomMemoryStream* saved_;
 };
+// The next count bytes of the stream being read when it is lent and holds them (then passed
+// over), else nullptr.
+[[gnu::always_inline]] inline const unsigned char* StreamTakeDirect(TStream* stream, int32_t count) {
+  if (stream != frDirectStream || count > frDirectStream->Remaining()) return nullptr;
+  const unsigned char* bytes = frDirectStream->Current();
+  frDirectStream->Skip(count);
+  return bytes;
+}
 // Count bytes, or the stream's error when it ends first (with ReadBuffer's effect on the stream).
 inline void StreamReadBytes(TStream* stream, void* buffer, int32_t count) {
-  if (stream == frDirectStream && count <= frDirectStream->Remaining()) {
-    std::memcpy(buffer, frDirectStream->Current(), size_t(count));
-    frDirectStream->Skip(count);
-    return;
-  }
-  stream->ReadBuffer(buffer, count);
+  if (const unsigned char* bytes = StreamTakeDirect(stream, count))
+    std::memcpy(buffer, bytes, size_t(count));
+  else
+    stream->ReadBuffer(buffer, count);
 }
 
 // Fixed-width fields of a record gathered into one write, or taken from one read, in the order
@@ -67,6 +73,10 @@ inline void StreamReadBytes(TStream* stream, void* buffer, int32_t count) {
 class TfrFieldBlock {
  public:
   static constexpr int32_t Capacity = 64;
+  TfrFieldBlock() = default;
+  // What was read may lie in the block itself: a copy would point into the original.
+  TfrFieldBlock(const TfrFieldBlock&) = delete;
+  TfrFieldBlock& operator=(const TfrFieldBlock&) = delete;
   template <class T>
   void Put(T value) {
     static_assert(std::is_trivially_copyable_v<T>);
@@ -79,18 +89,31 @@ class TfrFieldBlock {
     static_assert(std::is_trivially_copyable_v<T>);
     T value{};
     if (pos_ + int32_t(sizeof value) > size_) Overflow();
-    std::memcpy(&value, bytes_ + pos_, sizeof value);
+    std::memcpy(&value, data_ + pos_, sizeof value);
     pos_ += int32_t(sizeof value);
     return value;
   }
   // Writes what was put and starts again.
   void WriteTo(TStream* stream);
-  // Reads count bytes (raising EReadError when the stream ends first) for Get.
-  void ReadFrom(TStream* stream, int32_t count);
+  const uint8_t* Bytes() const { return bytes_; }
+  int32_t Size() const { return size_; }
+  // Reads count bytes (raising EReadError when the stream ends first) for Get; from a lent
+  // stream they are taken where they lie.
+  void ReadFrom(TStream* stream, int32_t count) {
+    if (count < 0 || count > Capacity) Overflow();
+    data_ = StreamTakeDirect(stream, count);
+    if (data_ == nullptr) {
+      stream->ReadBuffer(bytes_, count);
+      data_ = bytes_;
+    }
+    size_ = count;
+    pos_ = 0;
+  }
 
  private:
   [[noreturn]] static void Overflow();
   uint8_t bytes_[Capacity];
+  const uint8_t* data_ = bytes_;
   int32_t size_ = 0, pos_ = 0;
 };
 
@@ -100,6 +123,9 @@ class TfrFieldBlock {
 class TfrRecordWriter {
  public:
   explicit TfrRecordWriter(TStream* stream) : stream_(stream) {}
+  // Gathers in storage once a record outgrows the buffer in place (at once when storage is
+  // larger): a writer of many records keeps its block from one use to the next.
+  TfrRecordWriter(TStream* stream, AnsiString& storage);
   TfrRecordWriter(const TfrRecordWriter&) = delete;
   TfrRecordWriter& operator=(const TfrRecordWriter&) = delete;
 
@@ -108,30 +134,45 @@ class TfrRecordWriter {
     static_assert(std::is_trivially_copyable_v<T>);
     Append(&value, sizeof value);
   }
-  void PutStr(const AnsiString& text);
+  void PutStr(const AnsiString& text) { PutStr(text.data(), text.size()); }
+  void PutStr(const char* text, size_t length) {
+    PutBytes(text, length);
+    Put<uint8_t>(0);
+  }
   // The 16-bit length and the bytes, no terminator.
-  void PutBytes(const AnsiString& text);
+  void PutBytes(const AnsiString& text) { PutBytes(text.data(), text.size()); }
+  void PutBytes(const char* text, size_t length) {
+    if (length > size_t(MaxStreamStrLength)) TooLong();
+    Put<uint16_t>(uint16_t(length));
+    Append(text, length);
+  }
   // nullptr stands for an empty list.
   void PutMemo(TStrings* list);
+  // The fields put into block, in one step.
+  void PutBlock(const TfrFieldBlock& block) { Append(block.Bytes(), size_t(block.Size())); }
+  // The bytes gathered since the last Flush.
+  size_t Size() const { return size_; }
+  // Overwrites a 32-bit field gathered at offset (a placeholder whose value is known later).
+  void Patch(size_t offset, int32_t value) { std::memcpy(data_ + offset, &value, sizeof value); }
   // Writes what was gathered and starts again.
   void Flush();
 
  private:
   void Append(const void* bytes, size_t count) {
-    if (spilled_.empty() && size_ + count <= sizeof small_) {
-      std::memcpy(small_ + size_, bytes, count);
-      size_ += count;
-    } else {
-      Spill(bytes, count);
-    }
+    if (count > capacity_ - size_) Grow(count);
+    std::memcpy(data_ + size_, bytes, count);
+    size_ += count;
   }
-  // Moves what was gathered to the heap once a record outgrows the buffer in place.
-  void Spill(const void* bytes, size_t count);
+  // Moves what was gathered to a larger block on the heap.
+  void Grow(size_t count);
+  [[noreturn]] static void TooLong();
 
   TStream* stream_;
   char small_[512];
-  size_t size_ = 0;
+  char* data_ = small_;
+  size_t size_ = 0, capacity_ = sizeof small_;
   AnsiString spilled_;
+  AnsiString* storage_ = &spilled_;
 };
 
 void StreamWriteStr(TStream* stream, const AnsiString& text);
@@ -146,10 +187,13 @@ void StreamReadStrOld(TStream* stream, AnsiString& text);
 void StreamReadMemoOld(TStream* stream, TStrings* list);
 // One little-endian field of a record, raising the stream's error when the stream ends first.
 template <class T>
-T StreamReadValue(TStream* stream) {
+[[gnu::always_inline]] inline T StreamReadValue(TStream* stream) {
   static_assert(std::is_trivially_copyable_v<T>);
   T value{};
-  StreamReadBytes(stream, &value, int32_t(sizeof value));
+  if (const unsigned char* bytes = StreamTakeDirect(stream, int32_t(sizeof value)))
+    std::memcpy(&value, bytes, sizeof value);
+  else
+    stream->ReadBuffer(&value, int32_t(sizeof value));
   return value;
 }
 template <class T>
@@ -157,7 +201,7 @@ void StreamWriteValue(TStream* stream, T value) {
   static_assert(std::is_trivially_copyable_v<T>);
   stream->WriteBuffer(&value, int32_t(sizeof value));
 }
-uint16_t StreamReadWord16(TStream* stream);
+inline uint16_t StreamReadWord16(TStream* stream) { return StreamReadValue<uint16_t>(stream); }
 void StreamWriteWord16(TStream* stream, uint16_t value);
 void StreamWriteInt32(TStream* stream, int32_t value);
 

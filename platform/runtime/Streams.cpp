@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 
@@ -206,8 +207,10 @@ int32_t TMemoryStream::Write(const void* Buffer, int32_t Count) {
     // Inside the block: neither its place nor its size changes.
     std::memcpy(buffer_.data() + position_, bytes, size_t(Count));
   } else {
-    // Many small writes append: the block grows by doubling, and only a gap is zero-filled.
-    if (size_t(end) > buffer_.capacity()) buffer_.reserve(std::max(size_t(end), buffer_.capacity() * 2));
+    // Many small writes append: the block at least doubles, to a power of two, so that a large
+    // write is not followed by a second move at the next small one; only a gap is zero-filled.
+    if (size_t(end) > buffer_.capacity())
+      buffer_.reserve(std::max(std::bit_ceil(size_t(end)), buffer_.capacity() * 2));
     const size_t inside = size_t(std::max<int64_t>(int64_t(buffer_.size()) - position_, 0));
     if (position_ > int64_t(buffer_.size())) buffer_.resize(size_t(position_), 0);
     std::memcpy(buffer_.data() + position_, bytes, inside);

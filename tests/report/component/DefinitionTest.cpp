@@ -14,6 +14,22 @@
 #include "report/FR_Prntr.h"
 #include "report/FR_Utils.h"
 
+// A view of a class the report makes by name; it notes, after loading, how many objects its page
+// holds by then.
+class TDefinitionAddInView : public TfrView {
+  PL_CLASS(TDefinitionAddInView)
+ public:
+  void Draw(TCanvas*) override {}
+  void AfterLoad() override { Loaded.push_back(Name + " of " + IntToStr(HostPage->Objects->Count())); }
+  static std::vector<std::string> Loaded;
+};
+std::vector<std::string> TDefinitionAddInView::Loaded;
+
+const TClassInfo& TDefinitionAddInView::ClassInfo() {
+  static const TClassInfo info = TClassInfo::Of<TDefinitionAddInView, TfrView>("TDefinitionAddInView");
+  return info;
+}
+
 namespace report_definition_test {
 namespace {
 
@@ -388,6 +404,26 @@ TEST_F(Definition, UnknownClassSkippedByItsEndOffsetAndListed) {
   ASSERT_NE(r.FindObject("Framed"), nullptr);
   EXPECT_EQ(r.FindObject("Framed")->ObjectType, frot::Memo);
   EXPECT_NE(r.FindObject("After"), nullptr);
+}
+
+TEST_F(Definition, ClassesMadeByNameLoadAfterTheWholeObjectPart) {
+  frRegisterObject("TDefinitionAddInView", [] { return static_cast<TfrView*>(new TDefinitionAddInView()); });
+  TfrReport source(nullptr);
+  MakeFull(source);
+  auto* addIn = new TDefinitionAddInView();
+  addIn->Name = "AddIn";
+  source.Pages->Pages(0)->Objects->Insert(0, addIn);
+  const Bytes bytes = Save(source);
+
+  TDefinitionAddInView::Loaded.clear();
+  TfrReport r(nullptr);
+  Load(r, bytes);
+  EXPECT_TRUE(boxes.empty());
+  // Read first on its page, it is told once its page holds the other three views too.
+  EXPECT_EQ(TDefinitionAddInView::Loaded, std::vector<std::string>{"AddIn of 4"});
+  EXPECT_NE(dynamic_cast<TDefinitionAddInView*>(r.FindObject("AddIn")), nullptr);
+  EXPECT_NE(r.FindObject("View4"), nullptr);
+  frUnregisterObject("TDefinitionAddInView");
 }
 
 TEST_F(Definition, DamagedInputRefusedAndReportKept) {

@@ -2,8 +2,11 @@
 // unique names and printing into a prepared page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <random>
+#include <vector>
 
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/FormatSettings.h"
@@ -338,6 +341,73 @@ TEST(ReportObjects, StreamStringsCarryALengthAndATerminator) {
   StreamWriteStr(&out, "ab");
   EXPECT_EQ(Bytes(out), std::string("\0\0\0", 3) + std::string("\x02\0ab\0", 5));
   EXPECT_THROW(StreamWriteStr(&out, AnsiString(70000, 'x')), EWriteError);
+}
+
+// Views come from slabs of blocks of their size, handed back as they empty: views of several
+// sizes (one larger than any slab block) made and freed in a shuffled order, the pools emptied
+// and filled again, never share memory with a view still alive.
+class TLargeTestView : public TTestView {
+ public:
+  char Payload[4096] = {};
+};
+
+TEST(ReportObjects, ViewsMadeAndFreedInAnyOrderKeepTheirOwnMemory) {
+  struct TLive {
+    TfrView* View;
+    int32_t Mark;
+  };
+  std::vector<TLive> live;
+  int32_t next = 0;
+  auto make = [&](int32_t count) {
+    for (int32_t i = 0; i < count; ++i, ++next) {
+      TfrView* v = nullptr;
+      switch (next % 4) {
+        case 0:
+          v = new TfrMemoView();
+          break;
+        case 1:
+          v = new TfrBandView();
+          break;
+        case 2:
+          v = new TTestView();
+          break;
+        default:
+          v = new TLargeTestView();
+      }
+      v->Name = "View" + IntToStr(next) + " with a name too long to be kept in place";
+      v->Left = next;
+      live.push_back({v, next});
+    }
+  };
+  std::mt19937 order(7);
+  auto freeShare = [&](size_t keep) {
+    std::shuffle(live.begin(), live.end(), order);
+    while (live.size() > keep) {
+      delete live.back().View;
+      live.pop_back();
+    }
+  };
+  auto check = [&] {
+    std::vector<const char*> starts;
+    for (const TLive& l : live) {
+      ASSERT_EQ(l.View->Left, l.Mark);
+      ASSERT_EQ(l.View->Name, "View" + IntToStr(l.Mark) + " with a name too long to be kept in place");
+      starts.push_back(reinterpret_cast<const char*>(l.View));
+    }
+    std::sort(starts.begin(), starts.end());
+    for (size_t i = 1; i < starts.size(); ++i) ASSERT_GE(starts[i] - starts[i - 1], ptrdiff_t(sizeof(TfrView)));
+  };
+  make(1200);
+  check();
+  freeShare(500);
+  make(900);
+  check();
+  freeShare(0);
+  make(1500);
+  check();
+  freeShare(1000);
+  check();
+  freeShare(0);
 }
 
 }  // namespace
