@@ -7,6 +7,7 @@
 
 #include "platform/runtime/Threads.h"
 #include "tests/platform/os/user/Harness.h"
+#include "tests/support/Watchdog.h"
 
 using namespace user_test;
 
@@ -229,6 +230,70 @@ TEST_F(QueueTest, GetMessageServesSynchronizeCalls) {
   while (GetMessage(&m, nullptr, 0, 0)) DispatchMessage(&m);
   t.WaitFor();
   EXPECT_TRUE(t.Ran);
+}
+
+// A call queued while the loop is between serving the calls and going to sleep must still wake
+// it: a worker that synchronises again the moment its last call returns lands there often.
+class BusySyncThread : public TThread {
+ public:
+  BusySyncThread() : TThread(true) {}
+  std::atomic<int> Served{0};
+
+ protected:
+  void Execute() override {
+    for (int i = 0; i < kCalls; ++i) Synchronize([this] { ++Served; });
+    Synchronize([] { PostQuitMessage(0); });
+  }
+
+ public:
+  static constexpr int kCalls = 20000;
+};
+
+// The same while the main thread waits for a reply from a worker that synchronises on the way.
+TEST_F(QueueTest, ASendServesEveryCallTheHandlerQueues) {
+  TWatchdog watchdog(std::chrono::seconds(120), "a send waiting past a queued Synchronize call");
+  std::promise<HWND> made;
+  std::atomic<bool> stop{false};
+  std::atomic<int> served{0};
+  std::thread worker([&] {
+    WNDCLASS wc;
+    wc.lpfnWndProc = [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+      if (m != WM_USER + 6) return DefWindowProc(h, m, w, l);
+      auto* count = reinterpret_cast<std::atomic<int>*>(l);
+      TThread::Synchronize(nullptr, [count] { ++*count; });
+      TThread::Synchronize(nullptr, [count] { ++*count; });
+      return 1;
+    };
+    wc.lpszClassName = "SyncingClass";
+    RegisterClass(&wc);
+    HWND own =
+        CreateWindowEx(0, "SyncingClass", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    made.set_value(own);
+    MSG m;
+    while (!stop) {
+      while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+    }
+    DestroyWindow(own);
+  });
+  HWND workerWnd = made.get_future().get();
+  int answered = 0;
+  for (int i = 0; i < 5000; ++i)
+    answered += int(SendMessage(workerWnd, WM_USER + 6, 0, reinterpret_cast<LPARAM>(&served)));
+  stop = true;
+  worker.join();
+  EXPECT_EQ(answered, 5000);
+  EXPECT_EQ(served, 10000);
+}
+
+TEST_F(QueueTest, GetMessageWakesForEveryCallQueuedWhileItLooks) {
+  TWatchdog watchdog(std::chrono::seconds(120), "GetMessage sleeping past a queued Synchronize call");
+  BusySyncThread t;
+  t.Resume();
+  MSG m;
+  while (GetMessage(&m, nullptr, 0, 0)) DispatchMessage(&m);
+  t.WaitFor();
+  EXPECT_EQ(t.Served, BusySyncThread::kCalls);
 }
 
 }  // namespace
