@@ -30,13 +30,15 @@ function(pl_test_options target)
   target_compile_options(${target} PRIVATE -O0)
 endfunction()
 
-# pl_test_folder(<name> DEPS <libs...> [SHARDS <n>] [TIMEOUT <seconds>]): one GoogleTest program
-# from every .cpp below the current folder.  CTest runs the program whole, all its cases in one
-# process (a process per case spent most of the sanitizer run starting processes and checking for
-# leaks); a failing case is named in the program's output.  SHARDS splits a long program into n
-# CTest entries through gtest's own sharding, so that parallel runs stay balanced.
+# pl_test_folder(<name> DEPS <libs...> [SHARDS <n>] [TIMEOUT <seconds>] [COST <seconds>]): one
+# GoogleTest program from every .cpp below the current folder.  CTest runs the program whole, all
+# its cases in one process (a process per case spent most of the sanitizer run starting processes
+# and checking for leaks); a failing case is named in the program's output.  SHARDS splits a long
+# program into n CTest entries through gtest's own sharding, so that parallel runs stay balanced.
+# COST is about the seconds the program (each shard) runs in the sanitizer build: a fresh build
+# tree has no times of its own, and CTest starts the costliest first, so no long one starts last.
 function(pl_test_folder name)
-  cmake_parse_arguments(ARG "" "SHARDS;TIMEOUT" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS;TIMEOUT;COST" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT srcs)
     return()
@@ -52,6 +54,9 @@ function(pl_test_folder name)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 600)
   endif()
+  if(NOT ARG_COST)
+    set(ARG_COST 0)
+  endif()
   math(EXPR last "${ARG_SHARDS} - 1")
   foreach(shard RANGE ${last})
     if(ARG_SHARDS EQUAL 1)
@@ -63,6 +68,7 @@ function(pl_test_folder name)
     add_test(NAME ${test} COMMAND test_${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     set_tests_properties(${test} PROPERTIES
       TIMEOUT ${ARG_TIMEOUT}
+      COST ${ARG_COST}
       ENVIRONMENT "PL_DISPLAY=headless;GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}"
       ENVIRONMENT_MODIFICATION "PL_TEST_OUTPUT=set:${PROJECT_BINARY_DIR}/test-output")
   endforeach()

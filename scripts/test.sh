@@ -29,8 +29,10 @@ for config in release asan; do
   scripts/setup.sh "$config"
   echo "== $config: test"
   # Each test program runs whole: a failing case shows in its output, and its name is repeated
-  # after the summary.
-  if ! ctest --test-dir "build/$config" --output-on-failure -j "$jobs"; then
+  # after the summary.  The programs wait on real time (pseudo-terminals, the X server, injected
+  # input) for about half their run, so twice as many as there are jobs keep the cores busy; their
+  # waits are bounded for a loaded machine, and CTest starts the longest first (their COST).
+  if ! ctest --test-dir "build/$config" --output-on-failure -j "$((jobs * 2))"; then
     echo "== $config: failed test cases"
     failed_cases "build/$config/Testing/Temporary/LastTest.log"
     exit 1

@@ -28,13 +28,19 @@ std::mutex& SlotLock() {
   return lock;
 }
 
-template <size_t I>
-LRESULT Thunk(HWND, UINT msg, WPARAM wParam, LPARAM lParam) {
+// Out of line: each of the pool's procedures is then a jump to it, where an inlined copy made
+// the compiler build thousands of full method calls (a minute of a build's time).
+[[gnu::noinline]] LRESULT CallSlot(size_t slot, UINT msg, WPARAM wParam, LPARAM lParam) {
   TMessage m{msg, wParam, lParam, 0};
   // A copy: the method may free its own instance while it runs.
-  TWndMethod method = Slots()[I].Method;
+  TWndMethod method = Slots()[slot].Method;
   method(m);
   return m.Result;
+}
+
+template <size_t I>
+LRESULT Thunk(HWND, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return CallSlot(I, msg, wParam, lParam);
 }
 
 template <size_t... I>

@@ -178,8 +178,11 @@ LRESULT SendAcross(TWindowPtr w, UINT msg, WPARAM wParam, LPARAM lParam) {
     {
       std::unique_lock<std::mutex> lock(me->Lock);
       seen = me->Arrivals;
+      // A call queued for the main thread after the last serving below is pending still, though
+      // its arrival came before this look.
       me->Cond.wait(lock, [&] {
-        return rec->Replied || !me->Incoming.empty() || (me->IsMain && me->Arrivals != seen);
+        return rec->Replied || !me->Incoming.empty() ||
+               (me->IsMain && (me->Arrivals != seen || me->SyncPending));
       });
       if (rec->Replied) break;
     }
@@ -368,6 +371,13 @@ BOOL PeekCore(MSG* out, HWND filter, UINT minMsg, UINT maxMsg, UINT removeMsg) {
   auto& s = State();
   auto& q = CurrentQueue();
   bool remove = (removeMsg & PM_REMOVE) != 0;
+  // Only what arrived before this look began counts as seen: a call or message that comes while
+  // the others are served must still wake the wait that may follow.
+  uint64_t seen;
+  {
+    std::lock_guard<std::mutex> lock(q.Lock);
+    seen = q.Arrivals;
+  }
   if (q.IsMain && s.Driver) s.Driver->PumpEvents();
   ServeSynchronize(q);
   ServeIncoming(q);
@@ -375,7 +385,7 @@ BOOL PeekCore(MSG* out, HWND filter, UINT minMsg, UINT maxMsg, UINT removeMsg) {
   bool found = false;
   {
     std::lock_guard<std::mutex> lock(q.Lock);
-    q.SeenArrivals = q.Arrivals;
+    q.SeenArrivals = seen;
     found = TakeFrom(q.Posted, out, filter, minMsg, maxMsg, remove);
   }
   if (!found && CoversInput(minMsg, maxMsg)) {
@@ -492,9 +502,14 @@ BOOL WaitMessage() {
   if (TimerTimeout(q) == 0) return TRUE;
   if (q.IsMain) PresentDirty();
   WaitForArrival(q, TimerTimeout(q));
+  uint64_t seen;
+  {
+    std::lock_guard<std::mutex> lock(q.Lock);
+    seen = q.Arrivals;
+  }
   ServeIncoming(q);
   std::lock_guard<std::mutex> lock(q.Lock);
-  q.SeenArrivals = q.Arrivals;
+  q.SeenArrivals = seen;
   return TRUE;
 }
 

@@ -144,7 +144,8 @@ TEST_F(SimulatorLink, StartUpIdentifiesAndPollsWithOneCommandOutstanding) {
   StartAndPoll();
   const Lines expected = {"*IDN?",      "OUTP?",     "VOLT?",      "CURR?",      "MEAS:DVM?", "Meas:Volt?",
                           "MEAS:CURR?", "MEAS:DVM?", "Meas:Volt?", "MEAS:CURR?", "MEAS:DVM?"};
-  EXPECT_EQ(Lines(Wire().begin(), Wire().begin() + 11), expected);
+  const Lines& w = Wire();  // one call: another may take more lines in and move them
+  EXPECT_EQ(Lines(w.begin(), w.begin() + 11), expected);
   EXPECT_TRUE(link.LinkStarted());
   ASSERT_GE(events.size(), 6u);
   EXPECT_EQ(Lines(events.begin(), events.begin() + 6),

@@ -98,15 +98,22 @@ class MainWindow : public ::testing::Test {
   // they are while the plot, which follows the clock, repaints ten times a second, not sixty.
   void RunSeconds(uint32_t seconds) { ui_pump::Run(clock_, seconds * 1000, 100); }
   static bool Until(const std::function<bool()>& done) { return ui_pump::Until(done); }
+  // The lines the instrument received so far.  Each call may take more in and so move the lines:
+  // an expression that needs two iterators takes them from one call.
   const Lines& Wire() {
     for (std::string& l : sim_->TakeReceivedLines()) wire_.push_back(std::move(l));
     return wire_;
+  }
+  Lines FirstOnWire(size_t count) {
+    const Lines& w = Wire();
+    return Lines(w.begin(), w.begin() + long(std::min(count, w.size())));
   }
   bool WireHas(size_t count) {
     return Until([&] { return Wire().size() >= count; });
   }
   size_t CountOnWire(const std::string& line, size_t from) {
-    return size_t(std::count(Wire().begin() + long(from), Wire().end(), line));
+    const Lines& w = Wire();
+    return size_t(std::count(w.begin() + long(from), w.end(), line));
   }
   // The lines on the wire from index from on that begin with prefix.
   Lines WireLinesStarting(const std::string& prefix, size_t from = 0) {

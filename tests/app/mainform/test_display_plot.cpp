@@ -182,7 +182,10 @@ TEST_F(DisplayPlot, AMinuteOfReadingsZoomed) {
         Click(second == 20 ? "Button16" : "Button19");
         Click("Button26");
       }
+      // The replies come in real time: a second is over once the plot has a reading of it.
       RunSeconds(1);
+      const int32_t before = Shown()->GetChannel(0)->GetCount();
+      ASSERT_TRUE(Until([&] { return Shown()->GetChannel(0)->GetCount() > before; })) << "second " << second;
     }
     TiPlotAxis* x = Shown()->GetXAxis(0);
     TiPlotAxis* y = Shown()->GetYAxis(0);

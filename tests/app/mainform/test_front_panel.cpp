@@ -103,7 +103,7 @@ TEST_F(MainWindow, AnOutputReadBackAsOnIsWrittenBackOnceBeforePollingStarts) {
   TForm_Main* f = Form();
   f->Show();
   ASSERT_TRUE(WireHas(12));
-  EXPECT_EQ(Lines(Wire().begin(), Wire().begin() + 7),
+  EXPECT_EQ(FirstOnWire(7),
             (Lines{"*IDN?", "OUTP?", "VOLT?", "CURR?", "MEAS:DVM?", "OUTP 1;:SYST:ERR?", "Meas:Volt?"}));
   EXPECT_TRUE(f->iSwitchToggle_OutputOnOff->GetActive());
   EXPECT_EQ(CountOnWire("OUTP 1;:SYST:ERR?", 0), 1u) << "a switch set to its state queues nothing";

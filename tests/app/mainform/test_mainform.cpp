@@ -36,8 +36,8 @@ TEST_F(MainWindow, StartsTheLinkSetsFromTheFrontPanelShowsReadingsAndSavesOnClos
 
   f->Show();
   ASSERT_TRUE(WireHas(8));
-  EXPECT_EQ(Lines(Wire().begin(), Wire().begin() + 8), (Lines{"*IDN?", "OUTP?", "VOLT?", "CURR?", "MEAS:DVM?",
-                                                              "Meas:Volt?", "MEAS:CURR?", "MEAS:DVM?"}));
+  EXPECT_EQ(FirstOnWire(8), (Lines{"*IDN?", "OUTP?", "VOLT?", "CURR?", "MEAS:DVM?", "Meas:Volt?",
+                                   "MEAS:CURR?", "MEAS:DVM?"}));
   EXPECT_EQ(f->TeThemeStatusBar->GetPanels()->GetItem(0)->GetText(), u"Power Type:RZ4180");
   EXPECT_TRUE(f->iKnob_Voltage->GetEnabled()) << "characters arrived: the panel is on";
 

@@ -140,7 +140,8 @@ TEST_F(Reconnect, AfterAReconnectTheLinksPortIsOfferedAndOkStartsTheLinkOverOnIt
   EXPECT_DOUBLE_EQ(f->iKnob_Current->GetMouseWheelStepSize(), 0.04);
   EXPECT_DOUBLE_EQ(f->FLinkSettings.Steps[5], 0.04);
   EXPECT_EQ(f->FLinkSettings.GetPortName(), "COM1");
-  EXPECT_EQ(std::count(BackWire().begin(), BackWire().end(), "*IDN?"), 0) << "the link was not restarted";
+  const Lines& heard = BackWire();
+  EXPECT_EQ(std::count(heard.begin(), heard.end(), "*IDN?"), 0) << "the link was not restarted";
   EXPECT_EQ(raised_, "");
 
   // COM1 chosen again (typed as listed) with a new rate and steps: the link starts over on it.
@@ -162,7 +163,8 @@ TEST_F(Reconnect, AfterAReconnectTheLinksPortIsOfferedAndOkStartsTheLinkOverOnIt
   const auto startUp = [before](const Lines& wire) {
     return std::find(wire.begin() + long(before), wire.end(), "*IDN?");
   };
-  ASSERT_TRUE(BackHearsWhen([&](const Lines& wire) { return wire.end() - startUp(wire) >= long(kStartUp.size()); }));
+  ASSERT_TRUE(
+      BackHearsWhen([&](const Lines& wire) { return wire.end() - startUp(wire) >= long(kStartUp.size()); }));
   const Lines wire = BackWire();
   const auto start = startUp(wire);
   ASSERT_LE(start + long(kStartUp.size()), wire.end());

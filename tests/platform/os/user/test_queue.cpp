@@ -7,6 +7,7 @@
 
 #include "platform/runtime/Threads.h"
 #include "tests/platform/os/user/Harness.h"
+#include "tests/support/Watchdog.h"
 
 using namespace user_test;
 
@@ -173,6 +174,41 @@ TEST_F(QueueTest, ReplyMessageReleasesTheSenderBeforeTheHandlerEnds) {
   DeallocateHWnd(sink.Wnd);
 }
 
+// A window of a class of its own on a thread of its own, served until Stop.
+class WorkerWindow {
+ public:
+  WorkerWindow(const char* className, WNDPROC proc) {
+    std::promise<HWND> made;
+    thread_ = std::thread([this, &made, className, proc] {
+      WNDCLASS wc;
+      wc.lpfnWndProc = proc;
+      wc.lpszClassName = className;
+      RegisterClass(&wc);
+      HWND own = CreateWindowEx(0, className, "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+      made.set_value(own);
+      MSG m;
+      while (!stop_) {
+        while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+      }
+      DestroyWindow(own);
+    });
+    Wnd = made.get_future().get();
+  }
+  ~WorkerWindow() { Stop(); }
+  WorkerWindow(const WorkerWindow&) = delete;
+  WorkerWindow& operator=(const WorkerWindow&) = delete;
+  void Stop() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+  }
+  HWND Wnd = nullptr;
+
+ private:
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
 TEST_F(QueueTest, ThreadsSendingToEachOtherDoNotDeadlock) {
   // The worker owns a window; while the main thread waits for it, the worker's handler sends
   // back to a window of the main thread, which is served during the wait.
@@ -182,30 +218,33 @@ TEST_F(QueueTest, ThreadsSendingToEachOtherDoNotDeadlock) {
     r = LRESULT(w) + 1;
     return true;
   });
-  std::promise<HWND> made;
-  std::atomic<bool> stop{false};
-  std::thread worker([&] {
-    WNDCLASS wc;
-    wc.lpfnWndProc = [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
-      if (m == WM_USER + 4) return SendMessage(reinterpret_cast<HWND>(l), WM_USER + 5, w, 0) * 2;
-      return DefWindowProc(h, m, w, l);
-    };
-    wc.lpszClassName = "EchoClass";
-    RegisterClass(&wc);
-    HWND own = CreateWindowEx(0, "EchoClass", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
-    made.set_value(own);
-    MSG m;
-    while (!stop) {
-      while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
-      MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
-    }
-    DestroyWindow(own);
+  WorkerWindow worker("EchoClass", [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+    if (m == WM_USER + 4) return SendMessage(reinterpret_cast<HWND>(l), WM_USER + 5, w, 0) * 2;
+    return DefWindowProc(h, m, w, l);
   });
-  HWND workerWnd = made.get_future().get();
-  EXPECT_EQ(SendMessage(workerWnd, WM_USER + 4, 20, reinterpret_cast<LPARAM>(mainWnd)), 42);
-  stop = true;
-  worker.join();
-  EXPECT_EQ(SendMessage(workerWnd, WM_USER + 4, 1, 0), 0) << "a window of an ended thread answers nothing";
+  EXPECT_EQ(SendMessage(worker.Wnd, WM_USER + 4, 20, reinterpret_cast<LPARAM>(mainWnd)), 42);
+  worker.Stop();
+  EXPECT_EQ(SendMessage(worker.Wnd, WM_USER + 4, 1, 0), 0) << "a window of an ended thread answers nothing";
+}
+
+// Calls a worker queues for the main thread while it waits for the worker's reply are served
+// every one, also those queued while the wait is between serving the calls and sleeping again.
+TEST_F(QueueTest, ASendServesEveryCallTheHandlerQueues) {
+  TWatchdog watchdog(std::chrono::seconds(120), "a send waiting past a queued Synchronize call");
+  std::atomic<int> served{0};
+  WorkerWindow worker("SyncingClass", [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+    if (m != WM_USER + 6) return DefWindowProc(h, m, w, l);
+    auto* count = reinterpret_cast<std::atomic<int>*>(l);
+    TThread::Synchronize(nullptr, [count] { ++*count; });
+    TThread::Synchronize(nullptr, [count] { ++*count; });
+    return 1;
+  });
+  int answered = 0;
+  for (int i = 0; i < 5000; ++i)
+    answered += int(SendMessage(worker.Wnd, WM_USER + 6, 0, reinterpret_cast<LPARAM>(&served)));
+  worker.Stop();
+  EXPECT_EQ(answered, 5000);
+  EXPECT_EQ(served, 10000);
 }
 
 class SyncThread : public TThread {
@@ -229,6 +268,33 @@ TEST_F(QueueTest, GetMessageServesSynchronizeCalls) {
   while (GetMessage(&m, nullptr, 0, 0)) DispatchMessage(&m);
   t.WaitFor();
   EXPECT_TRUE(t.Ran);
+}
+
+// A call queued while the loop is between serving the calls and going to sleep must still wake
+// it: a worker that synchronises again the moment its last call returns lands there often.
+class BusySyncThread : public TThread {
+ public:
+  BusySyncThread() : TThread(true) {}
+  std::atomic<int> Served{0};
+
+ protected:
+  void Execute() override {
+    for (int i = 0; i < kCalls; ++i) Synchronize([this] { ++Served; });
+    Synchronize([] { PostQuitMessage(0); });
+  }
+
+ public:
+  static constexpr int kCalls = 20000;
+};
+
+TEST_F(QueueTest, GetMessageWakesForEveryCallQueuedWhileItLooks) {
+  TWatchdog watchdog(std::chrono::seconds(120), "GetMessage sleeping past a queued Synchronize call");
+  BusySyncThread t;
+  t.Resume();
+  MSG m;
+  while (GetMessage(&m, nullptr, 0, 0)) DispatchMessage(&m);
+  t.WaitFor();
+  EXPECT_EQ(t.Served, BusySyncThread::kCalls);
 }
 
 }  // namespace
