@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/runtime/FormatSettings.h"
+#include "platform/runtime/Sanitizers.h"
 #include "platform/runtime/Strings.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Forms.h"
@@ -151,17 +152,7 @@ struct TViewSizeClass {
   }
 };
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool PoolViews = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool PoolViews = false;
-#else
-constexpr bool PoolViews = true;
-#endif
-#else
-constexpr bool PoolViews = true;
-#endif
+constexpr bool PoolViews = !kAddressSanitizer;
 
 TViewSizeClass viewSizes[PoolLargest / PoolStep + 1];
 

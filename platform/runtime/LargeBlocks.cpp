@@ -7,21 +7,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/runtime/Sanitizers.h"
+
 namespace {
 
 constexpr size_t kLargePage = size_t(2) << 20;
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kMapsLarge = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kMapsLarge = false;
-#else
-constexpr bool kMapsLarge = true;
-#endif
-#else
-constexpr bool kMapsLarge = true;
-#endif
+constexpr bool kMapsLarge = !kAddressSanitizer;
 
 bool Mapped(size_t Bytes) { return kMapsLarge && Bytes >= kLargePage / 2; }
 
