@@ -49,6 +49,20 @@ class THighlightKeeper {
   TColor fill_;
 };
 
+// The face a new memo starts with, described once: a definition makes thousands of memos, and
+// copying the finished description costs less than naming the face and size of each anew.
+TFont& NewMemoFont() {
+  static TFont font;
+  static const bool made = [] {
+    font.SetName("Arial");
+    font.SetSize(10);
+    font.SetColor(clBlack);
+    return true;
+  }();
+  (void)made;
+  return font;
+}
+
 }  // namespace
 
 // ============================================================================ construction
@@ -57,9 +71,7 @@ TfrMemoView::TfrMemoView() {
   ObjectType = frot::Memo;
   NamePrefix = "Memo";
   Flags = flStretched | flWordWrap;
-  Font->SetName("Arial");
-  Font->SetSize(10);
-  Font->SetColor(clBlack);
+  Font->Assign(&NewMemoFont());
   Font->SetCharset(EngineCharset);
 }
 
