@@ -79,7 +79,12 @@ uint8_t ReadBytesAndMark(TStream* stream, int32_t length, AnsiString& text) {
   if (stream == frDirectStream) {
     if (length >= frDirectStream->Remaining()) throw EReadError("Stream read error");
     const unsigned char* bytes = frDirectStream->Current();
-    text.assign(reinterpret_cast<const char*>(bytes), size_t(length));
+    // Most stored strings of a view are empty (format, tag, highlight condition): clearing is
+    // inline, an assignment is a call.
+    if (length == 0)
+      text.clear();
+    else
+      text.assign(reinterpret_cast<const char*>(bytes), size_t(length));
     frDirectStream->Skip(length + 1);
     return bytes[length];
   }
@@ -171,6 +176,18 @@ void StreamReadMemo(TStream* stream, TStrings* list) {
 }
 
 void StreamReadMemoLines(TStream* stream, TStrings* list) {
+  // The engine's own lists take each line's storage as read, without a second copy.
+  if (typeid(*list) == typeid(TStringList)) {
+    auto* plain = static_cast<TStringList*>(list);
+    for (;;) {
+      const uint16_t n = StreamReadWord16(stream);
+      AnsiString text;
+      const uint8_t mark = ReadBytesAndMark(stream, n, text);
+      plain->AddMoved(std::move(text));
+      if (mark == 0) break;
+    }
+    return;
+  }
   TPooledBuffer line;
   for (;;) {
     const uint16_t n = StreamReadWord16(stream);

@@ -576,6 +576,14 @@ int32_t TStringList::AddObject(const AnsiString& S, TObject* AObject) {
   return index;
 }
 
+int32_t TStringList::AddMoved(AnsiString&& S) {
+  if (sorted_) return TStringList::AddObject(S, nullptr);  // to its place, as Add
+  Changing();
+  items_.push_back(Item{std::move(S), nullptr});
+  Changed();
+  return GetCount() - 1;
+}
+
 void TStringList::Exchange(int32_t Index1, int32_t Index2) {
   CheckIndex(Index1);
   CheckIndex(Index2);

@@ -223,6 +223,10 @@ class TStringList : public TStrings {
   // dupAccept the new string goes before the equal ones.
   int32_t Add(const AnsiString& S) override;
   int32_t AddObject(const AnsiString& S, TObject* AObject) override;
+  // Add for a string the caller gives up: its storage moves into the list instead of being
+  // copied (readers filling lists line by line).  Ends as TStringList::Add does, events included;
+  // a class derived from this one does not see it as a call of its Add.
+  int32_t AddMoved(AnsiString&& S);
   void Exchange(int32_t Index1, int32_t Index2) override;
   // Refused on a sorted list (EStringListError) before anything moves.
   void Move(int32_t CurIndex, int32_t NewIndex) override;

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include "platform/runtime/Exceptions.h"
@@ -281,6 +282,27 @@ TEST(TStringListTest, OnChangeOncePerChangeOrOncePerUpdate) {
   list.Clear();
   list.Clear();  // nothing to clear, nothing to tell
   EXPECT_EQ(changed, 6);
+}
+
+TEST(TStringListTest, AddMovedEndsAsAddDoes) {
+  // Same strings, same indexes, same events, sorted or not; a line too long to stay inside the
+  // string object must arrive whole.
+  const AnsiString lines[] = {"b", "a line long enough to be kept on the heap", "B", "a"};
+  for (bool sorted : {false, true}) {
+    SCOPED_TRACE(sorted ? "sorted" : "unsorted");
+    TStringList byAdd, byMove;
+    int events[2] = {0, 0};
+    byAdd.OnChange = TNotifyEvent::Lambda([&](TObject*) { events[0]++; });
+    byMove.OnChange = TNotifyEvent::Lambda([&](TObject*) { events[1]++; });
+    byAdd.SetSorted(sorted);
+    byMove.SetSorted(sorted);
+    for (const AnsiString& line : lines) {
+      AnsiString given = line;
+      EXPECT_EQ(byMove.AddMoved(std::move(given)), byAdd.Add(line));
+    }
+    EXPECT_EQ(Joined(byMove), Joined(byAdd));
+    EXPECT_EQ(events[1], events[0]);
+  }
 }
 
 TEST(TStringListTest, AssignCopiesStringsObjectsAndSurvivesSelfAssignment) {
