@@ -33,6 +33,27 @@ class TfrDataset;
 class TfrPageBuild;
 class TfrRecordWriter;
 
+// The " #" format suffix of a bracket expression, read: the format code it names (OwnCode;
+// otherwise the view's code stands) and its format text.
+struct TfrBracketFormat {
+  bool OwnCode = false;
+  int32_t Code = 0;
+  AnsiString Text;
+};
+// Finds and reads the format suffix of a bracket's inner text: false when there is none;
+// otherwise Length is the length of the expression before it.
+bool ReadFormatSuffix(const AnsiString& Inner, size_t& Length, TfrBracketFormat& Format);
+
+// A bracket expression read once, kept with a memo line while the line's text stays as it was:
+// its inner text and, when it has a format suffix, the expression without it and the suffix read.
+struct TfrBracketText {
+  AnsiString Inner;
+  bool HasFormat = false;
+  AnsiString Expression;  // HasFormat only
+  TfrBracketFormat Format;
+};
+void ReadBracketText(const AnsiString& Inner, TfrBracketText& Bracket);
+
 // ============================================================================ engine-wide state
 
 extern TfrReport* MasterReport;
@@ -412,6 +433,7 @@ class TfrReport : public TComponent, public TfrViewHost, public TfrReportHost {
   void FireExportText(const TRect& DrawRect, int32_t X, TfrView* View, uint16_t FrameSides,
                       const AnsiString& Text, int32_t Y) override;
   AnsiString ExpandVariable(const AnsiString& Inner) override;
+  void ExpandBracket(const TfrBracketText& Bracket, AnsiString& Text) override;
   Variant Evaluate(const AnsiString& Expression) override;
   // The script is the compiled form a build leaves in the view.
   void RunScript(TfrView* View, TStrings* Script) override;
@@ -454,6 +476,9 @@ class TfrReport : public TComponent, public TfrViewHost, public TfrReportHost {
   void DoEngineFunction(const AnsiString& Name, const Variant& p1, const Variant& p2, const Variant& p3,
                         Variant& Val);
   void ExpandVariable(const AnsiString& Expression, AnsiString& Text);
+  // The same for an expression whose format suffix was split off and read (Format), or that has
+  // none (nullptr: the current view's format holds).
+  void ExpandExpression(const AnsiString& Expression, const TfrBracketFormat* Format, AnsiString& Text);
   void FormatValue(const Variant& Value, int32_t FormatCode, AnsiString& Text,
                    const AnsiString& FormatString);
   // Points the parser's callbacks at this report.

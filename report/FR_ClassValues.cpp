@@ -395,68 +395,109 @@ void FindObjectProp(const AnsiString& Text, TfrObject*& View, AnsiString& PropNa
 
 // ============================================================================ bracket expressions
 
-void TfrReport::ExpandVariable(const AnsiString& Expression, AnsiString& Text) {
-  EvaluationGuard.clear();
-  int32_t code = CurrentView ? CurrentView->FormatCode : 0;
-  AnsiString format = CurrentView ? CurrentView->FormatText : AnsiString();
-  // Most expressions carry no format of their own and are looked up as the caller holds them.
-  AnsiString cut;
-  const AnsiString* expression = &Expression;
+bool ReadFormatSuffix(const AnsiString& Inner, size_t& Length, TfrBracketFormat& Format) {
   // The first " #": looked for by its rarer second character, as expressions are full of blanks.
-  size_t mark = Expression.find('#', 1);
-  while (mark != AnsiString::npos && Expression[mark - 1] != ' ') mark = Expression.find('#', mark + 1);
-  if (mark != AnsiString::npos) --mark;
-  if (mark != AnsiString::npos) {
-    AnsiString s = Expression.substr(mark + 2);
-    cut.assign(Expression, 0, mark);
-    expression = &cut;
-    if (!s.empty()) {
-      char first = s[0];
-      if (std::isdigit(static_cast<unsigned char>(first))) {
-        s = "N" + s;
-        first = 'N';
-      }
-      const bool digit2 = s.size() > 1 && std::isdigit(static_cast<unsigned char>(s[1]));
-      if (first == 'N' || first == 'n') {
-        code = digit2 ? 0x01010000 : 0x01000000;
-        for (size_t i = s.size() - 1; i >= 1; --i) {
-          const char c = s[i];
-          if (c != ',' && c != '-' && c != '.') continue;
-          code += static_cast<unsigned char>(c);
-          s[i] = '.';
-          if (digit2) {
-            size_t k = i + 1;
-            int32_t decimals = 0;
-            while (k < s.size() && std::isdigit(static_cast<unsigned char>(s[k])))
-              decimals = decimals * 10 + (s[k++] - '0');
-            code += (decimals & 0xFF) << frFmtDecimalsShift;
-          }
-          break;
-        }
-        if (!digit2) {
-          s.erase(0, 1);
-          code = (code & ~0x00FF0000) | (4 << frFmtVariantShift);
-        }
-      } else if (first == 'D' || first == 'd' || first == 'T' || first == 't') {
-        code = 0x02040000;
-        s.erase(0, 1);
-      } else if (first == 'B' || first == 'b') {
-        code = 0x04040000;
-        s.erase(0, 1);
-      }
+  size_t mark = Inner.find('#', 1);
+  while (mark != AnsiString::npos && Inner[mark - 1] != ' ') mark = Inner.find('#', mark + 1);
+  if (mark == AnsiString::npos) return false;
+  --mark;
+  Length = mark;
+  Format.OwnCode = false;
+  Format.Code = 0;
+  AnsiString s = Inner.substr(mark + 2);
+  if (!s.empty()) {
+    int32_t& code = Format.Code;
+    char first = s[0];
+    if (std::isdigit(static_cast<unsigned char>(first))) {
+      s = "N" + s;
+      first = 'N';
     }
-    format = s;
+    const bool digit2 = s.size() > 1 && std::isdigit(static_cast<unsigned char>(s[1]));
+    if (first == 'N' || first == 'n') {
+      Format.OwnCode = true;
+      code = digit2 ? 0x01010000 : 0x01000000;
+      for (size_t i = s.size() - 1; i >= 1; --i) {
+        const char c = s[i];
+        if (c != ',' && c != '-' && c != '.') continue;
+        code += static_cast<unsigned char>(c);
+        s[i] = '.';
+        if (digit2) {
+          size_t k = i + 1;
+          int32_t decimals = 0;
+          while (k < s.size() && std::isdigit(static_cast<unsigned char>(s[k])))
+            decimals = decimals * 10 + (s[k++] - '0');
+          code += (decimals & 0xFF) << frFmtDecimalsShift;
+        }
+        break;
+      }
+      if (!digit2) {
+        s.erase(0, 1);
+        code = (code & ~0x00FF0000) | (4 << frFmtVariantShift);
+      }
+    } else if (first == 'D' || first == 'd' || first == 'T' || first == 't') {
+      Format.OwnCode = true;
+      code = 0x02040000;
+      s.erase(0, 1);
+    } else if (first == 'B' || first == 'b') {
+      Format.OwnCode = true;
+      code = 0x04040000;
+      s.erase(0, 1);
+    }
   }
-  CurrentExpression = *expression;
+  Format.Text = std::move(s);
+  return true;
+}
+
+void ReadBracketText(const AnsiString& Inner, TfrBracketText& Bracket) {
+  Bracket.Inner = Inner;
+  size_t length = 0;
+  Bracket.HasFormat = ReadFormatSuffix(Inner, length, Bracket.Format);
+  if (Bracket.HasFormat)
+    Bracket.Expression.assign(Inner, 0, length);
+  else
+    Bracket.Expression.clear();
+}
+
+void TfrReport::ExpandVariable(const AnsiString& Expression, AnsiString& Text) {
+  size_t length = 0;
+  TfrBracketFormat format;
+  if (!ReadFormatSuffix(Expression, length, format)) {
+    // Most expressions carry no format of their own and are looked up as the caller holds them.
+    ExpandExpression(Expression, nullptr, Text);
+    return;
+  }
+  ExpandExpression(Expression.substr(0, length), &format, Text);
+}
+
+void TfrReport::ExpandBracket(const TfrBracketText& Bracket, AnsiString& Text) {
+  if (Bracket.HasFormat)
+    ExpandExpression(Bracket.Expression, &Bracket.Format, Text);
+  else
+    ExpandExpression(Bracket.Inner, nullptr, Text);
+}
+
+void TfrReport::ExpandExpression(const AnsiString& Expression, const TfrBracketFormat* Format, AnsiString& Text) {
+  EvaluationGuard.clear();
+  // Taken before the value is looked up, as the lookup may run handlers that change the view.
+  int32_t code = CurrentView ? CurrentView->FormatCode : 0;
+  AnsiString viewFormat;
+  const AnsiString* format = &viewFormat;
+  if (Format) {
+    if (Format->OwnCode) code = Format->Code;
+    format = &Format->Text;
+  } else if (CurrentView) {
+    viewFormat = CurrentView->FormatText;
+  }
+  CurrentExpression = Expression;
   CurrentValue = Variant(0);
-  GetValue(*expression, CurrentValue);
+  GetValue(Expression, CurrentValue);
   if (CurrentView && (CurrentView->Flags & flHideZeros) && CurrentValue.VType() != varString) {
     try {
       if (CurrentValue == Variant(0)) CurrentValue = Variant("");
     } catch (const Exception&) {
     }
   }
-  if (!PrescanMode) FormatValue(CurrentValue, code, Text, format);
+  if (!PrescanMode) FormatValue(CurrentValue, code, Text, *format);
 }
 
 // ============================================================================ formatting
