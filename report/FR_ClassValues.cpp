@@ -118,12 +118,14 @@ void TfrReport::InstallCallbacks() {
 
 // ============================================================================ names
 
-void TfrReport::GetValue(const AnsiString& Name, Variant& Value) {
+void TfrReport::GetValue(const AnsiString& Name, Variant& Value) { GetValueWithHint(Name, Value, nullptr); }
+
+void TfrReport::GetValueWithHint(const AnsiString& Name, Variant& Value, TfrMissHint* Hint) {
   ValueDepth depth(valueDepth_);
   Value = Unassigned();
   OnGetValue(Name, Value);
   if (!Value.IsEmpty()) return;
-  if (const TLookupMiss* miss = KnownMiss(Name)) {  // Value is Unassigned, as the last step wants it
+  if (const TLookupMiss* miss = KnownMiss(Name, Hint)) {  // Value is Unassigned, as the last step wants it
     const bool kept =
         miss->program && miss->parser == ReportParser && miss->programsEpoch == TfrParser::ProgramsEpoch();
     EvaluateName(Name, Value, kept ? miss->program : nullptr);
@@ -234,11 +236,24 @@ bool NamesPage(const AnsiString& objectName) {
 
 }  // namespace
 
-const TfrReport::TLookupMiss* TfrReport::KnownMiss(const AnsiString& Name) const {
-  if (misses_.empty()) return nullptr;
-  const auto found = misses_.find(Name);
-  if (found == misses_.end()) return nullptr;
-  const TLookupMiss& miss = found->second;
+uint64_t frNextMissesGeneration() {
+  static uint64_t generation = 0;
+  return ++generation;
+}
+
+const TfrReport::TLookupMiss* TfrReport::KnownMiss(const AnsiString& Name, TfrMissHint* Hint) const {
+  const TLookupMiss* entry;
+  // An entry keeps its name and its place in the table until the table is cleared.
+  if (Hint && Hint->Generation == missesGeneration_) {
+    entry = static_cast<const TLookupMiss*>(Hint->Entry);
+  } else {
+    if (misses_.empty()) return nullptr;
+    const auto found = misses_.find(Name);
+    if (found == misses_.end()) return nullptr;
+    entry = &found->second;
+    if (Hint) *Hint = {missesGeneration_, entry};
+  }
+  const TLookupMiss& miss = *entry;
   if (miss.epoch != frNamesEpoch() || miss.dictionary != Dictionary || miss.globals != GlobalVariables ||
       miss.constants != EngineConstants || miss.view != CurrentView ||
       !TfrDataDictionary::MissHolds(miss.basis))
@@ -268,7 +283,10 @@ void TfrReport::RememberMiss(const AnsiString& Name, uint64_t Epoch, TfrDataDict
     }
   }
   constexpr size_t kMaxMisses = 4096;  // texts of a report: a few hundred
-  if (misses_.size() >= kMaxMisses) misses_.clear();
+  if (misses_.size() >= kMaxMisses) {
+    misses_.clear();
+    missesGeneration_ = frNextMissesGeneration();
+  }
   misses_[Name] = {Epoch,
                    Dictionary,
                    GlobalVariables,
@@ -471,12 +489,13 @@ void TfrReport::ExpandVariable(const AnsiString& Expression, AnsiString& Text) {
 
 void TfrReport::ExpandBracket(const TfrBracketText& Bracket, AnsiString& Text) {
   if (Bracket.HasFormat)
-    ExpandExpression(Bracket.Expression, &Bracket.Format, Text);
+    ExpandExpression(Bracket.Expression, &Bracket.Format, Text, &Bracket.Hint);
   else
-    ExpandExpression(Bracket.Inner, nullptr, Text);
+    ExpandExpression(Bracket.Inner, nullptr, Text, &Bracket.Hint);
 }
 
-void TfrReport::ExpandExpression(const AnsiString& Expression, const TfrBracketFormat* Format, AnsiString& Text) {
+void TfrReport::ExpandExpression(const AnsiString& Expression, const TfrBracketFormat* Format, AnsiString& Text,
+                                 TfrMissHint* Hint) {
   EvaluationGuard.clear();
   // Taken before the value is looked up, as the lookup may run handlers that change the view.
   int32_t code = CurrentView ? CurrentView->FormatCode : 0;
@@ -490,7 +509,7 @@ void TfrReport::ExpandExpression(const AnsiString& Expression, const TfrBracketF
   }
   CurrentExpression = Expression;
   CurrentValue = Variant(0);
-  GetValue(Expression, CurrentValue);
+  GetValueWithHint(Expression, CurrentValue, Hint);
   if (CurrentView && (CurrentView->Flags & flHideZeros) && CurrentValue.VType() != varString) {
     try {
       if (CurrentValue == Variant(0)) CurrentValue = Variant("");
