@@ -165,18 +165,22 @@ bool HasLineBreak(const AnsiString& Text) {
 // The kept line's text against Memo's, eight bytes at a time: every line is compared on every
 // expansion.
 bool SameBytes(const AnsiString& A, const AnsiString& B) {
-  size_t n = A.size();
+  const size_t n = A.size();
   if (n != B.size()) return false;
   const char *a = A.data(), *b = B.data();
-  for (; n >= 8; n -= 8, a += 8, b += 8) {
-    uint64_t x, y;
-    std::memcpy(&x, a, 8);
-    std::memcpy(&y, b, 8);
-    if (x != y) return false;
+  const auto word = [](const char* p) {
+    uint64_t w;
+    std::memcpy(&w, p, 8);
+    return w;
+  };
+  if (n < 8) {
+    for (size_t i = 0; i < n; ++i)
+      if (a[i] != b[i]) return false;
+    return true;
   }
-  for (; n > 0; --n)
-    if (*a++ != *b++) return false;
-  return true;
+  for (size_t i = 0; i + 8 < n; i += 8)
+    if (word(a + i) != word(b + i)) return false;
+  return word(a + n - 8) == word(b + n - 8);  // the last eight, overlapping the words before
 }
 
 // A line is read as TfrView::ExpandBrackets walks it: a bracket that does not close ends the

@@ -209,7 +209,9 @@ void TfrReport::GetValueWithHint(const AnsiString& Name, Variant& Value, TfrMiss
 
 void TfrReport::EvaluateName(const AnsiString& Name, Variant& Value, const TfrParser::TProgram* Program) {
   if (Name != EvaluationGuard) {
-    const AnsiString saved = EvaluationGuard;
+    // A bracket's own name comes without an outer one to put back.
+    AnsiString saved;
+    if (!EvaluationGuard.empty()) saved = EvaluationGuard;
     EvaluationGuard = Name;
     try {
       if (Program)
@@ -220,7 +222,10 @@ void TfrReport::EvaluateName(const AnsiString& Name, Variant& Value, const TfrPa
       EvaluationGuard = saved;
       throw;
     }
-    EvaluationGuard = saved;
+    if (saved.empty())
+      EvaluationGuard.clear();
+    else
+      EvaluationGuard = saved;
   } else if (!PrescanMode) {
     throw EParserError("Undefined symbol \"" + Name + "\"");
   }
@@ -508,7 +513,9 @@ void TfrReport::ExpandExpression(const AnsiString& Expression, const TfrBracketF
     viewFormat = CurrentView->FormatText;
   }
   CurrentExpression = Expression;
-  CurrentValue = Variant(0);
+  // The lookup empties the value before anything can read it; only a lookup refused for its
+  // depth leaves the value as set here.
+  if (valueDepth_ >= MaxValueDepth) CurrentValue = Variant(0);
   GetValueWithHint(Expression, CurrentValue, Hint);
   if (CurrentView && (CurrentView->Flags & flHideZeros) && CurrentValue.VType() != varString) {
     try {
@@ -535,7 +542,12 @@ void TfrReport::FormatValue(const Variant& Value, int32_t FormatCode, AnsiString
   try {
     switch (category) {
       case frFmtText:
-        Text = VarToStr(Value);
+        if (Value.VType() == varDouble) {  // most values: written straight into Text
+          char digits[48];
+          Text.assign(digits, size_t(DoubleToText(digits, Value.AsDouble(), FormatSettings)));
+        } else {
+          Text = VarToStr(Value);
+        }
         break;
       case frFmtNumber: {
         // A code without a separator keeps the platform's rather than writing a 0 byte.
