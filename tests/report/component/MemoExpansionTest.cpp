@@ -99,8 +99,9 @@ TEST_F(MemoExpansion, HandlerEditingOrExpandingTheMemoMeanwhile) {
   report.OnGetValue = nullptr;
   EXPECT_EQ(Expanded(), (std::vector<std::string>{"changed 6", "8", "added 10"}));
 
-  // Expanded again from inside: the inner expansion fills the list, the outer one goes on after it.
-  SetLines({"[Again]", "x [1 + 1]"});
+  // Edited and expanded again from inside: the inner expansion reads the edited line and fills
+  // the list, the outer one goes on after it with the line as it was.
+  SetLines({"[Again] [1 + 1]", "x [1 + 1]"});
   bool inner = false;
   report.OnGetValue = TDetailEvent::Lambda([&](const AnsiString& name, Variant& value) {
     if (name != "Again") return;
@@ -109,12 +110,13 @@ TEST_F(MemoExpansion, HandlerEditingOrExpandingTheMemoMeanwhile) {
       return;
     }
     inner = true;
+    memo->Memo->Put(0, "[Again] [1 + 1] [2 + 2]");
     memo->ExpandText();
     value = memo->ExpandedMemo->Count();
     inner = false;
   });
-  EXPECT_EQ(Expanded(), (std::vector<std::string>{"inner", "x 2", "2", "x 2"}));
-  EXPECT_EQ(Expanded(), (std::vector<std::string>{"inner", "x 2", "2", "x 2"}));
+  EXPECT_EQ(Expanded(), (std::vector<std::string>{"inner 2 4", "x 2", "2 2", "x 2"}));
+  EXPECT_EQ(Expanded(), (std::vector<std::string>{"inner 2 4", "x 2", "2 2 4", "x 2"}));
 }
 
 // A bracket's text once found nowhere and evaluated is reached through its kept place the next
