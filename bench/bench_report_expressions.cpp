@@ -33,7 +33,7 @@ constexpr int kRounds = 1000;  // evaluations of the whole set per batch
 // The plain sides' batches are made about as long as the engine's (these many times more
 // rounds: the arithmetic alone, written as text, and for the evaluator alone), so that being
 // interrupted on a shared machine falls on all sides alike.
-constexpr int kPlainForMemo = 500, kTextForMemo = 3, kPlainForPostfix = 50;
+constexpr int kPlainForMemo = 500, kTextForMemo = 2, kPlainForPostfix = 50;
 constexpr size_t kCount = 10;
 
 const char* const kTexts[kCount] = {"1.5 * 3 + 2 - 4 / 8", "10 - 2 * 3 + 7", "2.25 * 4 - 1.5 / 3",
