@@ -186,7 +186,7 @@ bool SameBytes(const AnsiString& A, const AnsiString& B) {
 // A line is read as TfrView::ExpandBrackets walks it: a bracket that does not close ends the
 // walk, and the text after a bracket is searched on from its end.
 void ReadLine(TfrMemoView::TReadLines& Read, TfrMemoView::TReadLines::TLine& Line, const AnsiString& Text) {
-  Line.Text = Text;
+  Line.Text.clear();  // not read until the end: a failure halfway leaves the line unread
   Line.Pieces.clear();
   const int32_t n = int32_t(Text.size());
   size_t from = 0;
@@ -210,6 +210,7 @@ void ReadLine(TfrMemoView::TReadLines& Read, TfrMemoView::TReadLines::TLine& Lin
   for (const TfrMemoView::TReadLines::TPiece& piece : Line.Pieces)
     if (text.substr(piece.LiteralStart, piece.LiteralLength).find_first_of("\r\n") != std::string_view::npos)
       Line.LiteralBreak = true;
+  Line.Text = Text;
 }
 
 // Appended as text, so a value holding line breaks becomes several lines; otherwise Line's storage

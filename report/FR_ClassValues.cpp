@@ -509,7 +509,7 @@ void TfrReport::ExpandExpression(const AnsiString& Expression, const TfrBracketF
   if (Format) {
     if (Format->OwnCode) code = Format->Code;
     format = &Format->Text;
-  } else if (CurrentView) {
+  } else if (CurrentView && !CurrentView->FormatText.empty()) {
     viewFormat = CurrentView->FormatText;
   }
   CurrentExpression = Expression;
