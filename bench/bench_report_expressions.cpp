@@ -98,7 +98,8 @@ void PlainTextRounds(int rounds, std::vector<std::string>& lines) {
 // One batch of the engine (kRounds rounds of the ten expressions) against plain rounds (the
 // arithmetic alone, and with textFactor > 0 also the arithmetic written as text), all warmed up
 // first, then timed interleaved.
-void CompareWithPlain(benchmark::State& state, int plainFactor, int textFactor, std::function<void()> engine) {
+void CompareWithPlain(benchmark::State& state, int plainFactor, int textFactor,
+                      std::function<void()> engine) {
   bench_ratio::Batch target([&] { engine(); }, double(kRounds) * kCount);
   bench_ratio::Batch plain([plainFactor] { benchmark::DoNotOptimize(PlainRounds(plainFactor * kRounds)); },
                            double(plainFactor) * kRounds * kCount);

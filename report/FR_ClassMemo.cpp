@@ -139,7 +139,7 @@ struct TfrMemoView::TReadLines {
   struct TLine {
     AnsiString Text;  // empty: not read
     std::vector<TPiece> Pieces;
-    size_t Tail = 0;  // the text after the last bracket (a bracket never closed included)
+    size_t Tail = 0;            // the text after the last bracket (a bracket never closed included)
     bool LiteralBreak = false;  // a line break outside the brackets
   };
   std::vector<TLine> Lines;

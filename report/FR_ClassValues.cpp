@@ -499,8 +499,8 @@ void TfrReport::ExpandBracket(const TfrBracketText& Bracket, AnsiString& Text) {
     ExpandExpression(Bracket.Inner, nullptr, Text, &Bracket.Hint);
 }
 
-void TfrReport::ExpandExpression(const AnsiString& Expression, const TfrBracketFormat* Format, AnsiString& Text,
-                                 TfrMissHint* Hint) {
+void TfrReport::ExpandExpression(const AnsiString& Expression, const TfrBracketFormat* Format,
+                                 AnsiString& Text, TfrMissHint* Hint) {
   EvaluationGuard.clear();
   // Taken before the value is looked up, as the lookup may run handlers that change the view.
   int32_t code = CurrentView ? CurrentView->FormatCode : 0;
