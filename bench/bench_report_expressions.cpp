@@ -1,14 +1,22 @@
 // Report expressions as a memo's values are computed: a memo of ten lines, each one bracket
 // expression of arithmetic, expanded over and over through the report's own path (the memo's
 // bracket expansion, the report's value lookup, the parser and the formatting of the value),
-// against the same arithmetic in plain C++ on the same values, the two warmed up and timed
-// interleaved (bench/Ratio.h).  Goal: x_cpp at most 50.  A second figure times the postfix
-// evaluator alone on the same expressions.
+// against plain C++ on the same values, all sides warmed up and timed interleaved
+// (bench/Ratio.h).  Two references:
+//   x_cpp_text  the like-for-like figure: the same arithmetic, each result written as the text
+//               the memo shows into a list of ten lines kept from round to round.  Goal: at
+//               most 50.
+//   x_cpp       the arithmetic alone, ten doubles and no text (informative).
+// A second benchmark times the postfix evaluator alone on the same expressions against the
+// arithmetic alone (x_cpp).
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <charconv>
 #include <cstdlib>
 #include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "bench/Ratio.h"
@@ -22,9 +30,10 @@
 namespace {
 
 constexpr int kRounds = 1000;  // evaluations of the whole set per batch
-// The plain side's batches are made about as long as the engine's (these many times more
-// rounds), so that being interrupted on a shared machine falls on both alike.
-constexpr int kPlainForMemo = 500, kPlainForPostfix = 50;
+// The plain sides' batches are made about as long as the engine's (these many times more
+// rounds: the arithmetic alone, written as text, and for the evaluator alone), so that being
+// interrupted on a shared machine falls on all sides alike.
+constexpr int kPlainForMemo = 500, kTextForMemo = 2, kPlainForPostfix = 50;
 constexpr size_t kCount = 10;
 
 const char* const kTexts[kCount] = {"1.5 * 3 + 2 - 4 / 8", "10 - 2 * 3 + 7", "2.25 * 4 - 1.5 / 3",
@@ -63,15 +72,49 @@ double PlainRounds(int rounds) {
   return results[0];
 }
 
-// One batch of the engine (kRounds rounds of the ten expressions) against plain rounds, both
-// warmed up first, then timed interleaved.
-void CompareWithPlain(benchmark::State& state, int plainFactor, std::function<void()> engine) {
+// A result's text as the memo shows it: general format, 15 significant digits.  Checked
+// against the engine's text before any timing (the two agree on these values).
+void WriteText(double value, std::string& line) {
+  char buffer[32];
+  const std::to_chars_result written =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+  line.assign(buffer, written.ptr);
+}
+
+// The arithmetic with its results written as text into ten lines that live from round to round,
+// as a careful hand-written memo would keep its lines.
+void PlainTextRounds(int rounds, std::vector<std::string>& lines) {
+  std::array<double, kCount> results;
+  for (int r = 0; r < rounds; ++r) {
+    const double* v = kValues;
+    benchmark::DoNotOptimize(v);
+    PlainArithmetic(v, results.data());
+    for (size_t i = 0; i < kCount; ++i) WriteText(results[i], lines[i]);
+    benchmark::DoNotOptimize(lines.data());
+    benchmark::ClobberMemory();
+  }
+}
+
+// One batch of the engine (kRounds rounds of the ten expressions) against plain rounds (the
+// arithmetic alone, and with textFactor > 0 also the arithmetic written as text), all warmed up
+// first, then timed interleaved.
+void CompareWithPlain(benchmark::State& state, int plainFactor, int textFactor,
+                      std::function<void()> engine) {
   bench_ratio::Batch target([&] { engine(); }, double(kRounds) * kCount);
   bench_ratio::Batch plain([plainFactor] { benchmark::DoNotOptimize(PlainRounds(plainFactor * kRounds)); },
                            double(plainFactor) * kRounds * kCount);
+  std::vector<bench_ratio::Reference> references;
+  if (textFactor > 0) {
+    auto lines = std::make_shared<std::vector<std::string>>(kCount);
+    bench_ratio::Batch text([textFactor, lines] { PlainTextRounds(textFactor * kRounds, *lines); },
+                            double(textFactor) * kRounds * kCount);
+    text.Run();
+    references.push_back({"x_cpp_text", std::move(text)});
+  }
   target.Run();
   plain.Run();
-  bench_ratio::Compare(state, std::move(target), {{"x_cpp", std::move(plain)}});
+  references.push_back({"x_cpp", std::move(plain)});
+  bench_ratio::Compare(state, std::move(target), std::move(references));
 }
 
 void MemoBracketExpressions(benchmark::State& state) {
@@ -92,10 +135,14 @@ void MemoBracketExpressions(benchmark::State& state) {
   std::array<double, kCount> expected;
   PlainArithmetic(kValues, expected.data());
   if (memo->ExpandedMemo->Count() != int32_t(kCount)) std::abort();
-  for (size_t i = 0; i < kCount; ++i)
+  std::string text;
+  for (size_t i = 0; i < kCount; ++i) {
     if (memo->ExpandedMemo->Strings(int32_t(i)) != FloatToStr(expected[i])) std::abort();
+    WriteText(expected[i], text);
+    if (text != memo->ExpandedMemo->Strings(int32_t(i))) std::abort();  // the text reference's too
+  }
 
-  CompareWithPlain(state, kPlainForMemo, [&] {
+  CompareWithPlain(state, kPlainForMemo, kTextForMemo, [&] {
     for (int r = 0; r < kRounds; ++r) memo->ExpandText();
     benchmark::DoNotOptimize(memo->ExpandedMemo);
   });
@@ -118,7 +165,7 @@ void EvalPostfixArithmetic(benchmark::State& state) {
     postfix.push_back(parser.ToPostfix(kTexts[i]));
     if (parser.EvalPostfix(postfix.back()).AsDouble() != expected[i]) std::abort();
   }
-  CompareWithPlain(state, kPlainForPostfix, [&] {
+  CompareWithPlain(state, kPlainForPostfix, 0, [&] {
     for (int r = 0; r < kRounds; ++r)
       for (const AnsiString& p : postfix) benchmark::DoNotOptimize(parser.EvalPostfix(p));
   });

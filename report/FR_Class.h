@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <new>
 #include <string_view>
 #include <type_traits>
@@ -144,6 +145,8 @@ struct TfrBandBox {
   uint16_t Flags = 0;
 };
 
+struct TfrBracketText;  // FR_ClassReport.h
+
 // What views ask of the report, its pages and its run-time bands.  The report answers for
 // CurrentReport; tests put their own in place.
 class TfrViewHost {
@@ -160,6 +163,9 @@ class TfrViewHost {
                               const AnsiString& Text, int32_t Y) = 0;
   // The text that replaces one bracket expression (the text between the brackets).
   virtual AnsiString ExpandVariable(const AnsiString& Inner) = 0;
+  // The same for a bracket read once and kept with a memo line; Text receives the replacement.
+  // By default ExpandVariable's answer for the bracket's inner text.
+  virtual void ExpandBracket(const TfrBracketText& Bracket, AnsiString& Text);
   // Evaluates an expression with the report's names and functions.
   virtual Variant Evaluate(const AnsiString& Expression) = 0;
   // Runs a view's script.
@@ -451,6 +457,8 @@ class TfrMemoView : public TfrStretcheable {
 
   // Replaces ExpandedMemo by Memo with its bracket expressions expanded.
   void ExpandText();
+  // The lines of Memo as ExpandText last read them for their brackets (FR_ClassMemo.cpp).
+  struct TReadLines;
   // Lays ExpandedMemo out into ScratchList on the measuring canvas at the memo's width.
   void WrapText();
   // Paints ExpandedMemo (already wrapped) into DrawRect.
@@ -475,6 +483,7 @@ class TfrMemoView : public TfrStretcheable {
                   int32_t Count);
   void OutputRotatedLine(const AnsiString& Line, int32_t& Pos, int32_t Step, const TRect& Clip);
   void TextOutClipped(int32_t X, int32_t Y, const AnsiString& Text, const TRect& Clip);
+  std::unique_ptr<TReadLines> readLines_;  // made on the first expansion
 };
 
 // ============================================================================ picture, line and sub-report

@@ -4,6 +4,7 @@
 // Sections: construction / properties and methods / expansion and highlight / printing /
 // measuring / exporting.
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string_view>
 
@@ -126,18 +127,148 @@ void TfrMemoView::LoadBlob(TField* Field) {
 
 // ============================================================================ expansion and highlight
 
+// The lines of Memo as last read for their brackets: each line's text, the literal text between
+// its brackets and each bracket read once (its format suffix split off).  Expanding a line again
+// while its text stays the same walks these pieces instead of scanning the text; every bracket
+// is still looked up, evaluated and formatted on every expansion.
+struct TfrMemoView::TReadLines {
+  struct TPiece {
+    size_t LiteralStart = 0, LiteralLength = 0;  // the text before the bracket
+    TfrBracketText Bracket;
+  };
+  struct TLine {
+    AnsiString Text;  // empty: not read
+    std::vector<TPiece> Pieces;
+    size_t Tail = 0;            // the text after the last bracket (a bracket never closed included)
+    bool LiteralBreak = false;  // a line break outside the brackets
+  };
+  std::vector<TLine> Lines;
+  AnsiString Inner;  // the bracket being read, for all lines
+  // Set while the memo expands: a lookup that expands this memo again (CALCWIDTH) takes the
+  // road without the kept lines, which stay as the outer expansion walks them.
+  bool Expanding = false;
+};
+
+void TfrViewHost::ExpandBracket(const TfrBracketText& Bracket, AnsiString& Text) {
+  Text = ExpandVariable(Bracket.Inner);
+}
+
+namespace {
+
+// Values are short: a walk costs less than the library's search set up for long texts.
+bool HasLineBreak(const AnsiString& Text) {
+  for (const char c : Text)
+    if (c == '\r' || c == '\n') return true;
+  return false;
+}
+
+// The kept line's text against Memo's, eight bytes at a time: every line is compared on every
+// expansion.
+bool SameBytes(const AnsiString& A, const AnsiString& B) {
+  const size_t n = A.size();
+  if (n != B.size()) return false;
+  const char *a = A.data(), *b = B.data();
+  const auto word = [](const char* p) {
+    uint64_t w;
+    std::memcpy(&w, p, 8);
+    return w;
+  };
+  if (n < 8) {
+    for (size_t i = 0; i < n; ++i)
+      if (a[i] != b[i]) return false;
+    return true;
+  }
+  for (size_t i = 0; i + 8 < n; i += 8)
+    if (word(a + i) != word(b + i)) return false;
+  return word(a + n - 8) == word(b + n - 8);  // the last eight, overlapping the words before
+}
+
+// A line is read as TfrView::ExpandBrackets walks it: a bracket that does not close ends the
+// walk, and the text after a bracket is searched on from its end.
+void ReadLine(TfrMemoView::TReadLines& Read, TfrMemoView::TReadLines::TLine& Line, const AnsiString& Text) {
+  Line.Text.clear();  // not read until the end: a failure halfway leaves the line unread
+  Line.Pieces.clear();
+  const int32_t n = int32_t(Text.size());
+  size_t from = 0;
+  for (int32_t i = 1; i <= n;) {
+    const size_t at = Text.find('[', size_t(i - 1));
+    if (at == AnsiString::npos) break;
+    i = int32_t(at) + 1;
+    int32_t start = i, j = i;
+    ReadBracketBlock(Text, start, j, Read.Inner);
+    if (start != i || j > n) break;
+    TfrMemoView::TReadLines::TPiece& piece = Line.Pieces.emplace_back();
+    piece.LiteralStart = from;
+    piece.LiteralLength = at - from;
+    ReadBracketText(Read.Inner, piece.Bracket);
+    from = size_t(j);
+    i = j + 1;
+  }
+  Line.Tail = from;
+  const std::string_view text(Text);
+  Line.LiteralBreak = text.find_first_of("\r\n", from) != std::string_view::npos;
+  for (const TfrMemoView::TReadLines::TPiece& piece : Line.Pieces)
+    if (text.substr(piece.LiteralStart, piece.LiteralLength).find_first_of("\r\n") != std::string_view::npos)
+      Line.LiteralBreak = true;
+  Line.Text = Text;
+}
+
+// Appended as text, so a value holding line breaks becomes several lines; otherwise Line's storage
+// moves into the list.
+void AddExpandedLine(TStringList* List, AnsiString& Line, bool Break) {
+  if (Break)
+    List->AddText(Line);
+  else
+    List->AddMoved(std::move(Line));
+}
+
+}  // namespace
+
 void TfrMemoView::ExpandText() {
   ExpandedMemo->Clear();
-  AnsiString line, inner;  // one buffer each for all the lines
-  for (int32_t i = 0; i < Memo->Count(); ++i) {
-    line = Memo->StringRef(i);
-    if (!line.empty() && !(Flags & flTextOnly)) ExpandBrackets(line, inner);
-    // Appended as text, so a value holding line breaks becomes several lines.
-    if (std::none_of(line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; }))
-      ExpandedMemo->Add(line);
-    else
-      ExpandedMemo->AddText(line);
+  if (readLines_ && readLines_->Expanding) {
+    AnsiString line, inner;  // one buffer each for all the lines
+    for (int32_t i = 0; i < Memo->Count(); ++i) {
+      line = Memo->StringRef(i);
+      if (!line.empty() && !(Flags & flTextOnly)) ExpandBrackets(line, inner);
+      AddExpandedLine(ExpandedMemo, line, HasLineBreak(line));
+    }
+    return;
   }
+  if (!readLines_) readLines_ = std::make_unique<TReadLines>();
+  TReadLines& read = *readLines_;
+  read.Expanding = true;
+  struct TExpanding {
+    bool& flag;
+    ~TExpanding() { flag = false; }
+  } expanding{read.Expanding};
+  AnsiString line, value;
+  for (int32_t i = 0; i < Memo->Count(); ++i) {
+    const AnsiString& text = Memo->StringRef(i);
+    if (text.empty() || (Flags & flTextOnly)) {
+      line = text;
+      AddExpandedLine(ExpandedMemo, line, HasLineBreak(line));
+      continue;
+    }
+    if (size_t(i) >= read.Lines.size()) read.Lines.resize(size_t(i) + 1);
+    TReadLines::TLine& kept = read.Lines[size_t(i)];
+    if (!SameBytes(kept.Text, text)) ReadLine(read, kept, text);
+    // From here on the kept text: a lookup may change Memo.
+    bool lineBreak = kept.LiteralBreak;
+    line.clear();
+    for (const TReadLines::TPiece& piece : kept.Pieces) {
+      line.append(kept.Text, piece.LiteralStart, piece.LiteralLength);
+      if (!ViewHost) continue;
+      // The first value of a line that opens with a bracket goes straight into the line.
+      AnsiString& into = line.empty() ? line : value;
+      ViewHost->ExpandBracket(piece.Bracket, into);
+      lineBreak = lineBreak || HasLineBreak(into);
+      if (&into != &line) line += value;
+    }
+    line.append(kept.Text, kept.Tail, AnsiString::npos);
+    AddExpandedLine(ExpandedMemo, line, lineBreak);
+  }
+  if (read.Lines.size() > size_t(Memo->Count())) read.Lines.resize(size_t(Memo->Count()));
 }
 
 namespace {

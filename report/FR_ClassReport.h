@@ -33,6 +33,38 @@ class TfrDataset;
 class TfrPageBuild;
 class TfrRecordWriter;
 
+// The " #" format suffix of a bracket expression, read: the format code it names (OwnCode;
+// otherwise the view's code stands) and its format text.
+struct TfrBracketFormat {
+  bool OwnCode = false;
+  int32_t Code = 0;
+  AnsiString Text;
+};
+// Finds and reads the format suffix of a bracket's inner text: false when there is none;
+// otherwise Length is the length of the expression before it.
+bool ReadFormatSuffix(const AnsiString& Inner, size_t& Length, TfrBracketFormat& Format);
+
+// Where a report keeps what it remembered of one expression's lookup, so that the next lookup of
+// the same text reaches it without hashing the text.  Only a place: what is found there is
+// checked as any remembered lookup is.
+struct TfrMissHint {
+  uint64_t Generation = 0;  // of the report's remembered lookups (0: none yet)
+  const void* Entry = nullptr;
+};
+// A generation no report has had yet.
+uint64_t frNextMissesGeneration();
+
+// A bracket expression read once, kept with a memo line while the line's text stays as it was:
+// its inner text and, when it has a format suffix, the expression without it and the suffix read.
+struct TfrBracketText {
+  AnsiString Inner;
+  bool HasFormat = false;
+  AnsiString Expression;  // HasFormat only
+  TfrBracketFormat Format;
+  mutable TfrMissHint Hint;  // for the expression's lookup
+};
+void ReadBracketText(const AnsiString& Inner, TfrBracketText& Bracket);
+
 // ============================================================================ engine-wide state
 
 extern TfrReport* MasterReport;
@@ -412,6 +444,7 @@ class TfrReport : public TComponent, public TfrViewHost, public TfrReportHost {
   void FireExportText(const TRect& DrawRect, int32_t X, TfrView* View, uint16_t FrameSides,
                       const AnsiString& Text, int32_t Y) override;
   AnsiString ExpandVariable(const AnsiString& Inner) override;
+  void ExpandBracket(const TfrBracketText& Bracket, AnsiString& Text) override;
   Variant Evaluate(const AnsiString& Expression) override;
   // The script is the compiled form a build leaves in the view.
   void RunScript(TfrView* View, TStrings* Script) override;
@@ -446,6 +479,8 @@ class TfrReport : public TComponent, public TfrViewHost, public TfrReportHost {
 
   // Values (FR_ClassValues.cpp).
   void GetValue(const AnsiString& Name, Variant& Value);
+  // The same, keeping in Hint where the lookup of Name is remembered.
+  void GetValueWithHint(const AnsiString& Name, Variant& Value, TfrMissHint* Hint);
   void GetSystemValue(const AnsiString& Name, Variant& Value);
   // The last step of GetValue: the name evaluated as an expression, or the undefined symbol.
   void EvaluateName(const AnsiString& Name, Variant& Value, const TfrParser::TProgram* Program = nullptr);
@@ -454,6 +489,10 @@ class TfrReport : public TComponent, public TfrViewHost, public TfrReportHost {
   void DoEngineFunction(const AnsiString& Name, const Variant& p1, const Variant& p2, const Variant& p3,
                         Variant& Val);
   void ExpandVariable(const AnsiString& Expression, AnsiString& Text);
+  // The same for an expression whose format suffix was split off and read (Format), or that has
+  // none (nullptr: the current view's format holds).
+  void ExpandExpression(const AnsiString& Expression, const TfrBracketFormat* Format, AnsiString& Text,
+                        TfrMissHint* Hint = nullptr);
   void FormatValue(const Variant& Value, int32_t FormatCode, AnsiString& Text,
                    const AnsiString& FormatString);
   // Points the parser's callbacks at this report.
@@ -497,9 +536,12 @@ class TfrReport : public TComponent, public TfrViewHost, public TfrReportHost {
     const TfrParser::TProgram* program;
     uint64_t programsEpoch;
   };
-  const TLookupMiss* KnownMiss(const AnsiString& Name) const;
+  const TLookupMiss* KnownMiss(const AnsiString& Name, TfrMissHint* Hint) const;
   void RememberMiss(const AnsiString& Name, uint64_t Epoch, TfrDataDictionary::TMissBasis Basis);
   std::unordered_map<AnsiString, TLookupMiss> misses_;
+  // Changes whenever entries of misses_ go away, and differs between reports: a hint of another
+  // generation points nowhere.
+  uint64_t missesGeneration_ = frNextMissesGeneration();
   std::vector<int32_t> printList_;
   bool firstPrintedPage_ = false;
   bool printing_ = false;

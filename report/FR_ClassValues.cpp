@@ -118,12 +118,14 @@ void TfrReport::InstallCallbacks() {
 
 // ============================================================================ names
 
-void TfrReport::GetValue(const AnsiString& Name, Variant& Value) {
+void TfrReport::GetValue(const AnsiString& Name, Variant& Value) { GetValueWithHint(Name, Value, nullptr); }
+
+void TfrReport::GetValueWithHint(const AnsiString& Name, Variant& Value, TfrMissHint* Hint) {
   ValueDepth depth(valueDepth_);
   Value = Unassigned();
   OnGetValue(Name, Value);
   if (!Value.IsEmpty()) return;
-  if (const TLookupMiss* miss = KnownMiss(Name)) {  // Value is Unassigned, as the last step wants it
+  if (const TLookupMiss* miss = KnownMiss(Name, Hint)) {  // Value is Unassigned, as the last step wants it
     const bool kept =
         miss->program && miss->parser == ReportParser && miss->programsEpoch == TfrParser::ProgramsEpoch();
     EvaluateName(Name, Value, kept ? miss->program : nullptr);
@@ -207,7 +209,9 @@ void TfrReport::GetValue(const AnsiString& Name, Variant& Value) {
 
 void TfrReport::EvaluateName(const AnsiString& Name, Variant& Value, const TfrParser::TProgram* Program) {
   if (Name != EvaluationGuard) {
-    const AnsiString saved = EvaluationGuard;
+    // A bracket's own name comes without an outer one to put back.
+    AnsiString saved;
+    if (!EvaluationGuard.empty()) saved = EvaluationGuard;
     EvaluationGuard = Name;
     try {
       if (Program)
@@ -218,7 +222,10 @@ void TfrReport::EvaluateName(const AnsiString& Name, Variant& Value, const TfrPa
       EvaluationGuard = saved;
       throw;
     }
-    EvaluationGuard = saved;
+    if (saved.empty())
+      EvaluationGuard.clear();
+    else
+      EvaluationGuard = saved;
   } else if (!PrescanMode) {
     throw EParserError("Undefined symbol \"" + Name + "\"");
   }
@@ -234,11 +241,24 @@ bool NamesPage(const AnsiString& objectName) {
 
 }  // namespace
 
-const TfrReport::TLookupMiss* TfrReport::KnownMiss(const AnsiString& Name) const {
-  if (misses_.empty()) return nullptr;
-  const auto found = misses_.find(Name);
-  if (found == misses_.end()) return nullptr;
-  const TLookupMiss& miss = found->second;
+uint64_t frNextMissesGeneration() {
+  static uint64_t generation = 0;
+  return ++generation;
+}
+
+const TfrReport::TLookupMiss* TfrReport::KnownMiss(const AnsiString& Name, TfrMissHint* Hint) const {
+  const TLookupMiss* entry;
+  // An entry keeps its name and its place in the table until the table is cleared.
+  if (Hint && Hint->Generation == missesGeneration_) {
+    entry = static_cast<const TLookupMiss*>(Hint->Entry);
+  } else {
+    if (misses_.empty()) return nullptr;
+    const auto found = misses_.find(Name);
+    if (found == misses_.end()) return nullptr;
+    entry = &found->second;
+    if (Hint) *Hint = {missesGeneration_, entry};
+  }
+  const TLookupMiss& miss = *entry;
   if (miss.epoch != frNamesEpoch() || miss.dictionary != Dictionary || miss.globals != GlobalVariables ||
       miss.constants != EngineConstants || miss.view != CurrentView ||
       !TfrDataDictionary::MissHolds(miss.basis))
@@ -268,7 +288,10 @@ void TfrReport::RememberMiss(const AnsiString& Name, uint64_t Epoch, TfrDataDict
     }
   }
   constexpr size_t kMaxMisses = 4096;  // texts of a report: a few hundred
-  if (misses_.size() >= kMaxMisses) misses_.clear();
+  if (misses_.size() >= kMaxMisses) {
+    misses_.clear();
+    missesGeneration_ = frNextMissesGeneration();
+  }
   misses_[Name] = {Epoch,
                    Dictionary,
                    GlobalVariables,
@@ -395,68 +418,112 @@ void FindObjectProp(const AnsiString& Text, TfrObject*& View, AnsiString& PropNa
 
 // ============================================================================ bracket expressions
 
-void TfrReport::ExpandVariable(const AnsiString& Expression, AnsiString& Text) {
-  EvaluationGuard.clear();
-  int32_t code = CurrentView ? CurrentView->FormatCode : 0;
-  AnsiString format = CurrentView ? CurrentView->FormatText : AnsiString();
-  // Most expressions carry no format of their own and are looked up as the caller holds them.
-  AnsiString cut;
-  const AnsiString* expression = &Expression;
+bool ReadFormatSuffix(const AnsiString& Inner, size_t& Length, TfrBracketFormat& Format) {
   // The first " #": looked for by its rarer second character, as expressions are full of blanks.
-  size_t mark = Expression.find('#', 1);
-  while (mark != AnsiString::npos && Expression[mark - 1] != ' ') mark = Expression.find('#', mark + 1);
-  if (mark != AnsiString::npos) --mark;
-  if (mark != AnsiString::npos) {
-    AnsiString s = Expression.substr(mark + 2);
-    cut.assign(Expression, 0, mark);
-    expression = &cut;
-    if (!s.empty()) {
-      char first = s[0];
-      if (std::isdigit(static_cast<unsigned char>(first))) {
-        s = "N" + s;
-        first = 'N';
-      }
-      const bool digit2 = s.size() > 1 && std::isdigit(static_cast<unsigned char>(s[1]));
-      if (first == 'N' || first == 'n') {
-        code = digit2 ? 0x01010000 : 0x01000000;
-        for (size_t i = s.size() - 1; i >= 1; --i) {
-          const char c = s[i];
-          if (c != ',' && c != '-' && c != '.') continue;
-          code += static_cast<unsigned char>(c);
-          s[i] = '.';
-          if (digit2) {
-            size_t k = i + 1;
-            int32_t decimals = 0;
-            while (k < s.size() && std::isdigit(static_cast<unsigned char>(s[k])))
-              decimals = decimals * 10 + (s[k++] - '0');
-            code += (decimals & 0xFF) << frFmtDecimalsShift;
-          }
-          break;
-        }
-        if (!digit2) {
-          s.erase(0, 1);
-          code = (code & ~0x00FF0000) | (4 << frFmtVariantShift);
-        }
-      } else if (first == 'D' || first == 'd' || first == 'T' || first == 't') {
-        code = 0x02040000;
-        s.erase(0, 1);
-      } else if (first == 'B' || first == 'b') {
-        code = 0x04040000;
-        s.erase(0, 1);
-      }
+  size_t mark = Inner.find('#', 1);
+  while (mark != AnsiString::npos && Inner[mark - 1] != ' ') mark = Inner.find('#', mark + 1);
+  if (mark == AnsiString::npos) return false;
+  --mark;
+  Length = mark;
+  Format.OwnCode = false;
+  Format.Code = 0;
+  AnsiString s = Inner.substr(mark + 2);
+  if (!s.empty()) {
+    int32_t& code = Format.Code;
+    char first = s[0];
+    if (std::isdigit(static_cast<unsigned char>(first))) {
+      s = "N" + s;
+      first = 'N';
     }
-    format = s;
+    const bool digit2 = s.size() > 1 && std::isdigit(static_cast<unsigned char>(s[1]));
+    if (first == 'N' || first == 'n') {
+      Format.OwnCode = true;
+      code = digit2 ? 0x01010000 : 0x01000000;
+      for (size_t i = s.size() - 1; i >= 1; --i) {
+        const char c = s[i];
+        if (c != ',' && c != '-' && c != '.') continue;
+        code += static_cast<unsigned char>(c);
+        s[i] = '.';
+        if (digit2) {
+          size_t k = i + 1;
+          int32_t decimals = 0;
+          while (k < s.size() && std::isdigit(static_cast<unsigned char>(s[k])))
+            decimals = decimals * 10 + (s[k++] - '0');
+          code += (decimals & 0xFF) << frFmtDecimalsShift;
+        }
+        break;
+      }
+      if (!digit2) {
+        s.erase(0, 1);
+        code = (code & ~0x00FF0000) | (4 << frFmtVariantShift);
+      }
+    } else if (first == 'D' || first == 'd' || first == 'T' || first == 't') {
+      Format.OwnCode = true;
+      code = 0x02040000;
+      s.erase(0, 1);
+    } else if (first == 'B' || first == 'b') {
+      Format.OwnCode = true;
+      code = 0x04040000;
+      s.erase(0, 1);
+    }
   }
-  CurrentExpression = *expression;
-  CurrentValue = Variant(0);
-  GetValue(*expression, CurrentValue);
+  Format.Text = std::move(s);
+  return true;
+}
+
+void ReadBracketText(const AnsiString& Inner, TfrBracketText& Bracket) {
+  Bracket.Inner = Inner;
+  size_t length = 0;
+  Bracket.HasFormat = ReadFormatSuffix(Inner, length, Bracket.Format);
+  if (Bracket.HasFormat)
+    Bracket.Expression.assign(Inner, 0, length);
+  else
+    Bracket.Expression.clear();
+}
+
+void TfrReport::ExpandVariable(const AnsiString& Expression, AnsiString& Text) {
+  size_t length = 0;
+  TfrBracketFormat format;
+  if (!ReadFormatSuffix(Expression, length, format)) {
+    // Most expressions carry no format of their own and are looked up as the caller holds them.
+    ExpandExpression(Expression, nullptr, Text);
+    return;
+  }
+  ExpandExpression(Expression.substr(0, length), &format, Text);
+}
+
+void TfrReport::ExpandBracket(const TfrBracketText& Bracket, AnsiString& Text) {
+  if (Bracket.HasFormat)
+    ExpandExpression(Bracket.Expression, &Bracket.Format, Text, &Bracket.Hint);
+  else
+    ExpandExpression(Bracket.Inner, nullptr, Text, &Bracket.Hint);
+}
+
+void TfrReport::ExpandExpression(const AnsiString& Expression, const TfrBracketFormat* Format,
+                                 AnsiString& Text, TfrMissHint* Hint) {
+  EvaluationGuard.clear();
+  // Taken before the value is looked up, as the lookup may run handlers that change the view.
+  int32_t code = CurrentView ? CurrentView->FormatCode : 0;
+  AnsiString viewFormat;
+  const AnsiString* format = &viewFormat;
+  if (Format) {
+    if (Format->OwnCode) code = Format->Code;
+    format = &Format->Text;
+  } else if (CurrentView && !CurrentView->FormatText.empty()) {
+    viewFormat = CurrentView->FormatText;
+  }
+  CurrentExpression = Expression;
+  // The lookup empties the value before anything can read it; only a lookup refused for its
+  // depth leaves the value as set here.
+  if (valueDepth_ >= MaxValueDepth) CurrentValue = Variant(0);
+  GetValueWithHint(Expression, CurrentValue, Hint);
   if (CurrentView && (CurrentView->Flags & flHideZeros) && CurrentValue.VType() != varString) {
     try {
       if (CurrentValue == Variant(0)) CurrentValue = Variant("");
     } catch (const Exception&) {
     }
   }
-  if (!PrescanMode) FormatValue(CurrentValue, code, Text, format);
+  if (!PrescanMode) FormatValue(CurrentValue, code, Text, *format);
 }
 
 // ============================================================================ formatting
@@ -475,7 +542,12 @@ void TfrReport::FormatValue(const Variant& Value, int32_t FormatCode, AnsiString
   try {
     switch (category) {
       case frFmtText:
-        Text = VarToStr(Value);
+        if (Value.VType() == varDouble) {  // most values: written straight into Text
+          char digits[48];
+          Text.assign(digits, size_t(DoubleToText(digits, Value.AsDouble(), FormatSettings)));
+        } else {
+          Text = VarToStr(Value);
+        }
         break;
       case frFmtNumber: {
         // A code without a separator keeps the platform's rather than writing a 0 byte.

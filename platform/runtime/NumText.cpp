@@ -455,10 +455,16 @@ AnsiString FloatToStr(long double value, const TFormatSettings& fs) {
   return GeneralText(value, 15, 0, fs);
 }
 
+int32_t DoubleToText(char* buffer, double value, const TFormatSettings& fs) {
+  if (const int length = ShortFloatText(value, fs.DecimalSeparator, buffer)) return length;
+  const AnsiString text = GeneralText(value, 15, 0, fs);
+  std::memcpy(buffer, text.data(), text.size());
+  return static_cast<int32_t>(text.size());
+}
+
 AnsiString DoubleToStr(double value, const TFormatSettings& fs) {
   char out[48];
-  if (const int length = ShortFloatText(value, fs.DecimalSeparator, out)) return AnsiString(out, size_t(length));
-  return GeneralText(value, 15, 0, fs);
+  return AnsiString(out, size_t(DoubleToText(out, value, fs)));
 }
 
 AnsiString FloatToStr(long double value) { return FloatToStr(value, FormatSettings); }

@@ -43,6 +43,9 @@ AnsiString FloatToStr(long double value, const TFormatSettings& fs);
 // and reload the processor cannot forward, on every value a report or a reading writes).  Only a
 // double picks these; every other argument converts to the forms above as before.
 AnsiString DoubleToStr(double value, const TFormatSettings& fs);
+// DoubleToStr's text written to buffer (no terminator), its length returned; the buffer must hold
+// 48 characters.  For callers that keep the text in storage of their own.
+int32_t DoubleToText(char* buffer, double value, const TFormatSettings& fs);
 template <std::same_as<double> T>
 AnsiString FloatToStr(T value) {
   return DoubleToStr(value, FormatSettings);
