@@ -105,14 +105,13 @@ void ReadFileMemo(TStream* Stream, TStrings* List) {
 namespace {
 
 // An empty list stored makes no list: most views have no script, bands no text.
-template <bool InPlace>
-void ReadViewList(TStream* Stream, TfrLazyStringList<InPlace>& List) {
+void ReadViewList(TStream* Stream, TfrLazyStrings& List) {
   if (StreamVersion < 23 || List.Made() != nullptr) {
     ReadFileMemo(Stream, List.Get());
     return;
   }
   if (StreamReadWord16(Stream) != 0) {
-    StreamReadMemoLines(Stream, List.Get());
+    if (!List.ReadStored(Stream)) StreamReadMemoLines(Stream, List.Get());
     return;
   }
   uint8_t end = 0;
@@ -217,13 +216,13 @@ void frWriteViewPart(TfrView* View, TfrRecordWriter& record) {
   block.Put<int32_t>(int32_t(View->FillColor));
   if (prepared) {
     record.PutBlock(block);
-    record.PutMemo(View->ExpandedMemo.Made());
+    View->ExpandedMemo.WriteTo(record);
   } else {
     block.Put<int32_t>(View->FormatCode);
     record.PutBlock(block);
     record.PutStr(View->FormatText);
-    record.PutMemo(View->Memo.Made());
-    record.PutMemo(View->Script.Made());
+    View->Memo.WriteTo(record);
+    View->Script.WriteTo(record);
     record.Put<int16_t>(View->Visible);
   }
   record.Put<uint16_t>(View->Restrictions);
