@@ -68,7 +68,17 @@ TfrPage::~TfrPage() {
 }
 
 void TfrPage::Clear() {
-  for (int32_t i = 0; i < Objects->Count(); ++i) delete static_cast<TfrView*>(Objects->Get(i));
+  // Freeing a view reads a few cache lines of it that were last touched long before: the views a
+  // few places ahead are asked for meanwhile, as the list already names them.
+  constexpr int32_t Ahead = 4;
+  const int32_t count = Objects->Count();
+  for (int32_t i = 0; i < count; ++i) {
+    if (i + Ahead < count) {
+      const char* next = static_cast<const char*>(Objects->Get(i + Ahead));
+      for (int32_t line = 0; line < 4; ++line) __builtin_prefetch(next + 64 * line);
+    }
+    delete static_cast<TfrView*>(Objects->Get(i));
+  }
   Objects->Clear();
 }
 
