@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <new>
 #include <string_view>
@@ -218,6 +219,12 @@ class TfrObject : public TObject {
 
 class TfrRecordWriter;
 
+// Blocks for the many small pieces a definition is made of (views, lines held as stored), taken
+// from slabs of blocks of one size instead of the general heap (FR_ClassObjects.cpp).  Size is
+// the size asked for, again when the block is given back.
+void* frTakeBlock(size_t Size);
+void frGiveBlock(void* Block, size_t Size);
+
 // A view's string list, made on first use: most views never run a script or print, and a
 // definition of thousands of views would otherwise make and free a list for each.  Lines read
 // from a definition stay in one block in their stored form until someone asks for the list, so a
@@ -227,7 +234,7 @@ class TfrLazyStrings {
   TfrLazyStrings() = default;
   ~TfrLazyStrings() {
     delete list_;
-    if (stored_ != nullptr) ::operator delete(stored_);
+    if (stored_ != nullptr) frGiveBlock(stored_, StoredSize());
   }
   TfrLazyStrings(const TfrLazyStrings&) = delete;
   TfrLazyStrings& operator=(const TfrLazyStrings&) = delete;
@@ -252,6 +259,11 @@ class TfrLazyStrings {
 
  private:
   void Make() const;
+  size_t StoredSize() const {
+    uint32_t bytes;
+    std::memcpy(&bytes, stored_ + 4, 4);
+    return 8 + size_t(bytes);
+  }
   mutable TStringList* list_ = nullptr;
   // The line count and byte size (32 bits each), then the lines as stored, marks set as written.
   mutable unsigned char* stored_ = nullptr;

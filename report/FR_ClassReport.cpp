@@ -75,7 +75,7 @@ void TfrPage::Clear() {
   for (int32_t i = 0; i < count; ++i) {
     if (i + Ahead < count) {
       const char* next = static_cast<const char*>(Objects->Get(i + Ahead));
-      for (int32_t line = 0; line < 4; ++line) __builtin_prefetch(next + 64 * line);
+      for (int32_t line = 0; line < 11; ++line) __builtin_prefetch(next + 64 * line);
     }
     delete static_cast<TfrView*>(Objects->Get(i));
   }

@@ -202,9 +202,11 @@ void StreamReadMemoLines(TStream* stream, TStrings* list) {
 // ---------------------------------------------------------------------------- lines held as stored
 
 namespace {
+// The head of a block of lines held as stored (TfrLazyStrings::StoredSize reads it too).
 struct TStoredHead {
   uint32_t lines, bytes;
 };
+static_assert(sizeof(TStoredHead) == 8);
 }  // namespace
 
 bool TfrLazyStrings::ReadStored(TStream* stream) {
@@ -220,7 +222,7 @@ bool TfrLazyStrings::ReadStored(TStream* stream) {
     if (mark == 0) break;
   }
   const TStoredHead head{lines, uint32_t(frDirectStream->Current() - start)};
-  auto* block = static_cast<unsigned char*>(::operator new(sizeof head + head.bytes));
+  auto* block = static_cast<unsigned char*>(frTakeBlock(sizeof head + head.bytes));
   std::memcpy(block, &head, sizeof head);
   unsigned char* at = block + sizeof head;
   std::memcpy(at, start, head.bytes);
@@ -259,7 +261,7 @@ void TfrLazyStrings::Make() const {
       list->AddMoved(AnsiString(reinterpret_cast<const char*>(at + 2), n));
       at += 2 + n + 1;
     }
-    ::operator delete(stored_);
+    frGiveBlock(stored_, StoredSize());
     stored_ = nullptr;
   }
   list_ = list.release();
