@@ -573,3 +573,9 @@ class TfrBandView : public TfrView {
   void BuildPopupMenu(TPopupMenu* Menu) override;
   HRGN GetClipRegion(bool Extended) override;
 };
+
+// Asks for the cache lines of a view, as large as a memo (the largest of the engine's views), ahead
+// of a pass over a page's views: the page's list names them long before the pass reaches them.
+inline void frPrefetchView(const void* View) {
+  for (size_t at = 0; at < sizeof(TfrMemoView); at += 64) __builtin_prefetch(static_cast<const char*>(View) + at);
+}

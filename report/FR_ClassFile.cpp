@@ -115,7 +115,20 @@ void ReadViewList(TStream* Stream, TfrLazyStrings& List) {
     return;
   }
   uint8_t end = 0;
-  Stream->ReadBuffer(&end, 1);
+  StreamReadBytes(Stream, &end, 1);
+}
+
+// The position of the stream being read, and a move to another, without a call for the memory
+// stream lent to the readers (its type is known: it seeks as the framework's memory streams do).
+int64_t ReadingPosition(TStream* Stream) {
+  if (Stream != frDirectStream) return Stream->Position();
+  return frDirectStream->Current() - static_cast<const unsigned char*>(frDirectStream->Memory());
+}
+void ReadingMoveTo(TStream* Stream, int64_t Position) {
+  if (Stream == frDirectStream)
+    frDirectStream->Skip(Position - ReadingPosition(Stream));
+  else
+    Stream->SetPosition(Position);
 }
 
 }  // namespace
@@ -386,7 +399,7 @@ void TfrPages::LoadFromStream(TStream* Stream, TfrDataDictionary* Dictionary) {
   TwoPassRead = StreamReadValue<int16_t>(Stream);
   ReadFileString(Stream, PrinterNameRead);
   if (PrinterNameRead == "\x01") PrinterNameRead = virtualPrinterName;
-  while (Stream->Position() < size) {
+  while (ReadingPosition(Stream) < size) {
     const uint8_t record = StreamReadValue<uint8_t>(Stream);
     if (record == 255) {
       TfrPage* page = Add();
@@ -420,7 +433,7 @@ void TfrPages::LoadFromStream(TStream* Stream, TfrDataDictionary* Dictionary) {
     if (record == frot::Other) ReadFileString(Stream, className);
     const uint8_t pageIndex = StreamReadValue<uint8_t>(Stream);
     if (pageIndex >= pages_.size()) Corrupt();
-    const int64_t start = Stream->Position();
+    const int64_t start = ReadingPosition(Stream);
     int64_t endOffset = 0;
     if (StreamVersion >= 24) {
       endOffset = StreamReadValue<int32_t>(Stream);
@@ -470,8 +483,8 @@ void TfrPages::LoadFromStream(TStream* Stream, TfrDataDictionary* Dictionary) {
       }
     }
     if (endOffset != 0) {
-      if (Stream->Position() > endOffset) Corrupt();
-      Stream->SetPosition(endOffset);
+      if (ReadingPosition(Stream) > endOffset) Corrupt();
+      ReadingMoveTo(Stream, endOffset);
     }
   }
   if (BuildError) throw EClassNotFound(ErrorText);
@@ -500,7 +513,8 @@ void TfrPages::SaveToStream(TStream* Stream, TfrDataDictionary* Dictionary) {
     // One byte addresses the page: the first 256 pages only can hold objects.
     if (i > 255 && pages_[i]->Objects->Count() > 0) throw EWriteError(frUnsupportedFormat);
     TfrPage* p = pages_[i];
-    for (int32_t k = 0; k < p->Objects->Count(); ++k) {
+    const int32_t count = p->Objects->Count();
+    for (int32_t k = 0; k < count; ++k) {
       auto* view = static_cast<TfrView*>(p->Objects->Get(k));
       view->RecordMode = 0;
       // The type (and class name), the page byte, then the end offset as a placeholder.

@@ -73,10 +73,7 @@ void TfrPage::Clear() {
   constexpr int32_t Ahead = 4;
   const int32_t count = Objects->Count();
   for (int32_t i = 0; i < count; ++i) {
-    if (i + Ahead < count) {
-      const char* next = static_cast<const char*>(Objects->Get(i + Ahead));
-      for (int32_t line = 0; line < 11; ++line) __builtin_prefetch(next + 64 * line);
-    }
+    if (i + Ahead < count) frPrefetchView(Objects->Get(i + Ahead));
     delete static_cast<TfrView*>(Objects->Get(i));
   }
   Objects->Clear();
