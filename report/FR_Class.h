@@ -233,7 +233,7 @@ class TfrLazyStrings {
  public:
   TfrLazyStrings() = default;
   ~TfrLazyStrings() {
-    delete list_;
+    if (list_ != nullptr) Drop(list_);
     if (stored_ != nullptr) frGiveBlock(stored_, StoredSize());
   }
   TfrLazyStrings(const TfrLazyStrings&) = delete;
@@ -259,6 +259,11 @@ class TfrLazyStrings {
 
  private:
   void Make() const;
+  // Lists come from the slabs as views do: a pass over a page's views meets them in order.
+  static void Drop(TStringList* List) {
+    List->~TStringList();
+    frGiveBlock(List, sizeof(TStringList));
+  }
   size_t StoredSize() const {
     uint32_t bytes;
     std::memcpy(&bytes, stored_ + 4, 4);

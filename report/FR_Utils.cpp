@@ -250,21 +250,26 @@ void TfrLazyStrings::WriteTo(TfrRecordWriter& record) const {
 }
 
 void TfrLazyStrings::Make() const {
-  auto list = std::make_unique<TStringList>();
+  auto* list = new (frTakeBlock(sizeof(TStringList))) TStringList();
   if (stored_ != nullptr) {
     TStoredHead head;
     std::memcpy(&head, stored_, sizeof head);
     const unsigned char* at = stored_ + sizeof head;
-    for (uint32_t i = 0; i < head.lines; ++i) {
-      uint16_t n;
-      std::memcpy(&n, at, 2);
-      list->AddMoved(AnsiString(reinterpret_cast<const char*>(at + 2), n));
-      at += 2 + n + 1;
+    try {
+      for (uint32_t i = 0; i < head.lines; ++i) {
+        uint16_t n;
+        std::memcpy(&n, at, 2);
+        list->AddMoved(AnsiString(reinterpret_cast<const char*>(at + 2), n));
+        at += 2 + n + 1;
+      }
+    } catch (...) {
+      Drop(list);
+      throw;
     }
     frGiveBlock(stored_, StoredSize());
     stored_ = nullptr;
   }
-  list_ = list.release();
+  list_ = list;
 }
 
 void StreamReadStrOld(TStream* stream, AnsiString& text) {
