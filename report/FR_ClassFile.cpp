@@ -513,8 +513,7 @@ void TfrPages::SaveToStream(TStream* Stream, TfrDataDictionary* Dictionary) {
     // One byte addresses the page: the first 256 pages only can hold objects.
     if (i > 255 && pages_[i]->Objects->Count() > 0) throw EWriteError(frUnsupportedFormat);
     TfrPage* p = pages_[i];
-    const int32_t count = p->Objects->Count();
-    for (int32_t k = 0; k < count; ++k) {
+    for (int32_t k = 0; k < p->Objects->Count(); ++k) {
       auto* view = static_cast<TfrView*>(p->Objects->Get(k));
       view->RecordMode = 0;
       // The type (and class name), the page byte, then the end offset as a placeholder.

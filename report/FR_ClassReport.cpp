@@ -71,9 +71,8 @@ void TfrPage::Clear() {
   // Freeing a view reads a few cache lines of it that were last touched long before: the views a
   // few places ahead are asked for meanwhile, as the list already names them.
   constexpr int32_t Ahead = 4;
-  const int32_t count = Objects->Count();
-  for (int32_t i = 0; i < count; ++i) {
-    if (i + Ahead < count) frPrefetchView(Objects->Get(i + Ahead));
+  for (int32_t i = 0; i < Objects->Count(); ++i) {
+    if (i + Ahead < Objects->Count()) frPrefetchView(Objects->Get(i + Ahead));
     delete static_cast<TfrView*>(Objects->Get(i));
   }
   Objects->Clear();
