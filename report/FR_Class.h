@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <new>
@@ -222,47 +223,62 @@ class TfrObject : public TObject {
 
 // ============================================================================ TfrView
 
+class TfrRecordWriter;
+
+// Blocks for the many small pieces a definition is made of (views, lines held as stored), taken
+// from slabs of blocks of one size instead of the general heap (FR_ClassObjects.cpp).  Size is
+// the size asked for, again when the block is given back.
+void* frTakeBlock(size_t Size);
+void frGiveBlock(void* Block, size_t Size);
+
 // A view's string list, made on first use: most views never run a script or print, and a
-// definition of thousands of views would otherwise make and free three lists for each.  InPlace
-// keeps the list inside the view (for Memo, which nearly every view fills) instead of in a block
-// of its own.
-template <bool InPlace>
-class TfrLazyStringList {
+// definition of thousands of views would otherwise make and free a list for each.  Lines read
+// from a definition stay in one block in their stored form until someone asks for the list, so a
+// definition read, written back or freed makes no list and no string per line.
+class TfrLazyStrings {
  public:
-  TfrLazyStringList() = default;
-  ~TfrLazyStringList() {
-    if constexpr (InPlace) {
-      if (list_ != nullptr) list_->~TStringList();
-    } else {
-      delete list_;
-    }
+  TfrLazyStrings() = default;
+  ~TfrLazyStrings() {
+    if (list_ != nullptr) Drop(list_);
+    if (stored_ != nullptr) frGiveBlock(stored_, StoredSize());
   }
-  TfrLazyStringList(const TfrLazyStringList&) = delete;
-  TfrLazyStringList& operator=(const TfrLazyStringList&) = delete;
+  TfrLazyStrings(const TfrLazyStrings&) = delete;
+  TfrLazyStrings& operator=(const TfrLazyStrings&) = delete;
 
   TStringList* Get() const {
-    if (list_ == nullptr) {
-      if constexpr (InPlace)
-        list_ = new (place_.Bytes) TStringList();
-      else
-        list_ = new TStringList();
-    }
+    if (list_ == nullptr) Make();
     return list_;
   }
   TStringList* operator->() const { return Get(); }
   operator TStringList*() const { return Get(); }  // NOLINT: stands where the list stood
-  // The list when it was made, else nullptr (an empty list).
-  TStringList* Made() const { return list_; }
+  // The list (made now from lines held in stored form), or nullptr when it is empty and unmade.
+  TStringList* Made() const {
+    if (list_ == nullptr && stored_ != nullptr) Make();
+    return list_;
+  }
+  // Reads the lines that follow a count other than 0 from the memory stream lent to the reader
+  // (frDirectStream) and keeps them as stored, with the checks and errors of
+  // StreamReadMemoLines.  False, with nothing read, for any other stream or when lines are held.
+  bool ReadStored(TStream* Stream);
+  // The list in its stored form: the count, then the lines.
+  void WriteTo(TfrRecordWriter& Record) const;
 
  private:
-  struct TNoPlace {};
-  struct TPlace {
-    alignas(TStringList) unsigned char Bytes[sizeof(TStringList)];
-  };
+  void Make() const;
+  // Lists come from the slabs as views do: a pass over a page's views meets them in order.
+  static void Drop(TStringList* List) {
+    List->~TStringList();
+    frGiveBlock(List, sizeof(TStringList));
+  }
+  size_t StoredSize() const {
+    uint32_t bytes;
+    std::memcpy(&bytes, stored_ + 4, 4);
+    return 8 + size_t(bytes);
+  }
   mutable TStringList* list_ = nullptr;
-  [[no_unique_address]] mutable std::conditional_t<InPlace, TPlace, TNoPlace> place_;
+  // The line count and byte size (32 bits each), then the lines as stored, marks set as written.
+  mutable unsigned char* stored_ = nullptr;
 };
-using TfrLazyStrings = TfrLazyStringList<false>;
 
 class TfrView : public TfrObject {
   PL_CLASS(TfrView)
@@ -274,42 +290,46 @@ class TfrView : public TfrObject {
   static void* operator new(size_t Size);
   static void operator delete(void* Block, size_t Size);
 
-  // Geometry saved by ScaleGeometry and put back by RestoreGeometry.
-  int32_t SavedLeft = 0, SavedTop = 0, SavedWidth = 0, SavedHeight = 0;
-  int32_t SavedGapX = 0, SavedGapY = 0;
-  float SavedFrameWidth = 0;
-  std::string_view NamePrefix;  // a literal of the class
-  TCanvas* Canvas = nullptr;    // not owned
-  TRect DrawRect{};
-  TfrLazyStrings ExpandedMemo;
-  TDataSet* DataSet = nullptr;  // not owned
-  AnsiString DataField;
-  uint8_t RecordMode = 0;  // 1: part of a prepared page
+  // The members are in the order reading, writing and freeing a definition touch them: what owns
+  // memory first, then the stored fields, then what only drawing and printing use.  A definition
+  // holds thousands of views, and fewer cache lines touched per view is most of its speed.
   AnsiString Name;
-  uint8_t ObjectType = frot::Other;
-  uint8_t RecordVersion[2] = {0, 0};
-  uint8_t Selected = 0;
-  double ZoomX = 1.0, ZoomY = 1.0;
-  int32_t OffsetX = 0, OffsetY = 0;
-  bool ToPrinter = false;
+  AnsiString FormatText;
+  AnsiString Tag;
+  AnsiString DataField;
+  TfrLazyStrings Memo;
+  TfrLazyStrings Script;
+  TfrLazyStrings ExpandedMemo;
   int32_t Left = 0, Top = 0, Width = 0, Height = 0;
   uint16_t Flags = flStretched;
   uint16_t FrameTyp = frftNone;
   float FrameWidth = 1.0f;
   TColor FrameColor = clBlack;
-  uint16_t FrameStyle = 0;
   TColor FillColor = clNone;
-  int32_t FormatCode = 0;
-  AnsiString FormatText;
+  uint16_t FrameStyle = 0;
   int16_t Visible = -1;
+  int32_t FormatCode = 0;
   int32_t GapX = 2, GapY = 1;
   uint16_t Restrictions = 0;
-  AnsiString Tag;
-  TfrLazyStringList<true> Memo;
-  TfrLazyStrings Script;
+  uint8_t RecordMode = 0;  // 1: part of a prepared page
+  uint8_t ObjectType = frot::Other;
+  uint8_t RecordVersion[2] = {0, 0};
   uint8_t BandAlign = baNone;
-  TfrBand* Parent = nullptr;
+  uint8_t Selected = 0;
   TfrPage* HostPage = nullptr;
+  std::string_view NamePrefix;  // a literal of the class
+  TDataSet* DataSet = nullptr;  // not owned
+  TfrBand* Parent = nullptr;
+
+  // Geometry saved by ScaleGeometry and put back by RestoreGeometry.
+  int32_t SavedLeft = 0, SavedTop = 0, SavedWidth = 0, SavedHeight = 0;
+  int32_t SavedGapX = 0, SavedGapY = 0;
+  float SavedFrameWidth = 0;
+  TCanvas* Canvas = nullptr;  // not owned
+  TRect DrawRect{};
+  double ZoomX = 1.0, ZoomY = 1.0;
+  int32_t OffsetX = 0, OffsetY = 0;
+  bool ToPrinter = false;
 
   // Working fields of band printing: a saved placement, a saved height and a deferred print.
   int32_t PrintSavedLeft = 0, PrintSavedTop = 0, PrintSavedHeight = 0;
@@ -567,3 +587,9 @@ class TfrBandView : public TfrView {
   void BuildPopupMenu(TPopupMenu* Menu) override;
   HRGN GetClipRegion(bool Extended) override;
 };
+
+// Asks for the cache lines of a view, as large as a memo (the largest of the engine's views), ahead
+// of a pass over a page's views: the page's list names them long before the pass reaches them.
+inline void frPrefetchView(const void* View) {
+  for (size_t at = 0; at < sizeof(TfrMemoView); at += 64) __builtin_prefetch(static_cast<const char*>(View) + at);
+}

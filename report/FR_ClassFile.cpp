@@ -105,18 +105,30 @@ void ReadFileMemo(TStream* Stream, TStrings* List) {
 namespace {
 
 // An empty list stored makes no list: most views have no script, bands no text.
-template <bool InPlace>
-void ReadViewList(TStream* Stream, TfrLazyStringList<InPlace>& List) {
+void ReadViewList(TStream* Stream, TfrLazyStrings& List) {
   if (StreamVersion < 23 || List.Made() != nullptr) {
     ReadFileMemo(Stream, List.Get());
     return;
   }
   if (StreamReadWord16(Stream) != 0) {
-    StreamReadMemoLines(Stream, List.Get());
+    if (!List.ReadStored(Stream)) StreamReadMemoLines(Stream, List.Get());
     return;
   }
   uint8_t end = 0;
-  Stream->ReadBuffer(&end, 1);
+  StreamReadBytes(Stream, &end, 1);
+}
+
+// The position of the stream being read, and a move to another, without a call for the memory
+// stream lent to the readers (its type is known: it seeks as the framework's memory streams do).
+int64_t ReadingPosition(TStream* Stream) {
+  if (Stream != frDirectStream) return Stream->Position();
+  return frDirectStream->Current() - static_cast<const unsigned char*>(frDirectStream->Memory());
+}
+void ReadingMoveTo(TStream* Stream, int64_t Position) {
+  if (Stream == frDirectStream)
+    frDirectStream->Skip(Position - ReadingPosition(Stream));
+  else
+    Stream->SetPosition(Position);
 }
 
 }  // namespace
@@ -217,13 +229,13 @@ void frWriteViewPart(TfrView* View, TfrRecordWriter& record) {
   block.Put<int32_t>(int32_t(View->FillColor));
   if (prepared) {
     record.PutBlock(block);
-    record.PutMemo(View->ExpandedMemo.Made());
+    View->ExpandedMemo.WriteTo(record);
   } else {
     block.Put<int32_t>(View->FormatCode);
     record.PutBlock(block);
     record.PutStr(View->FormatText);
-    record.PutMemo(View->Memo.Made());
-    record.PutMemo(View->Script.Made());
+    View->Memo.WriteTo(record);
+    View->Script.WriteTo(record);
     record.Put<int16_t>(View->Visible);
   }
   record.Put<uint16_t>(View->Restrictions);
@@ -387,7 +399,7 @@ void TfrPages::LoadFromStream(TStream* Stream, TfrDataDictionary* Dictionary) {
   TwoPassRead = StreamReadValue<int16_t>(Stream);
   ReadFileString(Stream, PrinterNameRead);
   if (PrinterNameRead == "\x01") PrinterNameRead = virtualPrinterName;
-  while (Stream->Position() < size) {
+  while (ReadingPosition(Stream) < size) {
     const uint8_t record = StreamReadValue<uint8_t>(Stream);
     if (record == 255) {
       TfrPage* page = Add();
@@ -421,7 +433,7 @@ void TfrPages::LoadFromStream(TStream* Stream, TfrDataDictionary* Dictionary) {
     if (record == frot::Other) ReadFileString(Stream, className);
     const uint8_t pageIndex = StreamReadValue<uint8_t>(Stream);
     if (pageIndex >= pages_.size()) Corrupt();
-    const int64_t start = Stream->Position();
+    const int64_t start = ReadingPosition(Stream);
     int64_t endOffset = 0;
     if (StreamVersion >= 24) {
       endOffset = StreamReadValue<int32_t>(Stream);
@@ -471,8 +483,8 @@ void TfrPages::LoadFromStream(TStream* Stream, TfrDataDictionary* Dictionary) {
       }
     }
     if (endOffset != 0) {
-      if (Stream->Position() > endOffset) Corrupt();
-      Stream->SetPosition(endOffset);
+      if (ReadingPosition(Stream) > endOffset) Corrupt();
+      ReadingMoveTo(Stream, endOffset);
     }
   }
   if (BuildError) throw EClassNotFound(ErrorText);

@@ -105,12 +105,13 @@ TfrPropRec* TfrObject::FindProperty(const AnsiString& Name) {
 
 namespace {
 
-// Views by size, in steps of 16 bytes up to the largest pooled size; each size has slabs of
+// Views and a definition's other small blocks by size, in steps of 16 bytes up to the largest
+// pooled size (larger ones come from the general heap); each size has slabs of
 // blocks, and each block starts with a word naming its slab.  A slab that empties is handed back
 // once its size has more empty slabs than slabs in use, so a definition read again finds the
 // room the last one left, and memory goes back when the views are gone.  UI thread only, as the
-// rest of the engine.  Under the address sanitizer views come from the general heap, so that it
-// still sees every block on its own.
+// rest of the engine.  Under the address sanitizer every block comes from the general heap, so that
+// it still sees each on its own.
 constexpr size_t PoolStep = 16;
 constexpr size_t PoolLargest = 2048;
 constexpr size_t SlabTarget = 64 * 1024;
@@ -209,19 +210,23 @@ void GiveBlock(void* view) {
 
 }  // namespace
 
-void* TfrView::operator new(size_t Size) {
+void* frTakeBlock(size_t Size) {
   if (!PoolViews || Size > PoolLargest) return ::operator new(Size);
   TViewSizeClass& sizes = viewSizes[(Size + PoolStep - 1) / PoolStep];
   if (sizes.blockBytes == 0) sizes.blockBytes = BlockHeader + (Size + PoolStep - 1) / PoolStep * PoolStep;
   return TakeBlock(sizes);
 }
 
-void TfrView::operator delete(void* Block, size_t Size) {
+void frGiveBlock(void* Block, size_t Size) {
   if (!PoolViews || Size > PoolLargest)
     ::operator delete(Block);
   else
     GiveBlock(Block);
 }
+
+void* TfrView::operator new(size_t Size) { return frTakeBlock(Size); }
+
+void TfrView::operator delete(void* Block, size_t Size) { frGiveBlock(Block, Size); }
 
 TfrView::TfrView() {
   NamePrefix = "View";

@@ -68,7 +68,13 @@ TfrPage::~TfrPage() {
 }
 
 void TfrPage::Clear() {
-  for (int32_t i = 0; i < Objects->Count(); ++i) delete static_cast<TfrView*>(Objects->Get(i));
+  // Freeing a view reads a few cache lines of it that were last touched long before: the views a
+  // few places ahead are asked for meanwhile, as the list already names them.
+  constexpr int32_t Ahead = 4;
+  for (int32_t i = 0; i < Objects->Count(); ++i) {
+    if (i + Ahead < Objects->Count()) frPrefetchView(Objects->Get(i + Ahead));
+    delete static_cast<TfrView*>(Objects->Get(i));
+  }
   Objects->Clear();
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <typeinfo>
 
 #include "platform/data/DB.h"
@@ -13,6 +14,7 @@
 #include "platform/runtime/Strings.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/StdButtons.h"
+#include "report/FR_Class.h"
 #include "report/FR_ClassFuncs.h"
 #include "report/FR_DBSet.h"
 #include "report/FR_Pars.h"
@@ -195,6 +197,79 @@ void StreamReadMemoLines(TStream* stream, TStrings* list) {
     list->Add(line.text);
     if (mark == 0) break;
   }
+}
+
+// ---------------------------------------------------------------------------- lines held as stored
+
+namespace {
+// The head of a block of lines held as stored (TfrLazyStrings::StoredSize reads it too).
+struct TStoredHead {
+  uint32_t lines, bytes;
+};
+static_assert(sizeof(TStoredHead) == 8);
+}  // namespace
+
+bool TfrLazyStrings::ReadStored(TStream* stream) {
+  if (stream != frDirectStream || list_ != nullptr || stored_ != nullptr) return false;
+  const unsigned char* start = frDirectStream->Current();
+  uint32_t lines = 0;
+  for (;;) {
+    const uint16_t n = StreamReadWord16(stream);
+    if (n >= frDirectStream->Remaining()) throw EReadError("Stream read error");
+    const uint8_t mark = frDirectStream->Current()[n];
+    frDirectStream->Skip(n + 1);
+    ++lines;
+    if (mark == 0) break;
+  }
+  const TStoredHead head{lines, uint32_t(frDirectStream->Current() - start)};
+  auto* block = static_cast<unsigned char*>(frTakeBlock(sizeof head + head.bytes));
+  std::memcpy(block, &head, sizeof head);
+  unsigned char* at = block + sizeof head;
+  std::memcpy(at, start, head.bytes);
+  // Any mark but 0 goes on to the next line; the writer marks them 13.
+  for (uint32_t i = 1; i < lines; ++i) {
+    uint16_t n;
+    std::memcpy(&n, at, 2);
+    at += 2 + n;
+    *at++ = 13;
+  }
+  stored_ = block;
+  return true;
+}
+
+void TfrLazyStrings::WriteTo(TfrRecordWriter& record) const {
+  if (stored_ == nullptr) {
+    record.PutMemo(list_);
+    return;
+  }
+  TStoredHead head;
+  std::memcpy(&head, stored_, sizeof head);
+  CheckLength(head.lines);
+  record.Put<uint16_t>(uint16_t(head.lines));
+  record.PutStored(stored_ + sizeof head, head.bytes);
+}
+
+void TfrLazyStrings::Make() const {
+  auto* list = new (frTakeBlock(sizeof(TStringList))) TStringList();
+  if (stored_ != nullptr) {
+    TStoredHead head;
+    std::memcpy(&head, stored_, sizeof head);
+    const unsigned char* at = stored_ + sizeof head;
+    try {
+      for (uint32_t i = 0; i < head.lines; ++i) {
+        uint16_t n;
+        std::memcpy(&n, at, 2);
+        list->AddMoved(AnsiString(reinterpret_cast<const char*>(at + 2), n));
+        at += 2 + n + 1;
+      }
+    } catch (...) {
+      Drop(list);
+      throw;
+    }
+    frGiveBlock(stored_, StoredSize());
+    stored_ = nullptr;
+  }
+  list_ = list;
 }
 
 void StreamReadStrOld(TStream* stream, AnsiString& text) {

@@ -150,6 +150,8 @@ class TfrRecordWriter {
   void PutMemo(TStrings* list);
   // The fields put into block, in one step.
   void PutBlock(const TfrFieldBlock& block) { Append(block.Bytes(), size_t(block.Size())); }
+  // Bytes already in their stored form.
+  void PutStored(const void* bytes, size_t count) { Append(bytes, count); }
   // The bytes gathered since the last Flush.
   size_t Size() const { return size_; }
   // Overwrites a 32-bit field gathered at offset (a placeholder whose value is known later).

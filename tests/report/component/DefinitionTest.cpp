@@ -278,6 +278,87 @@ TEST_F(Definition, RecordsAfterAPictureReadBack) {
   EXPECT_TRUE(std::equal(first.begin(), first.end() - 8, second.begin()));
 }
 
+// A list read is held as stored until asked for: a count that says more lines than follow and a
+// separator other than 13 read as the lines they are, and are written back as the writer makes
+// them, whether the list was made in between or not.
+TEST_F(Definition, StoredLinesReadAndWrittenAsTheListWouldBe) {
+  TfrReport a(nullptr);
+  a.Pages->Add();
+  auto* memo = new TfrMemoView();
+  memo->Name = "M";
+  for (const char* line : {"one", "", "three"}) memo->Memo->Add(line);
+  a.Pages->Pages(0)->Objects->Add(memo);
+  const Bytes canonical = Save(a);
+  const uint8_t lines[] = {3, 0, 3, 0, 'o', 'n', 'e', 13, 0, 0, 13, 5, 0};
+  const auto at = std::search(canonical.begin(), canonical.end(), std::begin(lines), std::end(lines));
+  ASSERT_NE(at, canonical.end());
+  Bytes odd = canonical;
+  const size_t from = size_t(at - canonical.begin());
+  odd[from] = 7;       // the count
+  odd[from + 7] = 5;   // the mark after "one"
+  odd[from + 10] = 1;  // the mark after the empty line
+
+  auto read = [&](TStream& s, TfrReport& r) {
+    r.LoadFromStream(&s);
+    TfrView* v = r.FindObject("M");
+    return v ? std::string(v->Memo->GetText()) : std::string("none");
+  };
+  TfrReport fromMemory(nullptr), fromPlain(nullptr);
+  TMemoryStream memory;
+  memory.WriteBuffer(odd.data(), int32_t(odd.size()));
+  memory.SetPosition(0);
+  TPlainStream plain(odd);
+  EXPECT_EQ(read(memory, fromMemory), "one\r\n\r\nthree\r\n");
+  EXPECT_EQ(read(plain, fromPlain), "one\r\n\r\nthree\r\n");
+  EXPECT_TRUE(boxes.empty());
+
+  // Written back untouched (the lines never made into a list), and after a change to the list.
+  TfrReport untouched(nullptr);
+  Load(untouched, odd);
+  for (TfrReport* r : {&untouched, &fromMemory}) {
+    r->Info.LastChange = a.Info.LastChange;
+    const Bytes again = Save(*r);
+    ASSERT_EQ(again.size(), canonical.size());
+    EXPECT_TRUE(std::equal(canonical.begin(), canonical.end() - 8, again.begin()));
+  }
+  fromMemory.FindObject("M")->Memo->Add("four");
+  memo->Memo->Add("four");
+  fromMemory.Info.LastChange = a.Info.LastChange;
+  const Bytes changed = Save(fromMemory), expected = Save(a);
+  ASSERT_EQ(changed.size(), expected.size());
+  EXPECT_TRUE(std::equal(expected.begin(), expected.end() - 8, changed.begin()));
+
+  // More lines than a count can say are refused on writing, as the list's own are.
+  TfrReport many(nullptr);
+  many.Pages->Add();
+  auto* big = new TfrMemoView();
+  big->Name = "M";
+  for (int32_t i = 0; i < 65536; ++i) big->Memo->Add("");
+  many.Pages->Pages(0)->Objects->Add(big);
+  EXPECT_THROW(Save(many), EWriteError);
+  big->Memo->Delete(0);
+  TfrReport readMany(nullptr);
+  Bytes manyBytes = Save(many);
+  const uint8_t count[] = {0xFF, 0xFF, 0, 0, 13, 0, 0, 13};
+  const auto countAt = std::search(manyBytes.begin(), manyBytes.end(), std::begin(count), std::end(count));
+  ASSERT_NE(countAt, manyBytes.end());
+  // One more empty line in the stored form; the record's end offset (before its name) moves with it.
+  manyBytes.insert(countAt + 2, {0, 0, 13});
+  const uint8_t name[] = {1, 0, 'M', 0};
+  const auto nameAt = std::search(manyBytes.begin(), manyBytes.end(), std::begin(name), std::end(name));
+  ASSERT_NE(nameAt, manyBytes.end());
+  int32_t end = 0;
+  std::memcpy(&end, &*(nameAt - 4), 4);
+  end += 3;
+  std::memcpy(&*(nameAt - 4), &end, 4);
+  boxes.clear();
+  Load(readMany, manyBytes);
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(readMany.FindObject("M")->Memo->Count(), 65536);
+  Load(readMany, manyBytes);
+  EXPECT_THROW(Save(readMany), EWriteError);
+}
+
 // Frame widths a script may leave are stored as near as 32 bits allow.
 TEST_F(Definition, FrameWidthsBeyondTheStoredRange) {
   const struct {
