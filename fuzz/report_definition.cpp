@@ -5,6 +5,7 @@
 #include "platform/runtime/Streams.h"
 #include "report/FR_ClassFuncs.h"
 #include "report/FR_ClassReport.h"
+#include "report/FR_Prntr.h"
 
 namespace {
 
@@ -17,7 +18,17 @@ AnsiString Written(TfrReport& report) {
   return bytes;
 }
 
+// The engine's one printer keeps the sheet of the last page read, and a page whose sheet lies
+// within a tenth of a millimetre of it takes the printer's: what a definition reads to depends on
+// the sheet before it.  Every read starts from the same sheet (A4, portrait), so that a definition
+// and the one written from it read alike, whatever was read before.
+void ResetPrinter() {
+  constexpr int32_t kA4 = 9, kWidth = 2100, kHeight = 2970;
+  if (ReportPrinter) ReportPrinter->ApplyPaper(kA4, kWidth, kHeight, -1, 0, true);
+}
+
 void Read(TfrReport& report, const AnsiString& bytes) {
+  ResetPrinter();
   TMemoryStream s;
   if (!bytes.empty()) s.WriteBuffer(bytes.data(), int32_t(bytes.size()));
   s.SetPosition(0);
