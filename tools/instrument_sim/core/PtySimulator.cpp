@@ -33,7 +33,8 @@ size_t TLinePacer::Allowance(Clock::time_point now, size_t waiting, Clock::time_
   if (exact_ && waiting == 0) frameStart_.reset();
   if (baud_ == 0 || waiting == 0) return waiting;
   if (exact_) {
-    if (!frameStart_) frameStart_ = std::max(now, lineFree_);
+    if (!frameStart_) frameStart_ = std::max(std::min(queuedAt_.value_or(now), now), lineFree_);
+    queuedAt_.reset();
     const Clock::time_point due = *frameStart_ + ByteTime();
     if (now < due) {
       next = due;
@@ -212,8 +213,11 @@ void TPtySimulator::Run() {
     }
     if (fds[0].revents & POLLIN) {
       ssize_t n = read(master, buffer.data(), buffer.size());
+      // The reply waits from now on: its time on the line does not wait for it to be worked out.
+      const auto arrived = TLinePacer::Clock::now();
       if (n > 0) {
         std::lock_guard<std::mutex> g(lock_);
+        const bool idle = out_.empty();
         for (ssize_t i = 0; i < n; ++i) {
           if (buffer[size_t(i)] != '\n') {
             if (lineIn_.size() < 4096) lineIn_ += buffer[size_t(i)];
@@ -223,6 +227,7 @@ void TPtySimulator::Run() {
           received_.push_back(std::exchange(lineIn_, std::string()));
         }
         out_ += instrument_.Receive(std::string_view(buffer.data(), size_t(n)));
+        if (idle && !out_.empty()) pacer_.Queued(arrived);
       }
     } else if (fds[0].revents & (POLLHUP | POLLERR)) {
       // Nobody holds the device (the pair keeps it open, so only while it closes): wait a little
