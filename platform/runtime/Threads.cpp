@@ -198,25 +198,11 @@ void FollowMainThread(TFollower& f) {
   f.pinned = cpu;
 }
 
-// Moving costs a follower about as much as one wake-up across processors saves (the system stops
-// it and starts it on the other processor): it moves only to a processor the main thread took this
-// many calls on in a row, not after each time the scheduler lent it another one.
-constexpr int kSettledCalls = 4;
-
 // On the main thread, as it runs a follower's call.
 void NoteMainThreadProcessor(const TSyncCallRecord& call) {
   if (call.followedAt == 0) return;
-  static int seen = -1, inRow = 0;  // the main thread's own
-  if (SteadyNs() - call.followedAt > kBusyMainThreadNs) {
-    seen = -1;
-    inRow = 0;
-    g_mainProcessor.store(-1, std::memory_order_relaxed);
-    return;
-  }
-  const int cpu = sched_getcpu();
-  inRow = cpu == seen ? inRow + 1 : 1;
-  seen = cpu;
-  if (inRow >= kSettledCalls) g_mainProcessor.store(cpu, std::memory_order_relaxed);
+  const bool late = SteadyNs() - call.followedAt > kBusyMainThreadNs;
+  g_mainProcessor.store(late ? -1 : sched_getcpu(), std::memory_order_relaxed);
 }
 
 // Queues method and tells the main thread; a waited call is waited for by its caller.
