@@ -78,9 +78,10 @@ class TPtySimulator {
   // See TLinePacer (benchmarks: no credit for the program's turnaround).
   void SetExactPacing(bool exact);
   // Whether a byte's time is waited for by sleeping until shortly before it and spinning the rest,
-  // when this machine's timed sleeps end later than a small share of a byte time (benchmarks: a
-  // simulator slower than the line would count against the program).  It then takes a processor
-  // while it waits.
+  // when this machine's timed sleeps end later than a small share of a byte time, and whether the
+  // simulator looks for the next command without sleeping for one byte time after each reply
+  // (benchmarks: a simulator slower than the line would count against the program).  It then
+  // takes a processor while it waits.
   void SetSpinToDeadlines(bool spin);
   // The processor time the simulator's thread has used (0 once it has hung up).
   double CpuSeconds();
