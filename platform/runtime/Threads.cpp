@@ -46,7 +46,7 @@ void FutexWakeAll(std::atomic<uint32_t>& word) {
 struct TSyncCallRecord {
   enum : uint32_t { kRunning, kDone, kCallerAsleep };
   std::function<void()> method;
-  bool waited = false;  // a Synchronize call, whose caller blocks until done
+  bool waited = false;     // a Synchronize call, whose caller blocks until done
   int64_t followedAt = 0;  // when a worker that follows the main thread's processor queued it
   std::atomic<uint32_t> state{kRunning};
   std::exception_ptr error;  // written before the state becomes kDone
@@ -167,7 +167,8 @@ void AwaitSignal(SyncQueue& q, int32_t timeoutMs) {
 constexpr int64_t kBusyMainThreadNs = 2'000'000;
 
 int64_t SteadyNs() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
       .count();
 }
 
@@ -176,8 +177,8 @@ std::atomic<int> g_mainProcessor{-1};
 
 struct TFollower {
   bool on = false;
-  cpu_set_t own;     // the worker's affinity before it followed
-  int pinned = -1;   // the processor it runs on now; -1: its own affinity
+  cpu_set_t own;    // the worker's affinity before it followed
+  int pinned = -1;  // the processor it runs on now; -1: its own affinity
 };
 
 thread_local TFollower t_follower;
