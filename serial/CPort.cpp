@@ -872,6 +872,8 @@ TComThread::~TComThread() {
 
 void TComThread::Execute() {
   HANDLE device = FComPort->FHandle;
+  // Each batch wakes the UI thread: on its processor that is a switch rather than an interrupt.
+  if (FComPort->FSyncMethod == smThreadSync) FollowMainThreadProcessor();
   OVERLAPPED overlapped{};
   overlapped.hEvent = CreateEventA(nullptr, TRUE, TRUE, nullptr);
   DWORD mask = 0;  // written when a pending wait completes, so it lives as long as the loop

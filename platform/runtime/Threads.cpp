@@ -2,11 +2,13 @@
 #include "platform/runtime/Threads.h"
 
 #include <linux/futex.h>
+#include <sched.h>
 #include <sys/syscall.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <deque>
 #include <memory>
@@ -44,7 +46,8 @@ void FutexWakeAll(std::atomic<uint32_t>& word) {
 struct TSyncCallRecord {
   enum : uint32_t { kRunning, kDone, kCallerAsleep };
   std::function<void()> method;
-  bool waited = false;  // a Synchronize call, whose caller blocks until done
+  bool waited = false;     // a Synchronize call, whose caller blocks until done
+  int64_t followedAt = 0;  // when a worker that follows the main thread's processor queued it
   std::atomic<uint32_t> state{kRunning};
   std::exception_ptr error;  // written before the state becomes kDone
 
@@ -154,11 +157,64 @@ void AwaitSignal(SyncQueue& q, int32_t timeoutMs) {
   q.mainAsleep.store(false);
 }
 
+// ============================================================ following the main thread's processor
+//
+// The main thread says where it took a follower's call, or that it took it late; each follower
+// moves there (or back to its own affinity) before it queues its next call, so its affinity
+// changes only when the main thread moved or turned busy, not at every hand-over.
+
+// A call taken later than this after it was queued found the main thread busy.
+constexpr int64_t kBusyMainThreadNs = 2'000'000;
+
+int64_t SteadyNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// The processor the main thread took a follower's last call on; -1: taken late, or none yet.
+std::atomic<int> g_mainProcessor{-1};
+
+struct TFollower {
+  bool on = false;
+  cpu_set_t own;    // the worker's affinity before it followed
+  int pinned = -1;  // the processor it runs on now; -1: its own affinity
+};
+
+thread_local TFollower t_follower;
+
+void FollowMainThread(TFollower& f) {
+  int cpu = g_mainProcessor.load(std::memory_order_relaxed);
+  if (cpu >= CPU_SETSIZE || (cpu >= 0 && !CPU_ISSET(cpu, &f.own))) cpu = -1;
+  if (cpu == f.pinned) return;
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  if (cpu >= 0) CPU_SET(cpu, &one);
+  if (sched_setaffinity(0, sizeof(cpu_set_t), cpu >= 0 ? &one : &f.own) != 0) {
+    // Refused (a container's processor set, say): stay as the system has it.
+    sched_setaffinity(0, sizeof(cpu_set_t), &f.own);
+    f.on = false;
+    return;
+  }
+  f.pinned = cpu;
+}
+
+// On the main thread, as it runs a follower's call.
+void NoteMainThreadProcessor(const TSyncCallRecord& call) {
+  if (call.followedAt == 0) return;
+  const bool late = SteadyNs() - call.followedAt > kBusyMainThreadNs;
+  g_mainProcessor.store(late ? -1 : sched_getcpu(), std::memory_order_relaxed);
+}
+
 // Queues method and tells the main thread; a waited call is waited for by its caller.
 std::shared_ptr<TSyncCallRecord> QueueCall(std::function<void()> method, bool wait) {
   auto call = std::make_shared<TSyncCallRecord>();
   call->method = std::move(method);
   call->waited = wait;
+  if (TFollower& f = t_follower; f.on && wait) {
+    FollowMainThread(f);
+    call->followedAt = SteadyNs();
+  }
   Post(call);
   return call;
 }
@@ -179,6 +235,12 @@ void SetMainThreadWakeup(std::function<void()> wakeup) {
   auto shared = wakeup ? std::make_shared<const std::function<void()>>(std::move(wakeup)) : nullptr;
   std::lock_guard<std::mutex> g(q.lock);
   q.wakeup = std::move(shared);
+}
+
+void FollowMainThreadProcessor() {
+  TFollower& f = t_follower;
+  if (f.on || IsMainThread()) return;
+  f.on = sched_getaffinity(0, sizeof(cpu_set_t), &f.own) == 0;
 }
 
 bool DeferWhileWorkerWaits(std::function<void()>& f) {
@@ -215,6 +277,7 @@ bool CheckSynchronize(int32_t timeoutMs) {
       call->method();  // an exception goes to the loop that serves us
       continue;
     }
+    NoteMainThreadProcessor(*call);
     WaitedCalls& w = waitedCalls();
     ++w.running;
     try {

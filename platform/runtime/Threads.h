@@ -132,6 +132,16 @@ class TPendingSynchronize {
 // runs.
 bool DeferWhileWorkerWaits(std::function<void()>& f);
 
+// Has the calling worker run on the processor where the main thread last took a call of its
+// promptly, from its next Synchronize on, for the rest of its life.  For a worker that mostly
+// sleeps and hands each event to the main thread (the serial event thread): the main thread's
+// wake-up is then a switch on one processor rather than an interrupt to another, which on a
+// virtual machine costs far more.  While the main thread takes calls late (busy elsewhere), the
+// worker runs wherever its own affinity lets it, so that it never waits behind a busy main thread.
+// Nothing changes where the system refuses the affinity.  Only workers call it (on the main thread
+// it does nothing).
+void FollowMainThreadProcessor();
+
 // The window layer's way to be told that a call waits for the main thread; called on the queuing
 // thread, right after the call was queued.  An empty function removes the hook.
 void SetMainThreadWakeup(std::function<void()> wakeup);

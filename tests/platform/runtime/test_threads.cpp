@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <atomic>
 #include <chrono>
@@ -190,6 +191,64 @@ TEST(SynchronizeTest, APendingCallLetsItsWorkerGoOnUntilItWaitsForIt) {
   EXPECT_TRUE(counted);
   EXPECT_EQ(caught, "'x' is not a valid integer value");
   EXPECT_TRUE(ranBeforeScopeEnd);
+}
+
+// A worker that follows the main thread runs on the processor where the main thread took its last
+// call, and goes back to its own processors once the main thread takes one late (busy).  The main
+// thread is held on one processor here, so that where it takes the calls is known.
+TEST(SynchronizeTest, AFollowerRunsWhereTheMainThreadTakesItsCallsUnlessThatOneIsBusy) {
+  cpu_set_t own;
+  ASSERT_EQ(sched_getaffinity(0, sizeof own, &own), 0);
+  if (CPU_COUNT(&own) < 2) GTEST_SKIP() << "a single processor: nothing to follow";
+  const int mainCpu = sched_getcpu();
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(mainCpu, &one);
+  ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+
+  std::atomic<bool> lateNext{false}, mainAsleep{false}, finished{false};
+  cpu_set_t following, afterLate;
+  CPU_ZERO(&following);
+  CPU_ZERO(&afterLate);
+  TTestThread worker([&](TTestThread& self) {
+    sched_setaffinity(0, sizeof own, &own);  // not the main thread's single processor
+    FollowMainThreadProcessor();
+    // Calls taken promptly until the worker moved (one that a loaded machine delays only puts it off).
+    for (int i = 0; i < 50 && CPU_COUNT(&following) != 1; ++i) {
+      self.Synchronize([] {});
+      sched_getaffinity(0, sizeof following, &following);
+    }
+    lateNext = true;
+    while (!mainAsleep) std::this_thread::yield();
+    self.Synchronize([] {});  // taken late: the main thread sleeps meanwhile
+    self.Synchronize([] {});
+    sched_getaffinity(0, sizeof afterLate, &afterLate);
+    finished = true;
+  });
+  worker.Resume();
+  Pump([&] { return lateNext.load(); });
+  mainAsleep = true;
+  std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  Pump([&] { return finished.load(); });
+  sched_setaffinity(0, sizeof own, &own);
+  EXPECT_TRUE(CPU_EQUAL(&following, &one)) << "the worker did not move to processor " << mainCpu;
+  EXPECT_TRUE(CPU_EQUAL(&afterLate, &own)) << "the worker stayed behind a busy main thread";
+}
+
+// A thread that never asked to follow keeps its processors.
+TEST(SynchronizeTest, OnlyAFollowerMoves) {
+  cpu_set_t own, after;
+  ASSERT_EQ(sched_getaffinity(0, sizeof own, &own), 0);
+  CPU_ZERO(&after);
+  std::atomic<bool> finished{false};
+  TTestThread worker([&](TTestThread& self) {
+    for (int i = 0; i < 5; ++i) self.Synchronize([] {});
+    sched_getaffinity(0, sizeof after, &after);
+    finished = true;
+  });
+  worker.Resume();
+  Pump([&] { return finished.load(); });
+  EXPECT_TRUE(CPU_EQUAL(&after, &own));
 }
 
 TEST(ThreadTest, WaitForServesSynchronizeAndOnTerminateRunsOnTheMainThread) {

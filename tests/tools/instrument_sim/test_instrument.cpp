@@ -206,6 +206,36 @@ TEST(LinePacer, LateWakeUpsDoNotStretchTheLine) {
   }
 }
 
+// A reply waits from the moment its command was read, also when the simulator asks the pacer only
+// later (after working the reply out, or after a late wake-up): its first byte's time ends one byte
+// time after that moment, and the next bytes follow back to back.
+TEST(LinePacer, ExactRunStartsWhenTheReplyWasQueued) {
+  using Clock = TLinePacer::Clock;
+  const Clock::time_point t0 = Clock::time_point{} + std::chrono::seconds(1);
+  const auto byte = std::chrono::nanoseconds(10'000'000'000LL / 38400);
+  for (int askedAfterUs : {0, 5, 40, 200}) {
+    TLinePacer pacer;
+    pacer.SetBaud(38400);
+    pacer.SetExact(true);
+    pacer.Queued(t0);
+    Clock::time_point now = t0 + std::chrono::microseconds(askedAfterUs), next{};
+    ASSERT_EQ(pacer.Allowance(now, 7, next), 0u) << askedAfterUs;
+    EXPECT_EQ(next, t0 + byte) << askedAfterUs;
+    now = next;
+    ASSERT_EQ(pacer.Allowance(now, 7, next), 1u) << askedAfterUs;
+    pacer.Sent(now, 1);
+    ASSERT_EQ(pacer.Allowance(now, 6, next), 0u) << askedAfterUs;
+    EXPECT_EQ(next, t0 + 2 * byte) << askedAfterUs;
+  }
+  // Without a queued time the run starts when the pacer is asked, as before.
+  TLinePacer pacer;
+  pacer.SetBaud(38400);
+  pacer.SetExact(true);
+  Clock::time_point next{};
+  ASSERT_EQ(pacer.Allowance(t0 + std::chrono::microseconds(40), 7, next), 0u);
+  EXPECT_EQ(next, t0 + std::chrono::microseconds(40) + byte);
+}
+
 TEST(LinePacer, BytesLeaveAtTenBitTimesEach) {
   using Clock = TLinePacer::Clock;
   TLinePacer pacer;

@@ -33,7 +33,8 @@ size_t TLinePacer::Allowance(Clock::time_point now, size_t waiting, Clock::time_
   if (exact_ && waiting == 0) frameStart_.reset();
   if (baud_ == 0 || waiting == 0) return waiting;
   if (exact_) {
-    if (!frameStart_) frameStart_ = std::max(now, lineFree_);
+    if (!frameStart_) frameStart_ = std::max(std::min(queuedAt_.value_or(now), now), lineFree_);
+    queuedAt_.reset();
     const Clock::time_point due = *frameStart_ + ByteTime();
     if (now < due) {
       next = due;
@@ -157,15 +158,20 @@ void TPtySimulator::Run() {
   prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
   const int master = pty_.Master();
   std::vector<char> buffer(4096);
+  // Spinning: until when the next command is looked for without sleeping.
+  TLinePacer::Clock::time_point listenUntil{};
   while (!stop_) {
     pollfd fds[2] = {{master, POLLIN, 0}, {wake_, POLLIN, 0}};
     int64_t wait = 0;
     bool waitForBytes = false;
+    bool listening = false;
     int64_t spinNs = 0;
     {
       std::lock_guard<std::mutex> g(lock_);
       if (spin_ && pacer_.Baud() > 0) spinNs = SpinMargin(oversleepNs_, pacer_.Baud());
-      if (!out_.empty()) {
+      if (out_.empty()) {
+        listening = spin_ && TLinePacer::Clock::now() < listenUntil;
+      } else {
         if (followLine_) pacer_.SetBaud(TerminalSpeed(master));
         auto now = TLinePacer::Clock::now();
         TLinePacer::Clock::time_point next = now;
@@ -175,6 +181,10 @@ void TPtySimulator::Run() {
           if (written > 0) {
             out_.erase(0, size_t(written));
             pacer_.Sent(now, size_t(written));
+            // A reply's end: the program's next command usually follows within a byte time, and
+            // taken without a wake-up its reply starts as soon as a receiver's would.
+            if (out_.empty() && spin_ && pacer_.Baud() > 0)
+              listenUntil = now + std::chrono::nanoseconds(10'000'000'000LL / pacer_.Baud());
             next = now;
             pacer_.Allowance(now, out_.size(), next);
           } else if (written < 0 && errno == EAGAIN) {
@@ -198,7 +208,7 @@ void TPtySimulator::Run() {
     // Waits to the nanosecond: whole milliseconds would stretch every byte time at low rates.
     timespec timeout{time_t(wait / 1'000'000'000), long(wait % 1'000'000'000)};
     const auto asleep = TLinePacer::Clock::now();
-    int ready = ppoll(fds, 2, waitForBytes ? &timeout : nullptr, nullptr);
+    int ready = ppoll(fds, 2, waitForBytes || listening ? &timeout : nullptr, nullptr);
     if (ready < 0 && errno != EINTR) break;
     if (ready == 0 && waitForBytes) {
       const int64_t late =
@@ -212,8 +222,11 @@ void TPtySimulator::Run() {
     }
     if (fds[0].revents & POLLIN) {
       ssize_t n = read(master, buffer.data(), buffer.size());
+      // The reply waits from now on: its time on the line does not wait for it to be worked out.
+      const auto arrived = TLinePacer::Clock::now();
       if (n > 0) {
         std::lock_guard<std::mutex> g(lock_);
+        const bool idle = out_.empty();
         for (ssize_t i = 0; i < n; ++i) {
           if (buffer[size_t(i)] != '\n') {
             if (lineIn_.size() < 4096) lineIn_ += buffer[size_t(i)];
@@ -223,6 +236,7 @@ void TPtySimulator::Run() {
           received_.push_back(std::exchange(lineIn_, std::string()));
         }
         out_ += instrument_.Receive(std::string_view(buffer.data(), size_t(n)));
+        if (idle && !out_.empty()) pacer_.Queued(arrived);
       }
     } else if (fds[0].revents & (POLLHUP | POLLERR)) {
       // Nobody holds the device (the pair keeps it open, so only while it closes): wait a little

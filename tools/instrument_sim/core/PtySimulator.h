@@ -35,11 +35,17 @@ class TLinePacer {
   void SetExact(bool exact) {
     exact_ = exact;
     frameStart_.reset();
+    queuedAt_.reset();
   }
   // How many of waiting bytes may go at now; when fewer than all, next tells when to ask again.
   size_t Allowance(Clock::time_point now, size_t waiting, Clock::time_point& next);
   // Books count bytes sent at now.
   void Sent(Clock::time_point now, size_t count);
+  // Exact pacing: bytes came to wait at when (a reply, when its command was read), earlier than
+  // the next Allowance that sees them: their run starts then, not when that call comes.
+  void Queued(Clock::time_point when) {
+    if (exact_ && !frameStart_) queuedAt_ = when;
+  }
 
  private:
   Clock::duration ByteTime() const;
@@ -48,6 +54,7 @@ class TLinePacer {
   bool exact_ = false;
   // Exact pacing: when the time on the line of the next waiting byte began (none between runs).
   std::optional<Clock::time_point> frameStart_;
+  std::optional<Clock::time_point> queuedAt_;
 };
 
 class TPtySimulator {
@@ -71,9 +78,10 @@ class TPtySimulator {
   // See TLinePacer (benchmarks: no credit for the program's turnaround).
   void SetExactPacing(bool exact);
   // Whether a byte's time is waited for by sleeping until shortly before it and spinning the rest,
-  // when this machine's timed sleeps end later than a small share of a byte time (benchmarks: a
-  // simulator slower than the line would count against the program).  It then takes a processor
-  // while it waits.
+  // when this machine's timed sleeps end later than a small share of a byte time, and whether the
+  // simulator looks for the next command without sleeping for one byte time after each reply
+  // (benchmarks: a simulator slower than the line would count against the program).  It then
+  // takes a processor while it waits.
   void SetSpinToDeadlines(bool spin);
   // The processor time the simulator's thread has used (0 once it has hung up).
   double CpuSeconds();
