@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 #include <poll.h>
+#include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -25,6 +26,7 @@ TDesktopDisplay::~TDesktopDisplay() {
   UnwatchDesktopConnection(lost_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   if (wakeFd_ >= 0) close(wakeFd_);
+  if (sleepFd_ >= 0) close(sleepFd_);
 }
 
 namespace {
@@ -67,6 +69,18 @@ bool TDesktopDisplay::Start() {
   started_ = true;
   wakeEvent_ = SDL_RegisterEvents(1);
   wakeFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  // Edge-triggered: every Wake is an edge of its own, so the counter needs no read to re-arm
+  // (it cannot fill up: 2^64 wake-ups).
+  sleepFd_ = epoll_create1(EPOLL_CLOEXEC);
+  if (sleepFd_ >= 0 && wakeFd_ >= 0) {
+    epoll_event ev{};
+    ev.events = EPOLLIN | EPOLLET;
+    ev.data.fd = wakeFd_;
+    if (epoll_ctl(sleepFd_, EPOLL_CTL_ADD, wakeFd_, &ev) != 0) {
+      close(sleepFd_);
+      sleepFd_ = -1;
+    }
+  }
   SDL_StartTextInput();
   return true;
 }
@@ -609,8 +623,16 @@ bool TDesktopDisplay::PumpEvents() {
 
 bool TDesktopDisplay::WaitEvents(int timeoutMs) {
   if (!started_) return false;
-  if (connectionFd_ < 0 && !shown_.empty())
+  if (connectionFd_ < 0 && !shown_.empty()) {
     connectionFd_ = DesktopConnectionDescriptor(shown_.begin()->second.Window);
+    epoll_event ev{};
+    ev.events = EPOLLIN;
+    ev.data.fd = connectionFd_;
+    if (connectionFd_ >= 0 && sleepFd_ >= 0 && epoll_ctl(sleepFd_, EPOLL_CTL_ADD, connectionFd_, &ev) != 0) {
+      close(sleepFd_);
+      sleepFd_ = -1;
+    }
+  }
   // Pixels due go out; the sleep ends when the others are due.
   if (int due = SendPresents(false); due >= 0 && (timeoutMs < 0 || due < timeoutMs)) timeoutMs = due;
   // Everything the server sent (also what came in with the replies of earlier calls) is taken in
@@ -632,17 +654,17 @@ bool TDesktopDisplay::WaitEvents(int timeoutMs) {
   // Whoever sets woken_ then reads sleeping_, and we the other way round: either we see the Wake
   // or it sees us asleep.
   if (!lost_ && !any && !woken_.exchange(false)) {
-    if (connectionFd_ >= 0 && wakeFd_ >= 0) {
-      pollfd fds[2] = {{connectionFd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
+    if (connectionFd_ >= 0 && sleepFd_ >= 0) {
+      // One wait set kept for the driver's life: a wake-up costs no registering of the two
+      // descriptors anew and no read of the wake-up counter.
+      epoll_event evs[2];
       sleeping_ = kPolling;
-      const int ready = woken_.load() ? -1 : poll(fds, 2, timeoutMs);
+      const int ready = woken_.load() ? -1 : epoll_wait(sleepFd_, evs, 2, timeoutMs);
       if (ready == 0 && paced) pacedOut_ = true;
       sleeping_ = kAwake;
-      if (fds[1].revents & POLLIN) {
-        uint64_t count;
-        (void)!read(wakeFd_, &count, sizeof count);
-      }
-      if (fds[0].revents) {
+      bool connection = false;
+      for (int i = 0; i < ready; ++i) connection |= evs[i].data.fd == connectionFd_;
+      if (connection) {
         PumpConnection();
         HandleQueued();
       } else if (ready >= 0) {

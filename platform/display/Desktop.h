@@ -61,7 +61,7 @@ class TDesktopDisplay : public TDisplayDriver {
 
   // Waiting.  Taking in the server's events costs a read on the connection, so a busy main thread
   // does it now and then, and a waiting one before it sleeps and when the connection has data.
-  // It sleeps in poll on the connection and wakeFd_, which Wake writes only while it sleeps:
+  // It sleeps in epoll on the connection and wakeFd_, which Wake writes only while it sleeps:
   // a Wake that finds the main thread awake costs no system call and no round trip to the server,
   // and a thread woken often reads the connection only at the busy pace.
   void PumpConnection();
@@ -79,6 +79,8 @@ class TDesktopDisplay : public TDisplayDriver {
   std::atomic<int> sleeping_{kAwake};
   std::atomic<bool> woken_{false};
   int wakeFd_ = -1;
+  // The sleep's wait set: the connection and wakeFd_.
+  int sleepFd_ = -1;
   int connectionFd_ = -1;
   uint64_t lastPumpMs_ = 0;
   // When a poll last found the connection with nothing to read (the sleep's own poll counts).

@@ -21,6 +21,36 @@ namespace user_internal {
 
 struct TThreadQueue;
 
+// Counts the changes that may give the paint search (FindPaintWindow) something new to find:
+// painting marked due on a window (update region, frame, internal paint), a style changed, a
+// window put under another parent.  The search runs at every look at a queue; while the count
+// stays where a search found nothing, nothing is due still and the windows are not walked.
+extern std::atomic<uint64_t> PaintChanges;
+inline void PaintMayBeDue() { PaintChanges.fetch_add(1, std::memory_order_relaxed); }
+
+// A window's style bits.  Every change counts as PaintMayBeDue: showing a window or restoring a
+// minimised one brings the painting due on it into the paint search's view.
+class TStyleBits {
+ public:
+  TStyleBits() = default;
+  TStyleBits(DWORD v) : v_(v) {}
+  TStyleBits(const TStyleBits&) = default;
+  TStyleBits& operator=(const TStyleBits& o) { return *this = o.v_; }
+  TStyleBits& operator=(DWORD v) {
+    if (v != v_) {
+      v_ = v;
+      PaintMayBeDue();
+    }
+    return *this;
+  }
+  TStyleBits& operator|=(DWORD v) { return *this = v_ | v; }
+  TStyleBits& operator&=(DWORD v) { return *this = v_ & v; }
+  operator DWORD() const { return v_; }
+
+ private:
+  DWORD v_ = 0;
+};
+
 struct TWindowClass {
   AnsiString Name;
   ATOM Atom = 0;
@@ -50,7 +80,7 @@ struct TWindow : std::enable_shared_from_this<TWindow> {
   std::shared_ptr<TWindowClass> Class;
   std::shared_ptr<TThreadQueue> Queue;
   WNDPROC Proc = nullptr;
-  DWORD Style = 0;
+  TStyleBits Style;
   DWORD ExStyle = 0;
   LONG_PTR Id = 0;
   LONG_PTR UserData = 0;
@@ -175,6 +205,8 @@ struct TThreadQueue {
   int QuitCode = 0;
   std::vector<TTimer> Timers;
   UINT_PTR NextTimerId = 1;
+  // The PaintChanges count at which the paint search last found nothing to paint on this queue.
+  uint64_t NothingToPaintAt = ~uint64_t(0);
   // Per call level: the message sent by another thread being handled, or nullptr.
   std::vector<TSentMessage*> Inbound;
   DWORD NextInput = 1;

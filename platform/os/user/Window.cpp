@@ -28,6 +28,8 @@ TUserState& State() {
   return *state;
 }
 
+std::atomic<uint64_t> PaintChanges{0};
+
 TWindow* FromHandle(HWND hwnd) {
   if (!hwnd) return nullptr;
   auto& s = State();
@@ -456,13 +458,15 @@ DWORD GetWindowThreadProcessId(HWND hwnd, DWORD* processId) {
 namespace {
 
 LONG_PTR ChangeStyle(TWindow* w, int index, DWORD value) {
-  DWORD& field = index == GWL_STYLE ? w->Style : w->ExStyle;
-  DWORD old = field;
+  DWORD old = index == GWL_STYLE ? DWORD(w->Style) : w->ExStyle;
   if (old == value) return LONG_PTR(old);
   STYLESTRUCT ss{old, value};
   SendMessageA(w->Handle, WM_STYLECHANGING, WPARAM(index), reinterpret_cast<LPARAM>(&ss));
   if (!FromHandle(w->Handle)) return LONG_PTR(old);
-  field = ss.styleNew;
+  if (index == GWL_STYLE)
+    w->Style = ss.styleNew;
+  else
+    w->ExStyle = ss.styleNew;
   SendMessageA(w->Handle, WM_STYLECHANGED, WPARAM(index), reinterpret_cast<LPARAM>(&ss));
   return LONG_PTR(old);
 }
@@ -617,6 +621,7 @@ HWND SetParent(HWND hwnd, HWND newParent) {
   Unlink(w.get());
   // The window keeps its coordinates, now relative to the new parent's client area.
   w->Parent = np;
+  PaintMayBeDue();
   if (np->IsDesktop()) {
     ApplyZOrder(w.get(), HWND_TOP);
   } else {
