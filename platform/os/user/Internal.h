@@ -204,6 +204,11 @@ struct TThreadQueue {
   bool QuitPosted = false;
   int QuitCode = 0;
   std::vector<TTimer> Timers;
+  // The earliest Due of Timers while NextDueKnown; every change of the list or of a Due clears
+  // that, and the next look finds it again (NextTimerDue).  The queue is looked at for due timers
+  // several times per wake-up; the list changes far less often.
+  uint64_t NextDue = 0;
+  bool NextDueKnown = false;
   UINT_PTR NextTimerId = 1;
   // The PaintChanges count at which the paint search last found nothing to paint on this queue.
   uint64_t NothingToPaintAt = ~uint64_t(0);
