@@ -226,39 +226,58 @@ TPoint TDesktopDisplay::ToScreen(uint32_t sdlWindowId, int x, int y) const {
 
 // ============================================================================ presenting =======
 
-void TDesktopDisplay::Present(HWND hwnd, const TSurface& surface, const TRect& dirty) {
-  auto it = shown_.find(hwnd);
-  if (it == shown_.end() || surface.Empty()) return;
-  SDL_Surface* dst = SDL_GetWindowSurface(it->second.Window);
-  if (!dst) return;
-  // Our pixels are 0xAARRGGBB words with an alpha byte GDI leaves alone: copy, never blend.
-  SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(surface.Pixels, surface.Width, surface.Height, 32,
-                                                        surface.Stride, SDL_PIXELFORMAT_RGB888);
-  if (!src) return;
-  SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_NONE);
-  SDL_Rect r{dirty.Left, dirty.Top, dirty.Width(), dirty.Height()};
-  SDL_Rect d = r;
-  SDL_BlitSurface(src, &r, dst, &d);
-  SDL_FreeSurface(src);
-  auto [at, added] = unsent_.emplace(hwnd, dirty);
-  if (!added) UnionRect(&at->second, &at->second, &dirty);
-  SendPresents(false);
-}
-
 namespace {
 // About the refresh of a screen.
 constexpr uint64_t kPresentIntervalMs = 16;
+constexpr size_t kMaxUnsentParts = 8;
 }  // namespace
+
+void TDesktopDisplay::Present(HWND hwnd, const TSurface& surface, const TRect& dirty) {
+  if (surface.Empty() || dirty.IsEmpty() || shown_.find(hwnd) == shown_.end()) return;
+  TUnsent& u = unsent_[hwnd];
+  u.Surface = &surface;
+  auto within = [](const TRect& inner, const TRect& outer) {
+    return inner.Left >= outer.Left && inner.Top >= outer.Top && inner.Right <= outer.Right &&
+           inner.Bottom <= outer.Bottom;
+  };
+  if (std::none_of(u.Parts.begin(), u.Parts.end(), [&](const TRect& p) { return within(dirty, p); })) {
+    u.Parts.erase(std::remove_if(u.Parts.begin(), u.Parts.end(), [&](const TRect& p) { return within(p, dirty); }),
+                  u.Parts.end());
+    u.Parts.push_back(dirty);
+    if (u.Parts.size() > kMaxUnsentParts) {
+      TRect all = u.Parts.front();
+      for (const TRect& p : u.Parts) UnionRect(&all, &all, &p);
+      u.Parts.assign(1, all);
+    }
+  }
+  SendPresents(false);
+}
 
 int TDesktopDisplay::SendPresents(bool force) {
   if (unsent_.empty()) return -1;
   const uint64_t now = SDL_GetTicks64();
   if (!force && now - lastSentMs_ < kPresentIntervalMs) return int(kPresentIntervalMs - (now - lastSentMs_));
-  for (auto& [hwnd, rect] : unsent_) {
+  std::vector<SDL_Rect> rects;
+  for (auto& [hwnd, u] : unsent_) {
     auto it = shown_.find(hwnd);
     if (it == shown_.end()) continue;
-    SDL_Rect r{rect.Left, rect.Top, rect.Width(), rect.Height()};
-    SDL_UpdateWindowSurfaceRects(it->second.Window, &r, 1);
+    SDL_Surface* dst = SDL_GetWindowSurface(it->second.Window);
+    if (!dst) continue;
+    const TSurface& surface = *u.Surface;
+    // Our pixels are 0xAARRGGBB words with an alpha byte GDI leaves alone: copy, never blend.
+    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(surface.Pixels, surface.Width, surface.Height, 32,
+                                                          surface.Stride, SDL_PIXELFORMAT_RGB888);
+    if (!src) continue;
+    SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_NONE);
+    rects.clear();
+    for (const TRect& p : u.Parts) {
+      SDL_Rect r{p.Left, p.Top, p.Width(), p.Height()};
+      SDL_Rect d = r;
+      SDL_BlitSurface(src, &r, dst, &d);
+      rects.push_back(d);
+    }
+    SDL_FreeSurface(src);
+    SDL_UpdateWindowSurfaceRects(it->second.Window, rects.data(), int(rects.size()));
   }
   unsent_.clear();
   lastSentMs_ = now;

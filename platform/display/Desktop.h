@@ -68,12 +68,19 @@ class TDesktopDisplay : public TDisplayDriver {
   bool ConnectionSettled() const;
   // Hands on what SDL has queued already (no system call); says whether there was anything.
   bool HandleQueued();
-  // Presenting: new pixels go into the system window's surface at once, and to the server (an
-  // upload and a round trip) at most every kPresentIntervalMs and before the main thread sleeps
-  // past that time, so a window repainted many times a second is sent at the screen's pace.
+  // Presenting: new pixels are noted, and copied into the system window's surface and sent to the
+  // server (an upload and a round trip) at most every kPresentIntervalMs and before the main
+  // thread sleeps past that time, so a window repainted many times a second (a lamp blinking at
+  // every byte of a serial line) is copied and sent at the screen's pace.  The parts noted are
+  // kept apart (a few, each once), so two small changes far apart do not copy all between them.
   // Due: sends what waits; the milliseconds until it is due else (-1: nothing waits).
   int SendPresents(bool force);
-  std::map<HWND, TRect> unsent_;
+  struct TUnsent {
+    // The window's surface stays its own until TopLevelDestroyed, which forgets the entry.
+    const TSurface* Surface = nullptr;
+    std::vector<TRect> Parts;
+  };
+  std::map<HWND, TUnsent> unsent_;
   uint64_t lastSentMs_ = 0;
   enum : int { kAwake, kPolling, kInSdlWait };
   std::atomic<int> sleeping_{kAwake};

@@ -236,6 +236,9 @@ struct TUserState {
   std::map<DWORD, std::weak_ptr<TThreadQueue>> Queues;
 
   TWindowPtr Desktop;
+  // The windows with a backing surface (top-level windows that were drawn on), which presenting
+  // looks at: most top-level windows are hidden utility windows that never are.
+  std::vector<TWindow*> SurfaceWindows;
 
   std::unique_ptr<TDisplayDriver> Driver;
 
@@ -350,6 +353,8 @@ void ClearPaintState(TWindow* w);
 void SendFramePaint(TWindow* w);
 TWindow* FindPaintWindow(TThreadQueue& q, HWND filter);
 void ResizeSurface(TWindow* top);
+// The window no longer has a backing surface (destroyed, or no longer top-level).
+void DropSurface(TWindow* top);
 void MarkDirty(TWindow* w, const TRect& rcInWindow);
 void PresentDirty();
 HDC WindowDC(TWindow* w, bool client, HRGN clip, DWORD flags);

@@ -326,11 +326,19 @@ void RefreshDCs(TWindow* top) {
 
 void ResizeSurface(TWindow* top) {
   int w = std::max(0, top->Rect.Width()), h = std::max(0, top->Rect.Height());
-  if (!top->Surface)
+  if (!top->Surface) {
     top->Surface = std::make_shared<TSurface>(w, h);
-  else if (top->Surface->Width != w || top->Surface->Height != h)
+    State().SurfaceWindows.push_back(top);
+  } else if (top->Surface->Width != w || top->Surface->Height != h)
     top->Surface->Resize(w, h);
   top->Dirty = Rect(0, 0, w, h);
+}
+
+void DropSurface(TWindow* top) {
+  if (!top->Surface) return;
+  top->Surface.reset();
+  auto& v = State().SurfaceWindows;
+  v.erase(std::remove(v.begin(), v.end(), top), v.end());
 }
 
 namespace {
@@ -493,7 +501,7 @@ namespace user_internal {
 void PresentDirty() {
   auto& s = State();
   // Indexed: a driver's Present may change the list (a test driver, say).
-  const auto& tops = s.Desktop->Children;
+  const auto& tops = s.SurfaceWindows;
   for (size_t i = 0; i < tops.size(); ++i) {
     TWindow* top = tops[i];
     if (!top->Surface || !OnOwnerThread(top)) continue;

@@ -413,7 +413,7 @@ void FreeWindow(TWindow* w) {
   if (w->Update) DeleteObject(w->Update);
   w->Region = w->Update = nullptr;
   w->Destroyed = true;
-  w->Surface.reset();
+  DropSurface(w);
   if (wasTop && State().Driver) State().Driver->TopLevelDestroyed(w->Handle);
 }
 
@@ -630,7 +630,7 @@ HWND SetParent(HWND hwnd, HWND newParent) {
   }
   if (wasTop && !w->IsTopLevel()) {
     if (State().Driver) State().Driver->TopLevelDestroyed(w->Handle);
-    w->Surface.reset();
+    DropSurface(w.get());
   }
   if (w->IsTopLevel()) {
     ResizeSurface(w.get());
