@@ -810,16 +810,19 @@ TWindow* DescendAt(TWindow* w, TPoint screen, const std::vector<TWindow*>& ex) {
 
 TWindow* HitWindow(TPoint screen, LRESULT* hit, bool sendHitTest) {
   std::vector<TWindow*> excluded;
-  for (TWindow* top : TopLevelWindows()) {
+  // Indexed, and each window looked at before its turn: a hit test may create or destroy windows.
+  const auto& tops = State().Desktop->Children;
+  for (size_t i = 0; i < tops.size(); ++i) {
+    TWindow* top = tops[i];
     if (!top->Visible() || (top->Style & WS_MINIMIZE) || !WindowContains(top, screen)) continue;
     for (;;) {
       if (Excluded(excluded, top)) break;
       TWindow* cand = DescendAt(top, screen, excluded);
       LRESULT code = HTCLIENT;
       if (sendHitTest && OnOwnerThread(cand)) {
-        TWindowPtr keep = Keep(cand->Handle);
+        TWindowPtr keep = cand->shared_from_this();
         code = SendMessageA(cand->Handle, WM_NCHITTEST, 0, PointToLParam(screen));
-        if (!FromHandle(keep->Handle)) return nullptr;
+        if (keep->Destroyed) return nullptr;
       }
       if (code != HTTRANSPARENT) {
         if (hit) *hit = code;
