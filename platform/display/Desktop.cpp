@@ -564,6 +564,7 @@ void TDesktopDisplay::Handle(const SDL_Event& ev) {
 void TDesktopDisplay::ConnectionLost() {
   // Nothing of SDL is touched again: every call would meet the dead connection.
   started_ = false;
+  connection_ = nullptr;
   shown_.clear();
   unsent_.clear();
   cursors_.clear();
@@ -580,7 +581,9 @@ constexpr uint64_t kQuietPumpMs = 50;
 void TDesktopDisplay::PumpConnection() {
   // Noted before: a request made while taking in leaves the connection unsettled.
   bool holds;
-  if (shown_.empty() || !DesktopConnectionState(shown_.begin()->second.Window, pumpedRequest_, holds))
+  if (void* c = Connection())
+    DesktopConnectionState(c, pumpedRequest_, holds);
+  else
     pumpedRequest_ = 0;
   SDL_PumpEvents();
   lastPumpMs_ = SDL_GetTicks64();
@@ -591,12 +594,20 @@ void TDesktopDisplay::PumpConnection() {
 // on it than on its work.  It may wait while no request went out since the last taking in (so
 // nothing waits to be sent, and no reply brought events along) and the library holds no events:
 // then whatever the server sends next makes the connection readable.
-bool TDesktopDisplay::ConnectionSettled() const {
+bool TDesktopDisplay::ConnectionSettled() {
+  if (connectionFd_ < 0 || pumpedRequest_ == 0) return false;
+  void* c = Connection();
+  if (!c) return false;
   unsigned long next;
   bool holds;
-  return connectionFd_ >= 0 && pumpedRequest_ != 0 && !shown_.empty() &&
-         DesktopConnectionState(shown_.begin()->second.Window, next, holds) && next == pumpedRequest_ &&
-         !holds;
+  DesktopConnectionState(c, next, holds);
+  return next == pumpedRequest_ && !holds;
+}
+
+void* TDesktopDisplay::Connection() {
+  if (shown_.empty()) return nullptr;
+  if (!connection_) connection_ = DesktopConnectionOf(shown_.begin()->second.Window);
+  return connection_;
 }
 
 bool TDesktopDisplay::HandleQueued() {

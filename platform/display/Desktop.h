@@ -65,7 +65,10 @@ class TDesktopDisplay : public TDisplayDriver {
   // a Wake that finds the main thread awake costs no system call and no round trip to the server,
   // and a thread woken often reads the connection only at the busy pace.
   void PumpConnection();
-  bool ConnectionSettled() const;
+  bool ConnectionSettled();
+  // The display library's connection, found once (nullptr while no window shows, or not X11).
+  void* Connection();
+  void* connection_ = nullptr;
   // Hands on what SDL has queued already (no system call); says whether there was anything.
   bool HandleQueued();
   // Presenting: new pixels are noted, and copied into the system window's surface and sent to the
