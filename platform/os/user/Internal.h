@@ -27,9 +27,14 @@ struct TThreadQueue;
 // stays where a search found nothing, nothing is due still and the windows are not walked.
 extern std::atomic<uint64_t> PaintChanges;
 inline void PaintMayBeDue() { PaintChanges.fetch_add(1, std::memory_order_relaxed); }
+// Counts the changes of windows' places, shapes, stacking, parents and styles
+// (WindowLayoutChanges): what lies under a point may differ after one.
+extern std::atomic<uint64_t> LayoutChanges;
+inline void LayoutChanged() { LayoutChanges.fetch_add(1, std::memory_order_relaxed); }
 
-// A window's style bits.  Every change counts as PaintMayBeDue: showing a window or restoring a
-// minimised one brings the painting due on it into the paint search's view.
+// A window's style bits.  Every change counts as PaintMayBeDue (showing a window or restoring a
+// minimised one brings the painting due on it into the paint search's view) and as
+// LayoutChanged (shown, hidden or disabled, it takes the mouse or gives it to another).
 class TStyleBits {
  public:
   TStyleBits() = default;
@@ -40,6 +45,7 @@ class TStyleBits {
     if (v != v_) {
       v_ = v;
       PaintMayBeDue();
+      LayoutChanged();
     }
     return *this;
   }

@@ -29,6 +29,7 @@ TUserState& State() {
 }
 
 std::atomic<uint64_t> PaintChanges{0};
+std::atomic<uint64_t> LayoutChanges{0};
 
 TWindow* FromHandle(HWND hwnd) {
   if (!hwnd) return nullptr;
@@ -124,6 +125,7 @@ std::shared_ptr<TWindowClass> FindClass(LPCSTR name) {
 
 void Unlink(TWindow* w) {
   if (!w->Parent) return;
+  LayoutChanged();
   auto& v = w->Parent->Children;
   v.erase(std::remove(v.begin(), v.end(), w), v.end());
 }
@@ -319,6 +321,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     ApplyZOrder(w.get(), (exStyle & WS_EX_TOPMOST) ? HWND_TOPMOST : HWND_TOP);
   } else {
     parentW->Children.push_back(w.get());  // children are stacked in creation order
+    LayoutChanged();
   }
   HWND hwnd = w->Handle;
 
@@ -352,6 +355,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
   SendMessageA(hwnd, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&rc));
   if (!FromHandle(hwnd)) return nullptr;
   w->Client = rc;
+  LayoutChanged();
   if (SendMessageA(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
     DestroyWindow(hwnd);
     return nullptr;
@@ -622,6 +626,7 @@ HWND SetParent(HWND hwnd, HWND newParent) {
   // The window keeps its coordinates, now relative to the new parent's client area.
   w->Parent = np;
   PaintMayBeDue();
+  LayoutChanged();
   if (np->IsDesktop()) {
     ApplyZOrder(w.get(), HWND_TOP);
   } else {
@@ -836,6 +841,8 @@ TWindow* HitWindow(TPoint screen, LRESULT* hit, bool sendHitTest) {
 }
 
 }  // namespace user_internal
+
+uint64_t WindowLayoutChanges() { return LayoutChanges.load(std::memory_order_relaxed); }
 
 HWND WindowFromPoint(POINT pt) {
   TWindow* w = HitWindow(pt, nullptr, true);
