@@ -241,8 +241,9 @@ void TDesktopDisplay::Present(HWND hwnd, const TSurface& surface, const TRect& d
            inner.Bottom <= outer.Bottom;
   };
   if (std::none_of(u.Parts.begin(), u.Parts.end(), [&](const TRect& p) { return within(dirty, p); })) {
-    u.Parts.erase(std::remove_if(u.Parts.begin(), u.Parts.end(), [&](const TRect& p) { return within(p, dirty); }),
-                  u.Parts.end());
+    u.Parts.erase(
+        std::remove_if(u.Parts.begin(), u.Parts.end(), [&](const TRect& p) { return within(p, dirty); }),
+        u.Parts.end());
     u.Parts.push_back(dirty);
     if (u.Parts.size() > kMaxUnsentParts) {
       TRect all = u.Parts.front();
