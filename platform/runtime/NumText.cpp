@@ -457,7 +457,8 @@ AnsiString FloatToStr(long double value, const TFormatSettings& fs) {
 
 AnsiString DoubleToStr(double value, const TFormatSettings& fs) {
   char out[48];
-  if (const int length = ShortFloatText(value, fs.DecimalSeparator, out)) return AnsiString(out, size_t(length));
+  if (const int length = ShortFloatText(value, fs.DecimalSeparator, out))
+    return AnsiString(out, size_t(length));
   return GeneralText(value, 15, 0, fs);
 }
 

@@ -242,8 +242,8 @@ struct TUserState {
   std::map<DWORD, std::weak_ptr<TThreadQueue>> Queues;
 
   TWindowPtr Desktop;
-  // The windows with a backing surface (top-level windows that were drawn on), which presenting
-  // looks at: most top-level windows are hidden utility windows that never are.
+  // The windows whose backing surface has pixels, which presenting looks at: most top-level
+  // windows are the components' hidden utility windows, of no size.
   std::vector<TWindow*> SurfaceWindows;
 
   std::unique_ptr<TDisplayDriver> Driver;

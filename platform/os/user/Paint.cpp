@@ -326,12 +326,16 @@ void RefreshDCs(TWindow* top) {
 
 void ResizeSurface(TWindow* top) {
   int w = std::max(0, top->Rect.Width()), h = std::max(0, top->Rect.Height());
-  if (!top->Surface) {
+  if (!top->Surface)
     top->Surface = std::make_shared<TSurface>(w, h);
-    State().SurfaceWindows.push_back(top);
-  } else if (top->Surface->Width != w || top->Surface->Height != h)
+  else if (top->Surface->Width != w || top->Surface->Height != h)
     top->Surface->Resize(w, h);
   top->Dirty = Rect(0, 0, w, h);
+  // A surface without pixels has nothing to present (the utility windows' are all such).
+  auto& v = State().SurfaceWindows;
+  const bool listed = std::find(v.begin(), v.end(), top) != v.end();
+  if (w > 0 && h > 0 && !listed) v.push_back(top);
+  if ((w == 0 || h == 0) && listed) v.erase(std::remove(v.begin(), v.end(), top), v.end());
 }
 
 void DropSurface(TWindow* top) {

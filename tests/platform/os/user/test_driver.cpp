@@ -99,6 +99,13 @@ TEST_F(DriverTest, WindowsPresentedFollowTheTopLevelTheyJoinAndLeave) {
   Pump();
   EXPECT_FALSE(driver->Presented.count(gone));
   EXPECT_TRUE(driver->Presented.count(w));
+  SetWindowPos(w, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  Pump();
+  SetWindowPos(w, nullptr, 0, 0, 60, 30, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  driver->Presented.clear();
+  Pump();
+  ASSERT_TRUE(driver->Presented.count(w)) << "a window of no size that grows again";
+  EXPECT_EQ(driver->Presented[w], Rect(0, 0, 60, 30));
 }
 
 TEST_F(DriverTest, PlainTextTravelsBetweenTheDesktopAndUs) {
