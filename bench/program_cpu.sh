@@ -10,6 +10,8 @@
 # turnaround and the machine's load, so CPU per 100 reply bytes is the figure that compares.
 # With PROFILE_CMD set (for example "perf stat -e context-switches -p"), that command is also run
 # on the program's pid over the same window, its output on standard error.
+# With BENCH_LOCK_HELD=1 the caller holds the lock already: two builds measured side by side, each
+# on a core of its own (CORES=6 and CORES=7, then swapped), meet the same load on the machine.
 set -euo pipefail
 build=$(cd "${1:-build/release}" && pwd)
 seconds=${2:-60}
@@ -50,6 +52,8 @@ measure() {
   }'
 }
 
-exec 9>>/tmp/bench-cores.lock
-flock 9
+if [ -z "${BENCH_LOCK_HELD:-}" ]; then
+  exec 9>>/tmp/bench-cores.lock
+  flock 9
+fi
 measure

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 #include <poll.h>
+#include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -25,6 +26,7 @@ TDesktopDisplay::~TDesktopDisplay() {
   UnwatchDesktopConnection(lost_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   if (wakeFd_ >= 0) close(wakeFd_);
+  if (sleepFd_ >= 0) close(sleepFd_);
 }
 
 namespace {
@@ -67,6 +69,18 @@ bool TDesktopDisplay::Start() {
   started_ = true;
   wakeEvent_ = SDL_RegisterEvents(1);
   wakeFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  // Edge-triggered: every Wake is an edge of its own, so the counter needs no read to re-arm
+  // (it cannot fill up: 2^64 wake-ups).
+  sleepFd_ = epoll_create1(EPOLL_CLOEXEC);
+  if (sleepFd_ >= 0 && wakeFd_ >= 0) {
+    epoll_event ev{};
+    ev.events = EPOLLIN | EPOLLET;
+    ev.data.fd = wakeFd_;
+    if (epoll_ctl(sleepFd_, EPOLL_CTL_ADD, wakeFd_, &ev) != 0) {
+      close(sleepFd_);
+      sleepFd_ = -1;
+    }
+  }
   SDL_StartTextInput();
   return true;
 }
@@ -212,39 +226,59 @@ TPoint TDesktopDisplay::ToScreen(uint32_t sdlWindowId, int x, int y) const {
 
 // ============================================================================ presenting =======
 
-void TDesktopDisplay::Present(HWND hwnd, const TSurface& surface, const TRect& dirty) {
-  auto it = shown_.find(hwnd);
-  if (it == shown_.end() || surface.Empty()) return;
-  SDL_Surface* dst = SDL_GetWindowSurface(it->second.Window);
-  if (!dst) return;
-  // Our pixels are 0xAARRGGBB words with an alpha byte GDI leaves alone: copy, never blend.
-  SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(surface.Pixels, surface.Width, surface.Height, 32,
-                                                        surface.Stride, SDL_PIXELFORMAT_RGB888);
-  if (!src) return;
-  SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_NONE);
-  SDL_Rect r{dirty.Left, dirty.Top, dirty.Width(), dirty.Height()};
-  SDL_Rect d = r;
-  SDL_BlitSurface(src, &r, dst, &d);
-  SDL_FreeSurface(src);
-  auto [at, added] = unsent_.emplace(hwnd, dirty);
-  if (!added) UnionRect(&at->second, &at->second, &dirty);
-  SendPresents(false);
-}
-
 namespace {
 // About the refresh of a screen.
 constexpr uint64_t kPresentIntervalMs = 16;
+constexpr size_t kMaxUnsentParts = 8;
 }  // namespace
+
+void TDesktopDisplay::Present(HWND hwnd, const TSurface& surface, const TRect& dirty) {
+  if (surface.Empty() || dirty.IsEmpty() || shown_.find(hwnd) == shown_.end()) return;
+  TUnsent& u = unsent_[hwnd];
+  u.Surface = &surface;
+  auto within = [](const TRect& inner, const TRect& outer) {
+    return inner.Left >= outer.Left && inner.Top >= outer.Top && inner.Right <= outer.Right &&
+           inner.Bottom <= outer.Bottom;
+  };
+  if (std::none_of(u.Parts.begin(), u.Parts.end(), [&](const TRect& p) { return within(dirty, p); })) {
+    u.Parts.erase(
+        std::remove_if(u.Parts.begin(), u.Parts.end(), [&](const TRect& p) { return within(p, dirty); }),
+        u.Parts.end());
+    u.Parts.push_back(dirty);
+    if (u.Parts.size() > kMaxUnsentParts) {
+      TRect all = u.Parts.front();
+      for (const TRect& p : u.Parts) UnionRect(&all, &all, &p);
+      u.Parts.assign(1, all);
+    }
+  }
+  SendPresents(false);
+}
 
 int TDesktopDisplay::SendPresents(bool force) {
   if (unsent_.empty()) return -1;
   const uint64_t now = SDL_GetTicks64();
   if (!force && now - lastSentMs_ < kPresentIntervalMs) return int(kPresentIntervalMs - (now - lastSentMs_));
-  for (auto& [hwnd, rect] : unsent_) {
+  std::vector<SDL_Rect> rects;
+  for (auto& [hwnd, u] : unsent_) {
     auto it = shown_.find(hwnd);
     if (it == shown_.end()) continue;
-    SDL_Rect r{rect.Left, rect.Top, rect.Width(), rect.Height()};
-    SDL_UpdateWindowSurfaceRects(it->second.Window, &r, 1);
+    SDL_Surface* dst = SDL_GetWindowSurface(it->second.Window);
+    if (!dst) continue;
+    const TSurface& surface = *u.Surface;
+    // Our pixels are 0xAARRGGBB words with an alpha byte GDI leaves alone: copy, never blend.
+    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(surface.Pixels, surface.Width, surface.Height, 32,
+                                                          surface.Stride, SDL_PIXELFORMAT_RGB888);
+    if (!src) continue;
+    SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_NONE);
+    rects.clear();
+    for (const TRect& p : u.Parts) {
+      SDL_Rect r{p.Left, p.Top, p.Width(), p.Height()};
+      SDL_Rect d = r;
+      SDL_BlitSurface(src, &r, dst, &d);
+      rects.push_back(d);
+    }
+    SDL_FreeSurface(src);
+    SDL_UpdateWindowSurfaceRects(it->second.Window, rects.data(), int(rects.size()));
   }
   unsent_.clear();
   lastSentMs_ = now;
@@ -531,6 +565,7 @@ void TDesktopDisplay::Handle(const SDL_Event& ev) {
 void TDesktopDisplay::ConnectionLost() {
   // Nothing of SDL is touched again: every call would meet the dead connection.
   started_ = false;
+  connection_ = nullptr;
   shown_.clear();
   unsent_.clear();
   cursors_.clear();
@@ -547,7 +582,9 @@ constexpr uint64_t kQuietPumpMs = 50;
 void TDesktopDisplay::PumpConnection() {
   // Noted before: a request made while taking in leaves the connection unsettled.
   bool holds;
-  if (shown_.empty() || !DesktopConnectionState(shown_.begin()->second.Window, pumpedRequest_, holds))
+  if (void* c = Connection())
+    DesktopConnectionState(c, pumpedRequest_, holds);
+  else
     pumpedRequest_ = 0;
   SDL_PumpEvents();
   lastPumpMs_ = SDL_GetTicks64();
@@ -558,12 +595,20 @@ void TDesktopDisplay::PumpConnection() {
 // on it than on its work.  It may wait while no request went out since the last taking in (so
 // nothing waits to be sent, and no reply brought events along) and the library holds no events:
 // then whatever the server sends next makes the connection readable.
-bool TDesktopDisplay::ConnectionSettled() const {
+bool TDesktopDisplay::ConnectionSettled() {
+  if (connectionFd_ < 0 || pumpedRequest_ == 0) return false;
+  void* c = Connection();
+  if (!c) return false;
   unsigned long next;
   bool holds;
-  return connectionFd_ >= 0 && pumpedRequest_ != 0 && !shown_.empty() &&
-         DesktopConnectionState(shown_.begin()->second.Window, next, holds) && next == pumpedRequest_ &&
-         !holds;
+  DesktopConnectionState(c, next, holds);
+  return next == pumpedRequest_ && !holds;
+}
+
+void* TDesktopDisplay::Connection() {
+  if (shown_.empty()) return nullptr;
+  if (!connection_) connection_ = DesktopConnectionOf(shown_.begin()->second.Window);
+  return connection_;
 }
 
 bool TDesktopDisplay::HandleQueued() {
@@ -609,8 +654,16 @@ bool TDesktopDisplay::PumpEvents() {
 
 bool TDesktopDisplay::WaitEvents(int timeoutMs) {
   if (!started_) return false;
-  if (connectionFd_ < 0 && !shown_.empty())
+  if (connectionFd_ < 0 && !shown_.empty()) {
     connectionFd_ = DesktopConnectionDescriptor(shown_.begin()->second.Window);
+    epoll_event ev{};
+    ev.events = EPOLLIN;
+    ev.data.fd = connectionFd_;
+    if (connectionFd_ >= 0 && sleepFd_ >= 0 && epoll_ctl(sleepFd_, EPOLL_CTL_ADD, connectionFd_, &ev) != 0) {
+      close(sleepFd_);
+      sleepFd_ = -1;
+    }
+  }
   // Pixels due go out; the sleep ends when the others are due.
   if (int due = SendPresents(false); due >= 0 && (timeoutMs < 0 || due < timeoutMs)) timeoutMs = due;
   // Everything the server sent (also what came in with the replies of earlier calls) is taken in
@@ -632,17 +685,17 @@ bool TDesktopDisplay::WaitEvents(int timeoutMs) {
   // Whoever sets woken_ then reads sleeping_, and we the other way round: either we see the Wake
   // or it sees us asleep.
   if (!lost_ && !any && !woken_.exchange(false)) {
-    if (connectionFd_ >= 0 && wakeFd_ >= 0) {
-      pollfd fds[2] = {{connectionFd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
+    if (connectionFd_ >= 0 && sleepFd_ >= 0) {
+      // One wait set kept for the driver's life: a wake-up costs no registering of the two
+      // descriptors anew and no read of the wake-up counter.
+      epoll_event evs[2];
       sleeping_ = kPolling;
-      const int ready = woken_.load() ? -1 : poll(fds, 2, timeoutMs);
+      const int ready = woken_.load() ? -1 : epoll_wait(sleepFd_, evs, 2, timeoutMs);
       if (ready == 0 && paced) pacedOut_ = true;
       sleeping_ = kAwake;
-      if (fds[1].revents & POLLIN) {
-        uint64_t count;
-        (void)!read(wakeFd_, &count, sizeof count);
-      }
-      if (fds[0].revents) {
+      bool connection = false;
+      for (int i = 0; i < ready; ++i) connection |= evs[i].data.fd == connectionFd_;
+      if (connection) {
         PumpConnection();
         HandleQueued();
       } else if (ready >= 0) {

@@ -61,24 +61,36 @@ class TDesktopDisplay : public TDisplayDriver {
 
   // Waiting.  Taking in the server's events costs a read on the connection, so a busy main thread
   // does it now and then, and a waiting one before it sleeps and when the connection has data.
-  // It sleeps in poll on the connection and wakeFd_, which Wake writes only while it sleeps:
+  // It sleeps in epoll on the connection and wakeFd_, which Wake writes only while it sleeps:
   // a Wake that finds the main thread awake costs no system call and no round trip to the server,
   // and a thread woken often reads the connection only at the busy pace.
   void PumpConnection();
-  bool ConnectionSettled() const;
+  bool ConnectionSettled();
+  // The display library's connection, found once (nullptr while no window shows, or not X11).
+  void* Connection();
+  void* connection_ = nullptr;
   // Hands on what SDL has queued already (no system call); says whether there was anything.
   bool HandleQueued();
-  // Presenting: new pixels go into the system window's surface at once, and to the server (an
-  // upload and a round trip) at most every kPresentIntervalMs and before the main thread sleeps
-  // past that time, so a window repainted many times a second is sent at the screen's pace.
+  // Presenting: new pixels are noted, and copied into the system window's surface and sent to the
+  // server (an upload and a round trip) at most every kPresentIntervalMs and before the main
+  // thread sleeps past that time, so a window repainted many times a second (a lamp blinking at
+  // every byte of a serial line) is copied and sent at the screen's pace.  The parts noted are
+  // kept apart (a few, each once), so two small changes far apart do not copy all between them.
   // Due: sends what waits; the milliseconds until it is due else (-1: nothing waits).
   int SendPresents(bool force);
-  std::map<HWND, TRect> unsent_;
+  struct TUnsent {
+    // The window's surface stays its own until TopLevelDestroyed, which forgets the entry.
+    const TSurface* Surface = nullptr;
+    std::vector<TRect> Parts;
+  };
+  std::map<HWND, TUnsent> unsent_;
   uint64_t lastSentMs_ = 0;
   enum : int { kAwake, kPolling, kInSdlWait };
   std::atomic<int> sleeping_{kAwake};
   std::atomic<bool> woken_{false};
   int wakeFd_ = -1;
+  // The sleep's wait set: the connection and wakeFd_.
+  int sleepFd_ = -1;
   int connectionFd_ = -1;
   uint64_t lastPumpMs_ = 0;
   // When a poll last found the connection with nothing to read (the sleep's own poll counts).

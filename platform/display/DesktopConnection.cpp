@@ -62,13 +62,16 @@ int DesktopConnectionDescriptor(SDL_Window* window) {
   return ConnectionNumber(display);
 }
 
-bool DesktopConnectionState(SDL_Window* window, unsigned long& nextRequest, bool& holdsEvents) {
+void* DesktopConnectionOf(SDL_Window* window) {
   Display* display = nullptr;
   Window xwindow = 0;
-  if (!X11Window(window, display, xwindow)) return false;
+  return X11Window(window, display, xwindow) ? display : nullptr;
+}
+
+void DesktopConnectionState(void* connection, unsigned long& nextRequest, bool& holdsEvents) {
+  auto* display = static_cast<Display*>(connection);
   nextRequest = NextRequest(display);
   holdsEvents = QLength(display) > 0;
-  return true;
 }
 
 bool DesktopHasWindowManager(SDL_Window* window) {

@@ -17,10 +17,13 @@ void UnwatchDesktopConnection(std::atomic<bool>& lost);
 // has sent something; -1 when there is none to watch (not X11).
 int DesktopConnectionDescriptor(SDL_Window* window);
 
-// What the display library knows of the connection behind window without reading it or asking
-// the server: the number its next request will take, and whether it holds events read from the
-// connection earlier (with the replies of other calls).  False when it cannot tell (not X11).
-bool DesktopConnectionState(SDL_Window* window, unsigned long& nextRequest, bool& holdsEvents);
+// The connection behind window, the same for all of a display's windows and alive while the
+// display library's video runs; nullptr when it is none we know (not X11).
+void* DesktopConnectionOf(SDL_Window* window);
+// What the display library knows of a connection (DesktopConnectionOf) without reading it or
+// asking the server: the number its next request will take, and whether it holds events read
+// from the connection earlier (with the replies of other calls).
+void DesktopConnectionState(void* connection, unsigned long& nextRequest, bool& holdsEvents);
 
 // A window manager runs on the window's display (it, not the program, hands out the keyboard and
 // sizes the windows).  Asked each time: one may start or stop while the program runs.  True when

@@ -19,6 +19,14 @@
 
 namespace {
 
+// The controls' part of ControlLayoutChanges (controls live on the main thread).
+uint64_t g_controlLayoutChanges = 0;
+void ControlLayoutChanged() { ++g_controlLayoutChanges; }
+
+}  // namespace
+
+namespace {
+
 std::unordered_map<HWND, TWinControl*>& WindowControls() {
   static std::unordered_map<HWND, TWinControl*> map;
   return map;
@@ -330,6 +338,7 @@ TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {
 }
 
 TControl::~TControl() {
+  ControlLayoutChanged();
   if (Application) Application->ControlDestroyed(this);
   if (g_captureControl == this) SetCaptureControl(nullptr);
   if (g_drag.Source == this || g_drag.Target == this) g_drag = TDragRecord();
@@ -343,6 +352,7 @@ void TControl::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AH
   if (ALeft == left_ && ATop == top_ && AWidth == width_ && AHeight == height_) return;
   bool sized = AWidth != width_ || AHeight != height_;
   InvalidateControl(visible_, false);
+  ControlLayoutChanged();
   left_ = ALeft;
   top_ = ATop;
   width_ = AWidth;
@@ -469,6 +479,7 @@ void TControl::SetParent(TWinControl* AParent) {
 void TControl::SetVisible(bool Value) {
   if (visible_ == Value) return;
   VisibleChanging();
+  ControlLayoutChanged();
   visible_ = Value;
   Perform(CM_VISIBLECHANGED, Value ? 1 : 0, 0);
   RequestAlign();
@@ -675,6 +686,7 @@ void TControl::BringToFront() {
   if (std::find(list.begin(), list.end(), this) == list.end()) return;
   EraseFromList(list, this);
   list.push_back(this);
+  ControlLayoutChanged();
   Invalidate();
 }
 
@@ -684,6 +696,7 @@ void TControl::SendToBack() {
   if (std::find(list.begin(), list.end(), this) == list.end()) return;
   EraseFromList(list, this);
   list.insert(list.begin(), this);
+  ControlLayoutChanged();
   Invalidate();
 }
 
@@ -1108,6 +1121,7 @@ TControl* TWinControl::Controls(int32_t Index) const {
 }
 
 void TWinControl::InsertControl(TControl* AControl) {
+  ControlLayoutChanged();
   Perform(CM_CONTROLLISTCHANGE, 1, reinterpret_cast<LPARAM>(AControl));
   if (auto* w = dynamic_cast<TWinControl*>(AControl)) {
     winControls_.push_back(w);
@@ -1144,6 +1158,7 @@ void TWinControl::RemoveControl(TControl* AControl) {
     EraseFromList(controls_, AControl);
   }
   AControl->parent_ = nullptr;
+  ControlLayoutChanged();
   Perform(CM_CONTROLLISTCHANGE, 0, reinterpret_cast<LPARAM>(AControl));
   Realign();
 }
@@ -1199,6 +1214,7 @@ void TWinControl::SetChildOrder(TComponent* Child, int32_t Order) {
     move(winControls_, w);
   else if (auto* c = dynamic_cast<TControl*>(Child))
     move(controls_, c);
+  ControlLayoutChanged();
 }
 
 // ============================================================================ TWinControl: window
@@ -1386,6 +1402,7 @@ void TWinControl::UpdateBounds() {
     r = Rect(pts[0].X, pts[0].Y, pts[1].X, pts[1].Y);
   }
   if (r.Left == left_ && r.Top == top_ && r.Width() == width_ && r.Height() == height_) return;
+  ControlLayoutChanged();
   left_ = r.Left;
   top_ = r.Top;
   width_ = r.Width();
@@ -1408,6 +1425,7 @@ void TWinControl::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t
     SetWindowPos(handle_, nullptr, ALeft, ATop, AWidth, AHeight, SWP_NOZORDER | SWP_NOACTIVATE);
   } else {
     bool sized = AWidth != width_ || AHeight != height_;
+    ControlLayoutChanged();
     left_ = ALeft;
     top_ = ATop;
     width_ = AWidth;
@@ -2318,6 +2336,8 @@ TWinControl* FindVCLWindow(TPoint Pos) {
     if (TWinControl* c = FindControl(h)) return c;
   return nullptr;
 }
+
+uint64_t ControlLayoutChanges() { return g_controlLayoutChanges + WindowLayoutChanges(); }
 
 TControl* FindDragTarget(TPoint Pos, bool AllowDisabled) {
   TWinControl* w = FindVCLWindow(Pos);

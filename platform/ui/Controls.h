@@ -713,6 +713,9 @@ class THintWindow : public TCustomControl {
 TWinControl* FindControl(HWND Handle);
 // The control under a screen point (windowless ones included).
 TControl* FindDragTarget(TPoint Pos, bool AllowDisabled);
+// How many times controls or windows changed place, size, visibility, stacking or parent (or
+// came or went) so far: FindDragTarget answers as before while the count and the point stay.
+uint64_t ControlLayoutChanges();
 TWinControl* FindVCLWindow(TPoint Pos);
 // The form a control sits on (its top-level parent when that is a form), or nullptr.
 TCustomForm* GetParentForm(TControl* Control);

@@ -1118,12 +1118,22 @@ void TApplication::Terminate() { PostQuitMessage(0); }
 void TApplication::DoMouseIdle() {
   POINT p;
   GetCursorPos(&p);
-  TControl* target = FindDragTarget(p, true);
-  if (target != mouseControl_) {
-    TControl* old = mouseControl_;
-    mouseControl_ = target;
-    if (old) old->Perform(CM_MOUSELEAVE, 0, 0);
-    if (target && mouseControl_ == target) target->Perform(CM_MOUSEENTER, 0, 0);
+  // The idle pass runs at every wake-up of the main thread (a thousand times a second on a busy
+  // serial line); the hit test is made again only when the mouse moved or a control or window
+  // changed place since the last.  The count is read first: a change made by the hit test or by
+  // the enter and leave below makes the next pass look again.
+  const uint64_t layout = ControlLayoutChanges();
+  if (!mouseLookValid_ || !(p == mouseLookPos_) || layout != mouseLookLayout_) {
+    mouseLookValid_ = true;
+    mouseLookPos_ = p;
+    mouseLookLayout_ = layout;
+    TControl* target = FindDragTarget(p, true);
+    if (target != mouseControl_) {
+      TControl* old = mouseControl_;
+      mouseControl_ = target;
+      if (old) old->Perform(CM_MOUSELEAVE, 0, 0);
+      if (target && mouseControl_ == target) target->Perform(CM_MOUSEENTER, 0, 0);
+    }
   }
   AnsiString hint;
   for (TControl* c = mouseControl_; c; c = c->Parent())
@@ -1136,7 +1146,10 @@ void TApplication::DoMouseIdle() {
 
 void TApplication::ControlDestroyed(TControl* Control) {
   if (Control == mainForm_) mainForm_ = nullptr;
-  if (Control == mouseControl_) mouseControl_ = nullptr;
+  if (Control == mouseControl_) {
+    mouseControl_ = nullptr;
+    mouseLookValid_ = false;
+  }
   if (Control == hintControl_) CancelHint();
   if (Control == hintWindow_) hintWindow_ = nullptr;
   if (Screen) Screen->Forget(Control);

@@ -481,6 +481,11 @@ class TApplication : public TComponent {
   AnsiString hint_;
   bool showHint_ = true;
   TControl* mouseControl_ = nullptr;
+  // Where the idle pass last looked for the control under the mouse, and the layout count then
+  // (ControlLayoutChanges): while both stay, mouseControl_ is still the answer.
+  bool mouseLookValid_ = false;
+  TPoint mouseLookPos_;
+  uint64_t mouseLookLayout_ = 0;
   TControl* hintControl_ = nullptr;
   THintWindow* hintWindow_ = nullptr;
   bool hintShown_ = false;

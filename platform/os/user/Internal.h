@@ -21,6 +21,42 @@ namespace user_internal {
 
 struct TThreadQueue;
 
+// Counts the changes that may give the paint search (FindPaintWindow) something new to find:
+// painting marked due on a window (update region, frame, internal paint), a style changed, a
+// window put under another parent.  The search runs at every look at a queue; while the count
+// stays where a search found nothing, nothing is due still and the windows are not walked.
+extern std::atomic<uint64_t> PaintChanges;
+inline void PaintMayBeDue() { PaintChanges.fetch_add(1, std::memory_order_relaxed); }
+// Counts the changes of windows' places, shapes, stacking, parents and styles
+// (WindowLayoutChanges): what lies under a point may differ after one.
+extern std::atomic<uint64_t> LayoutChanges;
+inline void LayoutChanged() { LayoutChanges.fetch_add(1, std::memory_order_relaxed); }
+
+// A window's style bits.  Every change counts as PaintMayBeDue (showing a window or restoring a
+// minimised one brings the painting due on it into the paint search's view) and as
+// LayoutChanged (shown, hidden or disabled, it takes the mouse or gives it to another).
+class TStyleBits {
+ public:
+  TStyleBits() = default;
+  TStyleBits(DWORD v) : v_(v) {}
+  TStyleBits(const TStyleBits&) = default;
+  TStyleBits& operator=(const TStyleBits& o) { return *this = o.v_; }
+  TStyleBits& operator=(DWORD v) {
+    if (v != v_) {
+      v_ = v;
+      PaintMayBeDue();
+      LayoutChanged();
+    }
+    return *this;
+  }
+  TStyleBits& operator|=(DWORD v) { return *this = v_ | v; }
+  TStyleBits& operator&=(DWORD v) { return *this = v_ & v; }
+  operator DWORD() const { return v_; }
+
+ private:
+  DWORD v_ = 0;
+};
+
 struct TWindowClass {
   AnsiString Name;
   ATOM Atom = 0;
@@ -50,7 +86,7 @@ struct TWindow : std::enable_shared_from_this<TWindow> {
   std::shared_ptr<TWindowClass> Class;
   std::shared_ptr<TThreadQueue> Queue;
   WNDPROC Proc = nullptr;
-  DWORD Style = 0;
+  TStyleBits Style;
   DWORD ExStyle = 0;
   LONG_PTR Id = 0;
   LONG_PTR UserData = 0;
@@ -174,7 +210,14 @@ struct TThreadQueue {
   bool QuitPosted = false;
   int QuitCode = 0;
   std::vector<TTimer> Timers;
+  // The earliest Due of Timers while NextDueKnown; every change of the list or of a Due clears
+  // that, and the next look finds it again (NextTimerDue).  The queue is looked at for due timers
+  // several times per wake-up; the list changes far less often.
+  uint64_t NextDue = 0;
+  bool NextDueKnown = false;
   UINT_PTR NextTimerId = 1;
+  // The PaintChanges count at which the paint search last found nothing to paint on this queue.
+  uint64_t NothingToPaintAt = ~uint64_t(0);
   // Per call level: the message sent by another thread being handled, or nullptr.
   std::vector<TSentMessage*> Inbound;
   DWORD NextInput = 1;
@@ -199,6 +242,9 @@ struct TUserState {
   std::map<DWORD, std::weak_ptr<TThreadQueue>> Queues;
 
   TWindowPtr Desktop;
+  // The windows whose backing surface has pixels, which presenting looks at: most top-level
+  // windows are the components' hidden utility windows, of no size.
+  std::vector<TWindow*> SurfaceWindows;
 
   std::unique_ptr<TDisplayDriver> Driver;
 
@@ -313,6 +359,8 @@ void ClearPaintState(TWindow* w);
 void SendFramePaint(TWindow* w);
 TWindow* FindPaintWindow(TThreadQueue& q, HWND filter);
 void ResizeSurface(TWindow* top);
+// The window no longer has a backing surface (destroyed, or no longer top-level).
+void DropSurface(TWindow* top);
 void MarkDirty(TWindow* w, const TRect& rcInWindow);
 void PresentDirty();
 HDC WindowDC(TWindow* w, bool client, HRGN clip, DWORD flags);

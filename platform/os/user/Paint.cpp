@@ -66,6 +66,11 @@ TRect ClientBox(const TWindow* w) {
 
 bool HasFrame(const TWindow* w) { return !(w->Client == w->Rect); }
 
+void MarkFrameDue(TWindow* w) {
+  w->FrameDue = true;
+  PaintMayBeDue();
+}
+
 enum class TChildren { Default, All, None };
 
 }  // namespace
@@ -83,6 +88,7 @@ void InvalidateTree(TWindow* w, HRGN rgn, bool erase, TChildren children) {
     if (!w->Update) w->Update = CreateRectRgn(0, 0, 0, 0);
     CombineRgn(w->Update, w->Update, area.H, RGN_OR);
     if (erase) w->EraseDue = true;
+    PaintMayBeDue();
   }
   bool down = children == TChildren::All || (children == TChildren::Default && !(w->Style & WS_CLIPCHILDREN));
   if (!down) return;
@@ -94,7 +100,7 @@ void InvalidateTree(TWindow* w, HRGN rgn, bool erase, TChildren children) {
     TRgn win(Rect(0, 0, c->Rect.Width(), c->Rect.Height()));
     CombineRgn(part.H, part.H, win.H, RGN_AND);
     if (RgnEmpty(part.H)) continue;
-    if (HasFrame(c)) c->FrameDue = true;
+    if (HasFrame(c)) MarkFrameDue(c);
     OffsetRgn(part.H, c->Rect.Left - c->Client.Left, c->Rect.Top - c->Client.Top);
     InvalidateTree(c, part.H, erase, children == TChildren::All ? TChildren::All : TChildren::Default);
   }
@@ -134,10 +140,11 @@ void InvalidateClient(TWindow* w, HRGN rgn, bool erase, bool children) {
 
 void InvalidateWhole(TWindow* w, bool erase) {
   if (!ReallyVisible(w)) return;
-  w->FrameDue = HasFrame(w) || w->IsTopLevel();
+  w->FrameDue = false;
+  if (HasFrame(w) || w->IsTopLevel()) MarkFrameDue(w);
   InvalidateTree(w, nullptr, erase, TChildren::All);
   ForEachDescendant(w, [](TWindow* c) {
-    if (c->Visible() && HasFrame(c)) c->FrameDue = true;
+    if (c->Visible() && HasFrame(c)) MarkFrameDue(c);
   });
 }
 
@@ -152,7 +159,7 @@ void ExposeParentArea(TWindow* w, const TRect& rc) {
     if (s == w || !s->Visible()) continue;
     TRect over = Intersect(s->Rect, rc);
     if (over.IsEmpty()) continue;
-    if (HasFrame(s)) s->FrameDue = true;
+    if (HasFrame(s)) MarkFrameDue(s);
     TRgn part(Rect(over.Left - s->Client.Left, over.Top - s->Client.Top, over.Right - s->Client.Left,
                    over.Bottom - s->Client.Top));
     InvalidateTree(s, part.H, true, TChildren::All);
@@ -188,13 +195,20 @@ TWindow* FirstDue(TWindow* w, HWND filter) {
 
 TWindow* FindPaintWindow(TThreadQueue& q, HWND filter) {
   if (filter == reinterpret_cast<HWND>(intptr_t(-1))) return nullptr;
+  auto& s = State();
   for (int guard = 0; guard < 10000; ++guard) {
+    const uint64_t changes = PaintChanges.load(std::memory_order_relaxed);
+    if (changes == q.NothingToPaintAt) return nullptr;
     TWindow* due = nullptr;
-    for (TWindow* top : TopLevelWindows()) {
+    // Nothing below sends a message: the list stays as it is while it is walked.
+    for (TWindow* top : s.Desktop->Children) {
       if (top->Queue.get() != &q || (top->Style & WS_MINIMIZE)) continue;
       if ((due = FirstDue(top, filter))) break;
     }
-    if (!due) return nullptr;
+    if (!due) {
+      if (!filter) q.NothingToPaintAt = changes;
+      return nullptr;
+    }
     if (due->Update || due->InternalPaint) return due;
     SendFramePaint(due);  // only the frame was due: no WM_PAINT for it
   }
@@ -317,6 +331,18 @@ void ResizeSurface(TWindow* top) {
   else if (top->Surface->Width != w || top->Surface->Height != h)
     top->Surface->Resize(w, h);
   top->Dirty = Rect(0, 0, w, h);
+  // A surface without pixels has nothing to present (the utility windows' are all such).
+  auto& v = State().SurfaceWindows;
+  const bool listed = std::find(v.begin(), v.end(), top) != v.end();
+  if (w > 0 && h > 0 && !listed) v.push_back(top);
+  if ((w == 0 || h == 0) && listed) v.erase(std::remove(v.begin(), v.end(), top), v.end());
+}
+
+void DropSurface(TWindow* top) {
+  if (!top->Surface) return;
+  top->Surface.reset();
+  auto& v = State().SurfaceWindows;
+  v.erase(std::remove(v.begin(), v.end(), top), v.end());
 }
 
 namespace {
@@ -478,7 +504,10 @@ namespace user_internal {
 
 void PresentDirty() {
   auto& s = State();
-  for (TWindow* top : TopLevelWindows()) {
+  // Indexed: a driver's Present may change the list (a test driver, say).
+  const auto& tops = s.SurfaceWindows;
+  for (size_t i = 0; i < tops.size(); ++i) {
+    TWindow* top = tops[i];
     if (!top->Surface || !OnOwnerThread(top)) continue;
     if (top->Surface->Generation != top->PresentedGeneration && top->Dirty.IsEmpty())
       top->Dirty = Rect(0, 0, top->Surface->Width, top->Surface->Height);
@@ -690,14 +719,17 @@ BOOL RedrawWindow(HWND hwnd, const RECT* rc, HRGN rgn, UINT flags) {
   return ForTargets(hwnd, [&](TWindow* w) {
     TRgn area(rgn ? CopyRgn(rgn) : rc ? CreateRectRgn(rc->Left, rc->Top, rc->Right, rc->Bottom) : nullptr);
     if (flags & RDW_INVALIDATE) {
-      if ((flags & RDW_FRAME) && ReallyVisible(w) && (HasFrame(w) || w->IsTopLevel())) w->FrameDue = true;
+      if ((flags & RDW_FRAME) && ReallyVisible(w) && (HasFrame(w) || w->IsTopLevel())) MarkFrameDue(w);
       InvalidateTree(w, area.H, (flags & RDW_ERASE) != 0, mode);
       if ((flags & RDW_FRAME) && mode == TChildren::All)
         ForEachDescendant(w, [](TWindow* c) {
-          if (c->Visible() && HasFrame(c)) c->FrameDue = true;
+          if (c->Visible() && HasFrame(c)) MarkFrameDue(c);
         });
     }
-    if (flags & RDW_INTERNALPAINT) w->InternalPaint = ReallyVisible(w);
+    if (flags & RDW_INTERNALPAINT) {
+      w->InternalPaint = ReallyVisible(w);
+      if (w->InternalPaint) PaintMayBeDue();
+    }
     if (flags & RDW_VALIDATE) ValidateTree(w, area.H, mode == TChildren::All);
     if (flags & RDW_NOFRAME) w->FrameDue = false;
     if (flags & RDW_NOERASE) w->EraseDue = false;

@@ -32,6 +32,7 @@ void TellDriverZOrder() {
 }
 
 void ApplyZOrder(TWindow* w, HWND insertAfter) {
+  LayoutChanged();
   auto& v = w->Parent->Children;
   v.erase(std::remove(v.begin(), v.end(), w), v.end());
   if (!w->IsTopLevel()) {
@@ -187,6 +188,7 @@ BOOL SetWindowPosCore(TWindow* w, HWND insertAfter, int x, int y, int cx, int cy
   if (!w->IsTopLevel() && wasVisible && (moved || sized || (flags & SWP_HIDEWINDOW)) &&
       !(flags & SWP_NOREDRAW))
     ExposeParentArea(w, oldRect);
+  if (!(w->Rect == newRect) || !(w->Client == newClient)) LayoutChanged();
   w->Rect = newRect;
   w->Client = newClient;
   bool restacked = false;
@@ -418,6 +420,7 @@ int SetWindowRgn(HWND hwnd, HRGN rgn, BOOL redraw) {
   if (!w || w->IsDesktop()) return 0;
   if (w->Region && w->Region != rgn) DeleteObject(w->Region);
   w->Region = rgn;
+  LayoutChanged();
   if (redraw && ReallyVisible(w)) {
     if (!w->IsTopLevel()) ExposeParentArea(w, w->Rect);
     InvalidateWhole(w, true);

@@ -328,13 +328,25 @@ bool RangeHas(UINT msg, UINT minMsg, UINT maxMsg) {
   return (minMsg == 0 && maxMsg == 0) || (msg >= minMsg && msg <= maxMsg);
 }
 
+// The earliest Due among the queue's timers (UINT64_MAX: none).
+uint64_t NextTimerDue(TThreadQueue& q) {
+  if (!q.NextDueKnown) {
+    q.NextDue = UINT64_MAX;
+    for (const TTimer& t : q.Timers) q.NextDue = std::min(q.NextDue, t.Due);
+    q.NextDueKnown = true;
+  }
+  return q.NextDue;
+}
+
 void RunSystemTimers(TThreadQueue& q) {
   if (q.Timers.empty()) return;
   uint64_t now = NowMs();
+  if (now < NextTimerDue(q)) return;
   for (size_t i = 0; i < q.Timers.size(); ++i) {
     TTimer& t = q.Timers[i];
     if (!t.System || t.Due > now) continue;
     t.Due = now + t.Interval;
+    q.NextDueKnown = false;
     auto f = t.System;
     f();
   }
@@ -427,22 +439,26 @@ BOOL PeekCore(MSG* out, HWND filter, UINT minMsg, UINT maxMsg, UINT removeMsg) {
       return TRUE;
     }
   }
-  if (RangeHas(WM_TIMER, minMsg, maxMsg)) {
+  if (RangeHas(WM_TIMER, minMsg, maxMsg) && !q.Timers.empty()) {
     uint64_t now = NowMs();
-    for (TTimer& t : q.Timers) {
-      if (t.System || t.Due > now) continue;
-      if (filter == reinterpret_cast<HWND>(intptr_t(-1)) ? t.Wnd != nullptr : (filter && t.Wnd != filter))
-        continue;
-      *out = MSG();
-      out->hwnd = t.Wnd;
-      out->message = WM_TIMER;
-      out->wParam = t.Id;
-      out->lParam = reinterpret_cast<LPARAM>(t.Proc);
-      out->time = GetTickCount();
-      out->pt = s.CursorPos;
-      if (remove) t.Due = now + t.Interval;
-      return TRUE;
-    }
+    if (now >= NextTimerDue(q))
+      for (TTimer& t : q.Timers) {
+        if (t.System || t.Due > now) continue;
+        if (filter == reinterpret_cast<HWND>(intptr_t(-1)) ? t.Wnd != nullptr : (filter && t.Wnd != filter))
+          continue;
+        *out = MSG();
+        out->hwnd = t.Wnd;
+        out->message = WM_TIMER;
+        out->wParam = t.Id;
+        out->lParam = reinterpret_cast<LPARAM>(t.Proc);
+        out->time = GetTickCount();
+        out->pt = s.CursorPos;
+        if (remove) {
+          t.Due = now + t.Interval;
+          q.NextDueKnown = false;
+        }
+        return TRUE;
+      }
   }
   if (q.IsMain) PresentDirty();
   return FALSE;
@@ -454,8 +470,7 @@ BOOL PeekCore(MSG* out, HWND filter, UINT minMsg, UINT maxMsg, UINT removeMsg) {
 // by hand: the fake clock's listener wakes us).
 int TimerTimeout(TThreadQueue& q) {
   if (q.Timers.empty() || dynamic_cast<TFakeClock*>(&Clock())) return -1;
-  uint64_t now = NowMs(), next = UINT64_MAX;
-  for (const TTimer& t : q.Timers) next = std::min(next, t.Due);
+  uint64_t now = NowMs(), next = NextTimerDue(q);
   if (next <= now) return 0;
   return int(std::min<uint64_t>(next - now, INT_MAX));
 }
@@ -616,6 +631,7 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc) {
   t->Interval = elapse;
   t->Proc = proc;
   t->Due = NowMs() + elapse;
+  q.NextDueKnown = false;
   return hwnd ? (id ? id : 1) : id;
 }
 
@@ -625,6 +641,7 @@ BOOL KillTimer(HWND hwnd, UINT_PTR id) {
                          [&](const TTimer& t) { return t.Wnd == hwnd && t.Id == id && !t.System; });
   if (it == q.Timers.end()) return FALSE;
   q.Timers.erase(it);
+  q.NextDueKnown = false;
   return TRUE;
 }
 
@@ -634,6 +651,7 @@ void KillWindowTimers(TWindow* w) {
   if (!w->Queue || !OnOwnerThread(w)) return;
   auto& v = w->Queue->Timers;
   v.erase(std::remove_if(v.begin(), v.end(), [&](const TTimer& t) { return t.Wnd == w->Handle; }), v.end());
+  w->Queue->NextDueKnown = false;
 }
 
 void SetSystemTimer(HWND hwnd, UINT_PTR id, UINT interval, std::function<void()> f) {
@@ -648,13 +666,16 @@ void SetSystemTimer(HWND hwnd, UINT_PTR id, UINT interval, std::function<void()>
   t->Interval = std::max<UINT>(interval, 1);
   t->System = std::move(f);
   t->Due = NowMs() + t->Interval;
+  q.NextDueKnown = false;
 }
 
 void KillSystemTimer(HWND hwnd, UINT_PTR id) {
-  auto& v = CurrentQueue().Timers;
+  auto& q = CurrentQueue();
+  auto& v = q.Timers;
   v.erase(std::remove_if(v.begin(), v.end(),
                          [&](const TTimer& t) { return t.System && t.Wnd == hwnd && t.Id == id; }),
           v.end());
+  q.NextDueKnown = false;
 }
 
 }  // namespace user_internal

@@ -418,6 +418,11 @@ using TWndMethod = TEvent<TMessage&>;
 WNDPROC MakeObjectInstance(const TWndMethod& method);
 void FreeObjectInstance(WNDPROC proc);
 
+// How many times windows changed place, size, shape, stacking, parent or style so far: what
+// lies under a point (WindowFromPoint) stays as it was while the count stays.  (Our own, for
+// the framework's idle pass.)
+uint64_t WindowLayoutChanges();
+
 // A hidden top-level window whose messages go to method: the utility windows of components.
 HWND AllocateHWnd(const TWndMethod& method);
 void DeallocateHWnd(HWND hwnd);

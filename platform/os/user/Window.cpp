@@ -28,6 +28,9 @@ TUserState& State() {
   return *state;
 }
 
+std::atomic<uint64_t> PaintChanges{0};
+std::atomic<uint64_t> LayoutChanges{0};
+
 TWindow* FromHandle(HWND hwnd) {
   if (!hwnd) return nullptr;
   auto& s = State();
@@ -122,6 +125,7 @@ std::shared_ptr<TWindowClass> FindClass(LPCSTR name) {
 
 void Unlink(TWindow* w) {
   if (!w->Parent) return;
+  LayoutChanged();
   auto& v = w->Parent->Children;
   v.erase(std::remove(v.begin(), v.end(), w), v.end());
 }
@@ -317,6 +321,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     ApplyZOrder(w.get(), (exStyle & WS_EX_TOPMOST) ? HWND_TOPMOST : HWND_TOP);
   } else {
     parentW->Children.push_back(w.get());  // children are stacked in creation order
+    LayoutChanged();
   }
   HWND hwnd = w->Handle;
 
@@ -350,6 +355,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
   SendMessageA(hwnd, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&rc));
   if (!FromHandle(hwnd)) return nullptr;
   w->Client = rc;
+  LayoutChanged();
   if (SendMessageA(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
     DestroyWindow(hwnd);
     return nullptr;
@@ -411,7 +417,7 @@ void FreeWindow(TWindow* w) {
   if (w->Update) DeleteObject(w->Update);
   w->Region = w->Update = nullptr;
   w->Destroyed = true;
-  w->Surface.reset();
+  DropSurface(w);
   if (wasTop && State().Driver) State().Driver->TopLevelDestroyed(w->Handle);
 }
 
@@ -456,13 +462,15 @@ DWORD GetWindowThreadProcessId(HWND hwnd, DWORD* processId) {
 namespace {
 
 LONG_PTR ChangeStyle(TWindow* w, int index, DWORD value) {
-  DWORD& field = index == GWL_STYLE ? w->Style : w->ExStyle;
-  DWORD old = field;
+  DWORD old = index == GWL_STYLE ? DWORD(w->Style) : w->ExStyle;
   if (old == value) return LONG_PTR(old);
   STYLESTRUCT ss{old, value};
   SendMessageA(w->Handle, WM_STYLECHANGING, WPARAM(index), reinterpret_cast<LPARAM>(&ss));
   if (!FromHandle(w->Handle)) return LONG_PTR(old);
-  field = ss.styleNew;
+  if (index == GWL_STYLE)
+    w->Style = ss.styleNew;
+  else
+    w->ExStyle = ss.styleNew;
   SendMessageA(w->Handle, WM_STYLECHANGED, WPARAM(index), reinterpret_cast<LPARAM>(&ss));
   return LONG_PTR(old);
 }
@@ -617,6 +625,8 @@ HWND SetParent(HWND hwnd, HWND newParent) {
   Unlink(w.get());
   // The window keeps its coordinates, now relative to the new parent's client area.
   w->Parent = np;
+  PaintMayBeDue();
+  LayoutChanged();
   if (np->IsDesktop()) {
     ApplyZOrder(w.get(), HWND_TOP);
   } else {
@@ -625,7 +635,7 @@ HWND SetParent(HWND hwnd, HWND newParent) {
   }
   if (wasTop && !w->IsTopLevel()) {
     if (State().Driver) State().Driver->TopLevelDestroyed(w->Handle);
-    w->Surface.reset();
+    DropSurface(w.get());
   }
   if (w->IsTopLevel()) {
     ResizeSurface(w.get());
@@ -805,16 +815,19 @@ TWindow* DescendAt(TWindow* w, TPoint screen, const std::vector<TWindow*>& ex) {
 
 TWindow* HitWindow(TPoint screen, LRESULT* hit, bool sendHitTest) {
   std::vector<TWindow*> excluded;
-  for (TWindow* top : TopLevelWindows()) {
+  // Indexed, and each window looked at before its turn: a hit test may create or destroy windows.
+  const auto& tops = State().Desktop->Children;
+  for (size_t i = 0; i < tops.size(); ++i) {
+    TWindow* top = tops[i];
     if (!top->Visible() || (top->Style & WS_MINIMIZE) || !WindowContains(top, screen)) continue;
     for (;;) {
       if (Excluded(excluded, top)) break;
       TWindow* cand = DescendAt(top, screen, excluded);
       LRESULT code = HTCLIENT;
       if (sendHitTest && OnOwnerThread(cand)) {
-        TWindowPtr keep = Keep(cand->Handle);
+        TWindowPtr keep = cand->shared_from_this();
         code = SendMessageA(cand->Handle, WM_NCHITTEST, 0, PointToLParam(screen));
-        if (!FromHandle(keep->Handle)) return nullptr;
+        if (keep->Destroyed) return nullptr;
       }
       if (code != HTTRANSPARENT) {
         if (hit) *hit = code;
@@ -828,6 +841,8 @@ TWindow* HitWindow(TPoint screen, LRESULT* hit, bool sendHitTest) {
 }
 
 }  // namespace user_internal
+
+uint64_t WindowLayoutChanges() { return LayoutChanges.load(std::memory_order_relaxed); }
 
 HWND WindowFromPoint(POINT pt) {
   TWindow* w = HitWindow(pt, nullptr, true);

@@ -72,6 +72,42 @@ TEST_F(DriverTest, TopLevelWindowsArePresentedWithTheirState) {
   EXPECT_EQ(driver->Destroyed, std::vector<HWND>{w});
 }
 
+// Presenting looks only at the windows that have a backing surface: a window that leaves the
+// top level (or ends) leaves that list, and one that comes back to it joins it again.
+TEST_F(DriverTest, WindowsPresentedFollowTheTopLevelTheyJoinAndLeave) {
+  HWND host = MakeWindow(WS_POPUP | WS_VISIBLE, Bounds(0, 0, 200, 100));
+  HWND w = MakeWindow(WS_POPUP | WS_VISIBLE, Bounds(20, 20, 50, 40));
+  Pump();
+  ASSERT_TRUE(driver->Presented.count(w));
+  SetParent(w, host);
+  SetWindowLong(w, GWL_STYLE, LONG((DWORD(GetWindowLong(w, GWL_STYLE)) & ~WS_POPUP) | WS_CHILD));
+  driver->Presented.clear();
+  Pump();
+  EXPECT_FALSE(driver->Presented.count(w)) << "a child's pixels are its top-level window's";
+  EXPECT_TRUE(driver->Presented.count(host));
+  SetParent(w, nullptr);
+  SetWindowLong(w, GWL_STYLE, LONG((DWORD(GetWindowLong(w, GWL_STYLE)) & ~WS_CHILD) | WS_POPUP));
+  driver->Presented.clear();
+  Pump();
+  ASSERT_TRUE(driver->Presented.count(w)) << "top-level again, with a surface of its own";
+  EXPECT_EQ(driver->Presented[w], Rect(0, 0, 50, 40));
+  HWND gone = MakeWindow(WS_POPUP | WS_VISIBLE, Bounds(0, 200, 30, 30));
+  Pump();
+  DestroyWindow(gone);
+  InvalidateRect(w, nullptr, TRUE);
+  driver->Presented.clear();
+  Pump();
+  EXPECT_FALSE(driver->Presented.count(gone));
+  EXPECT_TRUE(driver->Presented.count(w));
+  SetWindowPos(w, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  Pump();
+  SetWindowPos(w, nullptr, 0, 0, 60, 30, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  driver->Presented.clear();
+  Pump();
+  ASSERT_TRUE(driver->Presented.count(w)) << "a window of no size that grows again";
+  EXPECT_EQ(driver->Presented[w], Rect(0, 0, 60, 30));
+}
+
 TEST_F(DriverTest, PlainTextTravelsBetweenTheDesktopAndUs) {
   driver->Clipboard = "from the desktop \xE2\x82\xAC";
   ASSERT_TRUE(IsClipboardFormatAvailable(CF_TEXT));

@@ -230,3 +230,79 @@ TEST_F(PaintTest, TheComposedScreenFollowsEveryChangeOfWhatItShows) {
 }
 
 }  // namespace
+
+// The queue remembers that a look found nothing to paint: every way painting can come due, or
+// come into view, must still be found by the next look.
+TEST_F(PaintTest, PaintComingDueAfterALookThatFoundNothingIsFound) {
+  struct TCase {
+    const char* What;
+    // Arranges the windows (painted and looked at afterwards), then brings painting due on one,
+    // which it answers.
+    std::function<void(HWND top, HWND child)> Arrange;
+    std::function<HWND(HWND top, HWND child)> Act;
+  };
+  auto style = [](HWND h, DWORD add, DWORD remove) {
+    SetWindowLong(h, GWL_STYLE, LONG((DWORD(GetWindowLong(h, GWL_STYLE)) | add) & ~remove));
+  };
+  auto none = [](HWND, HWND) {};
+  const TCase cases[] = {
+      {"InvalidateRect", none,
+       [](HWND, HWND c) {
+         InvalidateRect(c, nullptr, FALSE);
+         return c;
+       }},
+      {"InvalidateRgn", none,
+       [](HWND, HWND c) {
+         HRGN r = CreateRectRgn(0, 0, 5, 5);
+         InvalidateRgn(c, r, FALSE);
+         DeleteObject(r);
+         return c;
+       }},
+      {"RedrawWindow internal paint", none,
+       [](HWND, HWND c) {
+         RedrawWindow(c, nullptr, nullptr, RDW_INTERNALPAINT);
+         return c;
+       }},
+      {"a sibling moving off", none,
+       [](HWND t, HWND c) {
+         SetWindowPos(c, nullptr, 150, 60, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+         return t;
+       }},
+      {"the parent shown again by its style",
+       [&](HWND, HWND c) {
+         InvalidateRect(c, nullptr, FALSE);
+         style(GetParent(c), 0, WS_VISIBLE);
+       },
+       [&](HWND t, HWND c) {
+         style(t, WS_VISIBLE, 0);
+         return c;
+       }},
+      {"moved under a shown parent",
+       [&](HWND t, HWND c) {
+         InvalidateRect(c, nullptr, FALSE);
+         SetParent(c, MakeWindow(WS_POPUP, Bounds(300, 0, 100, 100)));
+         FlushPaint();  // what the child left behind on t
+         (void)t;
+       },
+       [](HWND t, HWND c) {
+         SetParent(c, t);
+         return c;
+       }},
+  };
+  for (const TCase& k : cases) {
+    SCOPED_TRACE(k.What);
+    HWND top = MakeWindow(WS_POPUP | WS_VISIBLE, Bounds(0, 0, 200, 100));
+    HWND child = MakeWindow(WS_CHILD | WS_VISIBLE, Bounds(10, 10, 40, 40), top);
+    FlushPaint();
+    k.Arrange(top, child);
+    MSG m;
+    ASSERT_FALSE(PeekMessage(&m, nullptr, WM_PAINT, WM_PAINT, PM_NOREMOVE)) << "nothing due yet";
+    ASSERT_EQ(GetQueueStatus(QS_PAINT) & QS_PAINT, 0u);
+    HWND expected = k.Act(top, child);
+    EXPECT_NE(GetQueueStatus(QS_PAINT) & QS_PAINT, 0u);
+    ASSERT_TRUE(PeekMessage(&m, nullptr, WM_PAINT, WM_PAINT, PM_NOREMOVE));
+    EXPECT_EQ(m.hwnd, expected);
+    FlushPaint();
+    DestroyWindow(top);
+  }
+}

@@ -92,6 +92,41 @@ TEST_F(QueueTest, TimersFollowTheClockAndFireOnceWhenLate) {
   KillTimer(nullptr, id);
 }
 
+// The queue keeps the earliest due time between looks: a timer set, shortened or killed after a
+// look must still fire exactly when it is due.
+TEST_F(QueueTest, TimersChangedBetweenLooksFireWhenDue) {
+  HWND w = MakeWindow(WS_POPUP, Bounds(0, 0, 10, 10));
+  auto fired = [&] {
+    Log().clear();
+    Pump();
+    std::vector<WPARAM> ids;
+    for (const TLogged& m : Messages({WM_TIMER}, w)) ids.push_back(m.WParam);
+    return ids;
+  };
+  using Ids = std::vector<WPARAM>;
+  SetTimer(w, 1, 100, nullptr);
+  SetTimer(w, 2, 300, nullptr);
+  clock_.Advance(10);
+  EXPECT_EQ(fired(), Ids{});
+  SetTimer(w, 2, 20, nullptr);  // now due before timer 1
+  clock_.Advance(19);
+  EXPECT_EQ(fired(), Ids{});
+  clock_.Advance(1);
+  EXPECT_EQ(fired(), Ids{2});
+  KillTimer(w, 2);
+  clock_.Advance(69);
+  EXPECT_EQ(fired(), Ids{}) << "timer 1 is due at 100";
+  clock_.Advance(1);
+  EXPECT_EQ(fired(), Ids{1});
+  SetTimer(w, 3, 10, nullptr);
+  KillTimer(w, 1);
+  clock_.Advance(10);
+  EXPECT_EQ(fired(), Ids{3});
+  KillTimer(w, 3);
+  clock_.Advance(1000);
+  EXPECT_EQ(fired(), Ids{});
+}
+
 TEST_F(QueueTest, TimerOfADestroyedWindowStops) {
   HWND w = MakeWindow(WS_POPUP, Bounds(0, 0, 10, 10));
   SetTimer(w, 9, 10, nullptr);

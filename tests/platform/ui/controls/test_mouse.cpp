@@ -175,6 +175,51 @@ TEST_F(Mouse, EnterAndLeaveFollowTheMouse) {
                                             "B.MouseEnter", "B.MouseLeave"}));
 }
 
+// The idle pass looks for the control under the mouse again only after something moved: every
+// way a control or window can come to lie under a resting mouse, or leave it, must count.
+TEST_F(Mouse, EnterAndLeaveFollowWhatComesUnderARestingMouse) {
+  TLayout l = Build();
+  Application->OnIdle = TIdleEvent::Lambda([](TObject*, bool& done) { done = false; });
+  auto idle = [] {
+    Pump();
+    Events().clear();
+    Application->HandleMessage();  // the queue is empty: an idle pass
+    std::vector<std::string> seen;
+    for (const auto& e : Events())
+      if (e.find("MouseEnter") != std::string::npos || e.find("MouseLeave") != std::string::npos)
+        seen.push_back(e);
+    return seen;
+  };
+  using Seen = std::vector<std::string>;
+  const TPoint rest = At(l.B, 150, 150);
+  MoveTo(rest);
+  EXPECT_EQ(idle(), Seen{}) << "nothing changed";
+  l.G->SetBounds(140, 140, 30, 30);
+  EXPECT_EQ(idle(), (Seen{"B.MouseLeave", "G.MouseEnter"})) << "a windowless control moved there";
+  l.G->SetVisible(false);
+  EXPECT_EQ(idle(), (Seen{"G.MouseLeave", "B.MouseEnter"})) << "hidden";
+  l.G->SetVisible(true);
+  EXPECT_EQ(idle(), (Seen{"B.MouseLeave", "G.MouseEnter"})) << "shown";
+  l.G->SetParent(l.A);
+  EXPECT_EQ(idle(), (Seen{"G.MouseLeave", "B.MouseEnter"})) << "moved to another parent";
+  l.C->SetBounds(140, 140, 30, 30);
+  EXPECT_EQ(idle(), (Seen{"B.MouseLeave", "C.MouseEnter"})) << "a windowed control moved there";
+  ShowWindow(l.C->Handle(), SW_HIDE);
+  EXPECT_EQ(idle(), (Seen{"C.MouseLeave", "B.MouseEnter"})) << "its window hidden by the window layer";
+  ShowWindow(l.C->Handle(), SW_SHOWNA);
+  EXPECT_EQ(idle(), (Seen{"B.MouseLeave", "C.MouseEnter"}));
+  SetWindowPos(l.C->Handle(), nullptr, 10, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  EXPECT_EQ(idle(), (Seen{"C.MouseLeave", "B.MouseEnter"})) << "its window moved away by the window layer";
+  auto* fresh = Make<TRecGraphic>(l.F, l.B, "N", Bounds(145, 145, 10, 10));
+  EXPECT_EQ(idle(), (Seen{"B.MouseLeave", "N.MouseEnter"})) << "a new control";
+  delete fresh;
+  EXPECT_EQ(idle(), (Seen{"B.MouseEnter"})) << "gone";
+  l.B->SetHint("resting");
+  idle();
+  EXPECT_EQ(Application->GetHint(), "resting") << "the hint follows a change of the control's text";
+  Application->OnIdle = TIdleEvent();
+}
+
 TEST_F(Mouse, TheCursorIsTheControlsUnlessTheScreenSetsOne) {
   TLayout l = Build();
   l.C->SetCursor(crHandPoint);
