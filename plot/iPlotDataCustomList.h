@@ -30,6 +30,7 @@
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/LargeBlocks.h"
 #include "platform/runtime/Object.h"
+#include "platform/runtime/Prefetch.h"
 #include "platform/ui/Graphics.h"
 
 enum TiPlotLineStyle : uint8_t { iplsSolid, iplsDash, iplsDot, iplsDashDot, iplsDashDotDot };
@@ -220,16 +221,6 @@ class TiPlotDataCustomList : public TObject {
   // Pairs of neighbouring points whose second X is not at least the first (a NaN counts too).
   int32_t FXFalls = 0;
 };
-
-// Asks the memory for the cache line holding Address, without waiting for it.  The compiler's
-// builtin is taken as dead code and dropped where it is all a branch does; the instruction is kept.
-inline void PrefetchLine(const void* Address) {
-#if defined(__x86_64__) || defined(__i386__)
-  asm volatile("prefetcht0 %0" : : "m"(*static_cast<const char*>(Address)));
-#else
-  __builtin_prefetch(Address);
-#endif
-}
 
 // What the summary reads of an element: its Y, whether it is plain and, where the element keeps
 // one, its X (each list specialises it for its element).

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "platform/runtime/Lists.h"
+#include "platform/runtime/Prefetch.h"
 #include "platform/runtime/Streams.h"
 #include "platform/runtime/Variants.h"
 #include "platform/ui/Graphics.h"
@@ -591,5 +592,5 @@ class TfrBandView : public TfrView {
 // Asks for the cache lines of a view, as large as a memo (the largest of the engine's views), ahead
 // of a pass over a page's views: the page's list names them long before the pass reaches them.
 inline void frPrefetchView(const void* View) {
-  for (size_t at = 0; at < sizeof(TfrMemoView); at += 64) __builtin_prefetch(static_cast<const char*>(View) + at);
+  for (size_t at = 0; at < sizeof(TfrMemoView); at += 64) PrefetchLine(static_cast<const char*>(View) + at);
 }

@@ -4,7 +4,6 @@
 // Sections: construction / properties and methods / expansion and highlight / printing /
 // measuring / exporting.
 #include <algorithm>
-#include <cstring>
 #include <memory>
 #include <string_view>
 
@@ -162,48 +161,18 @@ bool HasLineBreak(const AnsiString& Text) {
   return false;
 }
 
-// The kept line's text against Memo's, eight bytes at a time: every line is compared on every
-// expansion.
-bool SameBytes(const AnsiString& A, const AnsiString& B) {
-  const size_t n = A.size();
-  if (n != B.size()) return false;
-  const char *a = A.data(), *b = B.data();
-  const auto word = [](const char* p) {
-    uint64_t w;
-    std::memcpy(&w, p, 8);
-    return w;
-  };
-  if (n < 8) {
-    for (size_t i = 0; i < n; ++i)
-      if (a[i] != b[i]) return false;
-    return true;
-  }
-  for (size_t i = 0; i + 8 < n; i += 8)
-    if (word(a + i) != word(b + i)) return false;
-  return word(a + n - 8) == word(b + n - 8);  // the last eight, overlapping the words before
-}
-
-// A line is read as TfrView::ExpandBrackets walks it: a bracket that does not close ends the
-// walk, and the text after a bracket is searched on from its end.
+// A line's bracket blocks, found as TfrView::ExpandBrackets finds them (ForEachBracketBlock).
 void ReadLine(TfrMemoView::TReadLines& Read, TfrMemoView::TReadLines::TLine& Line, const AnsiString& Text) {
   Line.Text.clear();  // not read until the end: a failure halfway leaves the line unread
   Line.Pieces.clear();
-  const int32_t n = int32_t(Text.size());
   size_t from = 0;
-  for (int32_t i = 1; i <= n;) {
-    const size_t at = Text.find('[', size_t(i - 1));
-    if (at == AnsiString::npos) break;
-    i = int32_t(at) + 1;
-    int32_t start = i, j = i;
-    ReadBracketBlock(Text, start, j, Read.Inner);
-    if (start != i || j > n) break;
+  ForEachBracketBlock(Text, Read.Inner, [&](size_t at, size_t end) {
     TfrMemoView::TReadLines::TPiece& piece = Line.Pieces.emplace_back();
     piece.LiteralStart = from;
     piece.LiteralLength = at - from;
     ReadBracketText(Read.Inner, piece.Bracket);
-    from = size_t(j);
-    i = j + 1;
-  }
+    from = end;
+  });
   Line.Tail = from;
   const std::string_view text(Text);
   Line.LiteralBreak = text.find_first_of("\r\n", from) != std::string_view::npos;
@@ -252,7 +221,7 @@ void TfrMemoView::ExpandText() {
     }
     if (size_t(i) >= read.Lines.size()) read.Lines.resize(size_t(i) + 1);
     TReadLines::TLine& kept = read.Lines[size_t(i)];
-    if (!SameBytes(kept.Text, text)) ReadLine(read, kept, text);
+    if (kept.Text != text) ReadLine(read, kept, text);
     // From here on the kept text: a lookup may change Memo.
     bool lineBreak = kept.LiteralBreak;
     line.clear();

@@ -481,19 +481,16 @@ void TfrView::ExpandBrackets(AnsiString& Text) {
 }
 
 void TfrView::ExpandBrackets(AnsiString& Text, AnsiString& inner) {
-  int32_t i = 1;
-  for (;;) {
-    const size_t at = size_t(i - 1) < Text.size() ? Text.find('[', size_t(i - 1)) : AnsiString::npos;
-    if (at == AnsiString::npos) return;
-    i = int32_t(at) + 1;
-    int32_t start = i, j = i;
-    ReadBracketBlock(Text, start, j, inner);
-    // No bracket at i, or one that is never closed: the rest stays as written.
-    if (start != i || j > int32_t(Text.size())) return;
+  if (Text.find('[') == AnsiString::npos) return;
+  // Walked as written, replaced in Text block by block: a lookup that raises leaves the blocks
+  // before it replaced.
+  const AnsiString written = Text;
+  ptrdiff_t shift = 0;  // where the written text's positions lie in Text now
+  ForEachBracketBlock(written, inner, [&](size_t at, size_t end) {
     const AnsiString value = ViewHost ? ViewHost->ExpandVariable(inner) : AnsiString();
-    Text.replace(size_t(i - 1), size_t(j - i + 1), value);
-    i += int32_t(value.size());
-  }
+    Text.replace(size_t(ptrdiff_t(at) + shift), end - at, value);
+    shift += ptrdiff_t(value.size()) - ptrdiff_t(end - at);
+  });
 }
 
 void TfrView::MakeUniqueName() {

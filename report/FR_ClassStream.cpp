@@ -3,6 +3,7 @@
 // Sections: helpers / view / memo / picture and line / sub-report / band.
 #include <cstring>
 #include <memory>
+#include <string_view>
 #include <typeinfo>
 #include <vector>
 
@@ -114,9 +115,7 @@ void TfrMemoView::ReadFromStream(TStream* Stream) {
     ReadFileString(Stream, fontName);
   // Most memos keep the face they were made with; naming it again would change nothing.
   const char* face = Font->LogFont().lfFaceName;
-  bool same = fontName.size() < size_t(LF_FACESIZE) && face[fontName.size()] == '\0';
-  for (size_t i = 0; same && i < fontName.size(); ++i) same = face[i] == fontName[i];
-  if (!same) Font->SetName(fontName);
+  if (std::string_view(face, strnlen(face, LF_FACESIZE)) != fontName) Font->SetName(fontName);
   TfrFieldBlock block;
   block.ReadFrom(Stream, prepared ? 16 : 26);
   // The font keeps its height: a size whose height would not fit 32 bits cannot have been

@@ -209,9 +209,7 @@ void TfrReport::GetValueWithHint(const AnsiString& Name, Variant& Value, TfrMiss
 
 void TfrReport::EvaluateName(const AnsiString& Name, Variant& Value, const TfrParser::TProgram* Program) {
   if (Name != EvaluationGuard) {
-    // A bracket's own name comes without an outer one to put back.
-    AnsiString saved;
-    if (!EvaluationGuard.empty()) saved = EvaluationGuard;
+    const AnsiString saved = EvaluationGuard;
     EvaluationGuard = Name;
     try {
       if (Program)
@@ -222,10 +220,7 @@ void TfrReport::EvaluateName(const AnsiString& Name, Variant& Value, const TfrPa
       EvaluationGuard = saved;
       throw;
     }
-    if (saved.empty())
-      EvaluationGuard.clear();
-    else
-      EvaluationGuard = saved;
+    EvaluationGuard = saved;
   } else if (!PrescanMode) {
     throw EParserError("Undefined symbol \"" + Name + "\"");
   }

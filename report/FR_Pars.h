@@ -51,6 +51,23 @@ AnsiString ReadQuoted(const AnsiString& text, int32_t& position);
 AnsiString ReadBracketBlock(const AnsiString& text, int32_t& start, int32_t& position);
 // The same into block, whose storage is reused.
 void ReadBracketBlock(const AnsiString& text, int32_t& start, int32_t& position, AnsiString& block);
+// The bracket blocks of text in order, as a memo's expansion reads them: found(at, end) for each,
+// with block holding its text, the "[" at index at and end just past its "]".  The text after a
+// block is searched on from its end; a "[" that never closes ends the walk.
+template <class F>
+void ForEachBracketBlock(const AnsiString& text, AnsiString& block, F&& found) {
+  const int32_t n = int32_t(text.size());
+  for (int32_t i = 1; i <= n;) {
+    const size_t at = text.find('[', size_t(i - 1));
+    if (at == AnsiString::npos) return;
+    i = int32_t(at) + 1;
+    int32_t start = i, j = i;
+    ReadBracketBlock(text, start, j, block);
+    if (start != i || j > n) return;
+    found(at, size_t(j));
+    i = j + 1;
+  }
+}
 // position on "(": the top-level arguments, position left after the closing ")".  A fourth
 // argument and later move the third into the second.  Raises EParserError with an empty message
 // when the text ends inside the parentheses.

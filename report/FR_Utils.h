@@ -60,7 +60,7 @@ class TfrDirectReading {
   return bytes;
 }
 // Count bytes, or the stream's error when it ends first (with ReadBuffer's effect on the stream).
-inline void StreamReadBytes(TStream* stream, void* buffer, int32_t count) {
+[[gnu::always_inline]] inline void StreamReadBytes(TStream* stream, void* buffer, int32_t count) {
   if (const unsigned char* bytes = StreamTakeDirect(stream, count))
     std::memcpy(buffer, bytes, size_t(count));
   else
@@ -192,10 +192,7 @@ template <class T>
 [[gnu::always_inline]] inline T StreamReadValue(TStream* stream) {
   static_assert(std::is_trivially_copyable_v<T>);
   T value{};
-  if (const unsigned char* bytes = StreamTakeDirect(stream, int32_t(sizeof value)))
-    std::memcpy(&value, bytes, sizeof value);
-  else
-    stream->ReadBuffer(&value, int32_t(sizeof value));
+  StreamReadBytes(stream, &value, int32_t(sizeof value));
   return value;
 }
 template <class T>

@@ -436,7 +436,8 @@ namespace {
 int ShortFloatText(double d, char separator, char* out) {
   if (std::fabs(d) < 1e15) {  // a whole number is its integer digits
     const auto whole = static_cast<int64_t>(d);
-    if (static_cast<double>(whole) == d) return static_cast<int>(std::to_chars(out, out + 48, whole).ptr - out);
+    if (static_cast<double>(whole) == d)
+      return static_cast<int>(std::to_chars(out, out + 48, whole).ptr - out);
   }
   char digits[24];
   int E = 0;
@@ -448,10 +449,8 @@ int ShortFloatText(double d, char separator, char* out) {
 }  // namespace
 
 AnsiString FloatToStr(long double value, const TFormatSettings& fs) {
-  char out[48];
   const double d = static_cast<double>(value);
-  if (static_cast<long double>(d) == value)
-    if (const int length = ShortFloatText(d, fs.DecimalSeparator, out)) return AnsiString(out, size_t(length));
+  if (static_cast<long double>(d) == value) return DoubleToStr(d, fs);
   return GeneralText(value, 15, 0, fs);
 }
 
@@ -464,7 +463,9 @@ int32_t DoubleToText(char* buffer, double value, const TFormatSettings& fs) {
 
 AnsiString DoubleToStr(double value, const TFormatSettings& fs) {
   char out[48];
-  return AnsiString(out, size_t(DoubleToText(out, value, fs)));
+  if (const int length = ShortFloatText(value, fs.DecimalSeparator, out))
+    return AnsiString(out, size_t(length));
+  return GeneralText(value, 15, 0, fs);
 }
 
 AnsiString FloatToStr(long double value) { return FloatToStr(value, FormatSettings); }

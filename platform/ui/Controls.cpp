@@ -23,10 +23,6 @@ namespace {
 uint64_t g_controlLayoutChanges = 0;
 void ControlLayoutChanged() { ++g_controlLayoutChanges; }
 
-}  // namespace
-
-namespace {
-
 std::unordered_map<HWND, TWinControl*>& WindowControls() {
   static std::unordered_map<HWND, TWinControl*> map;
   return map;
