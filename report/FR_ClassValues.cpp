@@ -441,9 +441,10 @@ bool ReadFormatSuffix(const AnsiString& Inner, size_t& Length, TfrBracketFormat&
         s[i] = '.';
         if (digit2) {
           size_t k = i + 1;
-          int32_t decimals = 0;
+          // Only the low byte counts: a count of any length wraps instead of overflowing.
+          uint32_t decimals = 0;
           while (k < s.size() && std::isdigit(static_cast<unsigned char>(s[k])))
-            decimals = decimals * 10 + (s[k++] - '0');
+            decimals = decimals * 10 + uint32_t(s[k++] - '0');
           code += (decimals & 0xFF) << frFmtDecimalsShift;
         }
         break;
