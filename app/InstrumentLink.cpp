@@ -78,6 +78,8 @@ void TInstrumentLink::StartLink(const TLinkSettings& settings) {
     static constexpr TBaudRate kRates[] = {br4800, br9600, br19200, br38400};
     if (settings.BaudIndex >= 0 && settings.BaudIndex < 4) FPort->SetBaudRate(kRates[settings.BaudIndex]);
     FPort->SetPort("//./" + settings.GetPortName());
+    // Every reply ends with a line feed: the port then hands a reply over whole, at its end.
+    FPort->SetEventChar('\n');
     try {
       FPort->Open();
     } catch (const EComPort&) {

@@ -1,8 +1,9 @@
 // The port component's round trip against the bare one, with the simulated instrument on
 // pseudo-terminals: a command written, then its reply line delivered to OnRxChar on the UI
-// thread (smThreadSync and all ten events, as the application keeps its port), against
-// write/poll/read of the same command and reply on a line of its own. The two are warmed
-// up, then timed interleaved; "vs_bare" is the component's time per trip over the bare one's, per repetition.
+// thread (smThreadSync, all ten events and a line feed for the event character, as the
+// application keeps its port), against write/poll/read of the same command and reply on a line
+// of its own. The two are warmed up, then timed interleaved; "vs_bare" is the component's time
+// per trip over the bare one's, per repetition.
 //
 // The argument is the simulator's line rate: 0 answers at once (the component's cost laid bare),
 // 9600 paces the reply as the application's line does.
@@ -37,6 +38,7 @@ class TReplyReader : public TObject {
 void BM_PortRoundTrip(benchmark::State& state) {
   TComPort port(nullptr);
   port.SetPort(Simulator(state.range(0)).DevicePath());
+  port.SetEventChar('\n');
   TReplyReader reader(port);
   TBareLine bare(state.range(0));
   if (!bare.IsOpen()) {

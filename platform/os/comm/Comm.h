@@ -244,7 +244,9 @@ BOOL GetCommMask(HANDLE file, LPDWORD mask);
 BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD toRead, LPDWORD read, LPOVERLAPPED overlapped);
 BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD toWrite, LPDWORD written, LPOVERLAPPED overlapped);
 // Waits for one of the events of the mask; events that happened since the last wait (or since
-// SetCommMask) complete it at once.  EV_RXCHAR means bytes arrived since then, EV_TXEMPTY that
+// SetCommMask) complete it at once.  EV_RXCHAR means bytes arrived since then; as from a UART's
+// receive FIFO, it comes once 14 bytes have gathered, once the line has been quiet for four
+// character times at the rate set, or at once with the event character (EvtChar).  EV_TXEMPTY that
 // the last byte written left, EV_CTS/EV_DSR/EV_RLSD a modem line changed, EV_RING the ring line
 // came on, EV_BREAK a break, EV_ERR a framing, parity or overrun error, EV_RXFLAG the event
 // character arrived, EV_RX80FULL the input queue reached 80 % of its size.

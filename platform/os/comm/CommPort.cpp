@@ -19,6 +19,9 @@ constexpr auto kStatusPollInterval = std::chrono::milliseconds(20);
 // Longer limits than this are no limits (and keep the clock arithmetic in range).
 constexpr uint64_t kLongestLimitMs = uint64_t(1) << 40;
 
+// A UART's receive FIFO interrupts at this many bytes, or after four quiet character times.
+constexpr size_t kRxTrigger = 14;
+
 constexpr DWORD kModemEvents = EV_CTS | EV_DSR | EV_RLSD | EV_RING;
 constexpr DWORD kStatusEvents = kModemEvents | EV_ERR | EV_BREAK;
 
@@ -198,6 +201,10 @@ void TCommPort::Pump(bool readDevice, short revents, bool readStatus) {
   if (!hungUp_ && (readStatus || device_->StatusChangesWake() || (StatusPolling() && now >= nextStatus_)))
     ReadStatus(events);
   if (!hungUp_) CheckTxEmpty(events);
+  if (rxGathered_ > 0 && (hungUp_ || now - rxLast_ >= CharTimeout())) {
+    events |= EV_RXCHAR;
+    rxGathered_ = 0;
+  }
   ServeReads(now);
   ExpireWrites(now);
   Raise(events);
@@ -227,17 +234,36 @@ void TCommPort::Drain(DWORD& events) {
   }
 }
 
+// Bytes are handed on as a UART's receive FIFO hands them to its driver: EV_RXCHAR once kRxTrigger
+// have gathered, once the line has been quiet for four character times, or at once with the event
+// character (which a line protocol ends its messages with).  A peer that sends a byte at a time
+// would otherwise cost a wake-up of the waiting thread, and of whoever it delivers to, per byte.
 void TCommPort::Accept(const char* bytes, size_t count, DWORD& events) {
   const size_t before = Queued();
+  bool flag = false;
   for (size_t i = 0; i < count; ++i) {
     if (bytes[i] == '\0' && dcb_.fNull) continue;
-    if (bytes[i] == dcb_.EvtChar) events |= EV_RXFLAG;
+    if (bytes[i] == dcb_.EvtChar) flag = true;
     input_ += bytes[i];
   }
   if (Queued() == before) return;
-  events |= EV_RXCHAR;
+  if (flag) events |= EV_RXFLAG;
+  rxGathered_ += Queued() - before;
+  rxLast_ = Clock::now();
+  if (flag || rxGathered_ >= kRxTrigger || !(mask_ & EV_RXCHAR)) {
+    events |= EV_RXCHAR;
+    rxGathered_ = 0;
+  }
   size_t full = size_t(inQueueSize_) * 8 / 10;
   if (full > 0 && before < full && Queued() >= full) events |= EV_RX80FULL;
+}
+
+TCommPort::Clock::duration TCommPort::CharTimeout() const {
+  // In half bits, for one and a half stop bits: start, data, parity, stop.
+  const uint64_t halfBits = 2 * (1 + uint64_t(dcb_.ByteSize) + (dcb_.Parity != NOPARITY ? 1 : 0)) +
+                            (dcb_.StopBits == TWOSTOPBITS ? 4 : dcb_.StopBits == ONE5STOPBITS ? 3 : 2);
+  const uint64_t baud = std::max<DWORD>(dcb_.BaudRate, 1);
+  return std::chrono::nanoseconds(4 * halfBits * 1'000'000'000 / (2 * baud));
 }
 
 void TCommPort::FlushWrites(DWORD& events) {
@@ -375,6 +401,7 @@ std::optional<TCommPort::Clock::time_point> TCommPort::NextDeadline() const {
   for (auto& op : writes_)
     if (op->total) consider(*op->total);
   if (StatusPolling()) consider(nextStatus_);
+  if (rxGathered_ > 0 && wait_) consider(rxLast_ + CharTimeout());
   return next;
 }
 
@@ -628,6 +655,7 @@ DWORD TCommPort::Purge(DWORD flags) {
   if (flags & PURGE_RXCLEAR) {
     input_.clear();
     inputHead_ = 0;
+    rxGathered_ = 0;
   }
   // A line that hung up has nothing left to clear.
   if (!hungUp_) device_->Flush(flags & PURGE_RXCLEAR, flags & PURGE_TXCLEAR);

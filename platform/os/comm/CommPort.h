@@ -61,6 +61,8 @@ class TCommPort final : public TKernelObject,
   void Pump(bool readDevice, short revents, bool readStatus);
   void Drain(DWORD& events);
   void Accept(const char* bytes, size_t count, DWORD& events);
+  // Four character times of the line as set: the quiet that ends a gathering of received bytes.
+  Clock::duration CharTimeout() const;
   void FlushWrites(DWORD& events);
   void ReadStatus(DWORD& events);
   void CheckTxEmpty(DWORD& events);
@@ -91,6 +93,9 @@ class TCommPort final : public TKernelObject,
   // Bytes received and not read yet: input_ from inputHead_ on.
   std::string input_;
   size_t inputHead_ = 0;
+  // Received bytes whose EV_RXCHAR is held back (see Accept), and when the last of them came.
+  size_t rxGathered_ = 0;
+  Clock::time_point rxLast_;
 
   std::deque<OpPtr> reads_;
   std::deque<OpPtr> writes_;

@@ -159,6 +159,7 @@ TEST_F(Reconnect, AfterAReconnectTheLinksPortIsOfferedAndOkStartsTheLinkOverOnIt
   EXPECT_DOUBLE_EQ(f->iKnob_Current->GetMouseWheelStepSize(), 0.02);
   EXPECT_EQ(f->FLinkSettings.BaudIndex, 2);
   EXPECT_EQ(f->PowerComPort->GetBaudRate(), br19200);
+  EXPECT_EQ(f->PowerComPort->GetEventChar(), '\n') << "replies are handed over whole, at their line feed";
   // (Polls written before the restart may still arrive first, as many as the load lets through.)
   const auto startUp = [before](const Lines& wire) {
     return std::find(wire.begin() + long(before), wire.end(), "*IDN?");

@@ -184,6 +184,25 @@ TEST_F(FakePort, NullDiscardingEventCharacterAndTheEightyPercentMark) {
   EXPECT_EQ(EventsAfter(EV_RXCHAR, [&] { device->PushInput(std::string(1, '\0')); }), 0u);
 }
 
+// Arrivals are announced as a receive FIFO announces them: at the event character, at the
+// fourteenth byte, or once the line has been quiet for four character times (533 ms at 75 baud,
+// longer than EventsAfter waits).
+TEST_F(FakePort, ArrivalsGatherUntilTheEventCharacterTheFourteenthByteOrAQuietLine) {
+  DCB dcb;
+  GetCommState(port, &dcb);
+  dcb.BaudRate = 75;
+  dcb.EvtChar = '\n';
+  ASSERT_TRUE(SetCommState(port, &dcb));
+  const DWORD mask = EV_RXCHAR | EV_RXFLAG;
+  EXPECT_EQ(EventsAfter(mask, [&] { device->PushInput("1.5"); }), 0u);
+  EXPECT_EQ(WaitEvents(port, 3000), DWORD(EV_RXCHAR));
+  EXPECT_EQ(ReadText(port, 20), "1.5");
+  EXPECT_EQ(EventsAfter(mask, [&] { device->PushInput("VOLT 1.5\n"); }), mask);
+  EXPECT_EQ(EventsAfter(mask, [&] { device->PushInput("0123456789ABC"); }), 0u);
+  EXPECT_EQ(EventsAfter(mask, [&] { device->PushInput("D"); }), DWORD(EV_RXCHAR));
+  EXPECT_EQ(ReadText(port, 40), "VOLT 1.5\n0123456789ABCD");
+}
+
 TEST_F(FakePort, AWriteThatMeetsAHangUpKeepsWhatArrivedBefore) {
   device->PushInput("last");
   device->HangUp();

@@ -199,6 +199,8 @@ TEST_F(PtyPort, TheEventThreadLoopSeesEveryArrival) {
 TEST_F(PtyPort, EventsSeenWithoutAWaitCompleteTheNextWaitAndANewMaskCancelsIt) {
   pty.Send("x");
   ASSERT_EQ(AwaitInput(port, 1), 1u);
+  // A lone byte is announced once the line has been quiet for four character times.
+  std::this_thread::sleep_for(50ms);
   TPendingOp op;
   DWORD mask = 0;
   EXPECT_TRUE(WaitCommEvent(port, &mask, &op.ov));
