@@ -23,6 +23,7 @@
 #include <stdlib.h>
 #include <sys/prctl.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "app/Commands.h"
@@ -64,7 +65,15 @@ void BM_AppPolling(benchmark::State& state) {
   setenv("PL_PORT_MAP", ("COM1=" + sim.DevicePath()).c_str(), 1);
   TComPort port(nullptr);
   TInstrumentLink link(nullptr, &port);
-  link.WaitHook = [](uint32_t) {};
+  // The link's settling waits, shortened, with the UI thread's calls served: what the line still
+  // carries from an earlier run (a reply takes under 2 ms) arrives and is thrown away while the
+  // link starts.  Taken for the answer to a new command, it would leave the link one reply behind
+  // for good, with two commands in flight, and the instrument's next reply would hide the link's
+  // turnaround.
+  link.WaitHook = [](uint32_t ms) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::min<uint32_t>(ms, 20));
+    while (std::chrono::steady_clock::now() < until) CheckSynchronize(1);
+  };
   int64_t cycles = 0;
   link.OnDvm = TLinkValueEvent::Lambda([&](TObject*, double) { ++cycles; });
   TLinkSettings settings;
