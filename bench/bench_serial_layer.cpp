@@ -20,6 +20,12 @@ void BM_LayerRoundTrip(benchmark::State& state) {
     if (port != INVALID_HANDLE_VALUE) CloseHandle(port);
     return;
   }
+  // The reply's line feed announces it at once, as the port component has its line.
+  DCB dcb{};
+  dcb.DCBlength = sizeof dcb;
+  GetCommState(port, &dcb);
+  dcb.EvtChar = '\n';
+  SetCommState(port, &dcb);
   COMMTIMEOUTS t{MAXDWORD, 0, 0, 100, 1000};
   SetCommTimeouts(port, &t);
   SetCommMask(port, EV_RXCHAR);

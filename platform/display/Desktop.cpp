@@ -685,7 +685,9 @@ bool TDesktopDisplay::WaitEvents(int timeoutMs) {
   // Whoever sets woken_ then reads sleeping_, and we the other way round: either we see the Wake
   // or it sees us asleep.
   if (!lost_ && !any && !woken_.exchange(false)) {
-    if (connectionFd_ >= 0 && sleepFd_ >= 0) {
+    if (spin_.Spin([this] { return woken_.load(); }, timeoutMs)) {
+      // Woken while giving way: no sleep.
+    } else if (connectionFd_ >= 0 && sleepFd_ >= 0) {
       // One wait set kept for the driver's life: a wake-up costs no registering of the two
       // descriptors anew and no read of the wake-up counter.
       epoll_event evs[2];
@@ -710,6 +712,7 @@ bool TDesktopDisplay::WaitEvents(int timeoutMs) {
         Handle(ev);
       sleeping_ = kAwake;
     }
+    spin_.Woke();
     woken_ = false;
   }
   if (lost_) {

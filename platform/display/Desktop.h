@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/os/user/DisplayDriver.h"
+#include "platform/runtime/Threads.h"
 
 struct SDL_Window;
 struct SDL_Cursor;
@@ -88,6 +89,7 @@ class TDesktopDisplay : public TDisplayDriver {
   enum : int { kAwake, kPolling, kInSdlWait };
   std::atomic<int> sleeping_{kAwake};
   std::atomic<bool> woken_{false};
+  TSpinBeforeSleep spin_;  // before the sleep in WaitEvents
   int wakeFd_ = -1;
   // The sleep's wait set: the connection and wakeFd_.
   int sleepFd_ = -1;

@@ -77,6 +77,7 @@ struct SyncQueue {
   std::atomic<bool> mainAsleep{false};
   // Shared, so that taking it under the lock copies a pointer, not the function.
   std::shared_ptr<const std::function<void()>> wakeup;
+  TSpinBeforeSleep spin;  // the main thread's, in AwaitSignal
 };
 
 SyncQueue& queue() {
@@ -151,10 +152,12 @@ void AwaitSignal(SyncQueue& q, int32_t timeoutMs) {
     deadline.tv_sec++;
     deadline.tv_nsec -= 1000000000;
   }
+  if (q.spin.Spin([&] { return q.signal.load() != seen; }, timeoutMs)) return;
   q.mainAsleep.store(true);
   while (q.signal.load() == seen && FutexWait(q.signal, seen, &deadline)) {
   }
   q.mainAsleep.store(false);
+  q.spin.Woke();
 }
 
 // ============================================================ following the main thread's processor
@@ -291,6 +294,13 @@ bool CheckSynchronize(int32_t timeoutMs) {
   }
   return ran;
 }
+
+// ============================================================ TSpinBeforeSleep
+
+int64_t TSpinBeforeSleep::SteadyNowNs() { return SteadyNs(); }
+
+// A thread that follows the waiter's processor (FollowMainThreadProcessor) runs in the gaps.
+void TSpinBeforeSleep::GiveWay() { sched_yield(); }
 
 // ============================================================ TThread
 

@@ -126,6 +126,46 @@ class TPendingSynchronize {
   std::shared_ptr<TSyncCallRecord> call_;
 };
 
+// The moment before a sleep: a thread that waits for another's hand-over (the main thread for a
+// serial event, say) gives way in a loop for a short while before it sleeps, as long as its waits
+// of late ended that soon, so that a quick back-and-forth (an instrument that answers within tens
+// of microseconds) does not pay a sleeping processor's wake-up at every turn.  A wait that
+// outlasts the window shuts the loop until a wait ends within it again, so slow conversations
+// and idle programs cost nothing.  One per waiting place, used by its own thread only.
+class TSpinBeforeSleep {
+ public:
+  static constexpr int64_t kWindowNs = 150'000;
+  using TNowNs = int64_t (*)();
+
+  // now: the monotonic clock in nanoseconds (a test gives its own).
+  explicit TSpinBeforeSleep(TNowNs now = &SteadyNowNs) : now_(now) {}
+
+  // Called as a wait begins: while the window is open, gives way in a loop until ready() or the
+  // window passed.  True once ready() held, and the wait is over; false when the caller is to
+  // sleep (at once for a wait that may not block: timeoutMs 0), and then to call Woke.
+  template <class Ready>
+  bool Spin(Ready&& ready, int timeoutMs) {
+    began_ = now_();
+    if (!open_ || timeoutMs == 0) return false;
+    for (;;) {
+      if (ready()) return true;
+      if (now_() - began_ >= kWindowNs) break;
+      GiveWay();
+    }
+    open_ = false;
+    return false;
+  }
+  // Called after the sleep that followed a Spin.
+  void Woke() { open_ = now_() - began_ <= kWindowNs; }
+
+ private:
+  static int64_t SteadyNowNs();
+  static void GiveWay();
+  TNowNs now_;
+  int64_t began_ = 0;
+  bool open_ = false;
+};
+
 // While the main thread runs a call that a worker waits for (Synchronize), keeps f, to run on the
 // main thread as soon as no such call runs any more (the outermost one returned and its worker
 // went on), and answers true.  False, with f left as it is, on another thread or when no such call

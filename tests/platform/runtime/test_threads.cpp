@@ -334,4 +334,40 @@ TEST(SyncObjectsTest, EventsResetByHandOrByTheWait) {
   EXPECT_EQ(automatic.WaitFor(0), wrTimeout);  // the first wait took it
 }
 
+// The spin before a sleep, on a clock of the test's that moves 10 us at every look at ready().
+int64_t g_spinClockNs = 0;
+int64_t SpinClock() { return g_spinClockNs; }
+
+TEST(SpinBeforeSleepTest, SpinsOnlyWhileTheLastWaitEndedWithinTheWindow) {
+  TSpinBeforeSleep spin(&SpinClock);
+  int asked = 0;
+  auto readyAt = [&](int call) {
+    asked = 0;
+    return [&asked, call] {
+      g_spinClockNs += 10'000;
+      return ++asked >= call;
+    };
+  };
+  // Shut at first: the caller sleeps at once.
+  EXPECT_FALSE(spin.Spin(readyAt(1), -1));
+  EXPECT_EQ(asked, 0);
+  g_spinClockNs += 40'000;
+  spin.Woke();  // a short wait opens it
+  EXPECT_TRUE(spin.Spin(readyAt(3), -1));
+  EXPECT_EQ(asked, 3);
+  EXPECT_TRUE(spin.Spin(readyAt(1), 100));  // a success keeps it open
+  // A hand-over that does not come within the window: the spin gives up, and stays shut after the
+  // long sleep that follows.
+  EXPECT_FALSE(spin.Spin(readyAt(1000), -1));
+  EXPECT_GT(asked, 1);
+  EXPECT_LT(asked, 1000);
+  g_spinClockNs += 5'000'000;
+  spin.Woke();
+  EXPECT_FALSE(spin.Spin(readyAt(1), -1));
+  EXPECT_EQ(asked, 0);
+  spin.Woke();  // ended at once: open again
+  EXPECT_FALSE(spin.Spin(readyAt(1), 0));  // but a wait that may not block never spins
+  EXPECT_EQ(asked, 0);
+}
+
 }  // namespace
