@@ -72,15 +72,7 @@ bool TDesktopDisplay::Start() {
   // Edge-triggered: every Wake is an edge of its own, so the counter needs no read to re-arm
   // (it cannot fill up: 2^64 wake-ups).
   sleepFd_ = epoll_create1(EPOLL_CLOEXEC);
-  if (sleepFd_ >= 0 && wakeFd_ >= 0) {
-    epoll_event ev{};
-    ev.events = EPOLLIN | EPOLLET;
-    ev.data.fd = wakeFd_;
-    if (epoll_ctl(sleepFd_, EPOLL_CTL_ADD, wakeFd_, &ev) != 0) {
-      close(sleepFd_);
-      sleepFd_ = -1;
-    }
-  }
+  WatchInSleep(wakeFd_, EPOLLIN | EPOLLET);
   SDL_StartTextInput();
   return true;
 }
@@ -652,17 +644,22 @@ bool TDesktopDisplay::PumpEvents() {
   return true;
 }
 
+void TDesktopDisplay::WatchInSleep(int fd, uint32_t events) {
+  if (sleepFd_ < 0) return;
+  epoll_event ev{};
+  ev.events = events;
+  ev.data.fd = fd;
+  if (fd < 0 || epoll_ctl(sleepFd_, EPOLL_CTL_ADD, fd, &ev) != 0) {
+    close(sleepFd_);
+    sleepFd_ = -1;
+  }
+}
+
 bool TDesktopDisplay::WaitEvents(int timeoutMs) {
   if (!started_) return false;
   if (connectionFd_ < 0 && !shown_.empty()) {
     connectionFd_ = DesktopConnectionDescriptor(shown_.begin()->second.Window);
-    epoll_event ev{};
-    ev.events = EPOLLIN;
-    ev.data.fd = connectionFd_;
-    if (connectionFd_ >= 0 && sleepFd_ >= 0 && epoll_ctl(sleepFd_, EPOLL_CTL_ADD, connectionFd_, &ev) != 0) {
-      close(sleepFd_);
-      sleepFd_ = -1;
-    }
+    if (connectionFd_ >= 0) WatchInSleep(connectionFd_, EPOLLIN);
   }
   // Pixels due go out; the sleep ends when the others are due.
   if (int due = SendPresents(false); due >= 0 && (timeoutMs < 0 || due < timeoutMs)) timeoutMs = due;

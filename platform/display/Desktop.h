@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <utility>
@@ -93,6 +94,9 @@ class TDesktopDisplay : public TDisplayDriver {
   int wakeFd_ = -1;
   // The sleep's wait set: the connection and wakeFd_.
   int sleepFd_ = -1;
+  // Adds fd to the wait set.  A set that cannot hold it (or a descriptor that could not be made)
+  // is given up: the sleep then waits in SDL, where Wake reaches it by an event.
+  void WatchInSleep(int fd, uint32_t events);
   int connectionFd_ = -1;
   uint64_t lastPumpMs_ = 0;
   // When a poll last found the connection with nothing to read (the sleep's own poll counts).

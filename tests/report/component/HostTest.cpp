@@ -9,28 +9,18 @@
 #include "platform/data/DB.h"
 #include "report/FR_ClassFuncs.h"
 #include "report/FR_ClassReport.h"
+#include "tests/report/component/ReportWithMemo.h"
 
 namespace report_host_test {
 namespace {
 
-class Host : public ::testing::Test {
+class Host : public ReportWithMemo {
  protected:
   void SetUp() override {
-    InitEngineGlobals();
-    GlobalVariables->Clear();
-    report.MakeCurrent();
-    page = report.Pages->Add();
+    ReportWithMemo::SetUp();
     page->SetPaper(9, 2100, 2970, 0, 0xFFFF);
-    memo = new TfrMemoView();
-    memo->Name = "Memo1";
-    page->Objects->Add(memo);
   }
   void TearDown() override { CurrentPage = nullptr; }
-
-  TComponent form{nullptr};
-  TfrReport report{&form};
-  TfrPage* page = nullptr;
-  TfrMemoView* memo = nullptr;
 };
 
 TEST_F(Host, InstallsItselfAndLeavesWhenDestroyed) {

@@ -11,20 +11,15 @@
 #include "platform/runtime/Strings.h"
 #include "report/FR_ClassFuncs.h"
 #include "report/FR_ClassReport.h"
+#include "tests/report/component/ReportWithMemo.h"
 
 namespace report_memo_expansion_test {
 namespace {
 
-class MemoExpansion : public ::testing::Test {
+class MemoExpansion : public ReportWithMemo {
  protected:
   void SetUp() override {
-    InitEngineGlobals();
-    GlobalVariables->Clear();
-    report.MakeCurrent();
-    page = report.Pages->Add();
-    memo = new TfrMemoView();
-    memo->Name = "Memo1";
-    page->Objects->Add(memo);
+    ReportWithMemo::SetUp();
     CurrentView = memo;
   }
   void TearDown() override {
@@ -42,11 +37,6 @@ class MemoExpansion : public ::testing::Test {
     memo->Memo->Clear();
     for (const char* l : lines) memo->Memo->Add(l);
   }
-
-  TComponent form{nullptr};
-  TfrReport report{&form};
-  TfrPage* page = nullptr;
-  TfrMemoView* memo = nullptr;
 };
 
 TEST_F(MemoExpansion, KeptLinesFollowEveryEditOfTheMemo) {

@@ -35,6 +35,15 @@ inline void SetTimeouts(HANDLE port, DWORD interval, DWORD multiplier, DWORD con
   ASSERT_TRUE(SetCommTimeouts(port, &t));
 }
 
+// The port's line settings as they are, changed by change(dcb), then set; false when refused.
+template <class F>
+bool ChangeCommState(HANDLE port, F change) {
+  DCB dcb;
+  GetCommState(port, &dcb);
+  change(dcb);
+  return SetCommState(port, &dcb) != FALSE;
+}
+
 inline DWORD WriteText(HANDLE port, std::string_view text) {
   TPendingOp op;
   DWORD count = 0;

@@ -169,11 +169,10 @@ TEST_F(FakePort, AStalledLineHoldsWritesUntilItRunsTimesOutOrIsPurged) {
 }
 
 TEST_F(FakePort, NullDiscardingEventCharacterAndTheEightyPercentMark) {
-  DCB dcb;
-  GetCommState(port, &dcb);
-  dcb.fNull = 1;
-  dcb.EvtChar = '\n';
-  ASSERT_TRUE(SetCommState(port, &dcb));
+  ASSERT_TRUE(ChangeCommState(port, [](DCB& dcb) {
+    dcb.fNull = 1;
+    dcb.EvtChar = '\n';
+  }));
   SetupComm(port, 10, 10);
   EXPECT_EQ(
       EventsAfter(EV_RXCHAR | EV_RXFLAG | EV_RX80FULL, [&] { device->PushInput(std::string("1\0.5", 4)); }),
@@ -188,11 +187,10 @@ TEST_F(FakePort, NullDiscardingEventCharacterAndTheEightyPercentMark) {
 // fourteenth byte, or once the line has been quiet for four character times (533 ms at 75 baud,
 // longer than EventsAfter waits).
 TEST_F(FakePort, ArrivalsGatherUntilTheEventCharacterTheFourteenthByteOrAQuietLine) {
-  DCB dcb;
-  GetCommState(port, &dcb);
-  dcb.BaudRate = 75;
-  dcb.EvtChar = '\n';
-  ASSERT_TRUE(SetCommState(port, &dcb));
+  ASSERT_TRUE(ChangeCommState(port, [](DCB& dcb) {
+    dcb.BaudRate = 75;
+    dcb.EvtChar = '\n';
+  }));
   const DWORD mask = EV_RXCHAR | EV_RXFLAG;
   EXPECT_EQ(EventsAfter(mask, [&] { device->PushInput("1.5"); }), 0u);
   EXPECT_EQ(WaitEvents(port, 3000), DWORD(EV_RXCHAR));

@@ -79,14 +79,17 @@ TEST_F(DriverTest, WindowsPresentedFollowTheTopLevelTheyJoinAndLeave) {
   HWND w = MakeWindow(WS_POPUP | WS_VISIBLE, Bounds(20, 20, 50, 40));
   Pump();
   ASSERT_TRUE(driver->Presented.count(w));
-  SetParent(w, host);
-  SetWindowLong(w, GWL_STYLE, LONG((DWORD(GetWindowLong(w, GWL_STYLE)) & ~WS_POPUP) | WS_CHILD));
+  // w moved under parent (nullptr: the top level), its style changed from one kind to the other.
+  auto reparent = [&](HWND parent, DWORD from, DWORD to) {
+    SetParent(w, parent);
+    SetWindowLong(w, GWL_STYLE, LONG((DWORD(GetWindowLong(w, GWL_STYLE)) & ~from) | to));
+  };
+  reparent(host, WS_POPUP, WS_CHILD);
   driver->Presented.clear();
   Pump();
   EXPECT_FALSE(driver->Presented.count(w)) << "a child's pixels are its top-level window's";
   EXPECT_TRUE(driver->Presented.count(host));
-  SetParent(w, nullptr);
-  SetWindowLong(w, GWL_STYLE, LONG((DWORD(GetWindowLong(w, GWL_STYLE)) & ~WS_CHILD) | WS_POPUP));
+  reparent(nullptr, WS_CHILD, WS_POPUP);
   driver->Presented.clear();
   Pump();
   ASSERT_TRUE(driver->Presented.count(w)) << "top-level again, with a surface of its own";
