@@ -585,6 +585,11 @@ void TTeCustomSpeedButton::Dispatch(TMessage& Message) {
       TTeGraphicControl::Dispatch(Message);
       SetCaption(AnsiToWide(GetText()));
       return;
+    case WM_LBUTTONDBLCLK:
+      // A latched button answers the second press of a double click as a double click again.
+      TTeGraphicControl::Dispatch(Message);
+      if (down_) DblClick();
+      return;
     default:
       break;
   }

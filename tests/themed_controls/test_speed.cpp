@@ -19,6 +19,11 @@ class TButton : public TTeCustomSpeedButton {
   explicit TButton(TComponent* AOwner) : TTeCustomSpeedButton(AOwner) {}
   int TextW = 30;
   int Clicks = 0;
+  int DblClicks = 0;
+  void DblClick() override {
+    ++DblClicks;
+    TTeCustomSpeedButton::DblClick();
+  }
   void GetTextSize(TSize& Size) override { Size = {caption_empty() ? 0 : TextW, caption_empty() ? 0 : 13}; }
   void Click() override {
     ++Clicks;
@@ -170,6 +175,20 @@ TEST_F(TeSpeed, GroupLatchesAndReleasesPartners) {
   ui_test::Release(At(b1, 150, 80));
   EXPECT_FALSE(b1->GetDown());
   EXPECT_EQ(b1->Clicks, 0);
+}
+
+// The second press of a double click is a double click once more while the button is latched.
+TEST_F(TeSpeed, LatchedButtonAnswersADoubleClickTwice) {
+  for (bool latched : {false, true}) {
+    TButton* b = Place(latched ? "Latched" : "Up", {0, 0, 29, 29});
+    b->SetGroupIndex(1);
+    b->SetAllowAllUp(true);
+    b->SetDown(latched);
+    b->Perform(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 5));
+    EXPECT_EQ(b->DblClicks, latched ? 2 : 1) << latched;
+    b->Perform(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    delete b;
+  }
 }
 
 TEST_F(TeSpeed, DisabledDownButtonReturnsToLatched) {
