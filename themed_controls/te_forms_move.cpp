@@ -226,18 +226,18 @@ void TTeCustomForm::MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, i
       RedrawNonClient();
     } else {
       DrawDragFrame(TRect{});
-      if (dragging_flag_) {
-        dragging_->DragMode = kfdmFullDrag;
-        try {
-          MouseMove(TShiftState{ssLeft}, X, Y);
-        } catch (...) {
-          dragging_->DragMode = kfdmBorder;
-          borderDragging_ = false;
-          paintingEnabled_ = true;
-          throw;
-        }
+      // The final move applies the bounds of a drag; after a plain press it refreshes the hover
+      // code, so the button under the mouse shows hot again.
+      dragging_->DragMode = kfdmFullDrag;
+      try {
+        MouseMove(TShiftState{ssLeft}, X, Y);
+      } catch (...) {
         dragging_->DragMode = kfdmBorder;
+        borderDragging_ = false;
+        paintingEnabled_ = true;
+        throw;
       }
+      dragging_->DragMode = kfdmBorder;
       borderDragging_ = false;
       paintingEnabled_ = true;
       RedrawNonClient();

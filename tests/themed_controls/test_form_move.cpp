@@ -153,6 +153,27 @@ TEST_F(TeFormMove, BorderModeAppliesTheBoundsOnRelease) {
   EXPECT_EQ(RectText(WindowRect()), RectText(Bounds(70, 115, 340, 220))) << "moved by the caption";
 }
 
+// In border mode the release always ends with a move to the release point: after a plain press
+// on a button it leaves the hover code at what lies under the mouse, and the window in place.
+TEST_F(TeFormMove, BorderModeReleaseRefreshesTheHoverCode) {
+  TCommands commands;
+  MakeSkin([&](TTestSkin* s) {
+    s->GetDragging()->DragMode = kfdmBorder;
+    commands.Watch(s);
+  });
+  const TRect close = ButtonRect(kbiClose);
+  const TPoint onClose = OnScreen(close.Left + 3, close.Top + 3);
+  const TPoint onCaption = OnScreen(150, 10);
+  SendMessageA(Wnd(), WM_NCLBUTTONDOWN, HTCLOSE, MAKELPARAM(WORD(onClose.X), WORD(onClose.Y)));
+  EXPECT_EQ(skin_->HoverCode(), kfhClose);
+  SendMessageA(Wnd(), WM_NCLBUTTONUP, HTCAPTION, MAKELPARAM(WORD(onCaption.X), WORD(onCaption.Y)));
+  EXPECT_EQ(skin_->HoverCode(), kfhCaption);
+  EXPECT_TRUE(commands.Log.empty());
+  EXPECT_EQ(RectText(WindowRect()), RectText(Bounds(100, 100, 300, 200)));
+  EXPECT_EQ(skin_->GetDragging()->DragMode, kfdmBorder);
+  EXPECT_TRUE(skin_->PaintingEnabled());
+}
+
 // A caption button acts when released where it was pressed; moving off cools it, and a release
 // elsewhere does nothing.
 TEST_F(TeFormMove, CaptionButtonsActOnlyWhenReleasedWherePressed) {
