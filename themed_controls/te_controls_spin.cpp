@@ -137,12 +137,14 @@ void TTeCustomSpinButton::SetMax(int32_t Value) {
   if (max_ == Value) return;
   max_ = std::max(Value, min_);
   position_ = std::min(position_, max_);
+  UpdateAssociate();
 }
 
 void TTeCustomSpinButton::SetMin(int32_t Value) {
   if (min_ == Value) return;
   min_ = std::min(Value, max_);
   position_ = std::max(position_, min_);
+  UpdateAssociate();
 }
 
 void TTeCustomSpinButton::SetSpinAlign(TTeSpinAlign Value) {

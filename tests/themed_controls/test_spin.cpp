@@ -136,6 +136,18 @@ TEST_F(TeSpin, AssociateTextFollowsPosition) {
   spin_->UpButton()->Click();
   EXPECT_EQ(edit->GetText(), "100");
 
+  // A bound that moves Position writes it into the associate too.
+  spin_->SetMax(60);
+  EXPECT_EQ(spin_->GetPosition(), 60);
+  EXPECT_EQ(edit->GetText(), "60");
+  spin_->SetMin(80);
+  EXPECT_EQ(spin_->GetMin(), 60) << "not above Max";
+  spin_->SetMax(100);
+  spin_->SetMin(80);
+  EXPECT_EQ(spin_->GetPosition(), 80);
+  EXPECT_EQ(edit->GetText(), "80");
+  spin_->SetMin(0);
+
   // An associate's number is taken over when it is attached.
   spin_->SetAssociate(nullptr);
   edit->SetText("12");
