@@ -69,12 +69,10 @@ void TTeThemeKDE::PartRings(TCanvas* Canvas, TRect& R, TColor C, bool Sunken) {
 
 void TTeThemeKDE::CheckBoxWell(TCanvas* Canvas, TRect& R, TColor Face) { PartRings(Canvas, R, Face, true); }
 
-// A groove, and inside it a raised ring unless pressed.
+// One ring: sunken when pressed, raised over the sunken one otherwise.
 void TTeThemeKDE::PanelButtonRelief(TCanvas* Canvas, TRect& R, TColor C, bool Pressed) {
   SunkenRing(Canvas, R, C, 120);
-  Inset(R);
-  if (Pressed) return;
-  RaisedRing(Canvas, R, C, 120);
+  if (!Pressed) RaisedRing(Canvas, R, C, 120);
   Inset(R);
 }
 

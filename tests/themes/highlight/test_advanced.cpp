@@ -308,6 +308,23 @@ TEST(KDETheme, MinimizeGlyphMovesWhenPressed) {
   }
 }
 
+// A panel button: the ring lies on the button shrunk by one, raised over the groove unless
+// pressed, and the fill starts right inside it.
+TEST(KDETheme, PanelButtonRingOnePixelIn) {
+  TTeThemeKDE kde;
+  const TColor face = kde.GetColor(kckFace);
+  for (TTeDrawState state : {kdsNormal, kdsPressed}) {
+    Surface s(20, 20);
+    kde.DrawPanelButton(s.Canvas(), Rect(0, 0, 20, 20), 0, state, false);
+    const bool pressed = state == kdsPressed;
+    EXPECT_EQ(s.At(0, 10), kUntouched) << pressed;
+    EXPECT_EQ(s.At(1, 10), pressed ? D(face, 120) : L(face, 120)) << pressed;
+    EXPECT_EQ(s.At(18, 10), pressed ? L(face, 120) : D(face, 120)) << pressed;
+    EXPECT_EQ(s.At(2, 10), face) << pressed;
+    EXPECT_EQ(s.At(17, 10), face) << pressed;
+  }
+}
+
 TEST(KDETheme, RingsOfOneStrength) {
   TTeThemeStd std;
   TTeThemeKDE kde;
