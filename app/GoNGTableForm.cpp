@@ -160,7 +160,6 @@ const TClassInfo& TForm_GoNGTable::ClassInfo() {
                                      .Field("frDBDataSet1", &F::frDBDataSet1)
                                      .Field("frReport1", &F::frReport1)
                                      .Method("frReport1BeforePrint", &F::frReport1BeforePrint)
-                                     .Method("FormCreate", &F::FormCreate)
                                      .Method("TeThemeButton6Click", &F::TeThemeButton6Click)
                                      .Method("TeThemeButton7Click", &F::TeThemeButton7Click)
                                      .Method("TeThemeButton2Click", &F::TeThemeButton2Click)
@@ -240,15 +239,6 @@ void TForm_GoNGTable::TeThemeButton7Click(TObject*) {
   ListResultTables();
   if (TeThemeComboBox1->GetItems()->Count() == 0) TeThemeButton6->SetEnabled(false);
   TeThemeButton2->SetEnabled(false);
-}
-
-void TForm_GoNGTable::FormCreate(TObject*) {
-  // The report's stored settings: the browser's table as its data, the preview's buttons zoom,
-  // load, save, print, find, help and exit, and the colouring of failed rows.
-  frReport1->Dataset = frDBDataSet1;
-  frReport1->InitialZoom = pzDefault;
-  frReport1->PreviewButtons = 0x7F;
-  frReport1->OnBeforePrint = TEnterRectEvent(this, &TForm_GoNGTable::frReport1BeforePrint);
 }
 
 AnsiString GoNGReportFile() {

@@ -93,7 +93,6 @@ class TForm_GoNGTable : public TForm {
   void TeThemeButton2Click(TObject* Sender);
   // Before each view prints: the record's "Pass" cell goes red for a failed row, white otherwise.
   void frReport1BeforePrint(TStrings* Memo, TfrView* View);
-  void FormCreate(TObject* Sender);
   void FormShow(TObject* Sender);
   void ApplyLanguage();
 

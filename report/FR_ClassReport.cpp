@@ -20,6 +20,7 @@
 #include "report/FR_ClassFuncs.h"
 #include "report/FR_DBSet.h"
 #include "report/FR_DSet.h"
+#include "report/FR_View.h"
 #include "report/FR_progr.h"
 
 // ============================================================================ engine-wide state
@@ -49,8 +50,63 @@ const TClassInfo& TfrPage::ClassInfo() {
   static const TClassInfo info = TClassInfo::Of<TfrPage, TfrObject>("TfrPage");
   return info;
 }
+PL_ENUM_NAMES(TfrReportType, "rtSimple", "rtMultiple")
+PL_ENUM_NAMES(TfrPreviewZoom, "pzDefault", "pzPageWidth", "pzOnePage", "pzTwoPages")
+PL_ENUM_NAMES(TfrPreviewButton, "pbZoom", "pbLoad", "pbSave", "pbPrint", "pbFind", "pbHelp", "pbExit",
+              "pbPageSetup")
+
+// What a window definition stores of a report: a property equal to its default is left out,
+// except the zoom, the preview's buttons and RebuildPrinter, which are always written.
 const TClassInfo& TfrReport::ClassInfo() {
-  static const TClassInfo info = TClassInfo::Of<TfrReport, TComponent>("TfrReport");
+  using R = TfrReport;
+  static const TClassInfo info = TClassInfo::Of<R, TComponent>("TfrReport")
+                                     .Prop("Dataset", &R::GetDataset, &R::SetDataset)
+                                     .Prop("DefaultCopies", &R::DefaultCopies)
+                                     .Default(1)
+                                     .Prop("DefaultCollate", &R::DefaultCollate)
+                                     .Default(true)
+                                     .Prop("GrayedButtons", &R::GrayedButtons)
+                                     .Default(false)
+                                     .Prop("InitialZoom", &R::InitialZoom)
+                                     .Prop("MDIPreview", &R::MDIPreview)
+                                     .Default(false)
+                                     .Prop("ModalPreview", &R::ModalPreview)
+                                     .Default(true)
+                                     .Prop("ModifyPrepared", &R::ModifyPrepared)
+                                     .Default(true)
+                                     .Prop("Preview", &R::GetPreview, &R::SetPreview)
+                                     .Prop("PreviewButtons", &R::GetPreviewButtons, &R::SetPreviewButtons)
+                                     .Prop("PrintIfEmpty", &R::PrintIfEmpty)
+                                     .Default(true)
+                                     .Prop("ReportType", &R::ReportType)
+                                     .Default(rtSimple)
+                                     .Prop("ShowPrintDialog", &R::ShowPrintDialog)
+                                     .Default(true)
+                                     .Prop("ShowProgress", &R::ShowProgress)
+                                     .Default(true)
+                                     .Prop("StoreInDFM", &R::StoreInDFM)
+                                     .Default(false)
+                                     .Prop("Title", &R::Title)
+                                     .Prop("RebuildPrinter", &R::RebuildPrinter)
+                                     .Prop("UseDefaultDataSetName", &R::UseDefaultDataSetName)
+                                     .Default(false)
+                                     .Event("OnBeginDoc", &R::OnBeginDoc)
+                                     .Event("OnEndDoc", &R::OnEndDoc)
+                                     .Event("OnBeginPage", &R::OnBeginPage)
+                                     .Event("OnEndPage", &R::OnEndPage)
+                                     .Event("OnBeginBand", &R::OnBeginBand)
+                                     .Event("OnEndBand", &R::OnEndBand)
+                                     .Event("OnGetValue", &R::OnGetValue)
+                                     .Event("OnBeforePrint", &R::OnBeforePrint)
+                                     .Event("OnUserFunction", &R::OnUserFunction)
+                                     .Event("OnProgress", &R::OnProgress)
+                                     .Event("OnBeginColumn", &R::OnBeginColumn)
+                                     .Event("OnPrintColumn", &R::OnPrintColumn)
+                                     .Event("OnManualBuild", &R::OnManualBuild)
+                                     .Event("OnObjectClick", &R::OnObjectClick)
+                                     .Event("OnMouseOverObject", &R::OnMouseOverObject)
+                                     .Event("OnPrintReport", &R::OnPrintReport)
+                                     .Event("OnCustomizeObject", &R::OnCustomizeObject);
   return info;
 }
 
@@ -169,6 +225,22 @@ void TfrReport::ClearReportInfo() {
   Info = TfrReportInfo();
   Info.CreateDate = Info.LastChange = Now();
   Info.GeneratorVersion = 88;
+}
+
+void TfrReport::SetDataset(TfrDataset* Value) {
+  if (Dataset == Value) return;
+  if (Dataset) Dataset->RemoveFreeNotification(this);
+  Dataset = Value;
+  if (Value) Value->FreeNotification(this);
+}
+
+TfrPreview* TfrReport::GetPreview() const { return dynamic_cast<TfrPreview*>(Preview); }
+
+void TfrReport::SetPreview(TfrPreview* Value) {
+  if (Preview == Value) return;
+  if (Preview) Preview->RemoveFreeNotification(this);
+  Preview = Value;
+  if (Value) Value->FreeNotification(this);
 }
 
 void TfrReport::Notification(TComponent* AComponent, TOperation Operation) {

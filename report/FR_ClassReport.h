@@ -31,6 +31,7 @@
 
 class TfrDataset;
 class TfrPageBuild;
+class TfrPreview;
 class TfrRecordWriter;
 
 // The " #" format suffix of a bracket expression, read: the format code it names (OwnCode;
@@ -313,6 +314,15 @@ class TfrExportFilter {
 
 enum TfrReportType : uint8_t { rtSimple, rtMultiple };
 enum TfrPreviewZoom : uint8_t { pzDefault, pzPageWidth, pzOnePage, pzTwoPages };
+// The preview's toolbar buttons; PreviewButtons holds them as bits in this order.
+enum TfrPreviewButton : uint8_t { pbZoom, pbLoad, pbSave, pbPrint, pbFind, pbHelp, pbExit, pbPageSetup };
+using TfrPreviewButtons = TSet<TfrPreviewButton, 8>;
+template <>
+const EnumNames& EnumNamesOf<TfrReportType>();
+template <>
+const EnumNames& EnumNamesOf<TfrPreviewZoom>();
+template <>
+const EnumNames& EnumNamesOf<TfrPreviewButton>();
 
 using TDetailEvent = TEvent<const AnsiString&, Variant&>;
 using TEnterRectEvent = TEvent<TStrings*, TfrView*>;
@@ -366,7 +376,7 @@ class TfrReport : public TComponent, public TfrViewHost, public TfrReportHost {
   bool RebuildPrinter = false;
   bool UseDefaultDataSetName = false;
 
-  TNotifyEvent OnBeginDoc, OnEndDoc, OnFirstPassBegin, OnPrintReport;
+  TNotifyEvent OnBeginDoc, OnEndDoc, OnFirstPassBegin, OnPrintReport, OnCustomizeObject;
   TBeginPageEvent OnBeginPage, OnEndPage;
   TDetailEvent OnGetValue;
   TEnterRectEvent OnBeforePrint;
@@ -377,6 +387,15 @@ class TfrReport : public TComponent, public TfrViewHost, public TfrReportHost {
   TPrintColumnEvent OnPrintColumn;
   TObjectClickEvent OnObjectClick;
   TMouseOverObjectEvent OnMouseOverObject;
+
+  // The published forms of the fields above: the two component references watch their
+  // component, and the preview's buttons as a set.
+  TfrDataset* GetDataset() const { return Dataset; }
+  void SetDataset(TfrDataset* Value);
+  TfrPreview* GetPreview() const;
+  void SetPreview(TfrPreview* Value);
+  TfrPreviewButtons GetPreviewButtons() const { return TfrPreviewButtons::FromMask(PreviewButtons); }
+  void SetPreviewButtons(TfrPreviewButtons Value) { PreviewButtons = uint8_t(Value.Mask()); }
 
   TfrPages* Pages;
   TfrEMFPages* EMFPages;

@@ -124,8 +124,6 @@ void frRegisterViewClasses() {
 
 AnsiString frText(int32_t id) { return LocaleInstance()->LoadText(id); }
 
-constexpr uint8_t pbZoom = 0, pbLoad = 1, pbSave = 2, pbPrint = 3, pbFind = 4, pbHelp = 5, pbExit = 6,
-                  pbPageSetup = 7;
 bool frHasButton(TfrReport* Report, uint8_t Button) { return (Report->PreviewButtons >> Button) & 1; }
 
 // ============================================================================ glyphs

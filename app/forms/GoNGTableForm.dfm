@@ -14,7 +14,6 @@ object Form_GoNGTable: TForm_GoNGTable
   Font.Style = []
   OldCreateOrder = False
   Position = poScreenCenter
-  OnCreate = FormCreate
   OnShow = FormShow
   PixelsPerInch = 96
   TextHeight = 13
@@ -103,5 +102,10 @@ object Form_GoNGTable: TForm_GoNGTable
     DataSet = BatteryRecordTable
   end
   object frReport1: TfrReport
+    Dataset = frDBDataSet1
+    InitialZoom = pzDefault
+    PreviewButtons = [pbZoom, pbLoad, pbSave, pbPrint, pbFind, pbHelp, pbExit]
+    OnBeforePrint = frReport1BeforePrint
+    ReportForm = {19000000}
   end
 end

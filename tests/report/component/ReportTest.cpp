@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "platform/runtime/Filer.h"
+#include "platform/runtime/FormText.h"
 #include "platform/runtime/Streams.h"
 #include "report/FR_ClassFuncs.h"
 #include "report/FR_ClassReport.h"
+#include "report/FR_DBSet.h"
 #include "report/FR_DSet.h"
 
 namespace report_component_test {
@@ -126,6 +128,96 @@ TEST_F(Component, WindowDefinitionHoldsOnlyTheVersion) {
   // The property's name, the binary value type, its length 4 and the integer 25.
   const std::string expected = std::string("\x0AReportForm\x0A\x04\0\0\0\x19\0\0\0", 20);
   EXPECT_NE(bytes.find(expected), std::string::npos);
+}
+
+// A window holding a report and its data source, with a handler for the report's event.
+class TReportWindow : public TComponent {
+  PL_CLASS(TReportWindow)
+ public:
+  using TComponent::TComponent;
+  TfrReport* frReport1 = nullptr;
+  TfrDBDataSet* frDBDataSet1 = nullptr;
+  int Before = 0;
+  void frReport1BeforePrint(TStrings*, TfrView*) { ++Before; }
+};
+
+}  // namespace
+}  // namespace report_component_test
+
+const TClassInfo& report_component_test::TReportWindow::ClassInfo() {
+  using W = TReportWindow;
+  static const TClassInfo info = TClassInfo::Of<W, TComponent>("TReportWindow")
+                                     .Field("frReport1", &W::frReport1)
+                                     .Field("frDBDataSet1", &W::frDBDataSet1)
+                                     .Method("frReport1BeforePrint", &W::frReport1BeforePrint);
+  return info;
+}
+
+namespace report_component_test {
+namespace {
+
+// The report's settings come from the window definition: the data source by name, the handler
+// by name, enumerations and sets by their value names; what is absent keeps its default.
+TEST_F(Component, WindowDefinitionSetsThePublishedProperties) {
+  TReportWindow window(nullptr);
+  ReadComponentText(R"(object W: TReportWindow
+  object frDBDataSet1: TfrDBDataSet
+  end
+  object frReport1: TfrReport
+    Dataset = frDBDataSet1
+    DefaultCopies = 3
+    InitialZoom = pzTwoPages
+    PreviewButtons = [pbZoom, pbFind, pbPageSetup]
+    ReportType = rtMultiple
+    ShowProgress = False
+    Title = 'Results'
+    OnBeforePrint = frReport1BeforePrint
+    ReportForm = {19000000}
+  end
+end
+)",
+                    &window);
+  TfrReport* r = window.frReport1;
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->Dataset, window.frDBDataSet1);
+  EXPECT_EQ(r->DefaultCopies, 3);
+  EXPECT_EQ(r->InitialZoom, pzTwoPages);
+  EXPECT_EQ(r->PreviewButtons, (1 << pbZoom) | (1 << pbFind) | (1 << pbPageSetup));
+  EXPECT_EQ(r->ReportType, rtMultiple);
+  EXPECT_FALSE(r->ShowProgress);
+  EXPECT_EQ(r->Title, "Results");
+  EXPECT_TRUE(r->ModalPreview) << "absent: the default";
+  EXPECT_TRUE(r->DefaultCollate);
+  r->OnBeforePrint(nullptr, nullptr);
+  EXPECT_EQ(window.Before, 1);
+  // The data source going away clears the reference.
+  delete window.frDBDataSet1;
+  EXPECT_EQ(r->Dataset, nullptr);
+}
+
+// Written back, a report with its defaults stores only what is always stored; a changed
+// property is stored, and an embedded definition is read back by Loaded.
+TEST_F(Component, WindowDefinitionStoresDefaultsOnlyWhereAlwaysStored) {
+  const std::string text = WriteComponentText(&report).c_str();
+  EXPECT_NE(text.find("InitialZoom = pzDefault"), std::string::npos) << text;
+  EXPECT_NE(text.find("PreviewButtons = [pbZoom, pbLoad, pbSave, pbPrint, pbFind, pbHelp, pbExit]"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("RebuildPrinter = False"), std::string::npos) << text;
+  for (const char* absent : {"DefaultCopies", "ModalPreview", "ShowPrintDialog", "StoreInDFM", "Title",
+                             "ReportType", "Dataset", "OnBeforePrint"})
+    EXPECT_EQ(text.find(absent), std::string::npos) << absent;
+
+  report.StoreInDFM = true;
+  report.Title = "Kept";
+  report.Pages->Add()->Name = "Stored";
+  const AnsiString stored = WriteComponentText(&report);
+  TfrReport back(nullptr);
+  ReadComponentText(stored, &back);
+  EXPECT_TRUE(back.StoreInDFM);
+  EXPECT_EQ(back.Title, "Kept");
+  ASSERT_EQ(back.Pages->Count(), 1);
+  EXPECT_EQ(back.Pages->Pages(0)->Name, "Stored");
 }
 
 TEST_F(Component, LoadFromFileWithMissingFileChangesNothing) {
