@@ -498,8 +498,9 @@ void TfrPages::LoadFromStream(TStream* Stream, TfrDataDictionary* Dictionary) {
 void TfrPages::SaveToStream(TStream* Stream, TfrDataDictionary* Dictionary) {
   StreamWriteValue<int16_t>(Stream, Parent->UseDefaultPrinter);
   StreamWriteValue<int16_t>(Stream, Parent->TwoPass);
-  StreamWriteStr(
-      Stream, SameText(Parent->PrinterName, virtualPrinterName) ? AnsiString("\x01") : Parent->PrinterName);
+  // The printer chosen in the printer layer, the virtual one as its one-character mark.
+  const AnsiString printer = frSelectedPrinterName();
+  StreamWriteStr(Stream, ReportPrinter->IsVirtual() ? AnsiString("\x01") : printer);
   for (TfrPage* p : pages_) {
     StreamWriteValue<uint8_t>(Stream, 255);
     p->WriteToStream(Stream);

@@ -315,10 +315,7 @@ void TfrEMFPages::SaveToStream(TStream* Stream) {
   const bool compress = EngineCompressor && EngineCompressor->CompressionOn;
   StreamWriteValue<uint8_t>(Stream, frPreparedVersion);
   StreamWriteValue<uint8_t>(Stream, compress ? 1 : 0);
-  const TStrings* names = ReportPrinter->PrinterNameList;
-  const int32_t selected = ReportPrinter->SelectedIndex;
-  StreamWriteStr(Stream,
-                 selected >= 0 && selected < names->Count() ? names->Strings(selected) : AnsiString());
+  StreamWriteStr(Stream, frSelectedPrinterName());
   StreamWriteValue<int32_t>(Stream, Count());
   for (TfrPreparedPage* p : pages_) {
     const int64_t at = Stream->Position();

@@ -346,6 +346,13 @@ void frStartPrinter() {
   PrinterReady = true;
 }
 
+AnsiString frSelectedPrinterName() {
+  frStartPrinter();
+  const TStrings* names = ReportPrinter->PrinterNameList;
+  const int32_t selected = ReportPrinter->SelectedIndex;
+  return selected >= 0 && selected < names->Count() ? names->Strings(selected) : AnsiString();
+}
+
 void frEndPrinter() {
   delete ReportPrinter;
   ReportPrinter = nullptr;

@@ -84,5 +84,8 @@ extern int32_t DefaultPaperCode;
 // Makes ReportPrinter and binds it to the application's printer, once; every engine entry point
 // that needs the layer calls it, so nothing ever waits for it.
 void frStartPrinter();
+// The name of the printer selected in the layer (started when it is not yet), empty when the
+// selection is outside the list.
+AnsiString frSelectedPrinterName();
 // Frees the layer (the next frStartPrinter makes a new one bound to the printer of that time).
 void frEndPrinter();

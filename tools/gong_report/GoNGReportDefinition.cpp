@@ -8,6 +8,7 @@
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/DateTime.h"
 #include "report/FR_ClassReport.h"
+#include "report/FR_Prntr.h"
 
 namespace {
 
@@ -72,6 +73,8 @@ void BuildGoNGReport(TfrReport* Report) {
   Report->ClearReportInfo();
   Report->Info.ReportName = "GO/NG Results";
   Report->Info.Comment = "The GO/NG results of one result table.";
+  // The report prints on whatever printer the program's user has chosen.
+  Report->UseDefaultPrinter = -1;
   TfrPage* page = Report->Pages->Add();
   page->Name = "Page1";
   page->SetPaper(9, 2100, 2970, 0, 0xFFFF);
@@ -113,5 +116,16 @@ void WriteGoNGReport(TStream* Stream) {
   TClockScope scope(clock);
   TfrReport report(nullptr);
   BuildGoNGReport(&report);
-  report.SaveToStream(Stream);
+  // The header names the printer chosen when it is written: the virtual one, so that the file
+  // does not depend on the printers of the machine that writes it.
+  frStartPrinter();
+  const int32_t chosen = ReportPrinter->SelectedIndex;
+  ReportPrinter->SelectPrinter(ReportPrinter->VirtualIndex);
+  try {
+    report.SaveToStream(Stream);
+  } catch (...) {
+    ReportPrinter->SelectPrinter(chosen);
+    throw;
+  }
+  ReportPrinter->SelectPrinter(chosen);
 }

@@ -11,6 +11,6 @@ class TfrReport;
 
 // Replaces the report's definition by the GO/NG report.
 void BuildGoNGReport(TfrReport* Report);
-// The definition's bytes as the report writer stores them, dated at a fixed moment so that the
-// file is the same at every run.
+// The definition's bytes as the report writer stores them, dated at a fixed moment and naming
+// the virtual printer, so that the file is the same at every run on every machine.
 void WriteGoNGReport(TStream* Stream);

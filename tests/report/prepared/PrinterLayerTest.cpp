@@ -179,5 +179,48 @@ TEST_F(PrinterLayer, ChangingTheReportsPrinter) {
   frMessageBoxProc = nullptr;
 }
 
+// The definition's header names the printer chosen in the printer layer, not the name the report
+// remembers (the virtual printer as a one-character mark); reading it chooses that printer again
+// unless the definition keeps the default printer.
+TEST_F(PrinterLayer, DefinitionHeaderNamesTheChosenPrinter) {
+  const int32_t pdf = ReportPrinter->PrinterNameList->IndexOf(kPdfPrinterName);
+  const int32_t other = pdf == 0 ? 1 : 0;
+  ASSERT_GE(pdf, 0);
+  ASSERT_NE(other, ReportPrinter->VirtualIndex);
+  struct Case {
+    int32_t chosen;
+    int16_t useDefault;
+    std::string stored;
+    int32_t selectedAfterRead;
+    AnsiString nameAfterRead;
+  } cases[] = {
+      {pdf, 0, kPdfPrinterName, pdf, kPdfPrinterName},
+      {ReportPrinter->VirtualIndex, 0, "\x01", ReportPrinter->VirtualIndex, "Virtual printer"},
+      {pdf, -1, kPdfPrinterName, other, kPdfPrinterName},  // the default printer kept
+  };
+  for (const Case& c : cases) {
+    TfrReport written(nullptr);
+    written.Pages->Add();
+    written.UseDefaultPrinter = c.useDefault;
+    written.PrinterName = "Remembered";
+    ReportPrinter->SelectPrinter(c.chosen);
+    TMemoryStream stream;
+    written.SaveToStream(&stream);
+    std::string bytes(size_t(stream.Size()), '\0');
+    stream.SetPosition(0);
+    stream.ReadBuffer(bytes.data(), int32_t(bytes.size()));
+    ASSERT_GT(bytes.size(), 7u);
+    const size_t length = uint8_t(bytes[5]) | size_t(uint8_t(bytes[6])) << 8;
+    EXPECT_EQ(bytes.substr(7, length), c.stored) << c.chosen;
+
+    ReportPrinter->SelectPrinter(other);
+    TfrReport read(nullptr);
+    stream.SetPosition(0);
+    read.LoadFromStream(&stream);
+    EXPECT_EQ(ReportPrinter->SelectedIndex, c.selectedAfterRead) << c.chosen;
+    EXPECT_EQ(read.PrinterName, c.nameAfterRead) << c.chosen;
+  }
+}
+
 }  // namespace
 }  // namespace report_prepared_test
