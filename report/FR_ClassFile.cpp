@@ -378,7 +378,10 @@ void TfrPages::Clear() {
 }
 
 TfrPage* TfrPages::Add() {
+  // A new page takes the paper the printer layer started with, and its geometry with it.
+  frStartPrinter();
   auto* page = new TfrPage();
+  page->SetPaper(DefaultPaperCode, 0, 0, 0, -1);
   pages_.push_back(page);
   return page;
 }

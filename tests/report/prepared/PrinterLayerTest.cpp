@@ -179,6 +179,23 @@ TEST_F(PrinterLayer, ChangingTheReportsPrinter) {
   frMessageBoxProc = nullptr;
 }
 
+// A page added to a report takes the paper the printer layer started with, and that sheet's
+// geometry from the device, before anything builds it; on a landscape sheet left over from the
+// last page applied, it is turned back.
+TEST_F(PrinterLayer, NewPageTakesTheStartingPaper) {
+  ASSERT_EQ(DefaultPaperCode, DMPAPER_A4);
+  ReportPrinter->ApplyPaper(DMPAPER_A5, 1480, 2100, -1, 1, true);
+  TfrReport r(nullptr);
+  TfrPage* page = r.Pages->Add();
+  EXPECT_EQ(page->pgSize, DMPAPER_A4);
+  EXPECT_EQ(page->pgOr, 0);
+  EXPECT_EQ(page->pgBin, 0xFFFF) << "the device's default source";
+  // 210 mm at 100 dots per inch (827 dots), in page units; the queue's 5 mm left margin.
+  EXPECT_EQ(page->Geometry.FullWidth, 758);
+  EXPECT_EQ(page->Geometry.OffsetX, 18);
+  EXPECT_GT(page->RightX(), page->LeftX());
+}
+
 // The definition's header names the printer chosen in the printer layer, not the name the report
 // remembers (the virtual printer as a one-character mark); reading it chooses that printer again
 // unless the definition keeps the default printer.
