@@ -92,9 +92,13 @@ struct TTeControlsUnit {
     s.SharedBuffer = std::make_unique<TTeBitmap>();
     Randomize();
     RegisterOptionClasses();
+    // The application may not have started yet: it owns the global message component.
+    MakeFormsGlobals();
+    CreateGlobalMessage();
     DetectWinNT();
   }
   ~TTeControlsUnit() {
+    FreeGlobalMessage();
     FreeMsimg32();
     BaseUnit().SharedBuffer.reset();
     BaseUnit().Spare.Bitmap.reset();

@@ -26,10 +26,7 @@ namespace {
 // The application and the screen exist from the start, as the framework's do.  Nothing here
 // touches the window manager: the application window is made on first use.
 struct TFormsGlobals {
-  TFormsGlobals() {
-    Screen = new TScreen(nullptr);
-    Application = new TApplication(nullptr);
-  }
+  TFormsGlobals() { MakeFormsGlobals(); }
 } g_formsGlobals;
 
 constexpr UINT_PTR kHintTimer = 1;
@@ -39,6 +36,11 @@ AnsiString ListIndexError(int32_t index) { return "List index out of bounds (" +
 bool FormIconStored(TCustomForm* f) { return !f->GetIcon()->Empty(); }
 
 }  // namespace
+
+void MakeFormsGlobals() {
+  if (!Screen) Screen = new TScreen(nullptr);
+  if (!Application) Application = new TApplication(nullptr);
+}
 
 // ============================================================================ published types =
 

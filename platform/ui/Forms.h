@@ -496,6 +496,10 @@ class TApplication : public TComponent {
 // The application and the screen, made when the program starts.
 extern TApplication* Application;
 extern TScreen* Screen;
+// Makes the screen and the application objects unless they exist.  They exist from the start;
+// the start-up code of a unit that uses them calls this first, since units start in no fixed
+// order.
+void MakeFormsGlobals();
 
 // ============================================================================ TScrollBox ======
 

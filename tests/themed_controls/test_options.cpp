@@ -153,6 +153,9 @@ TEST(TeOptions, MessageComponentStoresOnlyWhatDiffersFromTheDefaults) {
 }
 
 TEST(TeOptions, GlobalMessageComponentIsReplacedAndForgotten) {
+  // Made when the unit started, owned by the application.
+  ASSERT_NE(GlobalMessage(), nullptr);
+  EXPECT_EQ(GlobalMessage()->Owner(), Application);
   FreeGlobalMessage();
   ASSERT_EQ(GlobalMessage(), nullptr);
   const int base = Application->ComponentCount();
@@ -180,6 +183,7 @@ TEST(TeOptions, GlobalMessageComponentIsReplacedAndForgotten) {
   FreeGlobalMessage();
   EXPECT_EQ(GlobalMessage(), nullptr);
   EXPECT_EQ(Application->ComponentCount(), base);
+  CreateGlobalMessage();  // as the other tests found it
 }
 
 // The message box's parts come from the component's factories, owned as asked; a theme's
