@@ -10,6 +10,7 @@
 #include "platform/runtime/MathUtils.h"
 #include "platform/ui/Forms.h"
 #include "themed_controls/te_controls.h"
+#include "themed_controls/te_forms.h"
 #include "themed_controls/te_winxp.h"
 
 PL_ENUM_NAMES(TTeBevelSide, "kbsLeft", "kbsTop", "kbsRight", "kbsBottom")
@@ -194,7 +195,21 @@ void DrawParentBackground(TControl* Control, HDC DC, TTePerformance Performance,
   } else {
     TTeBitmap temp;
     temp.SetSize(Control->Width(), Control->Height());
-    eraseInto(temp.DC());
+    // Unbuffered on a skinned form: the skin paints the client background it shows, which the
+    // form's own erase would not.
+    TTeCustomForm* skin = !designing && form ? FindFormHook(Control) : nullptr;
+    if (skin) {
+      HDC target = temp.DC();
+      const int s = SaveDC(target);
+      MoveWindowOrg(target, -Control->Left(), -Control->Top());
+      const TRect& r = request.Bounds;
+      IntersectClipRect(target, r.Left, r.Top, r.Right, r.Bottom);
+      TMessage erase{WM_ERASEBKGND, WPARAM(target), lp, 0};
+      skin->Dispatch(erase);
+      RestoreDC(target, s);
+    } else {
+      eraseInto(temp.DC());
+    }
     temp.DrawToDC(DC, 0, 0, false);
   }
   RestoreDC(DC, saved);

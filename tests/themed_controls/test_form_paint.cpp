@@ -233,6 +233,38 @@ TEST_F(TeFormPaint, ClientBackgroundServesRequestsWholeAndInPart) {
   EXPECT_EQ(At(b.Left + 110, b.Top + 90), SurfaceColor(clRed)) << "below it";
 }
 
+// Transparent and unbuffered, windowed or not, a control on a skinned form shows the skin's client
+// background, not the form's own colour, and asks for it again at each paint.
+TEST_F(TeFormPaint, UnbufferedTransparentControlShowsTheSkin) {
+  TSolidClient solid;
+  MakeSkin([&](TTestSkin* s) {
+    solid.Skin = s;
+    s->OnPaint = TNotifyEvent(&solid, &TSolidClient::Paint);
+  });
+  form_->SetColor(clBlue);
+  auto* windowed = new TTeCustomControl(form_);
+  windowed->SetBounds(20, 20, 60, 30);
+  windowed->SetTransparent(true);
+  windowed->SetPerformance(kspNoBuffer);
+  windowed->SetParent(form_);
+  auto* windowless = new TTeGraphicControl(form_);
+  windowless->SetBounds(100, 20, 60, 30);
+  windowless->SetTransparent(true);
+  windowless->SetParent(form_);
+  ASSERT_EQ(windowless->GetPerformance(), kspNoBuffer);
+  form_->Invalidate();
+  ui_test::Pump();
+  TRect b;
+  skin_->GetBorderRect(b);
+  EXPECT_EQ(At(b.Left + 40, b.Top + 30), SurfaceColor(clRed)) << "inside the windowed control";
+  EXPECT_EQ(At(b.Left + 130, b.Top + 30), SurfaceColor(clRed)) << "inside the windowless control";
+
+  solid.Color = clLime;
+  windowed->Invalidate();
+  ui_test::Pump();
+  EXPECT_EQ(At(b.Left + 40, b.Top + 30), SurfaceColor(clLime)) << "repainted";
+}
+
 // The caption's gradient is drawn once and reused: its top row is the gradient drawn afresh, in
 // either activation state and after the window was widened.
 TEST_F(TeFormPaint, CaptionGradientIsTheFreshlyDrawnOne) {
