@@ -413,13 +413,7 @@ void TfrPages::LoadFromStream(TStream* Stream, TfrDataDictionary* Dictionary) {
         std::set<AnsiString> used;
         for (TfrPage* p : pages_)
           if (p != page) used.insert(AnsiUpperCase(p->Name));
-        for (int32_t n = 1; n <= 10000; ++n) {
-          const AnsiString name = "Page" + IntToStr(n);
-          if (used.count(AnsiUpperCase(name)) == 0) {
-            page->Name = name;
-            break;
-          }
-        }
+        page->MakeDefaultName(used);
       }
       continue;
     }

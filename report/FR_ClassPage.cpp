@@ -74,16 +74,8 @@ void TfrPage::OpenDialog() {
       placed = true;
     }
   }
-  // A script error stops the build through the calculation error; the dialog is not shown.
-  auto runScript = [this] {
-    try {
-      RunScript();
-    } catch (const Exception& e) {
-      FormatCalcError(e);
-    }
-  };
   if (!placed || !Visible) {
-    runScript();
+    RunScriptGuarded();
     return;
   }
   // The progress window would stay on top of the dialog.
@@ -97,7 +89,7 @@ void TfrPage::OpenDialog() {
   PageForm->SetPosition(Position == 4 ? poScreenCenter : poDesigned);
   // The script runs as the window's activation would run it, before the window shows: it may
   // set the controls, or settle the dialog through MODALRESULT.
-  runScript();
+  RunScriptGuarded();
   if (MasterReport && MasterReport->Terminated) {
     DialogCancelled = true;
   } else if (PageForm->GetModalResult() == mrNone) {
@@ -124,7 +116,7 @@ void TfrPage::ReleaseBuild() {
     Build = nullptr;
     if (PageType == ptDialog) {
       // The controls leave the window before it goes.
-      Clear();
+      ClearObjects();
       delete PageForm;
       PageForm = nullptr;
     }
@@ -140,6 +132,25 @@ void TfrPage::RunScript() {
   ReportInterpreter->CompileScript(Script, &compiled, &errors);
   if (CurrentReport) CurrentReport->InstallCallbacks();
   ReportInterpreter->RunScript(&compiled);
+}
+
+void TfrPage::RunScriptGuarded() {
+  // A script error stops the build through the calculation error; a dialog is then not shown.
+  try {
+    RunScript();
+  } catch (const Exception& e) {
+    FormatCalcError(e);
+  }
+}
+
+void TfrPage::MakeDefaultName(const std::set<AnsiString>& UsedNames) {
+  for (int32_t n = 1; n <= 10000; ++n) {
+    const AnsiString name = "Page" + IntToStr(n);
+    if (UsedNames.count(AnsiUpperCase(name)) == 0) {
+      Name = name;
+      return;
+    }
+  }
 }
 
 TfrDataset* TfrPage::BandDataSource(uint8_t BandType) {
@@ -517,6 +528,8 @@ std::vector<int32_t> TfrPage::PaperCodeValues() {
   return codes;
 }
 
+// The script properties name an editor (EditScript) that belongs to the editing tool, which this
+// program does not have.
 void TfrPage::RegisterProperties() {
   ClearProperties();
   AddEnumProperty("Type", "ptReport;ptDialog", {0, 1});

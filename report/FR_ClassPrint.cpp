@@ -84,10 +84,10 @@ void TfrReport::PrintPreparedReport(const AnsiString& APageNumbers, int32_t ACop
   CurrentReport = MasterReport = this;
   MakeCurrent();
   Terminated = false;
-  PrintPageNumbers = APageNumbers;
-  PrintCopies = ACopies;
-  PrintCollate = ACollate;
-  PrintPagesKind = APrintPages;
+  PageNumbers = APageNumbers;
+  Copies = ACopies;
+  Collate = ACollate;
+  PrintPages = APrintPages;
   if (ShowProgress && !OnProgress.Assigned()) {
     PrepareProgress("Printing page:", "Printing page:", &TfrReport::PrintStep);
     ShowProgressWindow();
@@ -105,7 +105,7 @@ void TfrReport::PrintPreparedReport(const AnsiString& APageNumbers, int32_t ACop
 }
 
 void TfrReport::PrintStep() {
-  DoPrintReport(PrintPageNumbers, PrintCopies, PrintCollate, PrintPagesKind);
+  DoPrintReport(PageNumbers, Copies, Collate, PrintPages);
   SetProgressResult(mrOk);
 }
 
@@ -116,9 +116,9 @@ void TfrReport::DoPrintReport(const AnsiString& APageNumbers, int32_t ACopies, b
   ReportPrinter->AttachDevice(printer);
   printList_ = ParsePageList(APageNumbers);
   if (ACopies < 1) ACopies = 1;
-  PrintPagesKind = APrintPages;
-  PrintCopies = ACopies;
-  PrintCollate = ACollate;
+  PrintPages = APrintPages;
+  Copies = ACopies;
+  Collate = ACollate;
   // The first page that prints sets the first document's paper: a list or an odd/even choice
   // that passes over page 1 must not cost a blank document in page 1's paper.  A list that
   // names no prepared page prints nothing (not every page).
@@ -174,7 +174,7 @@ void TfrReport::DoPrintReport(const AnsiString& APageNumbers, int32_t ACopies, b
 
 void TfrReport::PrintPage(int32_t Index) {
   const int32_t number = Index + 1;
-  if ((PrintPagesKind == frppOdd && number % 2 == 0) || (PrintPagesKind == frppEven && number % 2 != 0))
+  if ((PrintPages == frppOdd && number % 2 == 0) || (PrintPages == frppEven && number % 2 != 0))
     return;
   TPrinter* printer = ReportPrinter->Device ? ReportPrinter->Device : Printer();
   TfrPreparedPage* p = EMFPages->Pages(Index);
@@ -183,7 +183,7 @@ void TfrReport::PrintPage(int32_t Index) {
     printer->EndDoc();
     ReportPrinter->ApplyPaper(p->PaperSize, p->PaperWidth, p->PaperHeight, p->PaperBin, p->Orientation, true);
     // Writing the paper resets the device's copies; the new document keeps the run's.
-    printer->SetCopies(PrintCollate ? 1 : PrintCopies);
+    printer->SetCopies(Collate ? 1 : Copies);
     if (!pdfFirstFile_.empty()) printer->OutputFileName = NumberedPdfFile(pdfFirstFile_, ++documents_);
     printer->BeginDoc();
   } else if (!firstPrintedPage_) {

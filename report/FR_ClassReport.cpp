@@ -112,18 +112,38 @@ const TClassInfo& TfrReport::ClassInfo() {
 
 // ============================================================================ definition page
 
+TfrExportFilterInfo ExportFilters[frMaxExportFilters];
+int32_t ExportFilterCount = 0;
+
+namespace {
+struct TExportFiltersEnd {
+  ~TExportFiltersEnd() {
+    for (int32_t i = 0; i < ExportFilterCount; ++i) ExportFilters[i] = TfrExportFilterInfo();
+    ExportFilterCount = 0;
+  }
+} exportFiltersEnd;
+}  // namespace
+
+HFONT CreateRotatedFont(TFont* Font) {
+  LOGFONT lf = Font->LogFont();
+  lf.lfEscapement = 900;
+  lf.lfOrientation = 900;
+  return CreateFontIndirect(&lf);
+}
+
 TfrPage::TfrPage() : Script(new TStringList()), Objects(new TList()) {}
 
+// Destroy: the objects, the dialog window and the script go with the page.
 TfrPage::~TfrPage() {
   if (CurrentPage == this) CurrentPage = nullptr;
   delete Build;
-  Clear();
+  ClearObjects();
   delete PageForm;
   delete Objects;
   delete Script;
 }
 
-void TfrPage::Clear() {
+void TfrPage::ClearObjects() {
   // Freeing a view reads a few cache lines of it that were last touched long before: the views a
   // few places ahead are asked for meanwhile, as the list already names them.
   constexpr int32_t Ahead = 4;

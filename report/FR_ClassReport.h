@@ -19,6 +19,7 @@
 #include <exception>
 #include <functional>
 #include <unordered_map>
+#include <set>
 #include <vector>
 
 #include "platform/runtime/Component.h"
@@ -166,7 +167,8 @@ class TfrPage : public TfrObject {
   virtual void ReadFromStream(TStream* Stream);
   virtual void WriteToStream(TStream* Stream);
   TfrView* FindObject(const AnsiString& AName);
-  void Clear();
+  // Frees every object of the page.
+  void ClearObjects();
 
   // The build steps the passes call (the page build, FR_ClassBuild.h).
   virtual void PrepareForBuild();
@@ -177,6 +179,12 @@ class TfrPage : public TfrObject {
   virtual void BuildPage();
   virtual void ReleaseBuild();
   virtual void RunScript();
+  // RunScript with a script error handed to the calculation error, as a dialog page's window
+  // runs it when it opens.
+  void RunScriptGuarded();
+  // Name := "Page" and the first number from 1 to 10000 that no other page uses (UsedNames: the
+  // other pages' names upper-cased).
+  void MakeDefaultName(const std::set<AnsiString>& UsedNames);
   // What the build knows of the page while it runs: the data source of its data band of a type,
   // its band for objects outside any band; a script's CURY assignment.
   virtual TfrDataset* BandDataSource(uint8_t BandType);
@@ -284,6 +292,10 @@ class TfrEMFPages {
   std::vector<TfrPreparedPage*> pages_;
 };
 
+// A new font handle with Font's attributes turned by 90 degrees (escapement and orientation 900);
+// the caller deletes it.
+HFONT CreateRotatedFont(TFont* Font);
+
 // Opens a link Tag with the desktop (http, https and mailto only); replaceable by tests.
 extern std::function<void(const AnsiString& Url)> frOpenUrl;
 
@@ -294,6 +306,8 @@ extern std::function<void(const AnsiString& Url)> frOpenUrl;
 class TfrExportFilter {
  public:
   virtual ~TfrExportFilter() = default;
+  // The filter the preview's save dialog proposes first.
+  bool Default = false;
   // The export's steps: the setup dialog (false cancels), document and page brackets.
   virtual bool ShowModal() { return true; }
   virtual void OnBeginDoc() {}
@@ -310,6 +324,19 @@ class TfrExportFilter {
                       uint16_t /*FrameSides*/, TfrView* /*View*/) {}
 };
 
+// A registered export filter: the filter, the description and the file mask ("*.txt") the
+// preview's save dialog offers after prepared-report files.
+struct TfrExportFilterInfo {
+  TfrExportFilter* Filter = nullptr;
+  AnsiString FilterDesc;
+  AnsiString FilterExt;
+};
+constexpr int32_t frMaxExportFilters = 64;
+// The registered filters.  The program registers none, so the table stays empty; it is cleared
+// when the program ends.
+extern TfrExportFilterInfo ExportFilters[frMaxExportFilters];
+extern int32_t ExportFilterCount;
+
 // ============================================================================ report
 
 enum TfrReportType : uint8_t { rtSimple, rtMultiple };
@@ -324,6 +351,8 @@ const EnumNames& EnumNamesOf<TfrPreviewZoom>();
 template <>
 const EnumNames& EnumNamesOf<TfrPreviewButton>();
 
+// Parameters as the handlers see them: OnGetValue (ParName, ParValue), OnBeginPage and
+// OnEndPage (pgNo).
 using TDetailEvent = TEvent<const AnsiString&, Variant&>;
 using TEnterRectEvent = TEvent<TStrings*, TfrView*>;
 using TFunctionEventR = TEvent<const AnsiString&, const Variant&, const Variant&, const Variant&, Variant&>;
@@ -347,6 +376,10 @@ struct TfrReportInfo {
   uint8_t GeneratorVersion = 88;
 };
 
+// A window places one report (the GO/NG browser's frReport1) and calls it to load, build and
+// show its definition.  No data-manager hook (DataManagerHook) and no designer (DesignerClass)
+// exist here: the steps that would call them are left out.
+//
 // The report answers the views (TfrViewHost) and the data sources, dictionary and function
 // libraries (TfrReportHost) while it is CurrentReport; it installs itself when it becomes current.
 // Questions about run-time bands belong to the page build, which has none to answer for here.
@@ -448,10 +481,10 @@ class TfrReport : public TComponent, public TfrViewHost, public TfrReportHost {
   void LoadPreparedReport(const AnsiString& AFileName);
   void SavePreparedReport(const AnsiString& AFileName);
   // The arguments of the print in progress.
-  AnsiString PrintPageNumbers;
-  int32_t PrintCopies = 1;
-  bool PrintCollate = true;
-  int32_t PrintPagesKind = frppAll;
+  AnsiString PageNumbers;
+  int32_t Copies = 1;
+  bool Collate = true;
+  int32_t PrintPages = frppAll;
 
   // Makes this report CurrentReport, the answering host of views and data, and the source of the
   // parser's names and functions.

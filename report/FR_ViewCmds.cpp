@@ -65,10 +65,31 @@ void TfrPreviewForm::OpenPreparedFile(const AnsiString& FileName) {
 
 void TfrPreviewForm::SaveBtnClick(TObject*) {
   if (PageCount() == 0) return;
-  // No export filter is registered here, so prepared-report files are the only choice.
-  SaveDialog->SetFilter(frCmdText(55211) + " (*.frp)|*.frp");
-  SaveDialog->SetFilterIndex(1);
-  if (SaveDialog->Execute() && SaveDialog->GetFilterIndex() == 1) SavePreparedFile(SaveDialog->GetFileName());
+  // Prepared-report files, then the registered export filters (the first default one proposed).
+  AnsiString filter = frCmdText(55211) + " (*.frp)|*.frp";
+  int32_t proposed = 1;
+  for (int32_t i = 0; i < ExportFilterCount; ++i) {
+    filter += "|" + ExportFilters[i].FilterDesc + "|" + ExportFilters[i].FilterExt;
+    if (proposed == 1 && ExportFilters[i].Filter && ExportFilters[i].Filter->Default) proposed = 2 + i;
+  }
+  SaveDialog->SetFilter(filter);
+  SaveDialog->SetFilterIndex(proposed);
+  if (!SaveDialog->Execute()) return;
+  const int32_t chosen = SaveDialog->GetFilterIndex();
+  if (chosen == 1) {
+    SavePreparedFile(SaveDialog->GetFileName());
+    return;
+  }
+  if (chosen < 2 || chosen - 2 >= ExportFilterCount || !Report) return;
+  const TfrExportFilterInfo& info = ExportFilters[chosen - 2];
+  // A mask "*.txt" gives the extension ".txt".
+  const AnsiString name =
+      ChangeFileExt(SaveDialog->GetFileName(), info.FilterExt.size() > 1 ? info.FilterExt.substr(1) : AnsiString());
+  {
+    TfrDetached detached(this);
+    Report->ExportTo(info.Filter, name);
+  }
+  ResetView(false);
 }
 
 void TfrPreviewForm::SavePreparedFile(const AnsiString& FileName) {

@@ -220,6 +220,25 @@ TEST_F(Component, WindowDefinitionStoresDefaultsOnlyWhereAlwaysStored) {
   EXPECT_EQ(back.Pages->Pages(0)->Name, "Stored");
 }
 
+// The rotated font keeps the font's face, size and weight and turns the text by 90 degrees.
+TEST_F(Component, RotatedFontTurnsTheFontBy90Degrees) {
+  TFont font;
+  font.SetName("Arial");
+  font.SetHeight(-20);
+  font.SetStyle(TFontStyles{fsBold});
+  HFONT rotated = CreateRotatedFont(&font);
+  ASSERT_NE(rotated, nullptr);
+  LOGFONT lf{};
+  ASSERT_EQ(GetObject(rotated, sizeof lf, &lf), int(sizeof lf));
+  DeleteObject(rotated);
+  EXPECT_EQ(lf.lfEscapement, 900);
+  EXPECT_EQ(lf.lfOrientation, 900);
+  EXPECT_STREQ(lf.lfFaceName, "Arial");
+  EXPECT_EQ(lf.lfHeight, -20);
+  EXPECT_EQ(lf.lfWeight, FW_BOLD);
+  EXPECT_EQ(font.GetOrientation(), 0) << "the font itself is not turned";
+}
+
 TEST_F(Component, LoadFromFileWithMissingFileChangesNothing) {
   report.Pages->Add()->Name = "Kept";
   EXPECT_FALSE(report.LoadFromFile("/nonexistent/GoNGReport.frf"));

@@ -255,9 +255,9 @@ TEST_F(ReportPreview, PrintingWithoutTheDialogTakesTheReportsDefaults) {
   TfrPreviewForm* f = Open(2, 900, 500);
   f->ViewPage = 2;
   f->PrintBtnClick(nullptr);
-  EXPECT_EQ(report->PrintPageNumbers, "");
-  EXPECT_EQ(report->PrintCopies, 3);
-  EXPECT_FALSE(report->PrintCollate);
+  EXPECT_EQ(report->PageNumbers, "");
+  EXPECT_EQ(report->Copies, 3);
+  EXPECT_FALSE(report->Collate);
   EXPECT_EQ(f->PageCount(), 2);
   f->Free();
 }
@@ -283,9 +283,9 @@ TEST_F(ReportPreview, PrintingThroughTheDialogTakesItsChoices) {
   f->PrintBtnClick(nullptr);
   Application->OnIdle = nullptr;
   EXPECT_TRUE(asked);
-  EXPECT_EQ(report->PrintPageNumbers, "2-3");
-  EXPECT_EQ(report->PrintCopies, 2);
-  EXPECT_EQ(report->PrintPagesKind, frppEven);
+  EXPECT_EQ(report->PageNumbers, "2-3");
+  EXPECT_EQ(report->Copies, 2);
+  EXPECT_EQ(report->PrintPages, frppEven);
   EXPECT_EQ(f->PageCount(), 3);
   f->Free();
 }
@@ -365,6 +365,45 @@ TEST_F(ReportPreview, ExportCountsItsPagesInTheProgressWindow) {
             (std::vector<std::string>{"Processing page:  1 from 2", "Processing page:  2 from 2"}));
   EXPECT_FALSE(ProgressWindow->GetVisible());
   EXPECT_EQ(report->CurrentFilter, nullptr);
+}
+
+// The save button offers prepared-report files, then every registered export filter, proposing
+// the first default one; choosing a filter exports the pages under its extension.
+TEST_F(ReportPreview, SaveOffersTheRegisteredExportFilters) {
+  struct TNamesFilter : TfrExportFilter {
+    std::vector<std::string> Files;
+    void OnBeginDoc() override { Files.push_back(FileName.c_str()); }
+  } text, csv;
+  csv.Default = true;
+  ExportFilters[0] = {&text, "Text file (*.txt)", "*.txt"};
+  ExportFilters[1] = {&csv, "CSV file (*.csv)", "*.csv"};
+  ExportFilterCount = 2;
+  struct TUnregister {
+    ~TUnregister() {
+      ExportFilters[0] = ExportFilters[1] = TfrExportFilterInfo();
+      ExportFilterCount = 0;
+    }
+  } unregister;
+  TfrPreviewForm* f = Open(2, 600, 400);
+  std::string offered;
+  int32_t proposed = 0;
+  TDialogResponder previous = SetDialogResponder([&](TObject* d) -> TModalResult {
+    auto* dialog = dynamic_cast<TSaveDialog*>(d);
+    if (!dialog) return mrNone;
+    offered = dialog->GetFilter().c_str();
+    proposed = dialog->GetFilterIndex();
+    dialog->SetFilterIndex(2);
+    dialog->SetFileName((folder / "pages.dat").string());
+    return mrOk;
+  });
+  f->SaveBtnClick(nullptr);
+  SetDialogResponder(previous);
+  EXPECT_EQ(offered, "Report file (*.frp)|*.frp|Text file (*.txt)|*.txt|CSV file (*.csv)|*.csv");
+  EXPECT_EQ(proposed, 3) << "the default filter";
+  EXPECT_EQ(text.Files, std::vector<std::string>{(folder / "pages.txt").string()});
+  EXPECT_TRUE(csv.Files.empty());
+  EXPECT_EQ(f->PageCount(), 2) << "the report is shown again";
+  f->Free();
 }
 
 TEST_F(ReportPreview, PageSetupConvertsMarginsBothWays) {
