@@ -1,6 +1,5 @@
-// Form skin: MDI frames and children.  Kept small: the framework here makes no MDI client
-// window and lists no MDI children, so most of this waits for a frame that has them; the caption
-// suffix and the frame's menu bar buttons work with a child whose owner is the frame.
+// Form skin: MDI frames and children: the maximised child's look (caption suffix, the frame's
+// menu bar buttons, the look passing between children), the frame's client window and its size.
 #include <algorithm>
 
 #include "platform/os/user/User.h"

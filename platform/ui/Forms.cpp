@@ -30,6 +30,8 @@ struct TFormsGlobals {
 } g_formsGlobals;
 
 constexpr UINT_PTR kHintTimer = 1;
+// The window class of an MDI frame's client window.
+const char* const kMDIClientClass = "MDIClient";
 
 AnsiString ListIndexError(int32_t index) { return "List index out of bounds (" + IntToStr(index) + ")"; }
 
@@ -324,6 +326,21 @@ void TCustomForm::SetMenu(TMainMenu* Value) {
 
 void TCustomForm::CreateWnd() {
   TScrollingWinControl::CreateWnd();
+  if (formStyle_ == fsMDIForm && !ComponentState().Contains(csDesigning)) {
+    static const bool registered = [] {
+      WNDCLASS wc{};
+      wc.lpfnWndProc = DefWindowProcA;
+      wc.hbrBackground = HBRUSH(intptr_t(COLOR_APPWORKSPACE + 1));
+      wc.lpszClassName = kMDIClientClass;
+      return RegisterClassA(&wc) != 0;
+    }();
+    (void)registered;
+    const TRect r = GetClientRect();
+    clientHandle_ = CreateWindowExA(WS_EX_CLIENTEDGE, kMDIClientClass, "",
+                                    WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, r.Left, r.Top,
+                                    r.Width(), r.Height(), handle_, nullptr, nullptr, nullptr);
+    Realign();
+  }
   if (!menu_) return;
   // The bar comes out of the window's height: the client area keeps its size.
   int32_t clientHeight = GetClientHeight();
@@ -401,6 +418,73 @@ void TCustomForm::CreateParams(TCreateParams& Params) {
   if (icons.Contains(biHelp) && !icons.Contains(biMinimize) && !icons.Contains(biMaximize))
     Params.ExStyle |= WS_EX_CONTEXTHELP;
   if (formStyle_ == fsStayOnTop) Params.ExStyle |= WS_EX_TOPMOST;
+  if (formStyle_ == fsMDIChild)
+    if (TCustomForm* frame = MDIFrame())
+      if (HWND client = frame->ClientHandle()) {
+        Params.Style = (Params.Style & ~DWORD(WS_POPUP)) | WS_CHILD | WS_CLIPSIBLINGS;
+        Params.WndParent = client;
+      }
+}
+
+// ============================================================================ TCustomForm: MDI
+
+HWND TCustomForm::ClientHandle() {
+  if (formStyle_ == fsMDIForm && !clientHandle_ && !ComponentState().Contains(csDesigning) &&
+      !ComponentState().Contains(csDestroying))
+    HandleNeeded();
+  return clientHandle_;
+}
+
+TCustomForm* TCustomForm::MDIFrame() const {
+  if (formStyle_ != fsMDIChild) return nullptr;
+  auto* owner = dynamic_cast<TCustomForm*>(Owner());
+  if (owner && owner->formStyle_ == fsMDIForm) return owner;
+  TCustomForm* main = Application ? Application->MainForm() : nullptr;
+  return main && main != this && main->formStyle_ == fsMDIForm ? main : nullptr;
+}
+
+int32_t TCustomForm::MDIChildCount() const {
+  int32_t n = 0;
+  while (MDIChildren(n)) ++n;
+  return n;
+}
+
+TCustomForm* TCustomForm::MDIChildren(int32_t Index) const {
+  if (!clientHandle_ || !Screen || Index < 0) return nullptr;
+  for (int32_t i = 0; i < Screen->CustomFormCount(); ++i) {
+    TCustomForm* f = Screen->CustomForms(i);
+    if (f->formStyle_ == fsMDIChild && f->handle_ && ::GetParent(f->handle_) == clientHandle_ && Index-- == 0)
+      return f;
+  }
+  return nullptr;
+}
+
+TCustomForm* TCustomForm::ActiveMDIChild() const {
+  for (int32_t i = 0; TCustomForm* child = MDIChildren(i); ++i)
+    if (child->active_) return child;
+  return nullptr;
+}
+
+void TCustomForm::ActivateMDIChild(TCustomForm* Child) {
+  TCustomForm* was = ActiveMDIChild();
+  if (was == Child) return;
+  HWND lose = was ? was->handle_ : nullptr;
+  HWND gain = Child ? Child->handle_ : nullptr;
+  if (was) SendMessageA(lose, WM_MDIACTIVATE, WPARAM(lose), LPARAM(gain));
+  if (Child) SendMessageA(gain, WM_MDIACTIVATE, WPARAM(lose), LPARAM(gain));
+}
+
+void TCustomForm::AlignControls(TControl* AControl, TRect& Rect) {
+  TScrollingWinControl::AlignControls(AControl, Rect);
+  // The client window takes what the aligned controls leave.
+  if (clientHandle_)
+    SetWindowPos(clientHandle_, nullptr, Rect.Left, Rect.Top, Rect.Width(), Rect.Height(),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TCustomForm::DestroyWnd() {
+  TScrollingWinControl::DestroyWnd();  // the client window goes with the frame's
+  clientHandle_ = nullptr;
 }
 
 void TCustomForm::PaintWindow(HDC DC) {
@@ -484,6 +568,8 @@ void TCustomForm::ShowingChanged() {
       PlaceForShow();
     }
     ShowWindow(handle_, FormShowCommand(windowState_));
+    if (TCustomForm* frame = MDIFrame(); frame && !recreating_ && ::GetParent(handle_) == frame->clientHandle_)
+      frame->ActivateMDIChild(this);
   } else {
     if (!recreating_) {
       try {
@@ -493,6 +579,16 @@ void TCustomForm::ShowingChanged() {
       }
     }
     ShowWindow(handle_, SW_HIDE);
+    // A hidden MDI child passes the activation on to the last child still shown.
+    if (TCustomForm* frame = MDIFrame(); frame && active_ && !recreating_) {
+      TCustomForm* next = nullptr;
+      for (int32_t i = 0; TCustomForm* child = frame->MDIChildren(i); ++i)
+        if (child != this && child->Showing()) next = child;
+      if (next)
+        frame->ActivateMDIChild(next);
+      else
+        SendMessageA(handle_, WM_MDIACTIVATE, WPARAM(handle_), 0);
+    }
   }
 }
 
@@ -781,6 +877,13 @@ void TCustomForm::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
     case WM_ACTIVATE:
       if (formStyle_ != fsMDIForm) SetActive(LOWORD(Message.WParam) != WA_INACTIVE);
+      return;
+    case WM_MDIACTIVATE:
+      if (formStyle_ == fsMDIChild) {
+        // The focus follows, and with it the activation events.
+        const bool now = HWND(Message.LParam) == handle_;
+        if (now != active_) SetActive(now);
+      }
       return;
     case WM_CLOSE:
       Close();

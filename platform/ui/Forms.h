@@ -163,10 +163,17 @@ class TCustomForm : public TScrollingWinControl {
   TCanvas* GetCanvas() const { return canvas_.get(); }
   TCanvas* Canvas() const { return canvas_.get(); }
   TMonitor* Monitor() const;
-  // MDI is not used on this platform: no client window and no children.
-  HWND ClientHandle() const { return nullptr; }
-  int32_t MDIChildCount() const { return 0; }
-  TCustomForm* MDIChildren(int32_t) const { return nullptr; }
+  // MDI.  A frame (fsMDIForm) holds its children in a client window over what its aligned
+  // controls leave; asking for the client window makes the frame's window.  A child (fsMDIChild)
+  // is a window inside the client window of its frame (its owner when that is a frame, else the
+  // main form when that is one); without such a frame it stays a window of its own.  Showing a
+  // child makes it the active one: the child losing and the child gaining activation each get
+  // WM_MDIACTIVATE (wParam the one losing, lParam the one gaining).
+  HWND ClientHandle();
+  // The frame's children in creation order.
+  int32_t MDIChildCount() const;
+  TCustomForm* MDIChildren(int32_t Index) const;
+  TCustomForm* ActiveMDIChild() const;
 
   // ---- focus ----------------------------------------------------------------------------------------
   TWinControl* GetActiveControl() const { return activeControl_; }
@@ -207,6 +214,8 @@ class TCustomForm : public TScrollingWinControl {
   void WndProc(TMessage& Message) override;
   void CreateParams(TCreateParams& Params) override;
   void CreateWnd() override;
+  void DestroyWnd() override;
+  void AlignControls(TControl* AControl, TRect& Rect) override;
   void PaintWindow(HDC DC) override;
   virtual void DoCreate();
   virtual void DoDestroy();
@@ -234,12 +243,17 @@ class TCustomForm : public TScrollingWinControl {
   }
   void ShowingChanged();
   void PlaceForShow();
+  // The frame an MDI child's window lives in, or nullptr.
+  TCustomForm* MDIFrame() const;
+  // Moves MDI activation from the active child to Child (nullptr: to none).
+  void ActivateMDIChild(TCustomForm* Child);
   void DialogKey(TMessage& Message);
 
   TFormState formState_;
   TFormBorderStyle borderStyle_ = bsSizeable;
   TBorderIcons borderIcons_{biSystemMenu, biMinimize, biMaximize};
   TMainMenu* menu_ = nullptr;
+  HWND clientHandle_ = nullptr;  // an MDI frame's client window
   TFormStyle formStyle_ = fsNormal;
   TPosition position_ = poDesigned;
   TWindowState windowState_ = wsNormal;

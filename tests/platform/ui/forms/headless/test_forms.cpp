@@ -206,6 +206,61 @@ TEST_F(Forms, AModalDialogKeepsTimersAndSynchronizeRunningAndReturnsTheModalResu
       EInvalidOperation);
 }
 
+// An MDI frame keeps a client window over what its aligned controls leave; its children are
+// windows inside it, listed in creation order, and showing one moves the activation to it.
+TEST_F(Forms, AnMDIFrameHoldsItsChildrenInItsClientWindow) {
+  TForm* frame = NewForm(400, 300);
+  frame->SetFormStyle(fsMDIForm);
+  auto* bar = new TPanel(frame);
+  bar->SetParent(frame);
+  bar->SetHeight(30);
+  bar->SetAlign(alTop);
+  HWND client = frame->ClientHandle();
+  ASSERT_NE(client, nullptr) << "asking for it makes the frame's window";
+  EXPECT_EQ(::GetParent(client), frame->Handle());
+  auto placed = [&] {
+    RECT r{};
+    GetWindowRect(client, &r);
+    const TPoint origin = frame->ClientToScreen(TPoint{0, 0});
+    OffsetRect(&r, -origin.X, -origin.Y);
+    return TRect(r);
+  };
+  EXPECT_EQ(placed(), (TRect{0, 30, 400, 300}));
+  frame->SetClientWidth(300);
+  EXPECT_EQ(placed(), (TRect{0, 30, 300, 300})) << "the client window follows the frame";
+
+  std::vector<std::string> log;
+  auto child = [&](const char* name) {
+    TForm* c = TCustomForm::CreateNew<TForm>(frame);
+    c->SetName(name);
+    c->SetFormStyle(fsMDIChild);
+    c->SetBounds(10, 10, 150, 100);
+    c->OnActivate = TNotifyEvent::Lambda([&log, name](TObject*) { log.push_back(std::string(name) + "+"); });
+    c->OnDeactivate = TNotifyEvent::Lambda([&log, name](TObject*) { log.push_back(std::string(name) + "-"); });
+    return c;
+  };
+  TForm* a = child("A");
+  TForm* b = child("B");
+  ShowForm(frame);
+  EXPECT_EQ(frame->MDIChildCount(), 0) << "no window yet";
+  ShowForm(a);
+  ShowForm(b);
+  EXPECT_EQ(::GetParent(a->Handle()), client);
+  EXPECT_EQ(frame->MDIChildCount(), 2);
+  EXPECT_EQ(frame->MDIChildren(0), a);
+  EXPECT_EQ(frame->MDIChildren(1), b);
+  EXPECT_EQ(frame->MDIChildren(2), nullptr);
+  EXPECT_EQ(frame->ActiveMDIChild(), b);
+  EXPECT_EQ(log, (std::vector<std::string>{"A+", "A-", "B+"}));
+  b->Hide();
+  EXPECT_EQ(frame->ActiveMDIChild(), a) << "the last child still shown";
+
+  // A child without a frame is a window of its own.
+  TForm* alone = TCustomForm::CreateNew<TForm>(Application);
+  alone->SetFormStyle(fsMDIChild);
+  EXPECT_EQ(GetWindowLongA(alone->Handle(), GWL_STYLE) & WS_CHILD, 0);
+}
+
 }  // namespace
 }  // namespace ui_test
 
