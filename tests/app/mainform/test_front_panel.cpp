@@ -6,6 +6,7 @@
 
 #include "app/MainForm.h"
 #include "app/TFlatPanelUnit.h"
+#include "platform/runtime/FormatSettings.h"
 #include "tests/app/mainform/MainWindowTest.h"
 #include "widgets/iAnalogOutput.h"
 #include "widgets/iKnob.h"
@@ -33,6 +34,7 @@ class MainWindowRZ4181 : public MainWindow {
   }
 };
 
+// A second point is ignored; the point is the decimal point also where the locale uses a comma.
 TEST_F(MainWindowRZ4181, KeypadEntriesAreClampedToTheIdentifiedModelsLimits) {
   TForm_Main* f = Started();
   ASSERT_TRUE(Until([&] { return f->iKnob_Voltage->GetPositionMax() == 30.0; }));
@@ -46,7 +48,8 @@ TEST_F(MainWindowRZ4181, KeypadEntriesAreClampedToTheIdentifiedModelsLimits) {
     const char* command;
   } cases[] = {
       {true, "45", 30, "VOLT 30;:SYST:ERR?"},    {true, "12.5", 12.5, "VOLT 12.5;:SYST:ERR?"},
-      {false, "5", 3, "CURR 3;:SYST:ERR?"},      {false, "0.75", 0.75, "CURR 0.75;:SYST:ERR?"},
+      {false, "5", 3, "CURR 3;:SYST:ERR?"},      {false, "0.2.5", 0.25, "CURR 0.25;:SYST:ERR?"},
+      {false, "0.75", 0.75, "CURR 0.75;:SYST:ERR?"}, {true, "1..5", 1.5, "VOLT 1.5;:SYST:ERR?"},
       {true, "30.01", 30, "VOLT 30;:SYST:ERR?"},
   };
   for (const auto& c : cases) {
@@ -65,6 +68,17 @@ TEST_F(MainWindowRZ4181, KeypadEntriesAreClampedToTheIdentifiedModelsLimits) {
   }
   EXPECT_EQ(sim_->With([](TInstrument& i) { return i.SetVoltage(); }), 30.0);
   EXPECT_EQ(sim_->With([](TInstrument& i) { return i.SetCurrent(); }), 0.75);
+
+  {
+    struct Comma {
+      const char saved = FormatSettings.DecimalSeparator;
+      Comma() { FormatSettings.DecimalSeparator = ','; }
+      ~Comma() { FormatSettings.DecimalSeparator = saved; }
+    } comma;
+    Click("Button17");
+    Type("2.5");
+  }
+  EXPECT_EQ(f->iSevenSegmentAnalog_EnterValue->GetValue(), 2.5);
 }
 
 TEST_F(MainWindow, HotKeySetsBothKnobsWithinTheirLimitsAndSendsVoltageThenCurrent) {
