@@ -420,6 +420,22 @@ TEST_F(ProgramList, TypingIntoTheGridEditsThroughTheFilterAndTheChecks) {
   f->TeThemePageControl1Change(nullptr);
   g->SetCol(1);
   Pump();
+  // The focused current cell's text stands out from the selection's fill.
+  ASSERT_EQ(GetFocus(), g->Handle());
+  g->Repaint();
+  const TRect cell = g->CellRect(1, 1);
+  int light = 0, dark = 0;
+  HDC dc = GetDC(g->Handle());
+  for (int32_t y = cell.Top + 2; y < cell.Bottom - 2; ++y)
+    for (int32_t x = cell.Left + 2; x < cell.Right - 2; ++x) {
+      const COLORREF c = GetPixel(dc, x, y);
+      light += c == COLORREF(ColorToRGB(clHighlightText));
+      dark += c == COLORREF(ColorToRGB(clWindowText));
+    }
+  EXPECT_EQ(GetPixel(dc, cell.Left + 3, cell.Top + 3), COLORREF(ColorToRGB(clHighlight)));
+  ReleaseDC(g->Handle(), dc);
+  EXPECT_GT(light, 0);
+  EXPECT_EQ(dark, 0);
   SaveWindowPng(f->Handle(), OutputPath("runs-program-page.png"));
 }
 
