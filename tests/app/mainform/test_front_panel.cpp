@@ -81,6 +81,24 @@ TEST_F(MainWindowRZ4181, KeypadEntriesAreClampedToTheIdentifiedModelsLimits) {
   EXPECT_EQ(f->iSevenSegmentAnalog_EnterValue->GetValue(), 2.5);
 }
 
+// The panel's hint invites the wheel: it turns the knob under the mouse, though another control
+// has the focus, and the knob sends its setting as after any other gesture.
+TEST_F(MainWindow, TheWheelTurnsTheKnobUnderTheMouseWithoutAClickFirst) {
+  TForm_Main* f = Started();
+  ASSERT_TRUE(Until([&] { return f->iKnob_Voltage->GetEnabled(); }));
+  f->iKnob_Current->SetFocus();
+  Pump();
+  const double volts = f->iKnob_Voltage->GetPosition(), amps = f->iKnob_Current->GetPosition();
+  const size_t from = Wire().size();
+  TiKnob* k = f->iKnob_Voltage;
+  InputMouseWheel(WHEEL_DELTA, k->ClientToScreen({k->Width() / 2, k->Height() / 2}));
+  Pump();
+  EXPECT_NEAR(k->GetPosition(), volts + k->GetMouseWheelStepSize(), 1e-9);
+  EXPECT_EQ(f->iKnob_Current->GetPosition(), amps);
+  ASSERT_TRUE(QueueDrained());
+  EXPECT_EQ(WireLinesStarting("VOLT ", from).size(), 1u);
+}
+
 TEST_F(MainWindow, HotKeySetsBothKnobsWithinTheirLimitsAndSendsVoltageThenCurrent) {
   TForm_Main* f = Started();
   f->iKnob_Voltage->SetPosition(5);
