@@ -49,8 +49,8 @@ uint32_t StepIntervalMs(const AnsiString& timeText, int32_t unitIndex) {
   const int64_t factor = unitIndex == 0 ? 1000 : unitIndex == 1 ? 60000 : 3600000;
   const double ms = std::nearbyint(time * double(factor));
   if (ms < 1.0 || ms > double(UINT32_MAX))
-    throw EConvertError("Step time " + timeText + " is out of range (1 ms to " + IntToStr(int64_t(UINT32_MAX)) +
-                        " ms)");
+    throw EConvertError("Step time " + timeText + " is out of range (1 ms to " +
+                        IntToStr(int64_t(UINT32_MAX)) + " ms)");
   return uint32_t(ms);
 }
 

@@ -990,7 +990,8 @@ void MainFormFilterKey(TAdvStringGrid* Grid, char& Key) {
     Key = 0;
     return;
   }
-  if (separator && Grid->GetCells(Grid->GetDataCol(), Grid->GetDataRow()).find_first_of(".,") != AnsiString::npos)
+  if (separator &&
+      Grid->GetCells(Grid->GetDataCol(), Grid->GetDataRow()).find_first_of(".,") != AnsiString::npos)
     Key = 0;
 }
 

@@ -2120,7 +2120,8 @@ void TAdvStringGrid::DrawCellContent(TCanvas* Canvas, int32_t ACol, int32_t ARow
   // The focused cell stands on the selection's fill too, so its text takes the selection's text
   // colour: the cell's own text colour can be unreadable on the highlight.
   if (selected && showSelection_ &&
-      (!AState.Contains(gdFocused) || GetOptions().Contains(goDrawFocusSelected) || selectionColor_ != clNone)) {
+      (!AState.Contains(gdFocused) || GetOptions().Contains(goDrawFocusSelected) ||
+       selectionColor_ != clNone)) {
     if (selectionColor_ != clNone) Canvas->GetBrush()->SetColor(selectionColor_);
     if (selectionTextColor_ != clNone) {
       Canvas->GetFont()->SetColor(selectionTextColor_);

@@ -47,8 +47,8 @@ TEST_F(MainWindowRZ4181, KeypadEntriesAreClampedToTheIdentifiedModelsLimits) {
     double shown;
     const char* command;
   } cases[] = {
-      {true, "45", 30, "VOLT 30;:SYST:ERR?"},    {true, "12.5", 12.5, "VOLT 12.5;:SYST:ERR?"},
-      {false, "5", 3, "CURR 3;:SYST:ERR?"},      {false, "0.2.5", 0.25, "CURR 0.25;:SYST:ERR?"},
+      {true, "45", 30, "VOLT 30;:SYST:ERR?"},        {true, "12.5", 12.5, "VOLT 12.5;:SYST:ERR?"},
+      {false, "5", 3, "CURR 3;:SYST:ERR?"},          {false, "0.2.5", 0.25, "CURR 0.25;:SYST:ERR?"},
       {false, "0.75", 0.75, "CURR 0.75;:SYST:ERR?"}, {true, "1..5", 1.5, "VOLT 1.5;:SYST:ERR?"},
       {true, "30.01", 30, "VOLT 30;:SYST:ERR?"},
   };

@@ -242,8 +242,10 @@ TEST_F(AdvPaint, FocusRectangleOnlyWhileTheGridHasTheFocusAndActiveHeaders) {
 // it: without goDrawFocusSelected).
 TEST_F(AdvPaint, TheFocusedCellsTextIsReadableOnTheSelection) {
   TAdvStringGrid* g = Grid();
-  g->OnGetCellColor = TGridColorEvent::Lambda([&](TObject*, int32_t r, int32_t, TGridDrawState, TBrush* brush,
-                                                  TFont*) { if (r % 2) brush->SetColor(clInfoBk); });
+  g->OnGetCellColor =
+      TGridColorEvent::Lambda([&](TObject*, int32_t r, int32_t, TGridDrawState, TBrush* brush, TFont*) {
+        if (r % 2) brush->SetColor(clInfoBk);
+      });
   g->SetCells(2, 3, "WWWW");
   g->SetCol(2);
   g->SetRow(3);
