@@ -28,6 +28,13 @@ bool TryWireStrToFloat(const AnsiString& text, double& value) {
   return TryStrToFloat(text, value, CommandsWireSettings());
 }
 
+bool TryCellStrToFloat(const AnsiString& text, double& value) {
+  AnsiString t = Trim(text);
+  for (char& c : t)
+    if (c == ',') c = '.';
+  return !t.empty() && TryWireStrToFloat(t, value) && std::isfinite(value);
+}
+
 AnsiString VoltCommand(double voltage) { return "VOLT " + WireFloatToStr(voltage) + ";:Syst:Err?\n"; }
 
 AnsiString CurrCommand(double current) { return "Curr " + WireFloatToStr(current) + ";:Syst:Err?\n"; }
@@ -37,14 +44,14 @@ AnsiString OutputCommand(bool on) { return on ? "OUTP 1;:Syst:Err?\n" : "OUTP 0;
 AnsiString SenseCommand(bool on) { return on ? "SYST:SENS 1;:Syst:Err?\n" : "SYST:SENS 0;:Syst:Err?\n"; }
 
 uint32_t StepIntervalMs(const AnsiString& timeText, int32_t unitIndex) {
-  int64_t count = 0;
-  if (!TryStrToInt64(Trim(timeText), count))
-    throw EConvertError("'" + timeText + "' is not a valid step time: a whole number is needed");
+  double time = 0;
+  if (!TryCellStrToFloat(timeText, time)) throw EConvertError("'" + timeText + "' is not a valid step time");
   const int64_t factor = unitIndex == 0 ? 1000 : unitIndex == 1 ? 60000 : 3600000;
-  if (count < 1 || count > int64_t(UINT32_MAX) / factor)
-    throw EConvertError("Step time " + timeText + " is out of range (1 to " +
-                        IntToStr(int64_t(UINT32_MAX) / factor) + ")");
-  return uint32_t(count * factor);
+  const double ms = std::nearbyint(time * double(factor));
+  if (ms < 1.0 || ms > double(UINT32_MAX))
+    throw EConvertError("Step time " + timeText + " is out of range (1 ms to " +
+                        IntToStr(int64_t(UINT32_MAX)) + " ms)");
+  return uint32_t(ms);
 }
 
 uint32_t ScanIntervalMs(double delaySeconds) {

@@ -21,6 +21,9 @@ AnsiString WireFloatToStr(double value);
 // Blanks at the ends are allowed, "." is the decimal point; anything else raises EConvertError.
 double WireStrToFloat(const AnsiString& text);
 bool TryWireStrToFloat(const AnsiString& text, double& value);
+// A number typed into a list cell: "." or "," as the decimal point, blanks around allowed; false
+// for an empty text, no number, or one beyond the double's range.
+bool TryCellStrToFloat(const AnsiString& text, double& value);
 
 // Setting commands; each ends in the error query so that it draws exactly one reply line.
 AnsiString VoltCommand(double voltage);
@@ -28,9 +31,10 @@ AnsiString CurrCommand(double current);
 AnsiString OutputCommand(bool on);
 AnsiString SenseCommand(bool on);
 
-// The timer interval of a timed step: the time text as a whole number in the unit of the list
-// (0 seconds, 1 minutes, any other hours), in milliseconds.  Computed in 64 bits; a text that is
-// not a whole number, a time below 1 or one beyond the timer's 32-bit range raises EConvertError.
+// The timer interval of a timed step: the time text as a number in the unit of the list (0
+// seconds, 1 minutes, any other hours), in milliseconds rounded to the nearest (halves to even),
+// so 1.5 s gives 1500 ms.  A text that is no number, a time below one millisecond (a timer of
+// 0 ms never fires) or one beyond the timer's 32-bit range raises EConvertError.
 uint32_t StepIntervalMs(const AnsiString& timeText, int32_t unitIndex);
 
 // The timer interval of the voltage scan: the delay in seconds times 1000, rounded to the nearest

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 
 #include "app/LoadSource.h"
 #include "app/MainForm.h"
@@ -241,8 +242,10 @@ void TForm_GoNGTable::TeThemeButton7Click(TObject*) {
   TeThemeButton2->SetEnabled(false);
 }
 
+AnsiString GoNGReportPath() { return IncludeTrailingPathDelimiter(ResultFolder()) + "GoNGReport.frf"; }
+
 AnsiString GoNGReportFile() {
-  const AnsiString path = IncludeTrailingPathDelimiter(ResultFolder()) + "GoNGReport.frf";
+  const AnsiString path = GoNGReportPath();
   if (FileExists(path)) return path;
   // The result folder sits in the folder of the program's data files.
   const AnsiString shipped = ExtractFilePath(ResultFolder()) + "GoNGReport.frf";
@@ -254,9 +257,30 @@ AnsiString GoNGReportFile() {
 }
 
 void TForm_GoNGTable::TeThemeButton2Click(TObject*) {
+  // The user is told which file is missing or unreadable, rather than nothing happening.
   const AnsiString path = GoNGReportFile();
-  if (path.empty()) return;
-  frReport1->LoadFromFile(path);
+  const AnsiString missing = "The report layout \"" + GoNGReportPath() + "\" is missing.";
+  if (path.empty()) throw Exception(missing);
+  // The engine reports a layout it cannot take in a box of its own that names no file; that
+  // text goes into the one message here.
+  AnsiString refused;
+  bool loaded = false;
+  {
+    struct TBoxes {
+      TfrMessageBoxProc saved = std::exchange(frMessageBoxProc, nullptr);
+      ~TBoxes() { frMessageBoxProc = saved; }
+    } boxes;
+    frMessageBoxProc = [&](const AnsiString& Text, const AnsiString&) {
+      if (refused.empty()) refused = Text;
+    };
+    try {
+      loaded = frReport1->LoadFromFile(path);
+    } catch (const Exception& e) {
+      refused = e.Message;
+    }
+  }
+  if (!refused.empty()) throw Exception("The report layout \"" + path + "\" cannot be read: " + refused);
+  if (!loaded) throw Exception(missing);
   if (frReport1->PrepareReport()) frReport1->ShowPreparedReport();
 }
 

@@ -32,6 +32,8 @@ struct TResultRow {
 
 // The result folder: the program's data folder followed by "db".
 AnsiString ResultFolder();
+// Where the report definition belongs: the result folder.
+AnsiString GoNGReportPath();
 // The report definition in the result folder, copied there from the program's data files when
 // it is missing; empty when neither exists.
 AnsiString GoNGReportFile();

@@ -665,10 +665,14 @@ void TForm_Main::Button14Click(TObject* Sender) {
     iSevenSegmentAnalog_EnterValue->SetValue(digit);
   }
   FEntryText += IntToStr(digit);
-  iSevenSegmentAnalog_EnterValue->SetValue(StrToFloat(FEntryText));
+  // The keypad's point is the decimal point whatever the locale's separator.
+  iSevenSegmentAnalog_EnterValue->SetValue(WireStrToFloat(FEntryText));
 }
 
-void TForm_Main::Button25Click(TObject*) { FEntryText += "."; }
+// An entry takes one point; a second one would make the entry no number.
+void TForm_Main::Button25Click(TObject*) {
+  if (FEntryText.find('.') == AnsiString::npos) FEntryText += ".";
+}
 
 void TForm_Main::Button17Click(TObject*) {
   iSevenSegmentAnalog_EnterValue->SetValue(0);
@@ -846,19 +850,11 @@ void TForm_Main::Timer_VoltScanTimer(TObject*) {
 
 namespace {
 
-// A number typed into a list cell: "." or "," as the decimal point, blanks around allowed.
-bool MainFormCellToFloat(const AnsiString& Text, double& Value) {
-  AnsiString t = Trim(Text);
-  for (char& c : t)
-    if (c == ',') c = '.';
-  return !t.empty() && TryWireStrToFloat(t, Value) && std::isfinite(Value);
-}
-
 // The value of a voltage or current cell of row Row, refused (EConvertError naming it) when it
 // is no number or is negative.
 double MainFormCellValue(const AnsiString& Text, const AnsiString& What, int32_t Row) {
   double v = 0;
-  if (!MainFormCellToFloat(Text, v))
+  if (!TryCellStrToFloat(Text, v))
     throw EConvertError("Row " + IntToStr(Row) + ": the " + What + " '" + Text + "' is not a number");
   if (v < 0) throw EConvertError("Row " + IntToStr(Row) + ": the " + What + " " + Text + " is negative");
   return v;
@@ -985,25 +981,24 @@ void TForm_Main::Timer_RunProgramTimer(TObject*) {
 
 namespace {
 
-// The key filter of both lists: digits, one decimal separator ("." or ",") per cell, Backspace,
-// Ctrl+C and Ctrl+V; the time column takes whole numbers only.  Enter passes: it ends the edit.
-void MainFormFilterKey(TAdvStringGrid* Grid, int32_t TimeCol, char& Key) {
+// The key filter of both lists: digits, one decimal separator ("." or ",") per cell in any
+// column, Backspace, Ctrl+C and Ctrl+V.  Enter passes: it ends the edit.
+void MainFormFilterKey(TAdvStringGrid* Grid, char& Key) {
   const bool separator = Key == '.' || Key == ',';
   if (Key == '\r') return;
   if (!(Key == 3 || Key == 8 || Key == 22 || separator || (Key >= '0' && Key <= '9'))) {
     Key = 0;
     return;
   }
-  if (!separator) return;
-  const int32_t col = Grid->GetDataCol();
-  const AnsiString text = Grid->GetCells(col, Grid->GetDataRow());
-  if (col == TimeCol || text.find_first_of(".,") != AnsiString::npos) Key = 0;
+  if (separator &&
+      Grid->GetCells(Grid->GetDataCol(), Grid->GetDataRow()).find_first_of(".,") != AnsiString::npos)
+    Key = 0;
 }
 
 }  // namespace
 
 void TForm_Main::TeThemeStringGridListKeyPress(TObject*, char& Key) {
-  MainFormFilterKey(TeThemeStringGridList, 3, Key);
+  MainFormFilterKey(TeThemeStringGridList, Key);
 }
 
 void TForm_Main::TeThemeStringGridListCanEditCell(TObject*, int32_t ARow, int32_t ACol, bool& CanEdit) {
@@ -1011,7 +1006,7 @@ void TForm_Main::TeThemeStringGridListCanEditCell(TObject*, int32_t ARow, int32_
     CanEdit = false;
     return;
   }
-  // Every run needs a whole number in the time cell of the row being edited.
+  // Every run needs a time in the time cell of the row being edited.
   if (ACol == 3 && Trim(TeThemeStringGridList->GetCells(3, ARow)).empty())
     TeThemeStringGridList->SetCells(3, ARow, "1");
 }
@@ -1033,8 +1028,8 @@ void TForm_Main::TeThemeStringGridListEditingDone(TObject*) {
       g->SetCells(col, row, stored);
     } else if (col == 3) {
       MainFormCellInterval(text, ComboBox_ProgramTimeUnits->GetItemIndex(), row);
-      step.Time = double(StrToInt64(text));
-      g->SetCells(col, row, IntToStr(int64_t(step.Time)));
+      TryCellStrToFloat(text, step.Time);
+      g->SetCells(col, row, FloatToStr(step.Time));
     }
   } catch (...) {
     g->SetCells(1, row, step.GetVoltage());
@@ -1166,7 +1161,7 @@ void TForm_Main::Timer_RunGoNGTimer(TObject*) {
 }
 
 void TForm_Main::TeThemeStringGridGoNgKeyPress(TObject*, char& Key) {
-  MainFormFilterKey(TeThemeStringGridGoNg, 5, Key);
+  MainFormFilterKey(TeThemeStringGridGoNg, Key);
 }
 
 void TForm_Main::TeThemeStringGridGoNgCanEditCell(TObject*, int32_t ARow, int32_t ACol, bool& CanEdit) {
@@ -1201,8 +1196,8 @@ void TForm_Main::TeThemeStringGridGoNgEditingDone(TObject*) {
       g->SetCells(col, row, stored);
     } else if (col == 5) {
       MainFormCellInterval(text, ComboBox_GoNGTimeUnits->GetItemIndex(), row);
-      step.Time = double(StrToInt64(text));
-      g->SetCells(col, row, IntToStr(int64_t(step.Time)));
+      TryCellStrToFloat(text, step.Time);
+      g->SetCells(col, row, FloatToStr(step.Time));
     }
   } catch (...) {
     g->SetCells(1, row, step.GetVoltage());

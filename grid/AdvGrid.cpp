@@ -2117,8 +2117,11 @@ void TAdvStringGrid::DrawCellContent(TCanvas* Canvas, int32_t ACol, int32_t ARow
       (mouseActions_->DisjunctRowSelect && ARow < int32_t(rowSelect_.size()) && rowSelect_[size_t(ARow)] &&
        GetOptions().Contains(goRowSelect) && col >= GetFixedCols());
   graphicPaint_.Selected = selected && !AState.Contains(gdFocused);
+  // The focused cell stands on the selection's fill too, so its text takes the selection's text
+  // colour: the cell's own text colour can be unreadable on the highlight.
   if (selected && showSelection_ &&
-      (!AState.Contains(gdFocused) || GetOptions().Contains(goDrawFocusSelected))) {
+      (!AState.Contains(gdFocused) || GetOptions().Contains(goDrawFocusSelected) ||
+       selectionColor_ != clNone)) {
     if (selectionColor_ != clNone) Canvas->GetBrush()->SetColor(selectionColor_);
     if (selectionTextColor_ != clNone) {
       Canvas->GetFont()->SetColor(selectionTextColor_);

@@ -983,6 +983,8 @@ class TTeCustomSpeedButton : public TTeGraphicControl {
   TTimer* RepeatTimer() const { return timer_; }
   // The point where the chevron's menu opens, in client coordinates.
   TPoint ChevronMenuPoint();
+  // Disabled itself or inside a disabled parent: glyph, caption and theme state show it.
+  bool ShowsDisabled() const;
 
   void Click() override;
   void Dispatch(TMessage& Message) override;

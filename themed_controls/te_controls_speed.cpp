@@ -394,13 +394,21 @@ void TTeCustomSpeedButton::PaintGlyph(TPoint Offset) {
   GetGlyphRect(gr);
   CenterRect(d, gr, d);
   d = {d.Left + Offset.X, d.Top + Offset.Y, d.Right + Offset.X, d.Bottom + Offset.Y};
-  const bool disabled = !GetEnabled();
+  const bool disabled = ShowsDisabled();
   int32_t cell = 0;
   if (numGlyphs_ > 1 && disabled) cell += 1;
   if (numGlyphs_ == 4 && state_ == kStateExclusive) cell += 3;
   if (numGlyphs_ > 2 && state_ == kStateDown) cell += 2;
   DrawGlyphCell(Canvas(), glyph_.get(), cell, g.cx, d, blackAndWhiteGlyph_ && !MouseInControl(),
                 numGlyphs_ == 1 && disabled);
+}
+
+bool TTeCustomSpeedButton::ShowsDisabled() const {
+  if (!GetEnabled()) return true;
+  // A button inside a disabled group takes no input either, so it looks disabled too.
+  for (const TWinControl* p = Parent(); p; p = p->Parent())
+    if (!p->GetEnabled()) return true;
+  return false;
 }
 
 void TTeCustomSpeedButton::PaintText(TPoint Offset) {
@@ -410,7 +418,7 @@ void TTeCustomSpeedButton::PaintText(TPoint Offset) {
   TCanvas* canvas = Canvas();
   canvas->GetFont()->Assign(PaintFont());
   const UINT flags = UINT(DrawTextBiDiModeFlags(0));
-  if (state_ == kStateDisabled) {
+  if (state_ == kStateDisabled || ShowsDisabled()) {
     TRect shadow{r.Left + 1, r.Top + 1, r.Right + 1, r.Bottom + 1};
     canvas->GetFont()->SetColor(clBtnHighlight);
     DrawWideText(canvas, caption_, shadow, flags);

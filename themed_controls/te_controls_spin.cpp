@@ -97,6 +97,8 @@ void TTeCustomSpinButton::MakeButtons() {
     b->SetCaption(AnsiToWide(Caption));
     b->SetEnabled(true);
     b->SetAllowTimer(true);
+    // Every press steps, however quickly it follows the last one.
+    b->ControlStyle.Exclude(csDoubleClicks);
     b->OnClick = TNotifyEvent(this, &TTeCustomSpinButton::ArrowClick);
     b->OnMouseDown = TMouseEvent(this, &TTeCustomSpinButton::ArrowMouseDown);
     return b;

@@ -402,6 +402,9 @@ class TTeCustomSpinEdit : public TTeCustomInplaceControlEdit {
   void FocusExit() override;
   void KeyDown(WORD& Key, TShiftState Shift) override;
   void KeyPress(char& Key) override;
+  // Hides the base's: a spin button made by a derived class's factory is wired to step the value
+  // like the base's own.
+  void RecreateButton();
 
  private:
   void WireButton();

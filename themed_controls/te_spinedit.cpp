@@ -285,8 +285,12 @@ const TClassInfo& TTeCustomSpinEdit::ClassInfo() {
 TTeCustomSpinEdit::TTeCustomSpinEdit(TComponent* AOwner) : TTeCustomInplaceControlEdit(AOwner) {
   ControlStyle.Exclude(csSetCaption);
   RecreateButton();
-  WireButton();
   SetWideText(u"0");
+}
+
+void TTeCustomSpinEdit::RecreateButton() {
+  TTeCustomInplaceControlEdit::RecreateButton();
+  WireButton();
 }
 
 TTeCustomSpinEdit::~TTeCustomSpinEdit() { suppressChange_ = true; }

@@ -21,7 +21,7 @@ const TClassInfo& TTeThemeSpeedButton::ClassInfo() {
 }
 
 TTeDrawState TTeThemeSpeedButton::DrawState() const {
-  if (!GetEnabled()) return kdsDisabled;
+  if (ShowsDisabled()) return kdsDisabled;
   if (GetState() == kStateDown) return kdsPressed;
   if (GetFlat() && MouseInControl()) return kdsHot;
   return kdsNormal;

@@ -380,6 +380,12 @@ void TiEditCustom::HandleKeyDown(WORD& Key, TShiftState Shift) {
   RequestRepaint();
 }
 
+// The field claims every key, so a dialog's default and cancel buttons hear Enter and Escape
+// from here, after the field has applied or undone its text.
+void TiEditCustom::PassDialogKey(WORD Key) {
+  if (TCustomForm* form = GetParentForm(this)) form->Perform(CM_DIALOGKEY, Key, 0);
+}
+
 void TiEditCustom::HandleKeyPress(char& Key) {
   switch (uint8_t(Key)) {
     case 1:  // Ctrl+A
@@ -400,6 +406,7 @@ void TiEditCustom::HandleKeyPress(char& Key) {
     case 13:  // Enter
       ApplyText();
       SelectAllText();
+      PassDialogKey(VK_RETURN);
       return;
     case 22:  // Ctrl+V
       PasteFromClipboard();
@@ -408,8 +415,11 @@ void TiEditCustom::HandleKeyPress(char& Key) {
       CutToClipboard();
       return;
     case 26:  // Ctrl+Z
+      UndoEdit();
+      return;
     case 27:  // Escape
       UndoEdit();
+      PassDialogKey(VK_ESCAPE);
       return;
     default:
       break;

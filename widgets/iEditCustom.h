@@ -91,6 +91,7 @@ class TiEditCustom : public TiCustomComponent {
   int32_t PositionFromX(int32_t X);
 
  private:
+  void PassDialogKey(WORD Key);
   void FontChanged(TObject* Sender);
   void AdjustHeight();
   int32_t FrameWidth() const { return GetBorderStyle() == ibsNone ? 0 : 2; }

@@ -426,7 +426,10 @@ void TiKnob::DrawStatic(TCanvas* Canvas) {
 void TiKnob::DrawIndicator(TCanvas* Canvas) {
   // Drawn from KnobAngle, so that equal bounds point at 0 degrees as the scale's ticks sit at the start.
   const double angle = rotationStartDegrees_ - KnobAngle();
-  const TColor color = dragging_ || keyGesture_ ? indicatorActiveColor_ : indicatorInactiveColor_;
+  // A disabled knob takes no input: its mark and its value show grey.
+  const TColor color = !GetEnabled()              ? TColor(clBtnShadow)
+                       : dragging_ || keyGesture_ ? indicatorActiveColor_
+                                                  : indicatorInactiveColor_;
   TPen* pen = Canvas->GetPen();
   TBrush* brush = Canvas->GetBrush();
   pen->SetStyle(psSolid);
@@ -477,6 +480,7 @@ void TiKnob::DrawPositionText(TCanvas* Canvas) {
   const AnsiString text = Trim(Format("%4." + IntToStr(positionDisplayPrecision_) + "f", {GetPosition()})) +
                           positionDisplayUnits_;
   Canvas->GetFont()->Assign(positionDisplayFont_.get());
+  if (!GetEnabled()) Canvas->GetFont()->SetColor(clBtnShadow);
   Canvas->GetBrush()->SetStyle(bsClear);
   const TSize ext = Canvas->TextExtent(text);
   Canvas->TextOut(center_.X - ext.cx / 2, center_.Y - ext.cy / 2, text);

@@ -284,6 +284,11 @@ void TiVCLComponent::Dispatch(TMessage& Message) {
       TiComponent::Dispatch(Message);
       MarkParentRegrab();
       return;
+    case CM_ENABLEDCHANGED:
+      // A control may draw its disabled state.
+      TiComponent::Dispatch(Message);
+      RequestRepaint();
+      return;
     default:
       TiComponent::Dispatch(Message);
       return;

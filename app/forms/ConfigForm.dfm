@@ -193,6 +193,7 @@ object Form_Config: TForm_Config
     Top = 320
     Width = 75
     Height = 25
+    Cancel = True
     Caption = 'Cancel'
     ModalResult = 2
     TabOrder = 4

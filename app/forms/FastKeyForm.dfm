@@ -60,6 +60,7 @@ object Form_FastKey: TForm_FastKey
     Top = 82
     Width = 75
     Height = 25
+    Cancel = True
     Caption = 'Cancel'
     ModalResult = 2
     TabOrder = 3

@@ -937,12 +937,10 @@ void TControl::SetMouseCapture(bool Value) {
   SetCaptureControl(Value ? this : nullptr);
 }
 
+// The control under the mouse takes the wheel first; CM_MOUSEWHEEL rises to its parents until
+// one takes it.
 void TControl::MouseWheelHandler(TMessage& Message) {
-  TCustomForm* form = GetParentForm(this);
-  if (form && form != this)
-    form->MouseWheelHandler(Message);
-  else
-    Message.Result = Perform(CM_MOUSEWHEEL, Message.WParam, Message.LParam);
+  Message.Result = Perform(CM_MOUSEWHEEL, Message.WParam, Message.LParam);
 }
 
 void TControl::MouseWheelMessage(TMessage& Message) {

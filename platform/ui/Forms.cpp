@@ -810,11 +810,6 @@ void TCustomForm::SendCancelMode(TControl* Sender) {
     activeControl_->Perform(CM_CANCELMODE, 0, reinterpret_cast<LPARAM>(Sender));
 }
 
-void TCustomForm::MouseWheelHandler(TMessage& Message) {
-  TControl* target = focusedControl_ && focusedControl_ != this ? focusedControl_ : this;
-  Message.Result = target->Perform(CM_MOUSEWHEEL, Message.WParam, Message.LParam);
-}
-
 void TCustomForm::DialogKey(TMessage& Message) {
   if (GetKeyState(VK_MENU) >= 0) {
     switch (Message.WParam) {

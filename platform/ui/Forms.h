@@ -194,7 +194,6 @@ class TCustomForm : public TScrollingWinControl {
   virtual bool IsShortCut(TMessage& Message);
   // Ends a drop-down or capture of the active control when another control is pressed.
   void SendCancelMode(TControl* Sender);
-  void MouseWheelHandler(TMessage& Message) override;
 
   void Dispatch(TMessage& Message) override;
   void Loaded() override;

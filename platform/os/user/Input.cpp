@@ -272,9 +272,15 @@ void RouteRaw(const TRawInput& ev) {
       RouteMouse(ButtonMessage(ev.Button, ev.Down), ev);
       break;
     case TRawInput::kWheel: {
-      // The wheel turns what has the focus, not what lies under the mouse.
-      TWindow* target = KeyTarget(nullptr);
-      if (target)
+      // The wheel turns what lies under the mouse (the capture holder while there is one), as
+      // desktops do.  A window that takes no input hands it to its nearest parent that does; a
+      // window held behind a modal dialog gets nothing.
+      auto& s = State();
+      LRESULT hit = HTCLIENT;
+      TWindow* target =
+          s.Capture && IsWindow(s.Capture) ? FromHandle(s.Capture) : HitWindow(ev.Pt, &hit, true);
+      while (target && !target->IsTopLevel() && !ReallyEnabled(target)) target = target->Parent;
+      if (target && ReallyEnabled(target))
         PostInput(target, WM_MOUSEWHEEL, MAKEWPARAM(WORD(MouseKeys(ev.Keys)), WORD(int16_t(ev.Delta))),
                   PointToLParam(ev.Pt), {}, &ev.Keys);
       break;

@@ -6,6 +6,7 @@
 
 #include "app/MainForm.h"
 #include "app/TFlatPanelUnit.h"
+#include "platform/runtime/FormatSettings.h"
 #include "tests/app/mainform/MainWindowTest.h"
 #include "widgets/iAnalogOutput.h"
 #include "widgets/iKnob.h"
@@ -33,6 +34,7 @@ class MainWindowRZ4181 : public MainWindow {
   }
 };
 
+// A second point is ignored; the point is the decimal point also where the locale uses a comma.
 TEST_F(MainWindowRZ4181, KeypadEntriesAreClampedToTheIdentifiedModelsLimits) {
   TForm_Main* f = Started();
   ASSERT_TRUE(Until([&] { return f->iKnob_Voltage->GetPositionMax() == 30.0; }));
@@ -45,8 +47,9 @@ TEST_F(MainWindowRZ4181, KeypadEntriesAreClampedToTheIdentifiedModelsLimits) {
     double shown;
     const char* command;
   } cases[] = {
-      {true, "45", 30, "VOLT 30;:SYST:ERR?"},    {true, "12.5", 12.5, "VOLT 12.5;:SYST:ERR?"},
-      {false, "5", 3, "CURR 3;:SYST:ERR?"},      {false, "0.75", 0.75, "CURR 0.75;:SYST:ERR?"},
+      {true, "45", 30, "VOLT 30;:SYST:ERR?"},        {true, "12.5", 12.5, "VOLT 12.5;:SYST:ERR?"},
+      {false, "5", 3, "CURR 3;:SYST:ERR?"},          {false, "0.2.5", 0.25, "CURR 0.25;:SYST:ERR?"},
+      {false, "0.75", 0.75, "CURR 0.75;:SYST:ERR?"}, {true, "1..5", 1.5, "VOLT 1.5;:SYST:ERR?"},
       {true, "30.01", 30, "VOLT 30;:SYST:ERR?"},
   };
   for (const auto& c : cases) {
@@ -65,6 +68,35 @@ TEST_F(MainWindowRZ4181, KeypadEntriesAreClampedToTheIdentifiedModelsLimits) {
   }
   EXPECT_EQ(sim_->With([](TInstrument& i) { return i.SetVoltage(); }), 30.0);
   EXPECT_EQ(sim_->With([](TInstrument& i) { return i.SetCurrent(); }), 0.75);
+
+  {
+    struct Comma {
+      const char saved = FormatSettings.DecimalSeparator;
+      Comma() { FormatSettings.DecimalSeparator = ','; }
+      ~Comma() { FormatSettings.DecimalSeparator = saved; }
+    } comma;
+    Click("Button17");
+    Type("2.5");
+  }
+  EXPECT_EQ(f->iSevenSegmentAnalog_EnterValue->GetValue(), 2.5);
+}
+
+// The panel's hint invites the wheel: it turns the knob under the mouse, though another control
+// has the focus, and the knob sends its setting as after any other gesture.
+TEST_F(MainWindow, TheWheelTurnsTheKnobUnderTheMouseWithoutAClickFirst) {
+  TForm_Main* f = Started();
+  ASSERT_TRUE(Until([&] { return f->iKnob_Voltage->GetEnabled(); }));
+  f->iKnob_Current->SetFocus();
+  Pump();
+  const double volts = f->iKnob_Voltage->GetPosition(), amps = f->iKnob_Current->GetPosition();
+  const size_t from = Wire().size();
+  TiKnob* k = f->iKnob_Voltage;
+  InputMouseWheel(WHEEL_DELTA, k->ClientToScreen({k->Width() / 2, k->Height() / 2}));
+  Pump();
+  EXPECT_NEAR(k->GetPosition(), volts + k->GetMouseWheelStepSize(), 1e-9);
+  EXPECT_EQ(f->iKnob_Current->GetPosition(), amps);
+  ASSERT_TRUE(QueueDrained());
+  EXPECT_EQ(WireLinesStarting("VOLT ", from).size(), 1u);
 }
 
 TEST_F(MainWindow, HotKeySetsBothKnobsWithinTheirLimitsAndSendsVoltageThenCurrent) {

@@ -81,6 +81,36 @@ TEST_F(Browser, ListsTablesOnlyShowsOneAndDeletesAfterAsking) {
   EXPECT_FALSE(fs::exists(DbFolder() / "Run1.db-journal")) << "a deleted table's journal goes with it";
 }
 
+// Report says which layout file it misses or cannot read, instead of doing nothing.
+TEST_F(Browser, ReportNamesAMissingOrUnreadableLayoutFile) {
+  Program();
+  Table("Run1.db", 2);
+  browser_->ListResultTables();
+  Select("Run1.db");
+  browser_->TeThemeButton6->Click();
+  ASSERT_TRUE(browser_->TeThemeButton2->GetEnabled());
+  const std::string path = (DbFolder() / "GoNGReport.frf").string();
+  std::string layout(64, '\0');
+  std::ifstream(fs::path(APP_DATA_DIR) / "GoNGReport.frf", std::ios::binary).read(layout.data(), 64);
+  const struct {
+    bool present;
+    const char* says;
+  } cases[] = {{false, "is missing"}, {true, "cannot be read"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.says);
+    // A layout cut short cannot be read.
+    if (c.present) File("GoNGReport.frf", layout);
+    ASSERT_FALSE(fs::exists(folder_ / "GoNGReport.frf")) << "no layout beside the program either";
+    try {
+      browser_->TeThemeButton2->Click();
+      ADD_FAILURE() << "nothing said";
+    } catch (const Exception& e) {
+      EXPECT_NE(e.Message.find("\"" + path + "\""), std::string::npos) << e.Message;
+      EXPECT_NE(e.Message.find(c.says), std::string::npos) << e.Message;
+    }
+  }
+}
+
 TEST_F(Browser, ADamagedTableIsNamedAndKeptAndSixTablesShowFourLines) {
   Program();
   for (int i = 1; i <= 5; ++i) Table("T" + std::to_string(i) + ".db", 1);

@@ -140,13 +140,13 @@ TEST_F(ProgramList, ARowThatWouldFailIsRefusedBeforeAnythingRuns) {
       {{"1", "x1", "1"}, 0, "not a number"},
       {{"1", "1e400", "1"}, 0, "not a number"},
       {{"1", "2", "1"}, 0, "above the limit 1.2"},
-      {{"1", "1", ""}, 0, "whole number"},
-      {{"1", "1", "1.5"}, 0, "whole number"},
-      {{"1", "1", "1,5"}, 0, "whole number"},
+      {{"1", "1", ""}, 0, "not a valid step time"},
+      {{"1", "1", "1.2.3"}, 0, "not a valid step time"},
       {{"1", "1", "0"}, 0, "out of range"},
+      {{"1", "1", "0.0004"}, 0, "out of range"},
       {{"1", "1", "-3"}, 0, "out of range"},
-      {{"1", "1", "x"}, 0, "whole number"},
-      {{"1", "1", "99999999999999999999"}, 0, "whole number"},
+      {{"1", "1", "x"}, 0, "not a valid step time"},
+      {{"1", "1", "99999999999999999999"}, 0, "out of range"},
       // 1200 hours are 4,320,000,000 ms: beyond the timer's 32 bits, not wrapped round.
       {{"1", "1", "1200"}, 2, "out of range"},
       {{"1", "1", "71583"}, 1, "out of range"},
@@ -198,9 +198,11 @@ TEST_F(ProgramList, EditsAreCheckedAndAGoodTextReachesTheRecord) {
       {2, "5", "1.2", nullptr},
       {2, "0,75", "0,75", nullptr},
       {3, "12", "12", nullptr},
-      {3, "0", "12", "out of range"},
-      {3, "", "12", "whole number"},
-      {3, "99999999999", "12", "out of range"},
+      {3, "1,5", "1.5", nullptr},
+      {3, "0.25", "0.25", nullptr},
+      {3, "0", "0.25", "out of range"},
+      {3, "", "0.25", "not a valid step time"},
+      {3, "99999999999", "0.25", "out of range"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.col) + " '" + c.typed + "'");
@@ -237,7 +239,7 @@ TEST_F(ProgramList, EditsAreCheckedAndAGoodTextReachesTheRecord) {
   EXPECT_EQ(g->GetCells(3, 1), "");
 }
 
-TEST_F(ProgramList, KeyFilterTakesDigitsAndOneSeparatorAndTheTimeColumnWholeNumbers) {
+TEST_F(ProgramList, KeyFilterTakesDigitsAndOneSeparatorInEveryColumn) {
   TForm_Main* f = Form();
   TAdvStringGrid* g = f->TeThemeStringGridList;
   struct Case {
@@ -249,7 +251,8 @@ TEST_F(ProgramList, KeyFilterTakesDigitsAndOneSeparatorAndTheTimeColumnWholeNumb
       {1, "1", '5', true},    {1, "1", '.', true},    {1, "1", ',', true},  {1, "1.5", '.', false},
       {1, "1.5", ',', false}, {1, "1,5", '.', false}, {1, "1", 'a', false}, {1, "1", ' ', false},
       {1, "1", '-', false},   {1, "1", 'e', false},   {2, "", '\b', true},  {2, "", 3, true},
-      {2, "", 22, true},      {3, "1", '.', false},   {3, "1", ',', false}, {3, "1", '7', true},
+      {2, "", 22, true},      {3, "1", '.', true},    {3, "1", ',', true},  {3, "1", '7', true},
+      {3, "0.5", '.', false}, {3, "0,5", ',', false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.col) + " '" + c.text + "' + " + std::to_string(int(c.key)));
@@ -264,9 +267,12 @@ TEST_F(ProgramList, KeyFilterTakesDigitsAndOneSeparatorAndTheTimeColumnWholeNumb
   TAdvStringGrid* gg = f->TeThemeStringGridGoNg;
   gg->SetRow(1);
   gg->SetCol(5);
-  char key = '.';
-  f->TeThemeStringGridGoNgKeyPress(gg, key);
-  EXPECT_EQ(key, 0);
+  for (const char* text : {"1", "1.5"}) {
+    gg->SetCells(5, 1, text);
+    char key = '.';
+    f->TeThemeStringGridGoNgKeyPress(gg, key);
+    EXPECT_EQ(key != 0, text[1] == 0) << text;
+  }
 }
 
 TEST_F(ProgramList, BothListsAreTheSystemsGridWithTheirStoredSettingsAndHandlers) {
@@ -398,18 +404,38 @@ TEST_F(ProgramList, TypingIntoTheGridEditsThroughTheFilterAndTheChecks) {
   EXPECT_EQ(f->FBody.ProgramSteps[0].GetVoltage(), "20");
   g->SetCol(3);
   Pump();
-  type("4.2\r");
-  EXPECT_EQ(g->GetCells(3, 1), "42") << "no separator in the time column";
-  EXPECT_EQ(f->FBody.ProgramSteps[0].Time, 42.0);
+  type("1..5\r");
+  EXPECT_EQ(g->GetCells(3, 1), "1.5") << "the time keeps one separator";
+  EXPECT_EQ(f->FBody.ProgramSteps[0].Time, 1.5);
   // A refused first character opens the editor on an editable cell, and never reaches the text.
   type("x");
   ASSERT_TRUE(g->GetEditorMode());
-  EXPECT_EQ(g->InplaceEditor()->GetText(), "42");
+  EXPECT_EQ(g->InplaceEditor()->GetText(), "1.5");
   type("\r");
-  EXPECT_EQ(g->GetCells(3, 1), "42");
+  EXPECT_EQ(g->GetCells(3, 1), "1.5");
+  // The time is read as a number: 1.5 s runs 1,500 ms.
+  Click("TeThemeButton_RunPorgramRun");
+  EXPECT_EQ(f->Timer_RunProgram->GetInterval(), 1500u);
+  Click("TeThemeButton_RunProgramStop");
   f->TeThemePageControl1Change(nullptr);
   g->SetCol(1);
   Pump();
+  // The focused current cell's text stands out from the selection's fill.
+  ASSERT_EQ(GetFocus(), g->Handle());
+  g->Repaint();
+  const TRect cell = g->CellRect(1, 1);
+  int light = 0, dark = 0;
+  HDC dc = GetDC(g->Handle());
+  for (int32_t y = cell.Top + 2; y < cell.Bottom - 2; ++y)
+    for (int32_t x = cell.Left + 2; x < cell.Right - 2; ++x) {
+      const COLORREF c = GetPixel(dc, x, y);
+      light += c == COLORREF(ColorToRGB(clHighlightText));
+      dark += c == COLORREF(ColorToRGB(clWindowText));
+    }
+  EXPECT_EQ(GetPixel(dc, cell.Left + 3, cell.Top + 3), COLORREF(ColorToRGB(clHighlight)));
+  ReleaseDC(g->Handle(), dc);
+  EXPECT_GT(light, 0);
+  EXPECT_EQ(dark, 0);
   SaveWindowPng(f->Handle(), OutputPath("runs-program-page.png"));
 }
 

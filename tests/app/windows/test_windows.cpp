@@ -174,6 +174,42 @@ TEST_F(Windows, HotKeyRightOrMiddleClickEditsCaptionAndHintWithinTheLimitsAndSen
   EXPECT_EQ(CountStarting(Wire(sim_, wire_), "VOLT 1;", from), 1u);
 }
 
+// Escape cancels the hot-key and the settings window, from whichever of their controls has the
+// focus; Enter in the settings window takes its default button.
+TEST_F(Windows, EscapeCancelsTheHotKeyAndSettingsWindows) {
+  StartProgram();
+  struct Case {
+    TCustomForm* dialog;
+    TWinControl* focus;
+    UINT key;
+    TModalResult expected;
+  } cases[] = {
+      {Form_FastKey, nullptr, VK_ESCAPE, mrCancel},
+      {Form_FastKey, Form_FastKey->iAnalogOutput_Ch1FastKeyA, VK_ESCAPE, mrCancel},
+      {Form_FastKey, Form_FastKey->TeThemeButton1, VK_ESCAPE, mrCancel},
+      {Form_Config, nullptr, VK_ESCAPE, mrCancel},
+      {Form_Config, Form_Config->iAnalogOutputMW2, VK_ESCAPE, mrCancel},
+      {Form_Config, Form_Config->TeThemeComboBoxRaudRate, VK_ESCAPE, mrCancel},
+      {Form_Config, Form_Config->iAnalogOutputKA1, VK_RETURN, mrOk},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dialog->GetName() + (c.focus ? " " + c.focus->GetName() : std::string()));
+    TModalResult result = mrNone;
+    const bool ran = AnswerDialog(
+        c.dialog,
+        [&] {
+          if (c.focus) c.focus->SetFocus();
+          Pump();
+          InputKey(c.key, true);
+          InputKey(c.key, false);
+          Pump();
+        },
+        [&] { result = c.dialog->ShowModal(); });
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(result, c.expected);
+  }
+}
+
 // ================================================================================ settings =====
 
 TEST_F(Windows, SettingsListOpenablePortsAndOkRestartsTheLinkOnTheChosenPort) {

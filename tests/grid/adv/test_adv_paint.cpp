@@ -237,6 +237,41 @@ TEST_F(AdvPaint, FocusRectangleOnlyWhileTheGridHasTheFocusAndActiveHeaders) {
   EXPECT_EQ(CellPx(g, 0, 2), 0xCECECEu);
 }
 
+// The current cell of a focused grid, on the selection's fill, shows its text in the selection's
+// text colour, whatever colours the cell-colour event gave the cell (as the program's lists have
+// it: without goDrawFocusSelected).
+TEST_F(AdvPaint, TheFocusedCellsTextIsReadableOnTheSelection) {
+  TAdvStringGrid* g = Grid();
+  g->OnGetCellColor =
+      TGridColorEvent::Lambda([&](TObject*, int32_t r, int32_t, TGridDrawState, TBrush* brush, TFont*) {
+        if (r % 2) brush->SetColor(clInfoBk);
+      });
+  g->SetCells(2, 3, "WWWW");
+  g->SetCol(2);
+  g->SetRow(3);
+  TGridOptions options = g->GetOptions();
+  options.Exclude(goDrawFocusSelected);
+  g->SetOptions(options);
+  auto textPixels = [&](uint32_t rgb) {
+    int n = 0;
+    for (int32_t x = 122; x < 170; ++x)
+      for (int32_t y = 62; y < 78; ++y) n += Px(g, x, y) == rgb;
+    return n;
+  };
+  for (bool focused : {false, true}) {
+    SCOPED_TRACE(focused ? "focused" : "not focused");
+    if (focused) {
+      g->SetFocus();
+      Pump();
+      ASSERT_EQ(GetFocus(), g->Handle());
+    }
+    Repaint(g);
+    EXPECT_EQ(CellPx(g, 2, 3), RgbOf(clHighlight));
+    EXPECT_GT(textPixels(RgbOf(clHighlightText)), 0);
+    EXPECT_EQ(textPixels(RgbOf(clWindowText)), 0);
+  }
+}
+
 TEST_F(AdvPaint, NothingPaintsUnderTheUpdateLock) {
   TAdvStringGrid* g = Grid();
   g->SetSelection({5, 6, 5, 6});

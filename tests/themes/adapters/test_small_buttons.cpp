@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/ExtCtrls.h"
 #include "tests/platform/ui/controls/UiHarness.h"
+#include "themes/ksthemeengine.h"
 #include "themes/ksthemescrollbars.h"
 #include "themes/ksthemespeedbuttons.h"
 #include "themes/ksthemespinbuttons.h"
@@ -48,6 +50,60 @@ class SmallButtons : public ui_test::UiTest {
   TTeThemeEngine* engine_ = nullptr;
   std::vector<std::string> log_;
 };
+
+// In every theme a disabled speed button, or one inside a disabled group, draws its caption in
+// the disabled colours, never in its font's colour.
+TEST_F(SmallButtons, DisabledSpeedButtonCaptionsLookDisabledInEveryTheme) {
+  RegisterThemeClasses();
+  auto* group = new TPanel(form_);
+  group->SetParent(form_);
+  group->SetBounds(100, 10, 120, 40);
+  auto make = [&](TWinControl* parent) {
+    auto* b = new TTeThemeSpeedButton(form_);
+    b->SetParent(parent);
+    b->SetBounds(5, 5, 100, 30);
+    b->SetCaption(u"WWWW");
+    b->GetFont()->SetStyle(TFontStyles{fsBold});
+    b->SetThemeEngine(engine_);
+    return b;
+  };
+  TTeThemeSpeedButton* own = make(form_);
+  TTeThemeSpeedButton* inGroup = make(group);
+  // Pixels of the caption: in the shadow colour, and in the font's own colour.
+  auto caption = [&](TTeThemeSpeedButton* b) {
+    b->Repaint();
+    ui_test::Pump();
+    TRect t;
+    b->GetTextRect(t);
+    HDC dc = GetDC(b->Parent()->Handle());
+    int shadow = 0, text = 0;
+    for (int y = t.Top; y < t.Bottom; ++y)
+      for (int x = t.Left; x < t.Right; ++x) {
+        const COLORREF c = GetPixel(dc, b->Left() + x, b->Top() + y);
+        shadow += c == COLORREF(ColorToRGB(clBtnShadow));
+        text += c == COLORREF(ColorToRGB(clBtnText));
+      }
+    ReleaseDC(b->Parent()->Handle(), dc);
+    return std::pair{shadow, text};
+  };
+  ASSERT_FALSE(ThemeClassList().empty());
+  for (const TTeThemeClass* theme : ThemeClassList()) {
+    if (!theme->IsAvailable()) continue;
+    SCOPED_TRACE(theme->GetName());
+    engine_->SetThemeClass(*theme);
+    own->SetEnabled(true);
+    group->SetEnabled(true);
+    EXPECT_GT(caption(own).second, 0) << "enabled: the font's colour";
+    own->SetEnabled(false);
+    group->SetEnabled(false);
+    for (TTeThemeSpeedButton* b : {own, inGroup}) {
+      EXPECT_EQ(b->DrawState(), kdsDisabled) << (b == own);
+      const auto [shadow, text] = caption(b);
+      EXPECT_GT(shadow, 0);
+      EXPECT_EQ(text, 0);
+    }
+  }
+}
 
 TEST_F(SmallButtons, SpeedButtonStateAndDown) {
   auto* b = new TTeThemeSpeedButton(form_);

@@ -86,6 +86,32 @@ TEST_F(TextAdapters, SpinEditHandsTheEngineDownToTheArrows) {
   EXPECT_EQ(dynamic_cast<TTeThemeSpeedButton*>(spin->DownButton())->GetThemeEngine(), engine_);
 }
 
+// The themed spin edit makes its own spin button; mouse clicks on its arrows step the value
+// within the range, as the arrow keys do.
+TEST_F(TextAdapters, SpinEditArrowsStepTheValueWhenClicked) {
+  auto* s = Place<TTeThemeSpinEdit>({10, 40, 130, 61});
+  s->SetThemeEngine(engine_);
+  s->SetMinValue(2);
+  s->SetMaxValue(10000);
+  s->SetValue(2);
+  ShowForm(form_);
+  TTeCustomSpinButton* spin = s->SpinButton();
+  ASSERT_NE(spin, nullptr);
+  auto click = [&](TControl* arrow) {
+    const TPoint p = At(arrow, arrow->Width() / 2, arrow->Height() / 2);
+    ui_test::Press(p);
+    ui_test::Release(p);
+  };
+  click(spin->UpButton());
+  EXPECT_EQ(s->GetValue(), 3);
+  click(spin->UpButton());
+  click(spin->DownButton());
+  EXPECT_EQ(s->GetValue(), 3);
+  click(spin->DownButton());
+  click(spin->DownButton());
+  EXPECT_EQ(s->GetValue(), 2) << "kept at the minimum";
+}
+
 TEST_F(TextAdapters, ListChecksAndComboStates) {
   auto* list = Place<TTeThemeListBox>({150, 10, 300, 110});
   EXPECT_EQ(list->GetCheckAreaWidth(), 15) << "without a theme";

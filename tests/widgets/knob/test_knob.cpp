@@ -250,6 +250,16 @@ TEST_F(KnobPixels, IndicatorPointsAtTheValue) {
     const TPoint opposite = TiComponent::PolarPoint({75, 75}, 31, c.Degrees + 180);
     EXPECT_NE(Rgb(b, opposite), 0xFF0000u) << c.Value;
   }
+  // Disabled, the mark turns grey.
+  k.SetEnabled(false);
+  {
+    TBitmap b;
+    Paint(k, b);
+    const COLORREF grey = COLORREF(ColorToRGB(clBtnShadow));
+    EXPECT_EQ(Rgb(b, TiComponent::PolarPoint({75, 75}, 31, -45)),
+              uint32_t(GetRValue(grey) << 16 | GetGValue(grey) << 8 | GetBValue(grey)));
+  }
+  k.SetEnabled(true);
   // Equal bounds: the indicator points right.
   k.SetPositionMin(5);
   k.SetPositionMax(5);

@@ -107,21 +107,34 @@ TEST_F(InputTest, CaptureTakenByAnotherWindowIsAnnouncedWithTheNewHolder) {
   EXPECT_EQ(reinterpret_cast<HWND>(changed[0].LParam), panel);
 }
 
-TEST_F(InputTest, WheelAndKeysGoToTheFocusWindow) {
-  SetFocus(button);
-  InputMouseWheel(-WHEEL_DELTA, {390, 290});
+TEST_F(InputTest, TheWheelGoesUnderTheMouseAndKeysToTheFocusWindow) {
+  SetFocus(panel);
+  InputMouseWheel(-WHEEL_DELTA, {135, 135});
   InputKey('A', true);
   InputKey('A', false);
   Pump();
   auto wheel = Messages({WM_MOUSEWHEEL});
   ASSERT_EQ(wheel.size(), 3u) << "unhandled, the wheel goes up to the parents";
-  EXPECT_EQ(wheel[0].Wnd, button);
+  EXPECT_EQ(wheel[0].Wnd, button) << "the window under the mouse, not the focus";
   EXPECT_EQ(wheel[2].Wnd, top);
   EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(wheel[0].WParam), -WHEEL_DELTA);
-  EXPECT_EQ(LParamToPoint(wheel[0].LParam), Point(390, 290));
-  EXPECT_EQ(MessageNumbers(button, {WM_KEYDOWN, WM_CHAR, WM_KEYUP}),
+  EXPECT_EQ(LParamToPoint(wheel[0].LParam), Point(135, 135));
+  EXPECT_EQ(MessageNumbers(panel, {WM_KEYDOWN, WM_CHAR, WM_KEYUP}),
             (std::vector<UINT>{WM_KEYDOWN, WM_CHAR, WM_KEYUP}));
   EXPECT_EQ(Messages({WM_CHAR})[0].WParam, WPARAM('a'));
+  // A disabled window hands the wheel to its parent; a disabled top-level window takes none.
+  EnableWindow(button, FALSE);
+  Log().clear();
+  InputMouseWheel(WHEEL_DELTA, {135, 135});
+  Pump();
+  wheel = Messages({WM_MOUSEWHEEL});
+  ASSERT_FALSE(wheel.empty());
+  EXPECT_EQ(wheel[0].Wnd, panel);
+  EnableWindow(top, FALSE);
+  Log().clear();
+  InputMouseWheel(WHEEL_DELTA, {135, 135});
+  Pump();
+  EXPECT_TRUE(Messages({WM_MOUSEWHEEL}).empty());
 }
 
 TEST_F(InputTest, KeyDataAndCharacters) {

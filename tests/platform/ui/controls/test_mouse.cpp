@@ -121,9 +121,9 @@ TEST_F(Mouse, APressedControlKeepsTheMouseUntilReleaseAndIsNotClickedOutside) {
   }
 }
 
-TEST_F(Mouse, TheWheelTurnsTheFocusedControlAndRisesToParentsUntilOneTakesIt) {
+TEST_F(Mouse, TheWheelTurnsTheControlUnderTheMouseAndRisesToParentsUntilOneTakesIt) {
   TLayout l = Build();
-  l.C->SetFocus();
+  l.D->SetFocus();  // the focus elsewhere
   Pump();
   bool downHandled = false;
   l.B->OnMouseWheelDown = TMouseWheelUpDownEvent::Lambda(
@@ -141,7 +141,7 @@ TEST_F(Mouse, TheWheelTurnsTheFocusedControlAndRisesToParentsUntilOneTakesIt) {
     l.C->HandleWheel = c.cTakes;
     downHandled = c.bTakesDown;
     Events().clear();
-    InputMouseWheel(c.delta, At(l.D, 5, 5));  // where the mouse is does not matter
+    InputMouseWheel(c.delta, At(l.C, 5, 5));
     Pump();
     EXPECT_EQ(EventsOf(""), c.expected) << c.delta;
   }
