@@ -280,6 +280,9 @@ class TfrEMFPages {
   TfrReport* Report;
 
  private:
+  // LoadFromStream's reading; the pages change only when the whole file was read.
+  void ReadFile(TStream* Stream);
+
   std::vector<TfrPreparedPage*> pages_;
 };
 
