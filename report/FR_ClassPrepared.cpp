@@ -48,21 +48,14 @@ void OpenWithDesktop(const AnsiString& Url) {
   if (IsUrl(Url)) ShellExecuteA(GetDesktopWindow(), "open", Url.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
-// Page units no build writes (over 25 metres of paper; the largest sheet is about 4,000).
-constexpr int64_t MaxPageUnits = 100000;
-
-// Numbers no build writes: positions, sizes and spacings beyond any paper, frames and fonts
-// beyond any sheet.  Drawing such an object would overflow the layout's arithmetic.
+// Numbers no build writes: the layout beyond any paper, frames and fonts beyond any sheet.
+// Drawing such an object would overflow the layout's arithmetic.
 bool PlausibleView(const TfrView* View) {
   constexpr int64_t MaxFontSize = 10000, MaxFrameWidth = 1000;
-  auto within = [](int64_t v, int64_t limit) { return v >= -limit && v <= limit; };
-  for (int64_t v : {int64_t(View->Left), int64_t(View->Top), int64_t(View->Width), int64_t(View->Height),
-                    int64_t(View->GapX), int64_t(View->GapY)})
-    if (!within(v, MaxPageUnits)) return false;
+  if (!frPlausibleLayout(View)) return false;
   if (!(View->FrameWidth >= 0 && View->FrameWidth <= MaxFrameWidth)) return false;
   if (const auto* memo = dynamic_cast<const TfrMemoView*>(View))
-    return within(memo->LineSpacing, MaxPageUnits) && within(memo->CharSpacing, MaxPageUnits) &&
-           within(memo->Font->GetSize(), MaxFontSize);
+    return memo->Font->GetSize() >= -MaxFontSize && memo->Font->GetSize() <= MaxFontSize;
   return true;
 }
 
@@ -444,7 +437,7 @@ void TfrEMFPages::ReadFile(TStream* Stream) {
         int32_t m[4];
         for (int32_t& x : m) x = StreamReadValue<int32_t>(Stream);
         for (int32_t x : m)
-          if (x < -MaxPageUnits || x > MaxPageUnits) Refuse("a page margin beyond any sheet");
+          if (!frWithinPage(x)) Refuse("a page margin beyond any sheet");
         p->Margins = TRect{m[0], m[1], m[2], m[3]};
       }
       const int64_t end = CheckedEnd(Stream, e);
