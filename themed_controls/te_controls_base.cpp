@@ -189,9 +189,18 @@ void DrawParentBackground(TControl* Control, HDC DC, TTePerformance Performance,
     }
   } else {
     TTeBitmap temp;
-    temp.SetSize(Control->Width(), Control->Height());
-    eraseInto(temp.DC());
-    temp.DrawToDC(DC, 0, 0, false);
+    // A control too large for a bitmap of its own (a damaged definition) has the parent's look
+    // painted straight on, clipped to it, rather than raising at every paint.
+    try {
+      temp.SetSize(Control->Width(), Control->Height());
+    } catch (const EOutOfResources&) {
+      IntersectClipRect(DC, 0, 0, Control->Width(), Control->Height());
+      eraseInto(DC);
+    }
+    if (!temp.Empty()) {
+      eraseInto(temp.DC());
+      temp.DrawToDC(DC, 0, 0, false);
+    }
   }
   RestoreDC(DC, saved);
 }
