@@ -256,8 +256,9 @@ bool frPlausibleLayout(const TfrView* View) {
   if (const auto* memo = dynamic_cast<const TfrMemoView*>(View))
     return frWithinPage(memo->LineSpacing) && frWithinPage(memo->CharSpacing);
   if (const auto* band = dynamic_cast<const TfrBandView*>(View))
-    return band->Columns >= -frMaxColumns && band->Columns <= frMaxColumns && frWithinPage(band->ColumnWidth) &&
-           frWithinPage(band->ColumnGap) && frWithinPage(band->NewColumnAfter);
+    return band->Columns >= -frMaxColumns && band->Columns <= frMaxColumns &&
+           frWithinPage(band->ColumnWidth) && frWithinPage(band->ColumnGap) &&
+           frWithinPage(band->NewColumnAfter);
   return true;
 }
 

@@ -265,7 +265,8 @@ TEST_F(PreparedPages, ARefusedFileLeavesThePrintersSheet) {
     TMemoryStream in;
     in.WriteBuffer(bad.data(), int32_t(bad.size()));
     EXPECT_THROW(report.EMFPages->LoadFromStream(&in), EReadError);
-    EXPECT_EQ((std::array<int32_t, 5>{p.PaperCode, p.SheetWidth, p.SheetHeight, p.BinCode, p.Landscape}), before);
+    EXPECT_EQ((std::array<int32_t, 5>{p.PaperCode, p.SheetWidth, p.SheetHeight, p.BinCode, p.Landscape}),
+              before);
   }
 }
 

@@ -110,7 +110,8 @@ TEST_F(ThemeMenus, APopupLevelTakesTheEngineOfItsItem) {
   EXPECT_NE(dynamic_cast<TTeThemePopupForm*>(w->Hook()), nullptr);
 
   TTePopupWindow* bare = plain.GetPopupWindowClass()(form_, &plain, nullptr);
-  EXPECT_EQ(dynamic_cast<TTeThemePopupWindow*>(bare)->GetThemeEngine(), nullptr) << "an item without an engine";
+  EXPECT_EQ(dynamic_cast<TTeThemePopupWindow*>(bare)->GetThemeEngine(), nullptr)
+      << "an item without an engine";
   delete themed;
   delete bare;
 }
