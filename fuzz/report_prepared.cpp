@@ -1,6 +1,8 @@
 // Prepared reports (".frp"): read into a report that already holds a page; a file that is refused
-// must leave that page in place, and one that is read must write and read back to the same bytes,
-// and draw and answer hit tests on every page.
+// must leave that page and the printer's sheet in place, and one that is read must write and read
+// back to the same bytes, and draw and answer hit tests on every page.
+#include <array>
+
 #include "fuzz/support/FuzzSupport.h"
 #include "platform/os/print/WinSpool.h"
 #include "platform/runtime/Streams.h"
@@ -25,6 +27,12 @@ AnsiString Written(TfrEMFPages& pages) {
   s.SetPosition(0);
   if (!bytes.empty()) s.ReadBuffer(bytes.data(), int32_t(bytes.size()));
   return bytes;
+}
+
+// What the printer layer holds of its sheet.
+std::array<int32_t, 5> Sheet() {
+  const TfrPrinter& p = *ReportPrinter;
+  return {p.PaperCode, p.SheetWidth, p.SheetHeight, p.BinCode, p.Landscape};
 }
 
 void Read(TfrEMFPages& pages, const AnsiString& bytes) {
@@ -53,6 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   kept.SetPaper(9, 2100, 2970, 0, -1);
   report.EMFPages->InsertPage(0, &kept);
   const AnsiString keptBytes = Written(*report.EMFPages);
+  const std::array<int32_t, 5> keptSheet = Sheet();
   bool read = false;
   fuzz::Expect([&] {
     Read(*report.EMFPages, fuzz::Bytes(data, size));
@@ -60,6 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   });
   if (!read) {
     if (Written(*report.EMFPages) != keptBytes) fuzz::Fail("a refused file changed the pages");
+    if (Sheet() != keptSheet) fuzz::Fail("a refused file changed the printer's sheet");
     return 0;
   }
   // What was read writes back and reads back to the same bytes.

@@ -249,6 +249,26 @@ void frWriteViewPart(TfrView* View, TfrRecordWriter& record) {
 
 // ============================================================================ page record
 
+bool frPlausibleLayout(const TfrView* View) {
+  for (int64_t v : {int64_t(View->Left), int64_t(View->Top), int64_t(View->Width), int64_t(View->Height),
+                    int64_t(View->GapX), int64_t(View->GapY)})
+    if (!frWithinPage(v)) return false;
+  if (const auto* memo = dynamic_cast<const TfrMemoView*>(View))
+    return frWithinPage(memo->LineSpacing) && frWithinPage(memo->CharSpacing);
+  if (const auto* band = dynamic_cast<const TfrBandView*>(View))
+    return band->Columns >= -frMaxColumns && band->Columns <= frMaxColumns &&
+           frWithinPage(band->ColumnWidth) && frWithinPage(band->ColumnGap) &&
+           frWithinPage(band->NewColumnAfter);
+  return true;
+}
+
+bool frPlausibleLayout(const TfrPage* Page) {
+  const TRect& m = Page->pgMargins;
+  for (int32_t v : {m.Left, m.Top, m.Right, m.Bottom, Page->ColGap})
+    if (!frWithinPage(v)) return false;
+  return Page->ColCount >= -frMaxColumns && Page->ColCount <= frMaxColumns;
+}
+
 void TfrPage::ReadFromStream(TStream* Stream) {
   const int32_t marker = StreamReadValue<int32_t>(Stream);
   const bool current = marker == -1;
@@ -407,6 +427,7 @@ void TfrPages::LoadFromStream(TStream* Stream, TfrDataDictionary* Dictionary) {
     if (record == 255) {
       TfrPage* page = Add();
       page->ReadFromStream(Stream);
+      if (!frPlausibleLayout(page)) Corrupt();
       if (StreamVersion <= 23) {
         // The smallest free "Page" number; the names in use are gathered once, since a hostile
         // file can hold thousands of pages.
@@ -457,6 +478,7 @@ void TfrPages::LoadFromStream(TStream* Stream, TfrDataDictionary* Dictionary) {
         view->HostPage = page;
         page->Objects->Add(view);
         view->ReadFromStream(Stream);
+        if (!frPlausibleLayout(view)) Corrupt();
         if (framedMemo) {
           uint8_t skipped[8];
           StreamReadBytes(Stream, skipped, 8);

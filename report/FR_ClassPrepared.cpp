@@ -48,21 +48,14 @@ void OpenWithDesktop(const AnsiString& Url) {
   if (IsUrl(Url)) ShellExecuteA(GetDesktopWindow(), "open", Url.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
-// Page units no build writes (over 25 metres of paper; the largest sheet is about 4,000).
-constexpr int64_t MaxPageUnits = 100000;
-
-// Numbers no build writes: positions, sizes and spacings beyond any paper, frames and fonts
-// beyond any sheet.  Drawing such an object would overflow the layout's arithmetic.
+// Numbers no build writes: the layout beyond any paper, frames and fonts beyond any sheet.
+// Drawing such an object would overflow the layout's arithmetic.
 bool PlausibleView(const TfrView* View) {
   constexpr int64_t MaxFontSize = 10000, MaxFrameWidth = 1000;
-  auto within = [](int64_t v, int64_t limit) { return v >= -limit && v <= limit; };
-  for (int64_t v : {int64_t(View->Left), int64_t(View->Top), int64_t(View->Width), int64_t(View->Height),
-                    int64_t(View->GapX), int64_t(View->GapY)})
-    if (!within(v, MaxPageUnits)) return false;
+  if (!frPlausibleLayout(View)) return false;
   if (!(View->FrameWidth >= 0 && View->FrameWidth <= MaxFrameWidth)) return false;
   if (const auto* memo = dynamic_cast<const TfrMemoView*>(View))
-    return within(memo->LineSpacing, MaxPageUnits) && within(memo->CharSpacing, MaxPageUnits) &&
-           within(memo->Font->GetSize(), MaxFontSize);
+    return memo->Font->GetSize() >= -MaxFontSize && memo->Font->GetSize() <= MaxFontSize;
   return true;
 }
 
@@ -374,10 +367,43 @@ void CheckCount(TStream* Stream, int32_t Count, int32_t EntrySize) {
     Refuse("more pages than the file holds");
 }
 
+// The printer's sheet as it was before a file was read: each page's paper is applied while the
+// file is read (its geometry comes from the printer), so a file refused part-way puts it back.
+class TSheetBefore {
+ public:
+  TSheetBefore()
+      : code_(ReportPrinter->PaperCode),
+        width_(ReportPrinter->SheetWidth),
+        height_(ReportPrinter->SheetHeight),
+        bin_(ReportPrinter->BinCode),
+        landscape_(ReportPrinter->Landscape) {}
+  void Restore() const {
+    TfrPrinter* p = ReportPrinter;
+    if (p->PaperCode == code_ && p->SheetWidth == width_ && p->SheetHeight == height_ && p->BinCode == bin_ &&
+        p->Landscape == landscape_)
+      return;
+    p->ApplyPaper(code_, width_, height_, bin_, landscape_, true);
+  }
+
+ private:
+  int32_t code_, width_, height_, bin_;
+  uint8_t landscape_;
+};
+
 }  // namespace
 
 void TfrEMFPages::LoadFromStream(TStream* Stream) {
   frStartPrinter();
+  const TSheetBefore sheet;
+  try {
+    ReadFile(Stream);
+  } catch (...) {
+    sheet.Restore();
+    throw;
+  }
+}
+
+void TfrEMFPages::ReadFile(TStream* Stream) {
   TReadPages read;
   AnsiString printerName;
   uint8_t generator = Report ? Report->Info.GeneratorVersion : uint8_t(88);
@@ -408,7 +434,7 @@ void TfrEMFPages::LoadFromStream(TStream* Stream) {
         int32_t m[4];
         for (int32_t& x : m) x = StreamReadValue<int32_t>(Stream);
         for (int32_t x : m)
-          if (x < -MaxPageUnits || x > MaxPageUnits) Refuse("a page margin beyond any sheet");
+          if (!frWithinPage(x)) Refuse("a page margin beyond any sheet");
         p->Margins = TRect{m[0], m[1], m[2], m[3]};
       }
       const int64_t end = CheckedEnd(Stream, e);

@@ -289,6 +289,9 @@ class TfrEMFPages {
   TfrReport* Report;
 
  private:
+  // LoadFromStream's reading; the pages change only when the whole file was read.
+  void ReadFile(TStream* Stream);
+
   std::vector<TfrPreparedPage*> pages_;
 };
 
@@ -624,6 +627,18 @@ constexpr uint8_t frCurrentVersion = 25;
 constexpr uint8_t frOldestVersion = 21;
 // What every unreadable definition is refused with.
 constexpr const char* frUnsupportedFormat = "Unsupported FRF format";
+// Page units no build writes (over 25 metres of paper; the largest sheet is about 4,000), and
+// more columns than any sheet has room for.
+constexpr int32_t frMaxPageUnits = 100000;
+constexpr int32_t frMaxColumns = 1000;
+// A length or position within what any sheet holds.
+constexpr bool frWithinPage(int64_t Value) { return Value >= -frMaxPageUnits && Value <= frMaxPageUnits; }
+// A view's positions, sizes, gaps, spacings and band columns within any sheet: beyond them the
+// layout's arithmetic would overflow.  Both readers, definitions and prepared reports, refuse
+// what fails it.
+bool frPlausibleLayout(const TfrView* View);
+// The same for a page's margins and columns.
+bool frPlausibleLayout(const TfrPage* Page);
 // The base record every view begins with; view classes call them from their own records.
 void frReadViewPart(TfrView* View, TStream* Stream);
 void frWriteViewPart(TfrView* View, TfrRecordWriter& Record);

@@ -44,15 +44,9 @@ void TfrPreviewForm::LoadBtnClick(TObject*) {
 
 void TfrPreviewForm::OpenPreparedFile(const AnsiString& FileName) {
   if (!Report) return;
-  delete PreparedPages;
-  PreparedPages = nullptr;
-  try {
-    Report->LoadPreparedReport(FileName);
-  } catch (...) {
-    AttachReport(Report);
-    ResetView(true);
-    throw;
-  }
+  // The file is read into the report's own list beside the pages shown, which give way only to a
+  // file that was accepted: a damaged file leaves the preview as it was.
+  Report->LoadPreparedReport(FileName);
   AttachReport(Report);
   ViewPage = 1;
   FormResize(nullptr);

@@ -528,7 +528,11 @@ class TControlHook : public TObject {
   LRESULT CallPrevious(WNDPROC Previous, TMessage& Message);
   // Frees this object when a free was asked for while it was inside its window procedure.
   void FinishCall();
+  // The control is being freed: its hooks and this object let go of it.
+  void ControlFreed();
 
+  class TControlWatch;
+  std::unique_ptr<TControlWatch> watch_;
   TWinControl* control_ = nullptr;
   WNDPROC ownProc_ = nullptr;
   WNDPROC prevProc_ = nullptr;

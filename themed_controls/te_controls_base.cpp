@@ -194,12 +194,20 @@ void DrawParentBackground(TControl* Control, HDC DC, TTePerformance Performance,
     }
   } else {
     TTeBitmap temp;
-    temp.SetSize(Control->Width(), Control->Height());
+    // A control too large for a bitmap of its own (a damaged definition) has the parent's look
+    // painted straight on, clipped to it, rather than raising at every paint.
+    bool buffered = true;
+    try {
+      temp.SetSize(Control->Width(), Control->Height());
+    } catch (const EOutOfResources&) {
+      buffered = false;
+      IntersectClipRect(DC, 0, 0, Control->Width(), Control->Height());
+    }
+    HDC target = buffered ? temp.DC() : DC;
     // Unbuffered on a skinned form: the skin paints the client background it shows, which the
     // form's own erase would not.
     TTeCustomForm* skin = !designing && form ? FindFormHook(Control) : nullptr;
     if (skin) {
-      HDC target = temp.DC();
       const int s = SaveDC(target);
       MoveWindowOrg(target, -Control->Left(), -Control->Top());
       const TRect& r = request.Bounds;
@@ -208,9 +216,9 @@ void DrawParentBackground(TControl* Control, HDC DC, TTePerformance Performance,
       skin->Dispatch(erase);
       RestoreDC(target, s);
     } else {
-      eraseInto(temp.DC());
+      eraseInto(target);
     }
-    temp.DrawToDC(DC, 0, 0, false);
+    if (buffered) temp.DrawToDC(DC, 0, 0, false);
   }
   RestoreDC(DC, saved);
 }

@@ -113,8 +113,30 @@ void TTeHook::BeforeMessage(TMessage& Message, bool& Handled) {
 
 // ============================================================================ control hook
 
+// Tells its control hook when the control goes, so that nothing posted before finds it holding a
+// freed control.
+class TControlHook::TControlWatch : public TComponent {
+  PL_CLASS(TControlWatch)
+ public:
+  explicit TControlWatch(TControlHook* AHook) : TComponent(nullptr), hook_(AHook) {}
+  void Notification(TComponent* AComponent, TOperation Operation) override {
+    TComponent::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent && AComponent == hook_->control_) hook_->ControlFreed();
+  }
+
+ private:
+  TControlHook* hook_;
+};
+
+const TClassInfo& TControlHook::TControlWatch::ClassInfo() {
+  static const TClassInfo info = TClassInfo::Of<TControlWatch, TComponent>("TControlWatch");
+  return info;
+}
+
 TControlHook::TControlHook()
-    : ownProc_(MakeObjectInstance(TWndMethod(this, &TControlHook::WndProc))), id_(g_nextControlHookId++) {}
+    : watch_(std::make_unique<TControlWatch>(this)),
+      ownProc_(MakeObjectInstance(TWndMethod(this, &TControlHook::WndProc))),
+      id_(g_nextControlHookId++) {}
 
 TControlHook::~TControlHook() {
   destroying_ = true;
@@ -123,8 +145,19 @@ TControlHook::~TControlHook() {
     items.erase(std::remove(items.begin(), items.end(), this), items.end());
   }
   while (!hooks_.empty()) RemoveHook(hooks_.back());
+  if (control_) control_->RemoveFreeNotification(watch_.get());
   control_ = nullptr;
   FreeObjectInstance(ownProc_);
+}
+
+// The window went with the control, so there is no procedure to put back; with no control left
+// to be reused for, this object goes too, once the message in hand is done.
+void TControlHook::ControlFreed() {
+  prevProc_ = nullptr;
+  const std::vector<TTeHook*> hooks = hooks_;
+  for (size_t i = hooks.size(); i-- > 0;) hooks[i]->SetControl(nullptr);
+  control_ = nullptr;
+  if (g_hookList) PostMessage(g_hookList->Handle(), TE_FREEEMPTY, 0, LPARAM(id_));
 }
 
 void TControlHook::AddHook(TTeHook* AHook) {
@@ -145,7 +178,9 @@ void TControlHook::RemoveHook(TTeHook* AHook) {
 void TControlHook::SetControl(TWinControl* AControl) {
   if (AControl == control_) return;
   UnhookWindow();
+  if (control_) control_->RemoveFreeNotification(watch_.get());
   control_ = AControl;
+  if (control_) control_->FreeNotification(watch_.get());
   if (!hooks_.empty()) HookWindow();
 }
 
@@ -209,6 +244,7 @@ void TControlHook::FinishCall() {
 }
 
 LRESULT TControlHook::CallPrevious(WNDPROC Previous, TMessage& Message) {
+  if (!control_) return 0;  // freed by a hook, window and all
   HWND wnd = control_->HandleAllocated() ? control_->Handle() : nullptr;
   WNDPROC proc = Previous ? Previous : control_->DefWndProc;
   return CallWindowProc(proc, wnd, Message.Msg, Message.WParam, Message.LParam);

@@ -560,8 +560,10 @@ void TTeCustomSpeedButton::ActionChange(TObject* Sender, bool CheckDefaults) {
 void TTeCustomSpeedButton::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
     case CM_BUTTONPRESSED: {
-      auto* sender = reinterpret_cast<TTeCustomSpeedButton*>(Message.LParam);
-      if (int32_t(Message.WParam) == groupIndex_ && sender != this && Parent()) {
+      // Other buttons of the framework announce their groups by the same message: only a button
+      // of this kind is a partner.
+      auto* sender = dynamic_cast<TTeCustomSpeedButton*>(reinterpret_cast<TObject*>(Message.LParam));
+      if (sender && int32_t(Message.WParam) == groupIndex_ && sender != this && Parent()) {
         if (sender->down_ && down_) {
           down_ = false;
           state_ = kStateUp;

@@ -33,7 +33,7 @@ class TTeThemed : public Base {
   bool IsThemed() const {
     const auto state = this->ComponentState();
     if (state.Contains(csDestroying) || state.Contains(csLoading)) return false;
-    return themeEngine_ && themeEngine_->ThemeAvailable();
+    return ThemeUsable(themeEngine_);
   }
   // Only once IsThemed said so.
   TTeTheme* Theme() const { return themeEngine_->GetTheme(); }

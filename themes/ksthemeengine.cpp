@@ -4,6 +4,8 @@
 // form update.
 #include "themes/ksthemeengine.h"
 
+#include <utility>
+
 #include "platform/os/user/User.h"
 #include "platform/runtime/Filer.h"
 #include "platform/runtime/Streams.h"
@@ -73,7 +75,12 @@ TTeThemeEngine::TTeThemeEngine(TComponent* AOwner) : TComponent(AOwner), theme_(
   RegisterThemeClasses();
 }
 
-TTeThemeEngine::~TTeThemeEngine() { delete theme_; }
+// The adapters are told that the engine goes only after this destructor: marked as going, and
+// without its theme, it answers none of them with what is freed.
+TTeThemeEngine::~TTeThemeEngine() {
+  Destroying();
+  delete std::exchange(theme_, nullptr);
+}
 
 void TTeThemeEngine::SetTheme(TTeTheme* Value) {
   if (Value != theme_) delete theme_;

@@ -80,3 +80,10 @@ class TTeThemeEngine : public TComponent {
   int32_t deltaBrightness_ = 0;
   bool colorAutoChanging_ = true;
 };
+
+// What every themed control asks before it draws through Engine: an engine that is set, not on
+// its way out and holding a usable theme.  An engine's free notifications run once its own part
+// is gone, so only its component part is asked while it is being freed.
+inline bool ThemeUsable(const TTeThemeEngine* Engine) {
+  return Engine && !Engine->ComponentState().Contains(csDestroying) && Engine->ThemeAvailable();
+}

@@ -21,8 +21,20 @@ const TClassInfo& TTeThemeItem::ClassInfo() {
 
 void TTeThemeItem::SetThemeEngine(TTeCustomItem* Item, TTeThemeEngine* Engine) {
   if (!Item) return;
-  if (auto* themed = dynamic_cast<TTeThemeItem*>(Item)) themed->themeEngine_ = Engine;
+  if (auto* themed = dynamic_cast<TTeThemeItem*>(Item)) themed->HoldEngine(Engine);
   for (int32_t i = 0; i < Item->Count(); ++i) SetThemeEngine(Item->Items(i), Engine);
+}
+
+void TTeThemeItem::HoldEngine(TTeThemeEngine* Engine) {
+  if (Engine == themeEngine_) return;
+  if (themeEngine_) themeEngine_->RemoveFreeNotification(this);
+  themeEngine_ = Engine;
+  if (Engine) Engine->FreeNotification(this);
+}
+
+void TTeThemeItem::Notification(TComponent* AComponent, TOperation Operation) {
+  TTeCustomItem::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent && AComponent == themeEngine_) themeEngine_ = nullptr;
 }
 
 TTePopupWindowClass TTeThemeItem::GetPopupWindowClass() { return &TTeThemePopupWindow::CreateForItem; }

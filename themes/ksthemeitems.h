@@ -13,9 +13,11 @@ class TTeThemeItem : public TTeCustomItem {
   using TTeCustomItem::TTeCustomItem;
 
   TTeThemeEngine* GetThemeEngine() const { return themeEngine_; }
-  // The engine of Item and of every item below it.
+  // The engine of Item and of every item below it.  Each item hears of the engine's end itself:
+  // whoever handed it down may have let go of the engine long before.
   static void SetThemeEngine(TTeCustomItem* Item, TTeThemeEngine* Engine);
-  bool IsThemed() const { return themeEngine_ && themeEngine_->ThemeAvailable(); }
+  bool IsThemed() const { return ThemeUsable(themeEngine_); }
+  void Notification(TComponent* AComponent, TOperation Operation) override;
 
   TTePopupWindowClass GetPopupWindowClass() override;
   void MeasureItem(TCanvas* Canvas, TTeItemView* View, int32_t& Width, int32_t& Height) override;
@@ -23,5 +25,7 @@ class TTeThemeItem : public TTeCustomItem {
   void DrawScrollButton(TCanvas* Canvas, TTeItemView* View, const TRect& R, int32_t Direction, bool Hot) override;
 
  private:
+  void HoldEngine(TTeThemeEngine* Engine);
+
   TTeThemeEngine* themeEngine_ = nullptr;
 };

@@ -16,9 +16,21 @@ const TClassInfo& TTeThemePopupForm::ClassInfo() {
 
 TTePopupWindow* TTeThemePopupWindow::CreateForItem(TComponent* Owner, TTeCustomItem* Item, TTeItemView* ParentView) {
   auto* w = TCustomForm::CreateNew<TTeThemePopupWindow>(Owner);
-  if (auto* themed = dynamic_cast<TTeThemeItem*>(Item)) w->ThemeEngine = themed->GetThemeEngine();
+  if (auto* themed = dynamic_cast<TTeThemeItem*>(Item)) w->SetThemeEngine(themed->GetThemeEngine());
   w->InitForItem(Owner, Item, ParentView);
   return w;
+}
+
+void TTeThemePopupWindow::SetThemeEngine(TTeThemeEngine* Value) {
+  if (Value == themeEngine_) return;
+  if (themeEngine_) themeEngine_->RemoveFreeNotification(this);
+  themeEngine_ = Value;
+  if (Value) Value->FreeNotification(this);
+}
+
+void TTeThemePopupWindow::Notification(TComponent* AComponent, TOperation Operation) {
+  TTePopupWindow::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent && AComponent == themeEngine_) themeEngine_ = nullptr;
 }
 
 namespace {
@@ -29,7 +41,6 @@ TTePopupFormClass TTeThemePopupWindow::GetFormClass() { return &MakeThemePopupFo
 
 void TTeThemePopupForm::PaintNonClient(TCanvas* ACanvas) {
   auto* window = dynamic_cast<TTeThemePopupWindow*>(Owner());
-  if (!window || !window->ThemeEngine || !window->ThemeEngine->ThemeAvailable())
-    return TTePopupForm::PaintNonClient(ACanvas);
-  window->ThemeEngine->GetTheme()->DrawPopupMenuBackground(ACanvas, WindowWidth(), WindowHeight());
+  if (!window || !ThemeUsable(window->GetThemeEngine())) return TTePopupForm::PaintNonClient(ACanvas);
+  window->GetThemeEngine()->GetTheme()->DrawPopupMenuBackground(ACanvas, WindowWidth(), WindowHeight());
 }

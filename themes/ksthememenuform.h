@@ -13,8 +13,14 @@ class TTeThemePopupWindow : public TTePopupWindow {
   explicit TTeThemePopupWindow(TComponent* AOwner) : TTePopupWindow(AOwner) {}
   static TTePopupWindow* CreateForItem(TComponent* Owner, TTeCustomItem* Item, TTeItemView* ParentView);
   TTePopupFormClass GetFormClass() override;
-  // Copied from the item when the window was made; later changes of the item's engine do not reach it.
-  TTeThemeEngine* ThemeEngine = nullptr;
+  // Copied from the item when the window was made; later changes of the item's engine do not reach
+  // it, but the engine's end does.
+  TTeThemeEngine* GetThemeEngine() const { return themeEngine_; }
+  void SetThemeEngine(TTeThemeEngine* Value);
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+ private:
+  TTeThemeEngine* themeEngine_ = nullptr;
 };
 
 class TTeThemePopupForm : public TTePopupForm {

@@ -288,4 +288,26 @@ TEST_F(TeHooks, EmptiedControlHooksGoThroughThePostedMessageAndStaleIdsAreIgnore
   EXPECT_EQ(g_log, (Log_{"wnd.got U1"}));
 }
 
+// A re-created window posts its re-hook; a control freed before that message is served leaves no
+// control hook holding it, whether a hook was still attached or had been deactivated.
+TEST_F(TeHooks, AControlFreedBeforeItsRehookIsForgotten) {
+  for (const bool deactivated : {false, true}) {
+    SCOPED_TRACE(deactivated ? "deactivated" : "attached");
+    TLogPanel* victim = Make();
+    TLogHook* h = Hook("h", victim);
+    TControlHook* ch = h->ControlHook();
+    const uint64_t id = ch->Id();
+    victim->RecreateWnd();
+    if (deactivated) h->SetActive(false);
+    delete victim;
+    ASSERT_EQ(HookList()->FindById(id), ch);
+    EXPECT_EQ(ch->Control(), nullptr);
+    EXPECT_EQ(h->GetControl(), nullptr);
+    Application->ProcessMessages();
+    EXPECT_EQ(HookList()->FindById(id), nullptr) << "with its control gone it cannot be reused";
+    delete h;
+  }
+  EXPECT_TRUE(errors.empty());
+}
+
 }  // namespace

@@ -191,6 +191,20 @@ TEST_F(TeSpeed, LatchedButtonAnswersADoubleClickTwice) {
   }
 }
 
+// A framework speed button announces its group by the same message: it is no partner.
+TEST_F(TeSpeed, AFrameworkSpeedButtonInTheGroupIsNoPartner) {
+  TButton* b = Place("B", {0, 0, 29, 29});
+  b->SetGroupIndex(1);
+  b->SetDown(true);
+  auto* other = ui_test::Make<TSpeedButton>(form_, form_, "Other", TRect{30, 0, 59, 29});
+  other->SetAllowAllUp(true);
+  other->SetGroupIndex(1);
+  other->SetDown(true);
+  EXPECT_TRUE(b->GetDown());
+  EXPECT_EQ(b->GetState(), TTeCustomSpeedButton::kStateExclusive);
+  EXPECT_FALSE(b->GetAllowAllUp());
+}
+
 TEST_F(TeSpeed, DisabledDownButtonReturnsToLatched) {
   TButton* b = Place("B", {0, 0, 29, 29});
   b->SetGroupIndex(2);

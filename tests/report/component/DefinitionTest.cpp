@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -594,6 +595,60 @@ TEST_F(Definition, DamagedInputRefusedAndReportKept) {
     ASSERT_EQ(boxes.size(), 1u);
     ExpectKept(r);
   }
+}
+
+// Positions, sizes, gaps and columns near the 32-bit limit would overflow the layout when the
+// report is built: the definition is refused as a prepared report would be, while the largest
+// values any sheet can use still read.
+TEST_F(Definition, LayoutBeyondAnySheetRefused) {
+  const struct {
+    const char* name;
+    std::function<void(TfrPage&, TfrMemoView&, TfrBandView&, int32_t)> set;
+    int32_t wild, largest;
+  } cases[] = {
+      {"view left", [](TfrPage&, TfrMemoView& m, TfrBandView&, int32_t v) { m.Left = v; }, 2000000000,
+       frMaxPageUnits},
+      {"view height", [](TfrPage&, TfrMemoView& m, TfrBandView&, int32_t v) { m.Height = v; }, -2000000000,
+       -frMaxPageUnits},
+      {"view gap", [](TfrPage&, TfrMemoView& m, TfrBandView&, int32_t v) { m.GapX = v; }, 1700000000,
+       frMaxPageUnits},
+      {"line spacing", [](TfrPage&, TfrMemoView& m, TfrBandView&, int32_t v) { m.LineSpacing = v; }, 1 << 30,
+       frMaxPageUnits},
+      {"band column width", [](TfrPage&, TfrMemoView&, TfrBandView& b, int32_t v) { b.ColumnWidth = v; },
+       1634738220, frMaxPageUnits},
+      {"band columns", [](TfrPage&, TfrMemoView&, TfrBandView& b, int32_t v) { b.Columns = v; }, INT32_MIN,
+       frMaxColumns},
+      {"page margin", [](TfrPage& p, TfrMemoView&, TfrBandView&, int32_t v) { p.pgMargins.Bottom = v; },
+       3866644, frMaxPageUnits},
+      {"page column gap", [](TfrPage& p, TfrMemoView&, TfrBandView&, int32_t v) { p.ColGap = v; }, INT32_MAX,
+       frMaxPageUnits},
+      {"page columns", [](TfrPage& p, TfrMemoView&, TfrBandView&, int32_t v) { p.ColCount = v; }, 1 << 20,
+       -frMaxColumns},
+  };
+  for (const auto& c : cases)
+    for (const bool wild : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (wild ? " beyond any sheet" : " at the largest sheet"));
+      TfrReport source(nullptr);
+      TfrPage* page = source.Pages->Add();
+      auto* memo = new TfrMemoView();
+      auto* band = new TfrBandView();
+      page->Objects->Add(band);
+      page->Objects->Add(memo);
+      c.set(*page, *memo, *band, wild ? c.wild : c.largest);
+      const Bytes bytes = Save(source);
+      boxes.clear();
+      TfrReport r(nullptr);
+      MakeKeep(r);
+      Load(r, bytes);
+      if (wild) {
+        ASSERT_EQ(boxes, std::vector<std::string>{"Error: Unsupported FRF format"});
+        ExpectKept(r);
+      } else {
+        EXPECT_TRUE(boxes.empty()) << boxes[0];
+        ASSERT_EQ(r.Pages->Count(), 1);
+        EXPECT_EQ(r.Pages->Pages(0)->Objects->Count(), 2);
+      }
+    }
 }
 
 // Every cut of a definition reads alike from a memory stream (taken in place) and from any other

@@ -2,6 +2,7 @@
 // layout, drawing with the in-use mark, and hit tests with links.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -240,6 +241,33 @@ TEST_F(PreparedPages, DamagedFilesAreRefusedWhole) {
   in.WriteBuffer(none.data(), int32_t(none.size()));
   report.EMFPages->LoadFromStream(&in);
   EXPECT_EQ(report.EMFPages->Count(), 0);
+}
+
+// Each page's paper reaches the printer while the file is read: a file refused after its first
+// pages leaves the printer's sheet as it found it, on a queue and on the virtual printer.
+TEST_F(PreparedPages, ARefusedFileLeavesThePrintersSheet) {
+  MakeThreePages(*this, report);
+  std::string bad = Saved();
+  const size_t first = 4 + 6 + 1 + 4;
+  // The first page takes a sheet no page of this file asks for twice: landscape A5 from a given
+  // source; the second is landscape Letter; the third is damaged.
+  bad[first + 4] = char(DMPAPER_A5);
+  bad[first + 14] = 1;
+  PutInt32(bad, first + 15, 3);
+  const size_t third = size_t(Int32At(bad, size_t(Int32At(bad, first))));
+  bad[third + 36 + 1] = 7;
+  for (bool onVirtual : {false, true}) {
+    SCOPED_TRACE(onVirtual ? "virtual printer" : "queue");
+    if (onVirtual) ReportPrinter->SelectPrinter(ReportPrinter->VirtualIndex);
+    ReportPrinter->ApplyPaper(DMPAPER_A4, 2100, 2970, -1, 0, true);
+    const TfrPrinter& p = *ReportPrinter;
+    const std::array<int32_t, 5> before{p.PaperCode, p.SheetWidth, p.SheetHeight, p.BinCode, p.Landscape};
+    TMemoryStream in;
+    in.WriteBuffer(bad.data(), int32_t(bad.size()));
+    EXPECT_THROW(report.EMFPages->LoadFromStream(&in), EReadError);
+    EXPECT_EQ((std::array<int32_t, 5>{p.PaperCode, p.SheetWidth, p.SheetHeight, p.BinCode, p.Landscape}),
+              before);
+  }
 }
 
 TEST_F(PreparedPages, TheOldLayoutIsReadAsPicturePages) {

@@ -175,4 +175,26 @@ TEST_F(PreviewContent, SavingForcesThePreparedReportExtensionAndOpeningShowsTheF
   fs::remove_all(dir);
 }
 
+TEST_F(PreviewContent, ADamagedFileLeavesThePagesShown) {
+  fs::path dir = fs::path(::testing::TempDir()) / ("rview-bad-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  for (int i = 0; i < 3; ++i) AddMemo(AddPage(), "Memo" + IntToStr(i), Rect(100, 100, 300, 130), "page");
+  TfrPreviewForm* f = Open();
+  f->SavePreparedFile((dir / "good.frp").string());
+  fs::resize_file(dir / "good.frp", fs::file_size(dir / "good.frp") - 5);
+  f->ViewPage = 2;
+  f->ShowPageNumber();
+  for (const char* name : {"good.frp", "missing.frp"}) {
+    SCOPED_TRACE(name);
+    EXPECT_THROW(f->OpenPreparedFile((dir / name).string()), Exception);
+    EXPECT_EQ(f->PageCount(), 3);
+    EXPECT_EQ(f->ViewPage, 2);
+    EXPECT_EQ(f->Label1->GetCaption(), "Page 2/3");
+    EXPECT_EQ(report->EMFPages->Count(), 0) << "the report's own list stays the window's spare";
+  }
+  f->Free();
+  fs::remove_all(dir);
+}
+
 }  // namespace

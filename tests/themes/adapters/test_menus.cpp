@@ -106,13 +106,44 @@ TEST_F(ThemeMenus, APopupLevelTakesTheEngineOfItsItem) {
   TTePopupWindow* themed = root.GetPopupWindowClass()(form_, &root, nullptr);
   auto* w = dynamic_cast<TTeThemePopupWindow*>(themed);
   ASSERT_NE(w, nullptr);
-  EXPECT_EQ(w->ThemeEngine, engine_);
+  EXPECT_EQ(w->GetThemeEngine(), engine_);
   EXPECT_NE(dynamic_cast<TTeThemePopupForm*>(w->Hook()), nullptr);
 
   TTePopupWindow* bare = plain.GetPopupWindowClass()(form_, &plain, nullptr);
-  EXPECT_EQ(dynamic_cast<TTeThemePopupWindow*>(bare)->ThemeEngine, nullptr) << "an item without an engine";
+  EXPECT_EQ(dynamic_cast<TTeThemePopupWindow*>(bare)->GetThemeEngine(), nullptr)
+      << "an item without an engine";
   delete themed;
   delete bare;
+}
+
+// Items and popup levels hear of their engine's end themselves: the frame or edit that handed the
+// engine down may have let go of it, and a menu may outlive it.
+TEST_F(ThemeMenus, ItemsAndPopupLevelsOutliveTheirEngine) {
+  Use(new TTeThemeHighlight());
+  TTeThemeItem root(nullptr);
+  auto* child = new TTeThemeItem(nullptr);
+  child->SetCaption("Open");
+  root.Add(child);
+  TTeThemeItem::SetThemeEngine(&root, engine_);
+  auto* w = dynamic_cast<TTeThemePopupWindow*>(root.GetPopupWindowClass()(form_, &root, nullptr));
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(child->IsThemed());
+  const TSize themed = Measure(*child, false);
+
+  delete engine_;
+  engine_ = nullptr;
+  EXPECT_EQ(root.GetThemeEngine(), nullptr);
+  EXPECT_EQ(child->GetThemeEngine(), nullptr);
+  EXPECT_EQ(w->GetThemeEngine(), nullptr);
+  EXPECT_FALSE(child->IsThemed());
+  TTeItemView view(nullptr);
+  TBitmap scratch;
+  int32_t width = 0, height = 0;
+  child->MeasureItem(scratch.GetCanvas(), &view, width, height);
+  child->DrawItem(scratch.GetCanvas(), &view, TRect{0, 0, width, height}, true, false);
+  EXPECT_NE(height, themed.cy) << "measured as an unthemed item";
+  w->Hook()->PaintNonClient(scratch.GetCanvas());
+  delete w;
 }
 
 }  // namespace menus

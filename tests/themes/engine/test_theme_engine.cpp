@@ -11,6 +11,7 @@
 #include "platform/runtime/TypInfo.h"
 #include "tests/platform/ui/controls/UiHarness.h"
 #include "themes/ksthemeengine.h"
+#include "themes/ksthemelabels.h"
 
 namespace {
 namespace engine {
@@ -204,6 +205,27 @@ TEST_F(ThemeEngine, OwnsTheThemeItIsGiven) {
     EXPECT_EQ(second, 0);
   }
   EXPECT_EQ(second, 1);
+}
+
+// Adapters are told of the engine's end after its theme has gone: one that asks whether it is
+// themed then finds no theme.
+TEST_F(ThemeEngine, AdaptersToldOfTheEnginesEndFindNoTheme) {
+  struct TAsking : TTeThemeLabel {
+    using TTeThemeLabel::TTeThemeLabel;
+    std::vector<bool> Asked;
+    void Notification(TComponent* AComponent, TOperation Operation) override {
+      if (Operation == opRemove && AComponent && AComponent == GetThemeEngine()) Asked.push_back(IsThemed());
+      TTeThemeLabel::Notification(AComponent, Operation);
+    }
+  };
+  TAsking label(nullptr);
+  auto* e = new TTeThemeEngine(nullptr);
+  e->SetTheme(new TCountingTheme());
+  label.SetThemeEngine(e);
+  EXPECT_TRUE(label.IsThemed());
+  delete e;
+  EXPECT_EQ(label.Asked, std::vector<bool>{false});
+  EXPECT_EQ(label.GetThemeEngine(), nullptr);
 }
 
 TEST_F(ThemeEngine, ShiftsReachOnlyAnAvailableThemeAndWaitForTheNext) {
