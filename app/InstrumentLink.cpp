@@ -178,6 +178,7 @@ void TInstrumentLink::PowerComPortRxChar(TObject*, int32_t Count) {
     return;
   }
   OnRxLamp(this);
+  FTimedOut = false;
   if (FReplyTimer) FReplyTimer->SetEnabled(false);
   if (!FPanelEnabled && !FRunActive) EnablePanel(true);
   FPort->ReadStr(received, Count);
@@ -299,6 +300,7 @@ void TInstrumentLink::ExtraReplyTimer(TObject*) {
 
 void TInstrumentLink::Timer_OverTimeTimer(TObject*) {
   if (FReplyTimer) FReplyTimer->SetEnabled(false);
+  FTimedOut = true;
   EnablePanel(false);
   // A piece of a late reply would spoil the next line.
   FRxBuffer.clear();
@@ -314,8 +316,15 @@ void TInstrumentLink::Timer_OverTimeTimer(TObject*) {
       FLinkStarted = true;
     } catch (const EComPort&) {
       if (FReplyTimer) FReplyTimer->SetEnabled(true);
+      OnTimeOut(this);
       return;
     }
   }
-  ResendPending();
+  try {
+    ResendPending();
+  } catch (...) {
+    OnTimeOut(this);
+    throw;
+  }
+  OnTimeOut(this);
 }

@@ -226,6 +226,9 @@ void TForm_Main::FormCreate(TObject*) {
     AddPlotPoints();
     if (FLink->FGoNGActive) JudgeGoNGStep();
   });
+  FLink->OnTimeOut = TNotifyEvent::Lambda([this](TObject*) {
+    if (FLink->FGoNGActive) TellGoNGSilence();
+  });
   FLink->OnDvm = TLinkValueEvent::Lambda([this](TObject*, double v) {
     iSevenSegmentAnalog_DVM->SetValue(v);
     AddPlotPoints();
@@ -1122,6 +1125,35 @@ void TForm_Main::TeThemeButton_GoNGRunClick(TObject*) {
   Panel_ScanVoltageCommandPanel->SetEnabled(false);
   Panel_RunProgramPanel->SetEnabled(false);
   TeThemeGroupBox_ToolBar->SetEnabled(false);
+  FGoNGSilenceTold = false;
+  if (!FLink->Answering()) TellGoNGSilence();
+}
+
+void TForm_Main::TellGoNGSilence() {
+  if (FGoNGSilenceTold) return;
+  FGoNGSilenceTold = true;
+  Application->MessageBox(
+      "The instrument does not answer.\nThe GO/NG run goes on; at its end the steps that got no reading are "
+      "named before the results are written.",
+      Application->GetTitle(), MB_OK | MB_ICONWARNING);
+}
+
+bool TForm_Main::GoNGResultsWanted() {
+  TAdvStringGrid* g = TeThemeStringGridGoNg;
+  AnsiString missing;
+  int32_t count = 0;
+  for (int32_t r = 1; r < g->GetRowCount(); ++r)
+    if (g->GetCells(6, r).empty()) {
+      missing += (count++ ? ", " : "") + IntToStr(r);
+    }
+  if (count == 0) return true;
+  const AnsiString name = WideToAnsi(TeThemeEdit2->GetWideText());
+  // The stored results are kept unless the user wants this run's in their place.
+  return Application->MessageBox((count == 1 ? "Step " : "Steps ") + missing + " got no reading: the instrument " +
+                                     "did not answer.\nWrite this run's results into \"" + name +
+                                     "\" all the same, those steps without a reading and a result?\nNo keeps \"" +
+                                     name + "\" as it was.",
+                                 Application->GetTitle(), MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
 }
 
 void TForm_Main::TeThemeButton_GoNGStopClick(TObject*) {
@@ -1152,7 +1184,7 @@ void TForm_Main::Timer_RunGoNGTimer(TObject*) {
   ++FStepIndex;
   if (FStepIndex >= FStepCount) {
     TeThemeButton_GoNGStop->Click();
-    SaveGoNGResults();
+    if (GoNGResultsWanted()) SaveGoNGResults();
     return;
   }
   TAdvStringGrid* g = TeThemeStringGridGoNg;

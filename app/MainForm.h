@@ -238,7 +238,13 @@ class TForm_Main : public TForm {
   void TeThemeButton_GoNGRunClick(TObject* Sender);
   // A stop by the user writes no results.
   void TeThemeButton_GoNGStopClick(TObject* Sender);
+  // At its last step's end the results are written; when steps got no reading (the instrument
+  // stopped answering) the user is told which and asked first whether to write them.
   void Timer_RunGoNGTimer(TObject* Sender);
+  // Says once per run, at once, that the instrument does not answer while a GO/NG run goes on.
+  void TellGoNGSilence();
+  bool GoNGResultsWanted();
+  bool FGoNGSilenceTold = false;
   // Judges the present current against the running step's limits (both inclusive).
   void JudgeGoNGStep();
   void TeThemeStringGridGoNgKeyPress(TObject* Sender, char& Key);
