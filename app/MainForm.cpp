@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "app/AboutForm.h"
 #include "app/Commands.h"
@@ -180,7 +181,9 @@ TForm_Main* Form_Main = nullptr;
 
 TForm_Main::TForm_Main(TComponent* AOwner) : TForm(AOwner) {}
 
-TForm_Main::~TForm_Main() = default;
+TForm_Main::~TForm_Main() {
+  if (FClosingErrors && Application) Application->OnException = FOnExceptionBefore;
+}
 
 AnsiString& TForm_Main::DataFolder() {
   static AnsiString folder;
@@ -270,6 +273,20 @@ void TForm_Main::FormShow(TObject*) {
 }
 
 void TForm_Main::FormClose(TObject*, TCloseAction&) {
+  // Nobody waits for the link from here on: its errors (the instrument gone during the close
+  // wait) go to the standard error stream, not to boxes that would hold the close.
+  if (!FClosingErrors) {
+    FClosingErrors = true;
+    FOnExceptionBefore = Application->OnException;
+    Application->OnException = TExceptionEvent::Lambda([this](TObject* Sender, Exception* E) {
+      if (dynamic_cast<EComPort*>(E))
+        std::fprintf(stderr, "%s: %s\n", Application->GetTitle().c_str(), E->Message.c_str());
+      else if (FOnExceptionBefore)
+        FOnExceptionBefore(Sender, E);
+      else
+        Application->ShowException(E);
+    });
+  }
   // No run may go on queueing commands for a link that closes; a GO/NG run cut short writes
   // nothing.
   Timer_VoltScan->SetEnabled(false);

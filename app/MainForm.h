@@ -279,6 +279,9 @@ class TForm_Main : public TForm {
   // "Config.dat" was there but could not be read: it is kept as "Config.dat.bad" before the
   // close writes a new one.
   bool FConfigUnreadable = false;
+  // Closing began: the application's exception handler before the close took the link's errors.
+  bool FClosingErrors = false;
+  TExceptionEvent FOnExceptionBefore;
   AnsiString FRunTimesPrefix = "Run Times";
   AnsiString FEntryText = "0";
   bool FEntryDone = false;

@@ -25,6 +25,7 @@ class TDesktopDisplay : public TDisplayDriver {
   bool Start();
 
   const char* Name() const override { return "desktop"; }
+  bool Interactive() const override { return true; }
   TRect ScreenRect() override;
   TRect WorkArea() override;
   void TopLevelChanged(const TTopLevelState& state) override;
