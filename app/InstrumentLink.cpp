@@ -135,7 +135,10 @@ void TInstrumentLink::Write(const AnsiString& Text, bool NewHead) {
     const bool first = !FPortLost;
     FPortLost = true;
     if (FReplyTimer && !FClosing && !FStarting) FReplyTimer->SetEnabled(true);
-    if (first) throw;
+    if (first) {
+      OnSilent(this);
+      throw;
+    }
     return;
   }
   FUnanswered = NewHead ? 1 : FUnanswered + 1;
@@ -316,15 +319,15 @@ void TInstrumentLink::Timer_OverTimeTimer(TObject*) {
       FLinkStarted = true;
     } catch (const EComPort&) {
       if (FReplyTimer) FReplyTimer->SetEnabled(true);
-      OnTimeOut(this);
+      OnSilent(this);
       return;
     }
   }
   try {
     ResendPending();
   } catch (...) {
-    OnTimeOut(this);
+    OnSilent(this);
     throw;
   }
-  OnTimeOut(this);
+  OnSilent(this);
 }

@@ -229,8 +229,16 @@ void TForm_Main::FormCreate(TObject*) {
     AddPlotPoints();
     if (FLink->FGoNGActive) JudgeGoNGStep();
   });
-  FLink->OnTimeOut = TNotifyEvent::Lambda([this](TObject*) {
+  // Said from the message loop: the link may be inside a delivery its event thread waits for.
+  FGoNGNotice = new TTimer(this);
+  FGoNGNotice->SetEnabled(false);
+  FGoNGNotice->SetInterval(10);
+  FGoNGNotice->SetOnTimer(TNotifyEvent::Lambda([this](TObject*) {
+    FGoNGNotice->SetEnabled(false);
     if (FLink->FGoNGActive) TellGoNGSilence();
+  }));
+  FLink->OnSilent = TNotifyEvent::Lambda([this](TObject*) {
+    if (FLink->FGoNGActive && !FGoNGSilenceTold) FGoNGNotice->SetEnabled(true);
   });
   FLink->OnDvm = TLinkValueEvent::Lambda([this](TObject*, double v) {
     iSevenSegmentAnalog_DVM->SetValue(v);

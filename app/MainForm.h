@@ -245,6 +245,7 @@ class TForm_Main : public TForm {
   void TellGoNGSilence();
   bool GoNGResultsWanted();
   bool FGoNGSilenceTold = false;
+  TTimer* FGoNGNotice = nullptr;
   // Judges the present current against the running step's limits (both inclusive).
   void JudgeGoNGStep();
   void TeThemeStringGridGoNgKeyPress(TObject* Sender, char& Key);
