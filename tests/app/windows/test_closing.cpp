@@ -2,19 +2,17 @@
 // "Config.dat" not writable: the link's errors go to the standard error stream, never to a box;
 // the settings' failure is a box on a screen someone sees, and without one it is written to the
 // standard error stream with its default answer, so the close never waits on it.
-#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
 #include "platform/display/Headless.h"
 #include "platform/runtime/Files.h"
 #include "tests/app/mainform/MainWindowTest.h"
+#include "tests/support/StderrFile.h"
 #include "tests/support/Watchdog.h"
 
 namespace {
@@ -25,34 +23,6 @@ using namespace mainform_test;
 class TSeenDisplay : public THeadlessDisplay {
  public:
   bool Interactive() const override { return true; }
-};
-
-// The standard error stream, into a file while it lives.
-class TStderrFile {
- public:
-  explicit TStderrFile(const fs::path& file) : file_(file) {
-    std::fflush(stderr);
-    saved_ = ::dup(2);
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    ::dup2(fd, 2);
-    ::close(fd);
-  }
-  ~TStderrFile() {
-    std::fflush(stderr);
-    ::dup2(saved_, 2);
-    ::close(saved_);
-  }
-  std::string Text() const {
-    std::fflush(stderr);
-    std::ifstream in(file_);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-
- private:
-  fs::path file_;
-  int saved_ = -1;
 };
 
 class ClosingAway : public MainWindow, public ::testing::WithParamInterface<bool> {};
@@ -89,6 +59,7 @@ TEST_P(ClosingAway, ATerminateSignalWhileTheInstrumentGoesAwayClosesWithoutWaiti
   ASSERT_EQ(::raise(SIGTERM), 0);
   const bool closed = Until([&] { return !f->GetVisible(); });
   const std::string text = errors.Text();
+  f->Link()->WaitHook = [this](uint32_t ms) { Run(ms); };
   SetSaveWriteFault(fault);
   SetDialogResponder(responder);
   SetSessionEnding(false);
