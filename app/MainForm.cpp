@@ -1168,17 +1168,16 @@ bool TForm_Main::GoNGResultsWanted() {
   AnsiString missing;
   int32_t count = 0;
   for (int32_t r = 1; r < g->GetRowCount(); ++r)
-    if (g->GetCells(6, r).empty()) {
-      missing += (count++ ? ", " : "") + IntToStr(r);
-    }
+    if (g->GetCells(6, r).empty()) missing += (count++ ? ", " : "") + IntToStr(r);
   if (count == 0) return true;
   const AnsiString name = WideToAnsi(TeThemeEdit2->GetWideText());
   // The stored results are kept unless the user wants this run's in their place.
-  return Application->MessageBox((count == 1 ? "Step " : "Steps ") + missing + " got no reading: the instrument " +
-                                     "did not answer.\nWrite this run's results into \"" + name +
-                                     "\" all the same, those steps without a reading and a result?\nNo keeps \"" +
-                                     name + "\" as it was.",
-                                 Application->GetTitle(), MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
+  return Application->MessageBox(
+             (count == 1 ? "Step " : "Steps ") + missing +
+                 " got no reading: the instrument did not answer.\nWrite this run's results into \"" + name +
+                 "\" all the same, those steps without a reading and a result?\nNo keeps \"" + name +
+                 "\" as it was.",
+             Application->GetTitle(), MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
 }
 
 void TForm_Main::TeThemeButton_GoNGStopClick(TObject*) {

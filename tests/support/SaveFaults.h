@@ -46,7 +46,8 @@ inline void ExpectWholeOrNotAtAll(const fs::path& File, const std::function<void
   int writes = 0;
   bool keptAtKill = false;
   TSaveWriteFault previous = SetSaveWriteFault([&](const AnsiString&) {
-    if (writes++ == 0) keptAtKill = FileBytes(File) == earlier && FolderNames(File.parent_path()).size() == before.size() + 1;
+    if (writes++ == 0)
+      keptAtKill = FileBytes(File) == earlier && FolderNames(File.parent_path()).size() == before.size() + 1;
     return ENOSPC;
   });
   bool failed = false;

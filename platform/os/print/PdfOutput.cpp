@@ -45,8 +45,8 @@ bool WritePdfDocument(const TPrintDocument& document, const std::string& file, s
     error = e.Message;
     return false;
   }
-  cairo_surface_t* pdf =
-      cairo_pdf_surface_create_for_stream(PdfWriteChunk, out.get(), d.PhysicalWidth * sx, d.PhysicalHeight * sy);
+  cairo_surface_t* pdf = cairo_pdf_surface_create_for_stream(PdfWriteChunk, out.get(), d.PhysicalWidth * sx,
+                                                             d.PhysicalHeight * sy);
   if (cairo_surface_status(pdf) != CAIRO_STATUS_SUCCESS) {
     error = "Cannot write the file \"" + file + "\": " + cairo_status_to_string(cairo_surface_status(pdf));
     cairo_surface_destroy(pdf);

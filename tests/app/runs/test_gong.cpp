@@ -167,12 +167,11 @@ TEST_F(GoNG, ARunThatLosesItsInstrumentSaysSoAndAsksBeforeReplacingTheResults) {
     if (g->GetCells(6, r).empty()) missing += (missing.empty() ? "" : ", ") + std::to_string(r);
   EXPECT_EQ(missing, "4, 5, 6, 7, 8");
   EXPECT_EQ(said()[1], "Steps " + missing +
-                              " got no reading: the instrument did not answer.\nWrite this run's results into "
-                              "\"GoNG\" all the same, those steps without a reading and a result?\nNo keeps "
-                              "\"GoNG\" as it was.");
+                           " got no reading: the instrument did not answer.\nWrite this run's results into "
+                           "\"GoNG\" all the same, those steps without a reading and a result?\nNo keeps "
+                           "\"GoNG\" as it was.");
   EXPECT_EQ(ReadTable("GoNG.db"), earlier) << "No keeps the earlier results";
   EXPECT_TRUE(Unlocked(f));
-
 }
 
 // No instrument at all (a second instance, whose port the first holds, is the same): said when

@@ -28,7 +28,8 @@ class TSeenDisplay : public THeadlessDisplay {
 class ClosingAway : public MainWindow, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(ClosingAway, ATerminateSignalWhileTheInstrumentGoesAwayClosesWithoutWaitingOnABox) {
-  TWatchdog watchdog(std::chrono::seconds(60), "a close with the instrument gone and the settings unwritable");
+  TWatchdog watchdog(std::chrono::seconds(60),
+                     "a close with the instrument gone and the settings unwritable");
   const bool seen = GetParam();
   std::unique_ptr<TDisplayDriver> before;
   if (seen) before = SetDisplayDriver(std::make_unique<TSeenDisplay>());
@@ -48,7 +49,8 @@ TEST_P(ClosingAway, ATerminateSignalWhileTheInstrumentGoesAwayClosesWithoutWaiti
     if (f->Link()->Closing() && !sim_->HungUp()) {
       sim_->HangUp();
       const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-      while (errors.Text().find("(win error code") == std::string::npos && std::chrono::steady_clock::now() < until)
+      while (errors.Text().find("(win error code") == std::string::npos &&
+             std::chrono::steady_clock::now() < until)
         Pump();
     }
     Run(ms);
@@ -71,8 +73,7 @@ TEST_P(ClosingAway, ATerminateSignalWhileTheInstrumentGoesAwayClosesWithoutWaiti
   const std::string settings = "The settings were not saved; \"Config.dat\" is left as it was.";
   ASSERT_EQ(asked.size(), 1u) << "the link's error is no box";
   EXPECT_NE(asked[0].find(settings), std::string::npos) << asked[0];
-  EXPECT_NE(text.find(": WaitForEvent method failed (win error code: 1167)"), std::string::npos)
-      << text;
+  EXPECT_NE(text.find(": WaitForEvent method failed (win error code: 1167)"), std::string::npos) << text;
   EXPECT_EQ(text.find(settings) != std::string::npos, !seen) << text;
 }
 
