@@ -135,7 +135,10 @@ void TInstrumentLink::Write(const AnsiString& Text, bool NewHead) {
     const bool first = !FPortLost;
     FPortLost = true;
     if (FReplyTimer && !FClosing && !FStarting) FReplyTimer->SetEnabled(true);
-    if (first) throw;
+    if (first) {
+      OnSilent(this);
+      throw;
+    }
     return;
   }
   FUnanswered = NewHead ? 1 : FUnanswered + 1;
@@ -178,6 +181,7 @@ void TInstrumentLink::PowerComPortRxChar(TObject*, int32_t Count) {
     return;
   }
   OnRxLamp(this);
+  FTimedOut = false;
   if (FReplyTimer) FReplyTimer->SetEnabled(false);
   if (!FPanelEnabled && !FRunActive) EnablePanel(true);
   FPort->ReadStr(received, Count);
@@ -299,6 +303,7 @@ void TInstrumentLink::ExtraReplyTimer(TObject*) {
 
 void TInstrumentLink::Timer_OverTimeTimer(TObject*) {
   if (FReplyTimer) FReplyTimer->SetEnabled(false);
+  FTimedOut = true;
   EnablePanel(false);
   // A piece of a late reply would spoil the next line.
   FRxBuffer.clear();
@@ -314,8 +319,15 @@ void TInstrumentLink::Timer_OverTimeTimer(TObject*) {
       FLinkStarted = true;
     } catch (const EComPort&) {
       if (FReplyTimer) FReplyTimer->SetEnabled(true);
+      OnSilent(this);
       return;
     }
   }
-  ResendPending();
+  try {
+    ResendPending();
+  } catch (...) {
+    OnSilent(this);
+    throw;
+  }
+  OnSilent(this);
 }

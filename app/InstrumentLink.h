@@ -80,6 +80,8 @@ class TInstrumentLink : public TComponent {
   bool LinkStarted() const { return FLinkStarted; }
   bool Closing() const { return FClosing; }
   bool PanelEnabled() const { return FPanelEnabled; }
+  // False while the port is away or since a time-out that no reply has followed yet.
+  bool Answering() const { return !FPortLost && !FTimedOut; }
   const AnsiString& RxBuffer() const { return FRxBuffer; }
   TTimer* ReplyTimer() const { return FReplyTimer; }
 
@@ -100,6 +102,10 @@ class TInstrumentLink : public TComponent {
   TLinkValueEvent OnDvm;
   // The answer of the error query that ends each setting command.
   TLinkTextEvent OnSystemError;
+  // The instrument stopped answering: a reply did not come in time, or the port went away.
+  // Raised after the link's own handling; it may come during a delivery the serial event thread
+  // waits for, so a handler must not wait for the user.
+  TNotifyEvent OnSilent;
 
   std::function<void(uint32_t)> WaitHook;
 
@@ -129,6 +135,7 @@ class TInstrumentLink : public TComponent {
   int32_t FUnanswered = 0;
   // Writing to the port failed: the port is reopened at each time-out until it works again.
   bool FPortLost = false;
+  bool FTimedOut = false;
   int32_t FExtraReplies = 0;
   // Counts the steps a reply moved the queue (resend or advance), to tell whether a handler that
   // raised left the queue where it was.

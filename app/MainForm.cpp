@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "app/AboutForm.h"
 #include "app/Commands.h"
@@ -180,7 +181,9 @@ TForm_Main* Form_Main = nullptr;
 
 TForm_Main::TForm_Main(TComponent* AOwner) : TForm(AOwner) {}
 
-TForm_Main::~TForm_Main() = default;
+TForm_Main::~TForm_Main() {
+  if (FClosingErrors && Application) Application->OnException = FOnExceptionBefore;
+}
 
 AnsiString& TForm_Main::DataFolder() {
   static AnsiString folder;
@@ -226,6 +229,17 @@ void TForm_Main::FormCreate(TObject*) {
     AddPlotPoints();
     if (FLink->FGoNGActive) JudgeGoNGStep();
   });
+  // Said from the message loop: the link may be inside a delivery its event thread waits for.
+  FGoNGNotice = new TTimer(this);
+  FGoNGNotice->SetEnabled(false);
+  FGoNGNotice->SetInterval(10);
+  FGoNGNotice->SetOnTimer(TNotifyEvent::Lambda([this](TObject*) {
+    FGoNGNotice->SetEnabled(false);
+    if (FLink->FGoNGActive) TellGoNGSilence();
+  }));
+  FLink->OnSilent = TNotifyEvent::Lambda([this](TObject*) {
+    if (FLink->FGoNGActive && !FGoNGSilenceTold) FGoNGNotice->SetEnabled(true);
+  });
   FLink->OnDvm = TLinkValueEvent::Lambda([this](TObject*, double v) {
     iSevenSegmentAnalog_DVM->SetValue(v);
     AddPlotPoints();
@@ -267,6 +281,20 @@ void TForm_Main::FormShow(TObject*) {
 }
 
 void TForm_Main::FormClose(TObject*, TCloseAction&) {
+  // Nobody waits for the link from here on: its errors (the instrument gone during the close
+  // wait) go to the standard error stream, not to boxes that would hold the close.
+  if (!FClosingErrors) {
+    FClosingErrors = true;
+    FOnExceptionBefore = Application->OnException;
+    Application->OnException = TExceptionEvent::Lambda([this](TObject* Sender, Exception* E) {
+      if (dynamic_cast<EComPort*>(E))
+        std::fprintf(stderr, "%s: %s\n", Application->GetTitle().c_str(), E->Message.c_str());
+      else if (FOnExceptionBefore)
+        FOnExceptionBefore(Sender, E);
+      else
+        Application->ShowException(E);
+    });
+  }
   // No run may go on queueing commands for a link that closes; a GO/NG run cut short writes
   // nothing.
   Timer_VoltScan->SetEnabled(false);
@@ -1117,6 +1145,34 @@ void TForm_Main::TeThemeButton_GoNGRunClick(TObject*) {
   Panel_ScanVoltageCommandPanel->SetEnabled(false);
   Panel_RunProgramPanel->SetEnabled(false);
   TeThemeGroupBox_ToolBar->SetEnabled(false);
+  FGoNGSilenceTold = false;
+  if (!FLink->Answering()) TellGoNGSilence();
+}
+
+void TForm_Main::TellGoNGSilence() {
+  if (FGoNGSilenceTold) return;
+  FGoNGSilenceTold = true;
+  Application->MessageBox(
+      "The instrument does not answer.\nThe GO/NG run goes on; at its end the steps that got no reading are "
+      "named before the results are written.",
+      Application->GetTitle(), MB_OK | MB_ICONWARNING);
+}
+
+bool TForm_Main::GoNGResultsWanted() {
+  TAdvStringGrid* g = TeThemeStringGridGoNg;
+  AnsiString missing;
+  int32_t count = 0;
+  for (int32_t r = 1; r < g->GetRowCount(); ++r)
+    if (g->GetCells(6, r).empty()) missing += (count++ ? ", " : "") + IntToStr(r);
+  if (count == 0) return true;
+  const AnsiString name = WideToAnsi(TeThemeEdit2->GetWideText());
+  // The stored results are kept unless the user wants this run's in their place.
+  return Application->MessageBox(
+             (count == 1 ? "Step " : "Steps ") + missing +
+                 " got no reading: the instrument did not answer.\nWrite this run's results into \"" + name +
+                 "\" all the same, those steps without a reading and a result?\nNo keeps \"" + name +
+                 "\" as it was.",
+             Application->GetTitle(), MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
 }
 
 void TForm_Main::TeThemeButton_GoNGStopClick(TObject*) {
@@ -1147,7 +1203,7 @@ void TForm_Main::Timer_RunGoNGTimer(TObject*) {
   ++FStepIndex;
   if (FStepIndex >= FStepCount) {
     TeThemeButton_GoNGStop->Click();
-    SaveGoNGResults();
+    if (GoNGResultsWanted()) SaveGoNGResults();
     return;
   }
   TAdvStringGrid* g = TeThemeStringGridGoNg;

@@ -238,7 +238,14 @@ class TForm_Main : public TForm {
   void TeThemeButton_GoNGRunClick(TObject* Sender);
   // A stop by the user writes no results.
   void TeThemeButton_GoNGStopClick(TObject* Sender);
+  // At its last step's end the results are written; when steps got no reading (the instrument
+  // stopped answering) the user is told which and asked first whether to write them.
   void Timer_RunGoNGTimer(TObject* Sender);
+  // Says once per run, at once, that the instrument does not answer while a GO/NG run goes on.
+  void TellGoNGSilence();
+  bool GoNGResultsWanted();
+  bool FGoNGSilenceTold = false;
+  TTimer* FGoNGNotice = nullptr;
   // Judges the present current against the running step's limits (both inclusive).
   void JudgeGoNGStep();
   void TeThemeStringGridGoNgKeyPress(TObject* Sender, char& Key);
@@ -273,6 +280,9 @@ class TForm_Main : public TForm {
   // "Config.dat" was there but could not be read: it is kept as "Config.dat.bad" before the
   // close writes a new one.
   bool FConfigUnreadable = false;
+  // Closing began: the application's exception handler before the close took the link's errors.
+  bool FClosingErrors = false;
+  TExceptionEvent FOnExceptionBefore;
   AnsiString FRunTimesPrefix = "Run Times";
   AnsiString FEntryText = "0";
   bool FEntryDone = false;

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/runtime/Clock.h"
+#include "platform/runtime/Files.h"
 #include "platform/runtime/MathUtils.h"
 #include "platform/runtime/NumText.h"
 #include "platform/runtime/Streams.h"
@@ -615,10 +616,7 @@ void TiPlotChannelCustom::SaveDataToFile(const AnsiString& FileName) {
     if (empty) continue;
     text += PlotFileNumberText(x) + separator + (null ? "Null" : PlotFileNumberText(y)) + "\r\n";
   }
-  TFileStream file(FileName, fmCreate);
-  // Written in pieces: a stream write takes at most 2 GiB at once.
-  for (size_t at = 0; at < text.size(); at += size_t(1) << 30)
-    file.WriteBuffer(text.data() + at, int32_t(std::min(text.size() - at, size_t(1) << 30)));
+  SaveFileDurably(FileName, text);
 }
 
 int64_t TiPlotChannelCustom::LoadGrowth(int64_t Kept, int64_t Added) const {

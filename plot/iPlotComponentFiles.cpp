@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/runtime/Files.h"
 #include "platform/runtime/NumText.h"
 #include "platform/runtime/Streams.h"
 #include "platform/runtime/Strings.h"
@@ -54,12 +55,8 @@ void PlotFileGuard(const char* Prefix, F&& Body) {
   }
 }
 
-// Replaces the file with Bytes, in pieces: a stream write takes at most 2 GiB at once.
-void PlotWriteFile(const AnsiString& FileName, const AnsiString& Bytes) {
-  TFileStream file(FileName, fmCreate);
-  for (size_t at = 0; at < Bytes.size(); at += size_t(1) << 30)
-    file.WriteBuffer(Bytes.data() + at, int32_t(std::min(Bytes.size() - at, size_t(1) << 30)));
-}
+// Replaces the file with Bytes, whole or not at all.
+void PlotWriteFile(const AnsiString& FileName, const AnsiString& Bytes) { SaveFileDurably(FileName, Bytes); }
 
 void PlotAppendFile(const AnsiString& FileName, const AnsiString& Bytes) {
   TFileStream file(FileName, fmOpenReadWrite);

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/runtime/Strings.h"
+#include "platform/runtime/Threads.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Printers.h"
 #include "report/FR_ClassReport.h"
@@ -153,7 +154,7 @@ void TfrReport::DoPrintReport(const AnsiString& APageNumbers, int32_t ACopies, b
       for (int32_t i = 0; i < EMFPages->Count(); ++i) {
         if (listed && std::find(printList_.begin(), printList_.end(), i + 1) == printList_.end()) continue;
         PrintPage(i);
-        if (Terminated) {
+        if (Terminated || SessionEnding()) {
           printer->Abort();
           printList_.clear();
           printer->OutputFileName = outputFile;
@@ -250,7 +251,7 @@ void TfrReport::ExportTo(TfrExportFilter* Filter, const AnsiString& AFileName) {
   Filter->OnBeforeExport(Filter->FileName, go);
   if (!go || !Filter->ShowModal()) return;
   {
-    TFileStream file(Filter->FileName, fmCreate);
+    TSaveFileStream file(Filter->FileName);
     Filter->Stream = &file;
     struct TStreamReset {
       TStream*& stream;
@@ -267,6 +268,7 @@ void TfrReport::ExportTo(TfrExportFilter* Filter, const AnsiString& AFileName) {
       ExportPages();
     }
     Filter->OnEndDoc();
+    file.Commit();
   }
   Filter->OnAfterExport(Filter->FileName);
 }
@@ -293,6 +295,7 @@ void TfrReport::LoadPreparedReport(const AnsiString& AFileName) {
 }
 
 void TfrReport::SavePreparedReport(const AnsiString& AFileName) {
-  TFileStream file(AFileName, fmCreate);
+  TSaveFileStream file(AFileName);
   EMFPages->SaveToStream(&file);
+  file.Commit();
 }

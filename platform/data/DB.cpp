@@ -600,8 +600,9 @@ void TBlobField::LoadFromStream(TStream* Stream) {
 }
 
 void TBlobField::SaveToFile(const AnsiString& FileName) const {
-  TFileStream stream(FileName, fmCreate);
+  TSaveFileStream stream(FileName);
   SaveToStream(&stream);
+  stream.Commit();
 }
 
 void TBlobField::LoadFromFile(const AnsiString& FileName) {

@@ -15,6 +15,7 @@
 #include "platform/os/shell/ShellAPI.h"
 #include "platform/os/user/User.h"
 #include "platform/runtime/Strings.h"
+#include "platform/runtime/Threads.h"
 
 // ============================================================================ start, screen ====
 
@@ -561,6 +562,8 @@ void TDesktopDisplay::ConnectionLost() {
   shown_.clear();
   unsent_.clear();
   cursors_.clear();
+  // Nobody can answer a box any more: the close must not wait on one.
+  SetSessionEnding(true);
   InputCloseAllWindows();
 }
 

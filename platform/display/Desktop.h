@@ -25,6 +25,8 @@ class TDesktopDisplay : public TDisplayDriver {
   bool Start();
 
   const char* Name() const override { return "desktop"; }
+  // Until the connection to the desktop is lost.
+  bool Interactive() const override { return started_; }
   TRect ScreenRect() override;
   TRect WorkArea() override;
   void TopLevelChanged(const TTopLevelState& state) override;

@@ -47,7 +47,8 @@ bool SaveSurfacePng(const TSurface* surface, const AnsiString& fileName) {
 // Ctrl+C, a kill from a script, the terminal hanging up: the windows close through their own
 // closing, as the user would close them, so the program saves what it saves on close.  A signal
 // can only write to a pipe; a watching thread hands the request to the main thread.  The first
-// signal resets the handler, so a second one ends a program that does not close.
+// signal resets the handler, so a second one ends a program that does not close.  From the first
+// one on the session is ending (SessionEnding).
 int displayTerminatePipe[2] = {-1, -1};
 
 void DisplayOnTerminateSignal(int) {
@@ -67,6 +68,9 @@ void WatchTerminateSignals() {
         ssize_t n = ::read(displayTerminatePipe[0], &byte, 1);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return;
+        // Said at once: a main thread busy printing stops at its next page, before it reads
+        // the queue.
+        SetSessionEnding(true);
         TThread::Queue(nullptr, [] { InputCloseAllWindows(); });
       }
     }).detach();

@@ -114,67 +114,117 @@ std::string SaveTarget(const AnsiString& FileName) {
 
 constexpr const char* kSaveTempMark = ".tmp";
 
+TSaveWriteFault& SaveWriteFault() {
+  static TSaveWriteFault fault;
+  return fault;
+}
+
+// "<anything>.tmp<pid>-<n>": the pid, or 0 for another name.
+pid_t SaveTempOwner(std::string_view name) {
+  const size_t mark = name.rfind(kSaveTempMark);
+  if (mark == std::string_view::npos || mark == 0) return 0;
+  std::string_view rest = name.substr(mark + std::strlen(kSaveTempMark));
+  const size_t dash = rest.find('-');
+  if (dash == 0 || dash == std::string_view::npos || dash > 9) return 0;
+  std::string_view pid = rest.substr(0, dash), serial = rest.substr(dash + 1);
+  if (pid.find_first_not_of("0123456789") != std::string_view::npos || serial.empty() ||
+      serial.find_first_not_of("0123456789") != std::string_view::npos)
+    return 0;
+  return pid_t(std::stol(std::string(pid)));
+}
+
+std::string SaveFolderOf(const std::string& target) {
+  const size_t slash = target.rfind('/');
+  return slash == std::string::npos ? "." : target.substr(0, slash == 0 ? 1 : slash);
+}
+
 }  // namespace
 
-void SaveFileDurably(const AnsiString& FileName, std::string_view Data) {
-  std::string target = SaveTarget(FileName);
+TSaveWriteFault SetSaveWriteFault(TSaveWriteFault Fault) {
+  TSaveWriteFault before = std::move(SaveWriteFault());
+  SaveWriteFault() = std::move(Fault);
+  return before;
+}
+
+TSaveFile::TSaveFile(const AnsiString& FileName) : name_(FileName), target_(SaveTarget(FileName)) {
   static std::atomic<uint32_t> serial{0};
-  std::string temp = target + kSaveTempMark + std::to_string(getpid()) + "-" + std::to_string(serial++);
-  auto fail = [&](int error) {
-    throw EFCreateError("Cannot create file \"" + FileName + "\". " + SysErrorMessage(error));
-  };
-  struct stat old {};
-  bool hadOld = ::stat(target.c_str(), &old) == 0;
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) fail(errno);
-  size_t done = 0;
-  int error = 0;
-  while (done < Data.size() && !error) {
-    ssize_t n = ::write(fd, Data.data() + done, Data.size() - done);
-    if (n < 0 && errno != EINTR) error = errno;
-    if (n > 0) done += size_t(n);
+  RemoveStaleSaveFilesIn(FileNameFromSys(SaveFolderOf(target_)));
+  temp_ = target_ + kSaveTempMark + std::to_string(getpid()) + "-" + std::to_string(serial++);
+  fd_ = ::open(temp_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd_ < 0) throw EFCreateError("Cannot create file \"" + name_ + "\". " + SysErrorMessage(errno));
+}
+
+TSaveFile::~TSaveFile() {
+  if (fd_ < 0) return;
+  ::close(fd_);
+  ::unlink(temp_.c_str());
+}
+
+void TSaveFile::Fail(int Error) {
+  if (fd_ >= 0) {
+    ::close(fd_);
+    ::unlink(temp_.c_str());
+    fd_ = -1;
   }
-  if (!error && hadOld && ::fchmod(fd, old.st_mode & 07777) != 0) error = errno;
-  if (!error && ::fsync(fd) != 0) error = errno;
-  if (::close(fd) != 0 && !error) error = errno;
-  if (!error && ::rename(temp.c_str(), target.c_str()) != 0) error = errno;
-  if (error) {
-    ::unlink(temp.c_str());
-    fail(error);
+  throw EFCreateError("Cannot create file \"" + name_ + "\". " + SysErrorMessage(Error));
+}
+
+void TSaveFile::Write(const void* Data, size_t Count) {
+  if (fd_ < 0) Fail(EBADF);
+  if (SaveWriteFault())
+    if (int error = SaveWriteFault()(name_)) Fail(error);
+  size_t done = 0;
+  while (done < Count) {
+    ssize_t n = ::write(fd_, static_cast<const char*>(Data) + done, Count - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) Fail(errno);
+    if (n == 0) Fail(EIO);
+    done += size_t(n);
+  }
+}
+
+void TSaveFile::Commit() {
+  if (fd_ < 0) Fail(EBADF);
+  struct stat old {};
+  if (::stat(target_.c_str(), &old) == 0 && ::fchmod(fd_, old.st_mode & 07777) != 0) Fail(errno);
+  if (::fsync(fd_) != 0) Fail(errno);
+  const int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0 || ::rename(temp_.c_str(), target_.c_str()) != 0) {
+    const int error = errno;
+    ::unlink(temp_.c_str());
+    throw EFCreateError("Cannot create file \"" + name_ + "\". " + SysErrorMessage(error));
   }
   // The rename itself reaches the disk with the folder.
-  std::string folder = target.substr(0, target.rfind('/') == std::string::npos ? 0 : target.rfind('/'));
-  int dirFd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int dirFd = ::open(SaveFolderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dirFd >= 0) {
     ::fsync(dirFd);
     ::close(dirFd);
   }
 }
 
-void RemoveStaleSaveFiles(const AnsiString& FileName) {
-  const std::string target = SaveTarget(FileName);
-  const size_t slash = target.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash == 0 ? 1 : slash);
-  const std::string prefix = target.substr(slash == std::string::npos ? 0 : slash + 1) + kSaveTempMark;
+void SaveFileDurably(const AnsiString& FileName, std::string_view Data) {
+  TSaveFile file(FileName);
+  file.Write(Data.data(), Data.size());
+  file.Commit();
+}
+
+void RemoveStaleSaveFilesIn(const AnsiString& Folder) {
+  const std::string folder = FileNameToSys(Folder.empty() ? AnsiString(".") : Folder);
   DIR* dir = ::opendir(folder.c_str());
   if (!dir) return;
   std::vector<std::string> stale;
   while (dirent* entry = ::readdir(dir)) {
-    std::string_view name = entry->d_name;
-    if (name.substr(0, prefix.size()) != prefix) continue;
-    std::string_view rest = name.substr(prefix.size());
-    size_t dash = rest.find('-');
-    if (dash == 0 || dash == std::string_view::npos) continue;
-    if (rest.substr(0, dash).find_first_not_of("0123456789") != std::string_view::npos ||
-        rest.substr(dash + 1).empty() ||
-        rest.substr(dash + 1).find_first_not_of("0123456789") != std::string_view::npos || dash > 9)
-      continue;
-    const pid_t pid = pid_t(std::stol(std::string(rest.substr(0, dash))));
-    if (pid == ::getpid() || ::kill(pid, 0) == 0 || errno == EPERM) continue;
-    stale.push_back(folder + "/" + std::string(name));
+    const pid_t pid = SaveTempOwner(entry->d_name);
+    if (pid <= 0 || pid == ::getpid() || ::kill(pid, 0) == 0 || errno == EPERM) continue;
+    stale.push_back(folder + "/" + entry->d_name);
   }
   ::closedir(dir);
   for (const std::string& name : stale) ::unlink(name.c_str());
+}
+
+void RemoveStaleSaveFiles(const AnsiString& FileName) {
+  RemoveStaleSaveFilesIn(FileNameFromSys(SaveFolderOf(SaveTarget(FileName))));
 }
 
 // ============================================================ searching

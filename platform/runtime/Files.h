@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -48,13 +49,44 @@ int32_t FileAge(const AnsiString& FileName);
 bool FileAge(const AnsiString& FileName, TDateTime& FileDateTime);
 TDateTime FileDateToDateTime(int32_t FileDate);
 
-// Replaces the file with Data so that a crash leaves the old or the new content, never a mix:
-// the data goes to a new file beside it, reaches the disk, and is renamed over the old one.
-// Raises EFCreateError "Cannot create file "<name>". <reason>".
+// A file saved whole or not at all.  What is written goes to a new file beside FileName
+// ("<name>.tmp<pid>-<n>"; for a link, beside the file it points at); Commit makes it reach the disk,
+// gives it the old file's permissions and renames it over FileName.  Destroyed without Commit,
+// or when Commit fails, the new file is removed and FileName is as it was.  Opening first removes
+// what saves of dead processes left in that folder (RemoveStaleSaveFilesIn).  Failures raise
+// EFCreateError "Cannot create file "<name>". <reason>".
+class TSaveFile {
+ public:
+  explicit TSaveFile(const AnsiString& FileName);
+  ~TSaveFile();
+  TSaveFile(const TSaveFile&) = delete;
+  TSaveFile& operator=(const TSaveFile&) = delete;
+  void Write(const void* Data, size_t Count);
+  void Commit();
+  // The new file's descriptor (for reading back and seeking), -1 once committed.
+  int Handle() const { return fd_; }
+  const std::string& TempName() const { return temp_; }
+
+ private:
+  [[noreturn]] void Fail(int Error);
+  AnsiString name_;
+  std::string target_;
+  std::string temp_;
+  int fd_ = -1;
+};
+
+// Replaces the file with Data through a TSaveFile.
 void SaveFileDurably(const AnsiString& FileName, std::string_view Data);
-// Removes the new files that saves of FileName left beside it when their process died before the
-// rename ("<name>.tmp<pid>-<n>"); those of a process still running are left to it.
+// Removes the new files that saves left in a folder when their process died before the rename
+// ("<name>.tmp<pid>-<n>" of a process no longer running); those of a process still running are
+// left to it.  RemoveStaleSaveFiles looks in FileName's folder.
+void RemoveStaleSaveFilesIn(const AnsiString& Folder);
 void RemoveStaleSaveFiles(const AnsiString& FileName);
+
+// Tests: called before every write of a TSaveFile with the name being saved; a non-zero answer is
+// taken as the write's error number (ENOSPC for a full disk).  Returns the hook it replaces.
+using TSaveWriteFault = std::function<int(const AnsiString& FileName)>;
+TSaveWriteFault SetSaveWriteFault(TSaveWriteFault Fault);
 
 // ============================================================ searching
 

@@ -437,8 +437,9 @@ void TStrings::LoadFromFile(const AnsiString& FileName) {
 }
 
 void TStrings::SaveToFile(const AnsiString& FileName) {
-  TFileStream stream(FileName, fmCreate);
+  TSaveFileStream stream(FileName);
   SaveToStream(&stream);
+  stream.Commit();
 }
 
 void TStrings::LoadFromStream(TStream* Stream) {

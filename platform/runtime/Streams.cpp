@@ -154,6 +154,34 @@ TFileStream::~TFileStream() {
   if (handle_ >= 0) ::close(handle_);
 }
 
+const TClassInfo& TSaveFileStream::ClassInfo() {
+  static const TClassInfo info = TClassInfo::Of<TSaveFileStream, THandleStream>("TSaveFileStream");
+  return info;
+}
+
+TSaveFileStream::TSaveFileStream(const AnsiString& AFileName)
+    : THandleStream(-1), fileName_(AFileName), file_(std::make_unique<TSaveFile>(AFileName)) {
+  handle_ = file_->Handle();
+}
+
+TSaveFileStream::~TSaveFileStream() = default;
+
+int32_t TSaveFileStream::Write(const void* Buffer, int32_t Count) {
+  if (Count <= 0) return 0;
+  try {
+    file_->Write(Buffer, size_t(Count));
+  } catch (...) {
+    handle_ = -1;
+    throw;
+  }
+  return Count;
+}
+
+void TSaveFileStream::Commit() {
+  handle_ = -1;
+  file_->Commit();
+}
+
 // ============================================================ memory streams
 
 const TClassInfo& TCustomMemoryStream::ClassInfo() {
@@ -190,8 +218,9 @@ void TCustomMemoryStream::SaveToStream(TStream* Stream) {
 }
 
 void TCustomMemoryStream::SaveToFile(const AnsiString& FileName) {
-  TFileStream stream(FileName, fmCreate);
+  TSaveFileStream stream(FileName);
   SaveToStream(&stream);
+  stream.Commit();
 }
 
 const TClassInfo& TMemoryStream::ClassInfo() {

@@ -13,9 +13,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/runtime/Object.h"
+
+class TSaveFile;
 
 // ============================================================ TStream
 
@@ -94,6 +97,23 @@ class TFileStream : public THandleStream {
 
  private:
   AnsiString fileName_;
+};
+
+// A file saved whole or not at all (TSaveFile): written, read back and sought as a file stream;
+// Commit puts it in the place of the file named; destroyed without Commit it leaves that file as
+// it was.  Failures raise EFCreateError "Cannot create file "<name>". <reason>".
+class TSaveFileStream : public THandleStream {
+  PL_CLASS(TSaveFileStream)
+ public:
+  explicit TSaveFileStream(const AnsiString& AFileName);
+  ~TSaveFileStream() override;
+  int32_t Write(const void* Buffer, int32_t Count) override;
+  void Commit();
+  const AnsiString& FileName() const { return fileName_; }
+
+ private:
+  AnsiString fileName_;
+  std::unique_ptr<TSaveFile> file_;
 };
 
 // ============================================================ TCustomMemoryStream, TMemoryStream

@@ -7,6 +7,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -232,6 +233,13 @@ uint32_t CurrentThreadID() {
 }
 
 bool IsMainThread() { return CurrentThreadID() == MainThreadID; }
+
+namespace {
+std::atomic<bool> sessionEnding{false};
+}  // namespace
+
+void SetSessionEnding(bool Ending) { sessionEnding.store(Ending); }
+bool SessionEnding() { return sessionEnding.load(); }
 
 void SetMainThreadWakeup(std::function<void()> wakeup) {
   SyncQueue& q = queue();

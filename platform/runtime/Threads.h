@@ -103,6 +103,11 @@ extern const uint32_t MainThreadID;
 uint32_t CurrentThreadID();
 bool IsMainThread();
 
+// The session ends (a terminate signal, the desktop gone): set from any thread, read by long work
+// on the main thread (printing stops at its next page) and by what would wait for the user.
+void SetSessionEnding(bool Ending);
+bool SessionEnding();
+
 // Runs the calls queued for the main thread; waits up to timeoutMs for one when none is waiting.
 // Says whether any ran.  Only the main thread may call it (others get EThread).
 bool CheckSynchronize(int32_t timeoutMs = 0);

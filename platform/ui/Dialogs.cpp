@@ -5,14 +5,17 @@
 #include "platform/ui/Dialogs.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "platform/os/kernel/Kernel.h"
+#include "platform/os/user/DisplayDriver.h"
 #include "platform/runtime/Files.h"
 #include "platform/runtime/MathUtils.h"
 #include "platform/runtime/NumText.h"
 #include "platform/runtime/Strings.h"
+#include "platform/runtime/Threads.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Printers.h"
 
@@ -202,6 +205,12 @@ TModalResult RunMessageBox(const TMessageBoxRequest& request, const std::vector<
                            bool hasCancel, TMsgDlgBtn cancel) {
   TMessageBoxDialog asked(request);
   if (TModalResult answer = AskDialogResponder(&asked); answer != mrNone) return answer;
+  // Without a screen nobody can answer: once the session ends, a box must not hold the close.
+  const TDisplayDriver* driver = GetDisplayDriver();
+  if (SessionEnding() && !(driver && driver->Interactive())) {
+    std::fprintf(stderr, "%s: %s\n", request.Caption.c_str(), request.Text.c_str());
+    return ButtonKindOf(request.DefaultButton).Result;
+  }
   TForm* form = BuildMessageForm(request.Text, request.Caption, request.DlgType, order, request.DefaultButton,
                                  hasCancel, cancel);
   TModalResult result;

@@ -24,6 +24,9 @@
 
 // Answers a dialog instead of showing it: Dialog is a TCommonDialog, a TMessageBoxDialog or a
 // TInputQueryDialog; the answer is the modal result (mrNone: show the dialog after all).
+// Without a responder's answer, a message box made while the session ends (SessionEnding) on a
+// display nobody can answer (not Interactive) is written to the standard error stream and takes
+// its default button.
 // Installing one returns the responder it replaces; an empty one shows the dialogs again.
 using TDialogResponder = std::function<TModalResult(TObject* Dialog)>;
 TDialogResponder SetDialogResponder(TDialogResponder Responder);

@@ -736,8 +736,9 @@ void TGraphic::LoadFromFile(const AnsiString& FileName) {
 }
 
 void TGraphic::SaveToFile(const AnsiString& FileName) {
-  TFileStream stream(FileName, fmCreate);
+  TSaveFileStream stream(FileName);
   SaveToStream(&stream);
+  stream.Commit();
 }
 
 void TGraphic::LoadFromClipboardFormat(UINT, void*, HPALETTE) {

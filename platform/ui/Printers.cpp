@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/runtime/Threads.h"
 #include "platform/runtime/TypInfo.h"
 
 PL_ENUM_NAMES(TPrinterOrientation, "poPortrait", "poLandscape")
@@ -250,6 +251,11 @@ void TPrinter::BeginDoc() {
 
 void TPrinter::NewPage() {
   CheckPrinting(true);
+  // A program told to end does not go on printing: the document is dropped, no file is left.
+  if (SessionEnding()) {
+    Abort();
+    throw EAbort("Printing was stopped: the program is ending");
+  }
   EndPage(dc_);
   StartPage(dc_);
   ++pageNumber_;

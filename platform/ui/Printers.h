@@ -54,6 +54,7 @@ class TPrinter : public TObject {
   AnsiString OutputFileName;
 
   void BeginDoc();
+  // Once the session is ending (SessionEnding) the document is aborted and EAbort raised.
   void NewPage();
   void EndDoc();
   void Abort();

@@ -2,15 +2,22 @@
 // a window manager): each window as the X server shows it, and the main window's themed frame
 // moved, restored, maximised and closed by real input, the close saving "Config.dat".
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/display/Display.h"
+#include "platform/runtime/Threads.h"
+#include "platform/ui/Dialogs.h"
 #include "tests/app/windows/ProgramWindows.h"
 #include "tests/support/DesktopTest.h"
+#include "tests/support/StderrFile.h"
 #include "tests/support/TestOutput.h"
+#include "tests/support/Watchdog.h"
 #include "tests/themed_desktop/DesktopSkin.h"
 #include "tools/instrument_sim/core/PtySimulator.h"
 
@@ -112,6 +119,40 @@ TEST_F(AppDesktop, TheMainFrameTakesRealInputAndItsCloseSavesTheSettings) {
   std::filesystem::remove(config);
   Click(ButtonCenter(frame, kbiClose));
   EXPECT_TRUE(PumpUntil(Turn, [&] { return std::filesystem::exists(config); })) << "closing saves Config.dat";
+}
+
+// A terminate signal while the instrument goes away during the link's close wait: the program
+// closes; the link's error is said on the standard error stream, not in a box that would hold the
+// close until someone clicks.
+TEST_F(AppDesktop, ATerminateSignalWhileTheInstrumentGoesAwayClosesWithoutABox) {
+  TWatchdog watchdog(std::chrono::seconds(60), "a close on the desktop with the instrument gone");
+  TForm_Main* f = Maximised();
+  std::vector<std::string> asked;
+  TDialogResponder responder = SetDialogResponder([&](TObject* d) -> TModalResult {
+    if (auto* box = dynamic_cast<TMessageBoxDialog*>(d)) asked.push_back(box->Request.Text);
+    return mrOk;
+  });
+  TStderrFile errors(folder_ / "stderr.txt");
+  f->Link()->WaitHook = [&](uint32_t ms) {
+    if (f->Link()->Closing() && !sim_.HungUp()) {
+      sim_.HangUp();
+      PumpUntil(Turn, [&] { return errors.Text().find("(win error code") != std::string::npos; });
+    }
+    Run(ms);
+  };
+  struct sigaction armed {};
+  ::sigaction(SIGTERM, nullptr, &armed);
+  ASSERT_EQ(::raise(SIGTERM), 0);
+  const bool closed = PumpUntil(Turn, [&] { return !f->GetVisible(); });
+  const std::string text = errors.Text();
+  f->Link()->WaitHook = [this](uint32_t ms) { Run(ms); };
+  SetSessionEnding(false);
+  ::sigaction(SIGTERM, &armed, nullptr);
+  SetDialogResponder(responder);
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(asked, std::vector<std::string>{});
+  EXPECT_NE(text.find(": WaitForEvent method failed (win error code: 1167)"), std::string::npos) << text;
+  EXPECT_TRUE(std::filesystem::exists(folder_ / "Config.dat")) << "the settings saved as on any close";
 }
 
 }  // namespace

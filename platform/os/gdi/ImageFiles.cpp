@@ -17,6 +17,7 @@
 #include "platform/os/gdi/Dib.h"
 #include "platform/os/gdi/Gdi.h"
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/Files.h"
 #include "platform/runtime/Strings.h"
 
 using gdi::Le16;
@@ -38,10 +39,7 @@ std::vector<uint8_t> ReadFileBytes(const std::string& path) {
 }
 
 void WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::ofstream out(AnsiToUtf8(path), std::ios::binary | std::ios::trunc);
-  if (!out) throw EFCreateError("Cannot create file \"" + path + "\"");
-  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-  if (!out) throw EFCreateError("Cannot write file \"" + path + "\"");
+  SaveFileDurably(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 // ============================================================================ checks ==========

@@ -56,6 +56,7 @@ std::vector<uint8_t> WriteGif(int32_t width, int32_t height, const std::vector<R
 // Whole files named in single-byte text (UTF-8 on the disk); reading a missing file raises
 // EFOpenError, writing failures EFCreateError.
 std::vector<uint8_t> ReadFileBytes(const std::string& path);
+// Writing replaces the file whole or not at all (SaveFileDurably).
 void WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 
 // An opaque RGB PNG of the surface (screenshots); false when it cannot be written.

@@ -4,25 +4,62 @@
 #include <cairo.h>
 
 #include <cstdio>
+#include <memory>
+#include <string>
 
 #include "platform/os/print/WinSpool.h"
+#include "platform/runtime/Exceptions.h"
+#include "platform/runtime/Files.h"
+#include "platform/runtime/Threads.h"
+
+namespace {
+
+// The reason the last chunk could not be written (main thread only, as printing is).
+std::string& PdfWriteError() {
+  static std::string text;
+  return text;
+}
+
+cairo_status_t PdfWriteChunk(void* closure, const unsigned char* data, unsigned int length) {
+  try {
+    static_cast<TSaveFile*>(closure)->Write(data, length);
+    return CAIRO_STATUS_SUCCESS;
+  } catch (const Exception& e) {
+    if (PdfWriteError().empty()) PdfWriteError() = e.Message;
+    return CAIRO_STATUS_WRITE_ERROR;
+  }
+}
+
+}  // namespace
 
 bool WritePdfDocument(const TPrintDocument& document, const std::string& file, std::string& error) {
   const TPrinterDeviceInfo& d = document.Device;
   double sx = 72.0 / d.DpiX, sy = 72.0 / d.DpiY;
-  std::string part = file + ".part";
-  cairo_surface_t* pdf = cairo_pdf_surface_create(part.c_str(), d.PhysicalWidth * sx, d.PhysicalHeight * sy);
+  PdfWriteError().clear();
+  // Written whole or not at all; what an older writer left beside the file goes.
+  std::remove((file + ".part").c_str());
+  std::unique_ptr<TSaveFile> out;
+  try {
+    out = std::make_unique<TSaveFile>(file);
+  } catch (const Exception& e) {
+    error = e.Message;
+    return false;
+  }
+  cairo_surface_t* pdf = cairo_pdf_surface_create_for_stream(PdfWriteChunk, out.get(), d.PhysicalWidth * sx,
+                                                             d.PhysicalHeight * sy);
   if (cairo_surface_status(pdf) != CAIRO_STATUS_SUCCESS) {
     error = "Cannot write the file \"" + file + "\": " + cairo_status_to_string(cairo_surface_status(pdf));
     cairo_surface_destroy(pdf);
-    std::remove(part.c_str());
     return false;
   }
   if (!document.Title.empty())
     cairo_pdf_surface_set_metadata(pdf, CAIRO_PDF_METADATA_TITLE, document.Title.c_str());
   cairo_t* cr = cairo_create(pdf);
   TSurface page(d.PrintableWidth, d.PrintableHeight);
+  bool ending = false;
   for (const std::vector<uint8_t>& recorded : document.Pages) {
+    // A program told to end stops at the next page and leaves no file.
+    if ((ending = SessionEnding())) break;
     if (!RenderPrintPage(recorded, page)) {
       for (int y = 0; y < page.Height; ++y)
         for (int x = 0; x < page.Width; ++x) page.Row(y)[x] = 0xFFFFFFFFu;
@@ -44,10 +81,19 @@ bool WritePdfDocument(const TPrintDocument& document, const std::string& file, s
   cairo_surface_finish(pdf);
   if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(pdf);
   cairo_surface_destroy(pdf);
-  if (status != CAIRO_STATUS_SUCCESS || std::rename(part.c_str(), file.c_str()) != 0) {
+  if (ending) {
+    error = "Printing was stopped: the program is ending";
+    return false;
+  }
+  if (status != CAIRO_STATUS_SUCCESS) {
     error = "Cannot write the file \"" + file + "\": " +
-            (status != CAIRO_STATUS_SUCCESS ? cairo_status_to_string(status) : "the file cannot be replaced");
-    std::remove(part.c_str());
+            (PdfWriteError().empty() ? std::string(cairo_status_to_string(status)) : PdfWriteError());
+    return false;
+  }
+  try {
+    out->Commit();
+  } catch (const Exception& e) {
+    error = e.Message;
     return false;
   }
   return true;

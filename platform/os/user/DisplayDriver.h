@@ -29,6 +29,8 @@ class TDisplayDriver {
  public:
   virtual ~TDisplayDriver() = default;
   virtual const char* Name() const = 0;
+  // Someone can see its windows and answer them (a desktop), not a screen in memory.
+  virtual bool Interactive() const { return false; }
   // The virtual screen, and the part of it windows maximise into.
   virtual TRect ScreenRect() = 0;
   virtual TRect WorkArea() { return ScreenRect(); }

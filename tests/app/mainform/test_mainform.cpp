@@ -124,6 +124,7 @@ TEST_F(MainWindow, ATerminateSignalClosesAndSavesAsTheUserClosing) {
   TForm_Main* f = Started();
   ASSERT_EQ(::raise(SIGTERM), 0);
   EXPECT_TRUE(Until([&] { return !f->GetVisible(); }));
+  SetSessionEnding(false);
   EXPECT_TRUE(f->Link()->Closing());
   EXPECT_TRUE(fs::exists(folder_ / "Config.dat"));
 }

@@ -10,6 +10,7 @@
 #include "platform/runtime/NumText.h"
 #include "tests/app/runs/RunsTest.h"
 #include "tests/support/TestOutput.h"
+#include "tests/support/Watchdog.h"
 #include "widgets/iSevenSegmentAnalog.h"
 
 namespace {
@@ -118,6 +119,80 @@ TEST_F(GoNG, ARunSendsEachStepsVoltageAndWritesOneRecordPerRowInOrder) {
   ASSERT_TRUE(judged(1, "NoPass", "0.3"));
   Run(1000);
   EXPECT_EQ(ReadTable("Run7.db"), (Rows{{"3", "0.3", "0.2", "0", "NoPass"}}));
+}
+
+// The instrument goes away during a run, or is not there at all: the user is told at once, and
+// at the end the steps without a reading are named and the user asked before the stored results
+// are replaced.  No keeps them; Yes writes the run as it came (empty where no reading came).
+TEST_F(GoNG, ARunThatLosesItsInstrumentSaysSoAndAsksBeforeReplacingTheResults) {
+  TWatchdog watchdog(std::chrono::seconds(120), "a GO/NG run without its instrument");
+  const Rows earlier{{"9", "0.9", "1", "0", "Pass"}};
+  StoredTable("GoNG.db", earlier);
+  TForm_Main* f = Started();
+  const Rows steps(8, {"2", "1", "0", "2"});
+  SetGoNGRows(steps);
+  f->TeThemeEdit2->SetText("GoNG");
+  const std::string told =
+      "The instrument does not answer.\nThe GO/NG run goes on; at its end the steps that got no reading are "
+      "named before the results are written.";
+  // What the run says, beside the port's own error reports.
+  auto said = [&] {
+    std::vector<std::string> out;
+    for (const std::string& m : messages_)
+      if (m.find("(win error code") == std::string::npos) out.push_back(m);
+    return out;
+  };
+
+  // A complete run says nothing and writes its results.
+  Click("TeThemeButton_GoNGRun");
+  RunSeconds(17);
+  EXPECT_EQ(messages_, std::vector<std::string>{});
+  ASSERT_EQ(ReadTable("GoNG.db").size(), 8u);
+  StoredTable("GoNG.db", earlier);
+  Sql("GoNG.db", "DELETE FROM GoNG WHERE rowid > 1");
+
+  // Gone after three steps: said at the reply time-out, not at the end.
+  Click("TeThemeButton_GoNGRun");
+  RunSeconds(5);
+  sim_->HangUp();
+  answer_ = mrNo;
+  RunSeconds(6);
+  EXPECT_EQ(said(), std::vector<std::string>{told});
+  EXPECT_TRUE(f->Link()->FGoNGActive) << "the run goes on";
+  RunSeconds(6);
+  ASSERT_EQ(said().size(), 2u);
+  TAdvStringGrid* g = f->TeThemeStringGridGoNg;
+  std::string missing;
+  for (int32_t r = 1; r <= 8; ++r)
+    if (g->GetCells(6, r).empty()) missing += (missing.empty() ? "" : ", ") + std::to_string(r);
+  EXPECT_EQ(missing, "4, 5, 6, 7, 8");
+  EXPECT_EQ(said()[1], "Steps " + missing +
+                           " got no reading: the instrument did not answer.\nWrite this run's results into "
+                           "\"GoNG\" all the same, those steps without a reading and a result?\nNo keeps "
+                           "\"GoNG\" as it was.");
+  EXPECT_EQ(ReadTable("GoNG.db"), earlier) << "No keeps the earlier results";
+  EXPECT_TRUE(Unlocked(f));
+}
+
+// No instrument at all (a second instance, whose port the first holds, is the same): said when
+// the run starts; Yes writes the run as it came.
+TEST_F(GoNG, ARunWithoutAnInstrumentSaysSoAtItsStartAndWritesOnlyWhenTheUserSaysSo) {
+  TWatchdog watchdog(std::chrono::seconds(120), "a GO/NG run without an instrument");
+  setenv("PL_PORT_MAP", ("COM1=" + (folder_ / "no-such-port").string()).c_str(), 1);
+  TForm_Main* f = Form();
+  f->Show();
+  RunSeconds(2);
+  messages_.clear();
+  answer_ = mrYes;
+  SetGoNGRows({{"1", "1", "0", "1"}, {"2", "1", "0", "1"}});
+  f->TeThemeEdit2->SetText("GoNG");
+  Click("TeThemeButton_GoNGRun");
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0].substr(0, 31), "The instrument does not answer.");
+  RunSeconds(3);
+  ASSERT_EQ(messages_.size(), 2u);
+  EXPECT_EQ(messages_[1].substr(0, 29), "Steps 1, 2 got no reading: th");
+  EXPECT_EQ(ReadTable("GoNG.db"), (Rows{{"1", "", "1", "0", ""}, {"2", "", "1", "0", ""}}));
 }
 
 TEST_F(GoNG, EditsAndStartsAreCheckedPerColumn) {

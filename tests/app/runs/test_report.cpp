@@ -1,6 +1,9 @@
 // The GO/NG report end to end: a run against the simulated instrument writes a result table with
 // passing and failing rows; the browser's "Report" previews it with the failed rows' result cells
 // red, and printing from the preview on the PDF printer writes the report.
+#include <signal.h>
+
+#include <chrono>
 #include <fstream>
 
 #include "platform/os/print/WinSpool.h"
@@ -8,6 +11,7 @@
 #include "tests/app/runs/PreviewProbe.h"
 #include "tests/app/runs/RunsTest.h"
 #include "tests/support/TestOutput.h"
+#include "tests/support/Watchdog.h"
 
 namespace {
 
@@ -79,6 +83,61 @@ TEST_F(GoNGReport, FailedRowsShowRedInThePreviewAndThePrintedReportIsWritten) {
   if (std::system("pdftoppm -v >/dev/null 2>&1") == 0)
     std::system(
         ("pdftoppm -r 40 -png '" + pdf.string() + "' '" + OutputPath("report-gong-printed") + "'").c_str());
+}
+
+// A terminate signal while a long report prints: printing ends at the next page, no file is
+// left, and the program closes as it does otherwise (the settings saved).
+TEST_F(GoNGReport, ATerminateSignalDuringAPrintEndsItAtTheNextPageAndCloses) {
+  TWatchdog watchdog(std::chrono::seconds(120), "a print told to end");
+  TForm_Main* f = Started();
+  Program();
+  setenv("PL_CONFIG_DIR", (folder_ / "config").c_str(), 1);
+  struct TUnset {
+    ~TUnset() { unsetenv("PL_CONFIG_DIR"); }
+  } unset;
+  fs::create_directories(DbFolder());
+  CreateResultTable((DbFolder() / "Long.db").string());
+  std::string rows = "BEGIN;";
+  for (int i = 0; i < 400; ++i) rows += "INSERT INTO Long VALUES ('1','0.1','0.2','0','Pass');";
+  Sql("Long.db", rows + "COMMIT;");
+  fs::copy_file(fs::path(APP_DATA_DIR) / "GoNGReport.frf", folder_ / "GoNGReport.frf");
+  browser_->ListResultTables();
+  TTeThemeComboBox* names = browser_->TeThemeComboBox1;
+  names->SetItemIndex(names->GetItems()->IndexOf("Long.db"));
+  browser_->TeThemeButton6->Click();
+  const fs::path pdf = folder_ / "long-report.pdf";
+  Printer()->SetPrinterIndex(Printer()->GetPrinters()->IndexOf(kPdfPrinterName));
+  Printer()->OutputFileName = pdf.string();
+  PrintWithoutDialog(browser_->frReport1);
+  int32_t pages = 0;
+  bool printed = false;
+  struct sigaction armed {};
+  ::sigaction(SIGTERM, nullptr, &armed);
+  Application->OnIdle = TIdleEvent::Lambda([&](TObject*, bool& done) {
+    done = false;
+    TForm* preview = ModalPreview();
+    if (!preview || printed) return;
+    printed = true;
+    pages = PreviewPageCount(preview);
+    ASSERT_EQ(::raise(SIGTERM), 0);
+    ASSERT_TRUE(Until([] { return SessionEnding(); }));
+    PreviewPrint(preview);
+  });
+  browser_->TeThemeButton2->Click();
+  const bool closed = Until([&] { return !f->GetVisible(); });
+  Application->OnIdle = nullptr;
+  SetSessionEnding(false);
+  ::sigaction(SIGTERM, &armed, nullptr);
+  Printer()->OutputFileName.clear();
+  ASSERT_TRUE(printed) << "no preview opened";
+  EXPECT_GT(pages, 3);
+  EXPECT_FALSE(Printer()->GetPrinting());
+  EXPECT_FALSE(fs::exists(pdf));
+  for (const auto& e : fs::directory_iterator(folder_))
+    EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+  EXPECT_TRUE(closed);
+  EXPECT_TRUE(f->Link()->Closing());
+  EXPECT_TRUE(fs::exists(folder_ / "Config.dat"));
 }
 
 }  // namespace

@@ -8,9 +8,11 @@
 #include <thread>
 
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/Threads.h"
 #include "tests/report/prepared/PreparedFixture.h"
 #include "tests/support/Ppm.h"
 #include "tests/support/PrivateCups.h"
+#include "tests/support/SaveFaults.h"
 
 namespace report_prepared_test {
 namespace {
@@ -259,6 +261,84 @@ TEST_F(Exporting, EveryPageGoesThroughTheFilter) {
   EXPECT_EQ(filter.log, "");
   EXPECT_FALSE(fs::exists(file));
   EXPECT_EQ(afterwards.size(), 1u);
+}
+
+}  // namespace
+}  // namespace report_prepared_test
+
+namespace report_prepared_test {
+namespace {
+
+using Saving = PreparedTest;
+
+// A prepared report, an export and a printed PDF replace their files whole or not at all.
+TEST_F(Saving, EveryFileTheReportWritesIsWholeOrNotAtAll) {
+  system->withOffice = false;
+  RestartPrinting(system);
+  const fs::path folder = fs::path(::testing::TempDir()) / ("frp-saves-" + std::to_string(getpid()));
+  AddMemo(AddPage(), "Memo1", TRect{10, 20, 300, 60}, "hello");
+  AddMemo(AddPage(), "Memo2", TRect{30, 40, 300, 80}, "world");
+  RecordingFilter filter;
+  const struct {
+    const char* name;
+    std::function<void(const std::string&)> save;
+  } kinds[] = {
+      {"report.frp", [&](const std::string& n) { report.SavePreparedReport(n); }},
+      {"report.txt", [&](const std::string& n) { report.ExportTo(&filter, n); }},
+      {"report.pdf",
+       [&](const std::string& n) {
+         Printer()->OutputFileName = n;
+         report.PrintPreparedReport("", 1, true, frppAll);
+       }},
+  };
+  for (const auto& kind : kinds) {
+    const fs::path dir = folder / kind.name;
+    fs::create_directories(dir);
+    save_faults::ExpectWholeOrNotAtAll(dir / kind.name, [&] { kind.save((dir / kind.name).string()); });
+  }
+  Printer()->OutputFileName.clear();
+  fs::remove_all(folder);
+}
+
+// Told to end (a terminate signal), a long print stops at the next page and leaves no file, nor
+// the part file an older writer left.
+TEST_F(Saving, AnEndingSessionStopsPrintingAtTheNextPage) {
+  system->withOffice = false;
+  RestartPrinting(system);
+  const fs::path folder = fs::path(::testing::TempDir()) / ("frp-ending-" + std::to_string(getpid()));
+  fs::create_directories(folder);
+  std::ofstream(folder / "long.pdf.part") << "left by a killed print";
+  for (int i = 0; i < 6; ++i) AddMemo(AddPage(), "Memo" + std::to_string(i), TRect{10, 20, 300, 60}, "row");
+  PageRun run;
+  run.report = &report;
+  report.OnProgress = TProgressEvent::Lambda([&](int32_t n) {
+    run.Progress(n);
+    if (n == 2) SetSessionEnding(true);
+  });
+  Printer()->OutputFileName = (folder / "long.pdf").string();
+  report.PrintPreparedReport("", 1, true, frppAll);
+  SetSessionEnding(false);
+  Printer()->OutputFileName.clear();
+  EXPECT_EQ(run.pending, "1 2");
+  EXPECT_FALSE(Printer()->GetPrinting());
+  EXPECT_TRUE(Printer()->GetAborted());
+  EXPECT_EQ(save_faults::FolderNames(folder), std::vector<std::string>{"long.pdf.part"});
+
+  // A document already recorded is not written out once the session ends.
+  TPrintDocument document;
+  document.Pages.resize(3);
+  std::string error;
+  SetSessionEnding(true);
+  EXPECT_FALSE(WritePdfDocument(document, (folder / "long.pdf").string(), error));
+  SetSessionEnding(false);
+  EXPECT_EQ(save_faults::FolderNames(folder), std::vector<std::string>{}) << "nor the old part file";
+  // A print that ends writes its document.
+  report.OnProgress = nullptr;
+  Printer()->OutputFileName = (folder / "long.pdf").string();
+  report.PrintPreparedReport("", 1, true, frppAll);
+  Printer()->OutputFileName.clear();
+  EXPECT_EQ(save_faults::FolderNames(folder), std::vector<std::string>{"long.pdf"});
+  fs::remove_all(folder);
 }
 
 }  // namespace

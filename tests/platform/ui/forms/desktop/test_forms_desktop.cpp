@@ -11,6 +11,7 @@
 
 #include "platform/display/Desktop.h"
 #include "platform/display/Display.h"
+#include "platform/runtime/Threads.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
 #include "tests/support/ClosingForm.h"
@@ -82,6 +83,7 @@ TEST(UiFormsDesktop, ATerminateSignalClosesTheWindowsThroughTheirOwnClosing) {
   // As Ctrl+C in the terminal or a kill from a script: the program closes, not just dies.
   ASSERT_EQ(raise(SIGTERM), 0);
   EXPECT_TRUE(PumpUntil(Turn, [&] { return form->Closes == 1; }));
+  SetSessionEnding(false);
   EXPECT_FALSE(form->GetVisible());
   form->Free();
   StopDisplay();

@@ -6,13 +6,17 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <string>
 
 #include "platform/display/Display.h"
+#include "platform/runtime/Threads.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
 #include "tests/support/ClosingForm.h"
 #include "tests/support/DesktopTest.h"
+#include "tests/support/Watchdog.h"
 
 namespace {
 
@@ -65,6 +69,12 @@ TEST(UiFormsDisplayLost, LosingTheDisplayClosesTheWindowsThroughTheirOwnClosing)
   // Without a watch, the display library ends the process here.
   EXPECT_TRUE(PumpUntil(Turn, [&] { return form->Closes == 1; }));
   EXPECT_FALSE(form->GetVisible());
+  // Nobody can answer a box now: one made while closing takes its default answer at once.
+  {
+    TWatchdog watchdog(std::chrono::seconds(30), "a box on a lost display");
+    EXPECT_EQ(MessageDlg("Save the changes?", mtConfirmation, mbYesNo, 0, mbNo), mrNo);
+  }
+  SetSessionEnding(false);
   form->Free();
 }
 
