@@ -371,9 +371,10 @@ void TSpeedButton::Paint() {
 void TSpeedButton::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
     case CM_BUTTONPRESSED:
-      if (int32_t(Message.WParam) == groupIndex_ && groupIndex_ != 0 &&
-          reinterpret_cast<TSpeedButton*>(Message.LParam) != this) {
-        auto* sender = reinterpret_cast<TSpeedButton*>(Message.LParam);
+      // Other kinds of button (the themed ones) announce their groups by the same message: only
+      // a button of this kind is a partner.
+      if (auto* sender = dynamic_cast<TSpeedButton*>(reinterpret_cast<TObject*>(Message.LParam));
+          sender && int32_t(Message.WParam) == groupIndex_ && groupIndex_ != 0 && sender != this) {
         if (sender->GetDown() && down_) {
           down_ = false;
           SetState(bsUp);

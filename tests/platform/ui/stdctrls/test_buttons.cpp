@@ -325,6 +325,18 @@ TEST_F(Buttons, SpeedButtonsLatchInTheirGroupAndParent) {
   plain->SetDown(true);
   EXPECT_FALSE(plain->GetDown()) << "without a group a speed button never stays down";
   EXPECT_EQ(clicks.Count, 5);
+
+  // Another kind of control announcing the same group (a themed button does) is no partner: it
+  // is neither read as a speed button nor able to release one.
+  ClickAt(s[1]);
+  struct TStranger : TGraphicControl {
+    using TGraphicControl::TGraphicControl;
+  };
+  auto* stranger = Make<TStranger>(f, panel, "Stranger", Bounds(100, 4, 20, 20));
+  TMessage m{CM_BUTTONPRESSED, WPARAM(1), reinterpret_cast<LPARAM>(static_cast<TObject*>(stranger)), 0};
+  panel->Broadcast(m);
+  EXPECT_EQ(downs(), (std::vector<bool>{false, true, false}));
+  EXPECT_TRUE(s[1]->GetAllowAllUp());
 }
 
 }  // namespace
