@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <utility>
 
 #include "app/LoadSource.h"
@@ -251,8 +253,13 @@ AnsiString GoNGReportFile() {
   const AnsiString shipped = ExtractFilePath(ResultFolder()) + "GoNGReport.frf";
   if (!FileExists(shipped)) return {};
   ForceDirectories(ResultFolder());
-  std::error_code failed;
-  std::filesystem::copy_file(shipped.c_str(), path.c_str(), failed);
+  // Copied whole or not at all: a copy cut short by a kill would be taken as the layout later.
+  std::ifstream in(FileNameToSys(shipped), std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  try {
+    if (in) SaveFileDurably(path, bytes);
+  } catch (const Exception&) {
+  }
   return FileExists(path) ? path : AnsiString();
 }
 
