@@ -255,7 +255,22 @@ void TfrPageBuild::DataLoop(int32_t Level) {
 
 // ============================================================================ breaks
 
-void TfrPageBuild::BreakPage() {
+namespace {
+int32_t breaksUnderway = 0;
+}  // namespace
+
+TfrBreakScope::TfrBreakScope() { ++breaksUnderway; }
+TfrBreakScope::~TfrBreakScope() { --breaksUnderway; }
+bool TfrBreakScope::Underway() { return breaksUnderway > 0; }
+
+bool TfrPageBuild::BreakPage() {
+  if (TfrBreakScope::Underway()) return false;
+  TfrBreakScope breaking;
+  NewPage();
+  return true;
+}
+
+void TfrPageBuild::NewPage() {
   if (CurrentReport) CurrentReport->ShowProgressCount(PageCount + 1);
   if (!NoRepeatHeaders) PrintBand(Band(btColumnFooter));
   PrintPageFooters();
@@ -270,7 +285,9 @@ void TfrPageBuild::BreakPage() {
   PrintBand(Band(btColumnHeader));
 }
 
-void TfrPageBuild::BreakColumn(TfrBand* B) {
+bool TfrPageBuild::BreakColumn(TfrBand* B) {
+  if (TfrBreakScope::Underway()) return false;
+  TfrBreakScope breaking;
   if (ColumnIndex < Page->ColCount - 1) {
     PrintBand(Band(btColumnFooter));
     ++ColumnIndex;
@@ -278,7 +295,7 @@ void TfrPageBuild::BreakColumn(TfrBand* B) {
     CurY() = ColumnTopY;
     PrintBand(Band(btColumnHeader));
   } else {
-    BreakPage();
+    NewPage();
   }
   for (TfrBand* q = Band(btGroupHeader); q && q != B; q = q->NextBand) {
     q->Repeating = true;
@@ -286,6 +303,7 @@ void TfrPageBuild::BreakColumn(TfrBand* B) {
     q->Repeating = false;
   }
   if (B && B->IsDataBand() && B->Header && (B->Header->Flags & flBandRepeatHeader)) PrintBand(B->Header);
+  return true;
 }
 
 void TfrPageBuild::PrintPageFooters() {

@@ -101,6 +101,8 @@ class TfrBand : public TObject {
   void StretchObjects(int32_t H);
   void RestoreObjectHeights();
   bool EnsureRoom(int32_t Y, int32_t H, bool TestOnly);
+  // Whether this band may start a page or column break now.
+  bool MayBreak() const;
   void PrintSplit();
   bool PrintObjects();
   void PrintObject(TfrView* Obj);
@@ -127,6 +129,18 @@ class TfrBand : public TObject {
 };
 
 // ============================================================================ page build
+
+// Marks a page or column break at work while it lives: the bands such a break prints (footers,
+// overlay, headers, repeated headers, a cross row's new sheet) never start another break, they
+// end cut off where they are.
+class TfrBreakScope {
+ public:
+  TfrBreakScope();
+  ~TfrBreakScope();
+  TfrBreakScope(const TfrBreakScope&) = delete;
+  TfrBreakScope& operator=(const TfrBreakScope&) = delete;
+  static bool Underway();
+};
 
 // One entry of a sub-report page's recording: print the band, or move its source.
 struct TfrReplayEntry {
@@ -178,8 +192,9 @@ class TfrPageBuild {
   void AddReplayEntry(TfrBand* B, uint8_t Action) { ReplayList.push_back({B, Action}); }
   void ClearReplay() { ReplayList.clear(); }
   bool Replay();
-  void BreakPage();
-  void BreakColumn(TfrBand* B);
+  // Both answer whether they broke: a break asked for while another is at work does nothing.
+  bool BreakPage();
+  bool BreakColumn(TfrBand* B);
   void PrintPageFooters();
   // The stream of the prepared page being filled.
   TStream* PageStream() const;
@@ -190,6 +205,7 @@ class TfrPageBuild {
   void FlushQueue();
   void QueueGroupHeaders(TfrBand* From);
   void RegisterType(uint8_t Type);
+  void NewPage();
   std::vector<TfrBand*> queue_;
   int32_t maxLevel_ = 0;
 };

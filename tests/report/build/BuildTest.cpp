@@ -155,6 +155,15 @@ TEST_F(Build, ScriptShowsABandByNameAndReadsThePosition) {
   EXPECT_EQ(Texts(), "extra 40 1011 1051");
 }
 
+TEST_F(Build, BandShowingItselfStopsWithTheCalculationError) {
+  Band(btReportTitle, 20, 20, "Title")->Script->SetText("ShowBand('Title')");
+  Memo("T", 20, 20, "title");
+  EXPECT_FALSE(report->PrepareReport());
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("An error occured during calculating"), std::string::npos);
+  EXPECT_NE(boxes[0].find("Bands print one another without end"), std::string::npos) << boxes[0];
+}
+
 // ============================================================================ totals
 
 TEST_F(Build, FooterTotalsOverTheRecordsAndResetAfterTheFooter) {

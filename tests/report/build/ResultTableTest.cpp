@@ -35,6 +35,20 @@ class ResultTable : public BuildFixture {
     BuildFixture::TearDown();
     std::filesystem::remove_all(dir);
   }
+  // A table of the result browser's fields, less the one named.
+  void RecreateWithout(const char* missing) {
+    table->Close();
+    table->DeleteTable();
+    table->GetFieldDefs()->Clear();
+    for (const char* f : kFields)
+      if (std::string(f) != missing) table->GetFieldDefs()->Add(f, ftString, 20);
+    table->CreateTable();
+    table->Open();
+    table->Append();
+    table->FieldByName("Setting")->SetAsString("1");
+    table->Post();
+    table->First();
+  }
   void AddRows(int32_t count) {
     for (int32_t i = 1; i <= count; ++i) {
       table->Append();
@@ -83,6 +97,71 @@ TEST_F(ResultTable, EveryRecordPrintsOnceWithPageFooters) {
     ASSERT_EQ(int32_t(footers.size()), pages);
     for (int32_t i = 0; i < pages; ++i) EXPECT_EQ(footers[size_t(i)], "Page " + std::to_string(i + 1));
     EXPECT_EQ(pages > 1, rows == 60);
+  }
+}
+
+TEST_F(ResultTable, UnknownFieldOrDataSetStopsTheBuildWithTheEngineError) {
+  // What the result browser may meet: a table without one of the report's fields, a memo naming
+  // an unknown field, a band over an unknown data set, damaged copies of the shipped report.
+  struct Case {
+    const char* File;
+    const char* Missing;  // a field the table lacks
+    const char* Name;     // the name the error shows
+  } cases[] = {
+      {GONG_REPORT_FILE, "Pass", "BATTERYRECORDTABLE.\"PASS\""},
+      {BUILD_REGRESSIONS "/build-unknown-field", "", "BATTERYRECORDTABLE.\"REAX\""},
+      {BUILD_REGRESSIONS "/build-unknown-dataset", "", "BATTERYRECORDTABLX.\"REAL\""},
+      {BUILD_REGRESSIONS "/build-damaged-gong-report-17", "", ".\"REAL\""},
+      {BUILD_REGRESSIONS "/build-damaged-gong-report-67", "", "BATTERYRUCORDTABLE.\"REAL\""},
+      {BUILD_REGRESSIONS "/build-damaged-gong-report-81", "", ".\"MAX\""},
+      {BUILD_REGRESSIONS "/build-damaged-gong-report-86", "", "BATTERYRECORDTCBLE.\"SETTING\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.File);
+    RecreateWithout(c.Missing);
+    boxes.clear();
+    ASSERT_TRUE(report->LoadFromFile(c.File));
+    EXPECT_FALSE(report->PrepareReport());
+    EXPECT_EQ(report->EMFPages->Count(), 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].rfind("An error occured during calculating", 0), 0u) << boxes[0];
+    EXPECT_NE(boxes[0].find("Undefined symbol"), std::string::npos) << boxes[0];
+    EXPECT_NE(boxes[0].find(c.Name), std::string::npos) << boxes[0];
+  }
+  // The same report builds again once the table has its fields.
+  RecreateWithout("");
+  ASSERT_TRUE(report->LoadFromFile(GONG_REPORT_FILE));
+  EXPECT_TRUE(report->PrepareReport());
+}
+
+TEST_F(ResultTable, BandsThatCanNeverFitAPageEndCutOffInsteadOfBreakingForEver) {
+  // A cross row wider than the page under a page header with cross cells, a page footer that
+  // stretches past the page, margins that leave no room, and two damaged forms of the first two:
+  // a page break printed its own bands, which asked for another break, until the stack ran out.
+  struct Case {
+    const char* File;
+    bool Built;  // else the engine's calculation error ends it
+  } cases[] = {
+      {BUILD_REGRESSIONS "/build-cross-row-wider-than-page-with-page-header", true},
+      {BUILD_REGRESSIONS "/build-page-footer-stretching-past-the-page", true},
+      {BUILD_REGRESSIONS "/build-margins-leaving-no-room", true},
+      {BUILD_REGRESSIONS "/build-cross-recursion-mutated", false},
+      {BUILD_REGRESSIONS "/build-footer-recursion-mutated", true},
+  };
+  AddRows(3);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.File);
+    boxes.clear();
+    ASSERT_TRUE(report->LoadFromFile(c.File));
+    EXPECT_EQ(report->PrepareReport(), c.Built);
+    if (c.Built) {
+      EXPECT_TRUE(boxes.empty());
+      EXPECT_GE(report->EMFPages->Count(), 1);
+      EXPECT_LE(report->EMFPages->Count(), 8);
+    } else {
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_EQ(boxes[0].rfind("An error occured during calculating", 0), 0u) << boxes[0];
+    }
   }
 }
 
