@@ -5,6 +5,7 @@
 // Sections: construction / data source / printing a band / placing it / height / room / split /
 // objects / sub-reports.
 #include <algorithm>
+#include <new>
 
 #include "report/FR_ClassBuild.h"
 #include "report/FR_ClassFuncs.h"
@@ -516,6 +517,10 @@ void TfrBand::PrintObject(TfrView* Obj) {
   } catch (const Exception& e) {
     CurrentView = Obj;
     FormatCalcError(e);
+  } catch (const std::bad_alloc&) {
+    // Never the library's own text in a box.
+    CurrentView = Obj;
+    FormatCalcError(EOutOfMemory("Out of memory"));
   }
 }
 

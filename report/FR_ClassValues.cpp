@@ -7,10 +7,12 @@
 #include <cctype>
 #include <string_view>
 
+#include "platform/runtime/Clock.h"
 #include "platform/runtime/DateTime.h"
 #include "platform/runtime/FormatSettings.h"
 #include "platform/runtime/NumText.h"
 #include "platform/runtime/Strings.h"
+#include "platform/ui/Forms.h"
 #include "report/FR_ClassBuild.h"
 #include "report/FR_ClassFuncs.h"
 #include "report/FR_ClassReport.h"
@@ -24,6 +26,36 @@ AnsiString EvaluationGuard;
 bool PrescanMode = false;
 
 namespace {
+
+// The work one bracket or script value may cost: names whose values use other names more than
+// once grow exponentially with their depth; past this many lookups the calculation error ends it.
+constexpr int64_t kMaxLookupsPerValue = int64_t(1) << 18;
+// How often a long evaluation lets the window messages through (the progress window's Cancel).
+constexpr uint64_t kMessagesEveryMs = 100;
+constexpr int64_t kLookupsPerClockRead = 1024;
+
+int64_t lookupsLeft = kMaxLookupsPerValue;
+int64_t lookupsToClockRead = kLookupsPerClockRead;
+uint64_t lastMessages = 0;
+bool lookupsStopped = false;  // a Cancel seen inside an evaluation: the rest answers at once
+
+// Called for each lookup: false once the build was stopped during this evaluation.
+bool LookupAllowed(bool outermost) {
+  if (outermost) {
+    lookupsLeft = kMaxLookupsPerValue;
+    lookupsStopped = false;
+  }
+  if (lookupsStopped) return false;
+  if (--lookupsLeft < 0) throw EParserError("Values take too many steps to compute");
+  if (--lookupsToClockRead > 0) return true;
+  lookupsToClockRead = kLookupsPerClockRead;
+  const uint64_t now = GetTickCount64();
+  if (now - lastMessages < kMessagesEveryMs) return true;
+  lastMessages = now;
+  if (Application != nullptr) Application->ProcessMessages();
+  lookupsStopped = frBuildStopped();
+  return !lookupsStopped;
+}
 
 // Counts one nested lookup and refuses to go deeper than MaxValueDepth.
 class ValueDepth {
@@ -122,6 +154,10 @@ void TfrReport::GetValue(const AnsiString& Name, Variant& Value) { GetValueWithH
 
 void TfrReport::GetValueWithHint(const AnsiString& Name, Variant& Value, TfrMissHint* Hint) {
   ValueDepth depth(valueDepth_);
+  if (!LookupAllowed(valueDepth_ == 1)) {
+    Value = Variant(0);
+    return;
+  }
   Value = Unassigned();
   OnGetValue(Name, Value);
   if (!Value.IsEmpty()) return;

@@ -164,6 +164,14 @@ TEST_F(Build, BandShowingItselfStopsWithTheCalculationError) {
   EXPECT_NE(boxes[0].find("Bands print one another without end"), std::string::npos) << boxes[0];
 }
 
+TEST_F(Build, MemoListAddingForEverEndsInTheCalculationError) {
+  Band(btReportTitle, 20, 20, "Title");
+  Memo("T", 20, 20, "title")->Script->SetText("while 1 = 1 do T.Lines.Add('0123456789')");
+  EXPECT_FALSE(report->PrepareReport());
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("Text longer than 65535 characters"), std::string::npos) << boxes[0];
+}
+
 // ============================================================================ totals
 
 TEST_F(Build, FooterTotalsOverTheRecordsAndResetAfterTheFooter) {

@@ -165,5 +165,27 @@ TEST_F(ResultTable, BandsThatCanNeverFitAPageEndCutOffInsteadOfBreakingForEver) 
   }
 }
 
+TEST_F(ResultTable, RunawayValuesAndScriptsEndInTheCalculationError) {
+  // Sixty dictionary variables each adding the one before to itself (2^60 lookups), a script
+  // doubling a text for ever: bounded work and bounded texts end them in the engine's error.
+  struct Case {
+    const char* File;
+    const char* Error;
+  } cases[] = {
+      {BUILD_REGRESSIONS "/build-variable-chain-60-levels", "Values take too many steps to compute"},
+      {BUILD_REGRESSIONS "/build-script-doubling-a-text", "Text longer than 65535 characters"},
+  };
+  AddRows(2);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.File);
+    boxes.clear();
+    ASSERT_TRUE(report->LoadFromFile(c.File));
+    EXPECT_FALSE(report->PrepareReport());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].rfind("An error occured during calculating", 0), 0u) << boxes[0];
+    EXPECT_NE(boxes[0].find(c.Error), std::string::npos) << boxes[0];
+  }
+}
+
 }  // namespace
 }  // namespace report_build_test
