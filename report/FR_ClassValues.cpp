@@ -29,7 +29,7 @@ namespace {
 
 // The work one bracket or script value may cost: names whose values use other names more than
 // once grow exponentially with their depth; past this many lookups the calculation error ends it.
-constexpr int64_t kMaxLookupsPerValue = int64_t(1) << 18;
+constexpr int64_t kMaxLookupsPerValue = int64_t(1) << 16;
 // How often a long evaluation lets the window messages through (the progress window's Cancel).
 constexpr uint64_t kMessagesEveryMs = 100;
 constexpr int64_t kLookupsPerClockRead = 1024;
