@@ -2,6 +2,7 @@
 // totals, page and band columns, page footers, breaks, sub-reports and cross-tab rows.
 #include <array>
 
+#include "platform/runtime/Clock.h"
 #include "tests/report/build/BuildFixture.h"
 #include "tests/support/Watchdog.h"
 
@@ -170,6 +171,26 @@ TEST_F(Build, MemoListAddingForEverEndsInTheCalculationError) {
   EXPECT_FALSE(report->PrepareReport());
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_NE(boxes[0].find("Text longer than 65535 characters"), std::string::npos) << boxes[0];
+}
+
+TEST_F(Build, CancelStopsALongEvaluationAtItsNextLookAtTheClock) {
+  // Thirty dictionary variables, each the one before added to itself: 2^31 lookups.
+  TFakeClock clock(1000);
+  TClockScope scope(clock);
+  report->Dictionary->Variables.SetValueOf("V0", "1");
+  for (int32_t i = 1; i <= 30; ++i)
+    report->Dictionary->Variables.SetValueOf("V" + IntToStr(i), "V" + IntToStr(i - 1) + " + V" + IntToStr(i - 1));
+  Band(btReportTitle, 20, 20, "Title");
+  Memo("T", 20, 20, "[V30]");
+  int32_t lookups = 0;
+  report->OnGetValue = TDetailEvent::Lambda([&](const AnsiString&, Variant&) {
+    clock.Advance(1);
+    if (++lookups == 2000) report->Terminated = true;  // Cancel, pressed while the value is computed
+  });
+  report->PrepareReport();
+  EXPECT_TRUE(report->Terminated);
+  EXPECT_TRUE(boxes.empty()) << boxes.front();
+  EXPECT_LT(lookups, 4000);
 }
 
 // ============================================================================ totals
