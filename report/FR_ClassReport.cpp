@@ -8,6 +8,8 @@
 #include "report/FR_Prntr.h"
 
 #include <cmath>
+#include <new>
+#include <stdexcept>
 
 #include "platform/data/DB.h"
 #include "platform/runtime/Clock.h"
@@ -279,6 +281,11 @@ bool TfrReport::PrepareReport() {
     OnBeginDoc(this);
     try {
       result = RunPasses();
+    } catch (const std::bad_alloc&) {
+      // Memory ran out: the calculation error, never the library's own text in a box.
+      FormatCalcError(EOutOfMemory("Out of memory"));
+    } catch (const std::length_error&) {
+      FormatCalcError(EOutOfMemory("Out of memory"));
     } catch (...) {
       OnEndDoc(this);
       throw;

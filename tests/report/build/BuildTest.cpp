@@ -1,6 +1,7 @@
 // End-to-end builds of in-memory report pages over fake data sources: the data levels, groups,
 // totals, page and band columns, page footers, breaks, sub-reports and cross-tab rows.
 #include <array>
+#include <new>
 
 #include "platform/runtime/Clock.h"
 #include "tests/report/build/BuildFixture.h"
@@ -179,7 +180,8 @@ TEST_F(Build, CancelStopsALongEvaluationAtItsNextLookAtTheClock) {
   TClockScope scope(clock);
   report->Dictionary->Variables.SetValueOf("V0", "1");
   for (int32_t i = 1; i <= 30; ++i)
-    report->Dictionary->Variables.SetValueOf("V" + IntToStr(i), "V" + IntToStr(i - 1) + " + V" + IntToStr(i - 1));
+    report->Dictionary->Variables.SetValueOf("V" + IntToStr(i),
+                                             "V" + IntToStr(i - 1) + " + V" + IntToStr(i - 1));
   Band(btReportTitle, 20, 20, "Title");
   Memo("T", 20, 20, "[V30]");
   int32_t lookups = 0;
@@ -255,6 +257,22 @@ TEST_F(Build, CalculationErrorStopsTheBuildAndReportsFalse) {
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_NE(boxes[0].find("An error occured during calculating"), std::string::npos);
   EXPECT_NE(boxes[0].find("Row"), std::string::npos);
+}
+
+TEST_F(Build, MemoryRunningOutIsTheCalculationErrorNotTheLibrarysText) {
+  Source("Rows", 3);
+  Band(btMasterData, 40, 20, "MasterData1", "Rows");
+  Memo("Row", 20, 40, "row");
+  report->OnBeginPage = TBeginPageEvent::Lambda([](int32_t) { throw std::bad_alloc(); });
+  EXPECT_FALSE(report->PrepareReport());
+  EXPECT_EQ(report->EMFPages->Count(), 0);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("An error occured during calculating"), std::string::npos);
+  EXPECT_NE(boxes[0].find("Out of memory"), std::string::npos);
+  EXPECT_EQ(boxes[0].find("std::"), std::string::npos) << boxes[0];
+  // The definition is back, and the next build runs whole.
+  report->OnBeginPage = nullptr;
+  EXPECT_TRUE(report->PrepareReport());
 }
 
 // ============================================================================ pages
