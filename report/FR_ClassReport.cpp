@@ -243,6 +243,10 @@ bool buildRunning = false;
 
 bool TfrReport::PrepareReport() {
   if (buildRunning) return false;
+  // The engine's own objects (the parser the values are computed with, the interpreter, the
+  // script variables) exist before anything is built, whether or not the program made them as it
+  // started: without them an expression the report cannot answer itself was evaluated by nothing.
+  InitEngineGlobals();
   buildRunning = true;
   struct Running {
     ~Running() { buildRunning = false; }
