@@ -116,6 +116,8 @@ TEST_F(ResultTable, UnknownFieldOrDataSetStopsTheBuildWithTheEngineError) {
       {BUILD_REGRESSIONS "/build-damaged-gong-report-81", "", ".\"MAX\""},
       {BUILD_REGRESSIONS "/build-damaged-gong-report-86", "", "BATTERYRECORDTCBLE.\"SETTING\""},
   };
+  // As in the program, which makes none of the engine's own objects before its first build.
+  FreeEngineGlobals();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.File);
     RecreateWithout(c.Missing);
