@@ -2,12 +2,13 @@
 // that is refused must leave that one in place, and one that is read must write and read back to
 // the same bytes.  What is read is then built as the result browser builds it, over a small result
 // table inside the progress window, whose Cancel is pressed after a second: the build must end by
-// two seconds after that, in pages or in the engine's own error, within a memory bound.
+// two seconds after that, in pages or in the engine's own error, within a bound on its memory.
 #include <sys/resource.h>
+#include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <mutex>
 #include <thread>
 
@@ -33,7 +34,7 @@ using Steady = std::chrono::steady_clock;
 
 constexpr auto kCancelAfter = std::chrono::seconds(1);
 constexpr auto kCancelHonouredWithin = std::chrono::seconds(2);
-constexpr long kMaxResidentKb = 1024L * 1024L;  // 1 GB
+constexpr long kMaxGrowthKb = 512L * 1024L;  // what one build may add to the process's memory
 
 // No print service: the PDF printer and the virtual one, nothing from the machine.
 struct NoQueues : IPrintSystem {
@@ -148,15 +149,32 @@ class CancelPresser {
   TTimer timer_{nullptr};
 };
 
+long ResidentKb() {
+  long pages = 0, resident = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return resident * (::sysconf(_SC_PAGESIZE) / 1024);
+}
+
+long PeakKb() {
+  rusage usage{};
+  return getrusage(RUSAGE_SELF, &usage) == 0 ? usage.ru_maxrss : 0;
+}
+
 void Build(TfrReport& report) {
   report.Dataset = results;
   report.ShowProgress = true;
-  BuildWatch watch;
-  CancelPresser cancel;
-  fuzz::Expect([&] { report.PrepareReport(); });
-  rusage usage{};
-  if (getrusage(RUSAGE_SELF, &usage) == 0 && usage.ru_maxrss > kMaxResidentKb)
-    fuzz::Fail("a build took more than 1 GB");
+  const long before = ResidentKb(), peakBefore = PeakKb();
+  {
+    BuildWatch watch;
+    CancelPresser cancel;
+    fuzz::Expect([&] { report.PrepareReport(); });
+  }
+  // A new peak is this build's own: how far it rose above where the build began.
+  const long peak = PeakKb();
+  if (peak > peakBefore && peak - before > kMaxGrowthKb) fuzz::Fail("a build took more than 512 MB");
 }
 
 }  // namespace
