@@ -572,23 +572,35 @@ void TfrBand::RunSubreports() {
       if (v->Visible != 0 && p && p != Page) f(i, p);
     }
   };
+  bool afterBreak = false;
   do {
     if (!SubreportsDone)
       each([this](size_t, TfrPageBuild* p) {
         p->CurY() = Page->CurY();
         p->BottomLimit = Page->BottomLimit;
       });
-    SubreportsDone = true;
+    const auto round = [&](bool force) {
+      SubreportsDone = true;
+      each([this, force](size_t i, TfrPageBuild* p) {
+        if (SubreportDoneFlags[i]) return;
+        if (p->Replay(force)) {
+          SubreportsDone = false;
+        } else {
+          SubreportDoneFlags[i] = true;
+          SubreportBottom = std::max(SubreportBottom, p->CurY());
+        }
+      });
+    };
+    const auto progress = [&] {
+      size_t n = 0;
+      each([this, &n](size_t i, TfrPageBuild* p) { n += p->ReplayPos + (SubreportDoneFlags[i] ? 1 : 0); });
+      return n;
+    };
     SubreportBottom = Page->CurY();
-    each([this](size_t i, TfrPageBuild* p) {
-      if (SubreportDoneFlags[i]) return;
-      if (p->Replay()) {
-        SubreportsDone = false;
-      } else {
-        SubreportDoneFlags[i] = true;
-        SubreportBottom = std::max(SubreportBottom, p->CurY());
-      }
-    });
+    const size_t before = progress();
+    round(false);
+    // Not even a fresh page holds what comes next: it is printed cut off here, once.
+    if (!SubreportsDone && afterBreak && progress() == before) round(true);
     if (SubreportsDone) break;
     if (Page->Page->Skip) {
       Page->InterruptedBand = this;
@@ -597,6 +609,7 @@ void TfrBand::RunSubreports() {
     if (CurrentBand) CurrentBand->SkipScriptOnce = true;
     // Sub-reports of a band that a break prints end cut off on its page.
     if (!Page->BreakPage()) break;
+    afterBreak = true;
   } while (!frBuildStopped());
   each([](size_t, TfrPageBuild* p) { p->ClearReplay(); });
   Page->CurY() += std::max(MaxHeight, SubreportBottom - Page->CurY());

@@ -323,7 +323,7 @@ void TfrPageBuild::PrintPageFooters() {
 
 // ============================================================================ replay
 
-bool TfrPageBuild::Replay() {
+bool TfrPageBuild::Replay(bool Force) {
   while (ReplayPos < ReplayList.size()) {
     const TfrReplayEntry entry = ReplayList[ReplayPos];
     TfrBand* b = entry.Band;
@@ -332,6 +332,10 @@ bool TfrPageBuild::Replay() {
         if (InterruptedBand) {
           InterruptedBand->RunSubreports();
           if (InterruptedBand) return true;
+        } else if (Force) {
+          Force = false;
+          TfrBreakScope cutOff;  // it may not ask for a page
+          b->Print();
         } else if (b->Print()) {
           return true;  // tried again on the next page
         }

@@ -191,7 +191,8 @@ class TfrPageBuild {
   void RestartBand(TfrBand* B, int32_t N);
   void AddReplayEntry(TfrBand* B, uint8_t Action) { ReplayList.push_back({B, Action}); }
   void ClearReplay() { ReplayList.clear(); }
-  bool Replay();
+  // Force prints the first band due even where it does not fit (cut off at the page's edge).
+  bool Replay(bool Force = false);
   // Both answer whether they broke: a break asked for while another is at work does nothing.
   bool BreakPage();
   bool BreakColumn(TfrBand* B);

@@ -481,6 +481,26 @@ TEST_F(Build, SubReportPageIsReplayedInsideItsBand) {
   EXPECT_EQ(subs[1][2], 20 + 10 + 20);
 }
 
+TEST_F(Build, SubReportBandTallerThanAPageIsPrintedCutOffOnce) {
+  TWatchdog watchdog(std::chrono::seconds(60), "a sub-report band that never fits a page");
+  TfrPage* sub = NewPage();
+  TfrUserDataset* inner = Source("Inner", 2);
+  Field("S", inner, {"s1", "s2"});
+  Band(btMasterData, 40, 2000, "SubData", "Inner", sub);
+  Memo("Sub", 20, 40, "[S]", sub);
+  // Below a page header no page offers the sub-report's band its own top.
+  Band(btPageHeader, 20, 30, "PageHeader1");
+  Band(btMasterData, 100, 60, "MasterData1", "1");
+  auto* view = new TfrSubReportView();
+  view->Name = "SubReport1";
+  view->SubPageIndex = 1;
+  view->SetBounds(200, 110, 300, 40);
+  page->Objects->Add(view);
+  ASSERT_TRUE(report->PrepareReport()) << (boxes.empty() ? "" : boxes.back());
+  // The container's page has no room for the first record; each record then fills a page.
+  EXPECT_EQ(Texts(), " | s1 | s2");
+}
+
 TEST_F(Build, CrossRowContinuesOnFollowingPagesAtTheSameHeight) {
   TfrUserDataset* rows = Source("Rows", 2);
   TfrUserDataset* columns = Source("Cols", 12);
