@@ -138,7 +138,9 @@ bool TfrBand::Print() {
         const int32_t h = MeasureHeight();
         // A band that may not break the page prints where it is, cut off at the page's edge.
         if (Page->CurY() + h > Page->BottomLimit && !Breaked && MayBreak()) {
-          if (h <= Page->BottomLimit - Page->TopY() || Page->CurY() != Page->TopY()) {
+          // At the top of a page, or right below the headers of one just begun, another page
+          // gives no more room: the band is split from here instead.
+          if (Page->CurY() != Page->TopY() && !Page->AtFreshTop()) {
             result = true;
             if (Page->Page->Skip) {
               Breaked = savedBreaked;
@@ -146,7 +148,7 @@ bool TfrBand::Print() {
             }
             EnsureRoom(0, 10000, false);
           } else {
-            Breaked = true;  // taller than a page: split for this print
+            Breaked = true;  // taller than the room a page has: split for this print
           }
         }
       }

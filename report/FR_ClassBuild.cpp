@@ -84,6 +84,7 @@ void TfrPageBuild::BuildPage() {
       if (IsBandUsed(header) && (header->Flags & flBandOnFirstPage)) PrintBand(header);
       PrintBand(Band(btColumnHeader));
     }
+    MarkFreshTop();
   }
   if (!manual) {
     maxLevel_ = IsBandUsed(Band(btSubDetailData)) ? 3
@@ -267,7 +268,18 @@ bool TfrPageBuild::BreakPage() {
   if (TfrBreakScope::Underway()) return false;
   TfrBreakScope breaking;
   NewPage();
+  MarkFreshTop();
   return true;
+}
+
+void TfrPageBuild::MarkFreshTop() {
+  freshY_ = CurY();
+  freshPage_ = PreparedCount();
+  freshColumn_ = ColumnIndex;
+}
+
+bool TfrPageBuild::AtFreshTop() {
+  return CurY() == freshY_ && PreparedCount() == freshPage_ && ColumnIndex == freshColumn_;
 }
 
 void TfrPageBuild::NewPage() {
@@ -303,6 +315,7 @@ bool TfrPageBuild::BreakColumn(TfrBand* B) {
     q->Repeating = false;
   }
   if (B && B->IsDataBand() && B->Header && (B->Header->Flags & flBandRepeatHeader)) PrintBand(B->Header);
+  MarkFreshTop();
   return true;
 }
 

@@ -196,6 +196,9 @@ class TfrPageBuild {
   // Both answer whether they broke: a break asked for while another is at work does nothing.
   bool BreakPage();
   bool BreakColumn(TfrBand* B);
+  // Whether nothing was printed since the page or column began with its headers: another break
+  // would give a band no more room.
+  bool AtFreshTop();
   void PrintPageFooters();
   // The stream of the prepared page being filled.
   TStream* PageStream() const;
@@ -207,7 +210,9 @@ class TfrPageBuild {
   void QueueGroupHeaders(TfrBand* From);
   void RegisterType(uint8_t Type);
   void NewPage();
+  void MarkFreshTop();
   std::vector<TfrBand*> queue_;
+  int32_t freshY_ = -1, freshPage_ = -1, freshColumn_ = -1;
   int32_t maxLevel_ = 0;
 };
 

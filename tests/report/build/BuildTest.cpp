@@ -481,6 +481,18 @@ TEST_F(Build, SubReportPageIsReplayedInsideItsBand) {
   EXPECT_EQ(subs[1][2], 20 + 10 + 20);
 }
 
+TEST_F(Build, BandTallerThanTheRoomBelowThePageHeaderIsSplitThereNotMovedOn) {
+  // The page offers 1031 units, 1001 of them below its header: a new page would give no more.
+  Source("Rows", 1);
+  Band(btPageHeader, 20, 30, "PageHeader1");
+  Memo("Head", 20, 20, "head");
+  Band(btMasterData, 100, 1020, "MasterData1", "Rows");
+  Memo("Top", 20, 100, "top");
+  Memo("Bottom", 20, 1100, "bottom");
+  ASSERT_TRUE(report->PrepareReport()) << (boxes.empty() ? "" : boxes.back());
+  EXPECT_EQ(Texts(), "head top | head bottom");
+}
+
 TEST_F(Build, SubReportBandTallerThanAPageIsPrintedCutOffOnce) {
   TWatchdog watchdog(std::chrono::seconds(60), "a sub-report band that never fits a page");
   TfrPage* sub = NewPage();

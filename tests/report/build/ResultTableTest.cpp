@@ -142,24 +142,24 @@ TEST_F(ResultTable, BandsThatCanNeverFitAPageEndCutOffInsteadOfBreakingForEver) 
   // a page break printed its own bands, which asked for another break, until the stack ran out.
   struct Case {
     const char* File;
-    bool Built;  // else the engine's calculation error ends it
+    int32_t Pages;  // 0: the engine's calculation error ends it
   } cases[] = {
-      {BUILD_REGRESSIONS "/build-cross-row-wider-than-page-with-page-header", true},
-      {BUILD_REGRESSIONS "/build-page-footer-stretching-past-the-page", true},
-      {BUILD_REGRESSIONS "/build-margins-leaving-no-room", true},
-      {BUILD_REGRESSIONS "/build-cross-recursion-mutated", false},
-      {BUILD_REGRESSIONS "/build-footer-recursion-mutated", true},
+      {BUILD_REGRESSIONS "/build-cross-row-wider-than-page-with-page-header", 1},
+      {BUILD_REGRESSIONS "/build-page-footer-stretching-past-the-page", 1},
+      // Three records below a page header that leaves them no room: each split over the pages.
+      {BUILD_REGRESSIONS "/build-margins-leaving-no-room", 4},
+      {BUILD_REGRESSIONS "/build-cross-recursion-mutated", 0},
+      {BUILD_REGRESSIONS "/build-footer-recursion-mutated", 2},
   };
   AddRows(3);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.File);
     boxes.clear();
     ASSERT_TRUE(report->LoadFromFile(c.File));
-    EXPECT_EQ(report->PrepareReport(), c.Built);
-    if (c.Built) {
+    EXPECT_EQ(report->PrepareReport(), c.Pages > 0);
+    EXPECT_EQ(report->EMFPages->Count(), c.Pages);
+    if (c.Pages > 0) {
       EXPECT_TRUE(boxes.empty());
-      EXPECT_GE(report->EMFPages->Count(), 1);
-      EXPECT_LE(report->EMFPages->Count(), 8);
     } else {
       ASSERT_EQ(boxes.size(), 1u);
       EXPECT_EQ(boxes[0].rfind("An error occured during calculating", 0), 0u) << boxes[0];
