@@ -6,7 +6,9 @@
 // answers / the band views' link / values and functions.
 #include <algorithm>
 
+#include "platform/runtime/Clock.h"
 #include "platform/runtime/Strings.h"
+#include "platform/ui/Forms.h"
 #include "report/FR_ClassBandLink.h"
 #include "report/FR_ClassBuild.h"
 #include "report/FR_ClassFuncs.h"
@@ -36,6 +38,16 @@ TStream* TfrPageBuild::PageStream() const {
   TStream* stream = pages->Pages(PageCount)->Stream;
   if (stream) stream->SetPosition(stream->Size());
   return stream;
+}
+
+bool frLetMessagesThrough() {
+  constexpr uint64_t kEveryMs = 100;
+  static uint64_t last = 0;
+  const uint64_t now = GetTickCount64();
+  if (now - last < kEveryMs) return false;
+  last = now;
+  if (Application != nullptr) Application->ProcessMessages();
+  return true;
 }
 
 // ============================================================================ building a page
@@ -196,6 +208,7 @@ void TfrPageBuild::DataLoop(int32_t Level) {
     Queue(b->Header);
     if (b->Footer) b->Footer->ResetTotals();
     do {
+      frLetMessagesThrough();  // records of no height never break a page, where messages pass
       if (frBuildStopped()) break;
       Queue(b);
       if (b->PrintIfSubsetEmpty) FlushQueue();

@@ -32,6 +32,9 @@ extern bool FooterDone;
 extern TfrBand* PrescanBand;
 // The build was asked to stop (STOPREPORT, a calculation error, Cancel).
 inline bool frBuildStopped() { return MasterReport && MasterReport->Terminated; }
+// Lets the window messages through (the progress window's Cancel) when a tenth of a second has
+// passed since it last did; answers whether it did.  Long work calls it often and cheaply.
+bool frLetMessagesThrough();
 
 // ============================================================================ run-time band
 

@@ -7,12 +7,10 @@
 #include <cctype>
 #include <string_view>
 
-#include "platform/runtime/Clock.h"
 #include "platform/runtime/DateTime.h"
 #include "platform/runtime/FormatSettings.h"
 #include "platform/runtime/NumText.h"
 #include "platform/runtime/Strings.h"
-#include "platform/ui/Forms.h"
 #include "report/FR_ClassBuild.h"
 #include "report/FR_ClassFuncs.h"
 #include "report/FR_ClassReport.h"
@@ -30,13 +28,10 @@ namespace {
 // The work one bracket or script value may cost: names whose values use other names more than
 // once grow exponentially with their depth; past this many lookups the calculation error ends it.
 constexpr int64_t kMaxLookupsPerValue = int64_t(1) << 16;
-// How often a long evaluation lets the window messages through (the progress window's Cancel).
-constexpr uint64_t kMessagesEveryMs = 100;
 constexpr int64_t kLookupsPerClockRead = 1024;
 
 int64_t lookupsLeft = kMaxLookupsPerValue;
 int64_t lookupsToClockRead = kLookupsPerClockRead;
-uint64_t lastMessages = 0;
 bool lookupsStopped = false;  // a Cancel seen inside an evaluation: the rest answers at once
 
 // Called for each lookup: false once the build was stopped during this evaluation.
@@ -49,10 +44,7 @@ bool LookupAllowed(bool outermost) {
   if (--lookupsLeft < 0) throw EParserError("Values take too many steps to compute");
   if (--lookupsToClockRead > 0) return true;
   lookupsToClockRead = kLookupsPerClockRead;
-  const uint64_t now = GetTickCount64();
-  if (now - lastMessages < kMessagesEveryMs) return true;
-  lastMessages = now;
-  if (Application != nullptr) Application->ProcessMessages();
+  if (!frLetMessagesThrough()) return true;
   lookupsStopped = frBuildStopped();
   return !lookupsStopped;
 }
