@@ -5,6 +5,7 @@
 // Sections: construction / data source / printing a band / placing it / height / room / split /
 // objects / sub-reports.
 #include <algorithm>
+#include <new>
 
 #include "report/FR_ClassBuild.h"
 #include "report/FR_ClassFuncs.h"
@@ -19,6 +20,16 @@ int32_t ColumnFooterHeight(TfrPageBuild* page) {
 
 // A page footer, an overlay and the none band keep their designed place.
 bool KeepsTop(uint8_t type) { return type == btPageFooter || type == btOverlay || type == btNone; }
+
+// The bands a page or column break prints itself: asking for a break from one of them would
+// print it again, without end.
+bool PrintedByBreaks(uint8_t type) {
+  return KeepsTop(type) || type == btPageHeader || type == btColumnHeader || type == btColumnFooter;
+}
+
+// Bands printing one another deeper than this (a script showing its own band) stop the build.
+constexpr int32_t kMaxBandNesting = 64;
+int32_t bandNesting = 0;
 
 }  // namespace
 
@@ -74,7 +85,18 @@ void TfrBand::ReleaseDataSources() {
 
 // ============================================================================ printing a band
 
+bool TfrBand::MayBreak() const { return !PrintedByBreaks(TypeOfBand) && !TfrBreakScope::Underway(); }
+
 bool TfrBand::Print() {
+  if (bandNesting >= kMaxBandNesting) {
+    CurrentView = BandView;
+    FormatCalcError(EParserError("Bands print one another without end"));
+    return false;
+  }
+  ++bandNesting;
+  struct TNesting {
+    ~TNesting() { --bandNesting; }
+  } nesting;
   const bool savedBreaked = Breaked;
   bool result = false;
   CurrentView = BandView;
@@ -114,8 +136,11 @@ bool TfrBand::Print() {
       MaxHeight = std::max(MaxHeight, Height);
       if (!KeepsTop(TypeOfBand) && TypeOfBand != btColumnFooter) {
         const int32_t h = MeasureHeight();
-        if (Page->CurY() + h > Page->BottomLimit && !Breaked) {
-          if (h <= Page->BottomLimit - Page->TopY() || Page->CurY() != Page->TopY()) {
+        // A band that may not break the page prints where it is, cut off at the page's edge.
+        if (Page->CurY() + h > Page->BottomLimit && !Breaked && MayBreak()) {
+          // At the top of a page, or right below the headers of one just begun, another page
+          // gives no more room: the band is split from here instead.
+          if (Page->CurY() != Page->TopY() && !Page->AtFreshTop()) {
             result = true;
             if (Page->Page->Skip) {
               Breaked = savedBreaked;
@@ -123,7 +148,7 @@ bool TfrBand::Print() {
             }
             EnsureRoom(0, 10000, false);
           } else {
-            Breaked = true;  // taller than a page: split for this print
+            Breaked = true;  // taller than the room a page has: split for this print
           }
         }
       }
@@ -281,7 +306,7 @@ void TfrBand::RestoreObjectHeights() {
 // ============================================================================ room
 
 bool TfrBand::EnsureRoom(int32_t Y, int32_t H, bool TestOnly) {
-  if (TypeOfBand == btColumnFooter) return false;
+  if (!MayBreak()) return false;
   if (Y + ColumnFooterHeight(Page) + H > Page->BottomLimit) {
     if (!TestOnly) Page->BreakColumn(this);
     return true;
@@ -317,11 +342,22 @@ void TfrBand::PrintSplit() {
     int32_t reached = 0;
     int32_t idleOnFreshPage = 0;
     bool pending = true;
+    bool broke = false;
     while (pending && !frBuildStopped()) {
       const int32_t avail = Page->BottomLimit - ColumnFooterHeight(Page) - Top - 2;
-      const bool freshPage = Top == Page->TopY();
+      // Right after a break the page offers all the room any page will: what does not fit
+      // now never will, and is printed cut off here.
+      const bool freshPage = Top == Page->TopY() || broke;
       reached = 0;
       bool progress = false;
+      if (freshPage && avail <= 0) {
+        for (TfrView* o : BandObjects)
+          if (o->Selected) {
+            PrintObject(o);
+            o->Selected = 0;
+          }
+        break;
+      }
       for (TfrView* o : BandObjects) {
         if (!o->Selected) continue;
         const int32_t y = o->Top, h = o->Height;
@@ -360,6 +396,8 @@ void TfrBand::PrintSplit() {
           } else {
             o->Top = avail;
           }
+        } else if (y >= avail) {
+          progress = true;  // it moves up a page at each break
         } else if (s && y < 0 && y + h >= 0) {
           if (y + h < avail) {
             o->Height = y + h;
@@ -406,7 +444,7 @@ void TfrBand::PrintSplit() {
           o->Top -= avail;
           pending = true;
         }
-      if (pending) EnsureRoom(Top, 10000, false);
+      if (pending) broke = EnsureRoom(Top, 10000, false);
       Top = Page->CurY();
     }
     PrintedHeight = reached;
@@ -481,6 +519,10 @@ void TfrBand::PrintObject(TfrView* Obj) {
   } catch (const Exception& e) {
     CurrentView = Obj;
     FormatCalcError(e);
+  } catch (const std::bad_alloc&) {
+    // Never the library's own text in a box.
+    CurrentView = Obj;
+    FormatCalcError(EOutOfMemory("Out of memory"));
   }
 }
 
@@ -532,30 +574,44 @@ void TfrBand::RunSubreports() {
       if (v->Visible != 0 && p && p != Page) f(i, p);
     }
   };
+  bool afterBreak = false;
   do {
     if (!SubreportsDone)
       each([this](size_t, TfrPageBuild* p) {
         p->CurY() = Page->CurY();
         p->BottomLimit = Page->BottomLimit;
       });
-    SubreportsDone = true;
+    const auto round = [&](bool force) {
+      SubreportsDone = true;
+      each([this, force](size_t i, TfrPageBuild* p) {
+        if (SubreportDoneFlags[i]) return;
+        if (p->Replay(force)) {
+          SubreportsDone = false;
+        } else {
+          SubreportDoneFlags[i] = true;
+          SubreportBottom = std::max(SubreportBottom, p->CurY());
+        }
+      });
+    };
+    const auto progress = [&] {
+      size_t n = 0;
+      each([this, &n](size_t i, TfrPageBuild* p) { n += p->ReplayPos + (SubreportDoneFlags[i] ? 1 : 0); });
+      return n;
+    };
     SubreportBottom = Page->CurY();
-    each([this](size_t i, TfrPageBuild* p) {
-      if (SubreportDoneFlags[i]) return;
-      if (p->Replay()) {
-        SubreportsDone = false;
-      } else {
-        SubreportDoneFlags[i] = true;
-        SubreportBottom = std::max(SubreportBottom, p->CurY());
-      }
-    });
+    const size_t before = progress();
+    round(false);
+    // Not even a fresh page holds what comes next: it is printed cut off here, once.
+    if (!SubreportsDone && afterBreak && progress() == before) round(true);
     if (SubreportsDone) break;
     if (Page->Page->Skip) {
       Page->InterruptedBand = this;
       return;
     }
     if (CurrentBand) CurrentBand->SkipScriptOnce = true;
-    Page->BreakPage();
+    // Sub-reports of a band that a break prints end cut off on its page.
+    if (!Page->BreakPage()) break;
+    afterBreak = true;
   } while (!frBuildStopped());
   each([](size_t, TfrPageBuild* p) { p->ClearReplay(); });
   Page->CurY() += std::max(MaxHeight, SubreportBottom - Page->CurY());

@@ -6,7 +6,9 @@
 // answers / the band views' link / values and functions.
 #include <algorithm>
 
+#include "platform/runtime/Clock.h"
 #include "platform/runtime/Strings.h"
+#include "platform/ui/Forms.h"
 #include "report/FR_ClassBandLink.h"
 #include "report/FR_ClassBuild.h"
 #include "report/FR_ClassFuncs.h"
@@ -36,6 +38,16 @@ TStream* TfrPageBuild::PageStream() const {
   TStream* stream = pages->Pages(PageCount)->Stream;
   if (stream) stream->SetPosition(stream->Size());
   return stream;
+}
+
+bool frLetMessagesThrough() {
+  constexpr uint64_t kEveryMs = 100;
+  static uint64_t last = 0;
+  const uint64_t now = GetTickCount64();
+  if (now - last < kEveryMs) return false;
+  last = now;
+  if (Application != nullptr) Application->ProcessMessages();
+  return true;
 }
 
 // ============================================================================ building a page
@@ -84,6 +96,7 @@ void TfrPageBuild::BuildPage() {
       if (IsBandUsed(header) && (header->Flags & flBandOnFirstPage)) PrintBand(header);
       PrintBand(Band(btColumnHeader));
     }
+    MarkFreshTop();
   }
   if (!manual) {
     maxLevel_ = IsBandUsed(Band(btSubDetailData)) ? 3
@@ -195,6 +208,7 @@ void TfrPageBuild::DataLoop(int32_t Level) {
     Queue(b->Header);
     if (b->Footer) b->Footer->ResetTotals();
     do {
+      frLetMessagesThrough();  // records of no height never break a page, where messages pass
       if (frBuildStopped()) break;
       Queue(b);
       if (b->PrintIfSubsetEmpty) FlushQueue();
@@ -255,7 +269,33 @@ void TfrPageBuild::DataLoop(int32_t Level) {
 
 // ============================================================================ breaks
 
-void TfrPageBuild::BreakPage() {
+namespace {
+int32_t breaksUnderway = 0;
+}  // namespace
+
+TfrBreakScope::TfrBreakScope() { ++breaksUnderway; }
+TfrBreakScope::~TfrBreakScope() { --breaksUnderway; }
+bool TfrBreakScope::Underway() { return breaksUnderway > 0; }
+
+bool TfrPageBuild::BreakPage() {
+  if (TfrBreakScope::Underway()) return false;
+  TfrBreakScope breaking;
+  NewPage();
+  MarkFreshTop();
+  return true;
+}
+
+void TfrPageBuild::MarkFreshTop() {
+  freshY_ = CurY();
+  freshPage_ = PreparedCount();
+  freshColumn_ = ColumnIndex;
+}
+
+bool TfrPageBuild::AtFreshTop() {
+  return CurY() == freshY_ && PreparedCount() == freshPage_ && ColumnIndex == freshColumn_;
+}
+
+void TfrPageBuild::NewPage() {
   if (CurrentReport) CurrentReport->ShowProgressCount(PageCount + 1);
   if (!NoRepeatHeaders) PrintBand(Band(btColumnFooter));
   PrintPageFooters();
@@ -270,7 +310,9 @@ void TfrPageBuild::BreakPage() {
   PrintBand(Band(btColumnHeader));
 }
 
-void TfrPageBuild::BreakColumn(TfrBand* B) {
+bool TfrPageBuild::BreakColumn(TfrBand* B) {
+  if (TfrBreakScope::Underway()) return false;
+  TfrBreakScope breaking;
   if (ColumnIndex < Page->ColCount - 1) {
     PrintBand(Band(btColumnFooter));
     ++ColumnIndex;
@@ -278,7 +320,7 @@ void TfrPageBuild::BreakColumn(TfrBand* B) {
     CurY() = ColumnTopY;
     PrintBand(Band(btColumnHeader));
   } else {
-    BreakPage();
+    NewPage();
   }
   for (TfrBand* q = Band(btGroupHeader); q && q != B; q = q->NextBand) {
     q->Repeating = true;
@@ -286,6 +328,8 @@ void TfrPageBuild::BreakColumn(TfrBand* B) {
     q->Repeating = false;
   }
   if (B && B->IsDataBand() && B->Header && (B->Header->Flags & flBandRepeatHeader)) PrintBand(B->Header);
+  MarkFreshTop();
+  return true;
 }
 
 void TfrPageBuild::PrintPageFooters() {
@@ -305,7 +349,7 @@ void TfrPageBuild::PrintPageFooters() {
 
 // ============================================================================ replay
 
-bool TfrPageBuild::Replay() {
+bool TfrPageBuild::Replay(bool Force) {
   while (ReplayPos < ReplayList.size()) {
     const TfrReplayEntry entry = ReplayList[ReplayPos];
     TfrBand* b = entry.Band;
@@ -314,6 +358,10 @@ bool TfrPageBuild::Replay() {
         if (InterruptedBand) {
           InterruptedBand->RunSubreports();
           if (InterruptedBand) return true;
+        } else if (Force) {
+          Force = false;
+          TfrBreakScope cutOff;  // it may not ask for a page
+          b->Print();
         } else if (b->Print()) {
           return true;  // tried again on the next page
         }

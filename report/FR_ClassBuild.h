@@ -32,6 +32,9 @@ extern bool FooterDone;
 extern TfrBand* PrescanBand;
 // The build was asked to stop (STOPREPORT, a calculation error, Cancel).
 inline bool frBuildStopped() { return MasterReport && MasterReport->Terminated; }
+// Lets the window messages through (the progress window's Cancel) when a tenth of a second has
+// passed since it last did; answers whether it did.  Long work calls it often and cheaply.
+bool frLetMessagesThrough();
 
 // ============================================================================ run-time band
 
@@ -101,6 +104,8 @@ class TfrBand : public TObject {
   void StretchObjects(int32_t H);
   void RestoreObjectHeights();
   bool EnsureRoom(int32_t Y, int32_t H, bool TestOnly);
+  // Whether this band may start a page or column break now.
+  bool MayBreak() const;
   void PrintSplit();
   bool PrintObjects();
   void PrintObject(TfrView* Obj);
@@ -127,6 +132,18 @@ class TfrBand : public TObject {
 };
 
 // ============================================================================ page build
+
+// Marks a page or column break at work while it lives: the bands such a break prints (footers,
+// overlay, headers, repeated headers, a cross row's new sheet) never start another break, they
+// end cut off where they are.
+class TfrBreakScope {
+ public:
+  TfrBreakScope();
+  ~TfrBreakScope();
+  TfrBreakScope(const TfrBreakScope&) = delete;
+  TfrBreakScope& operator=(const TfrBreakScope&) = delete;
+  static bool Underway();
+};
 
 // One entry of a sub-report page's recording: print the band, or move its source.
 struct TfrReplayEntry {
@@ -177,9 +194,14 @@ class TfrPageBuild {
   void RestartBand(TfrBand* B, int32_t N);
   void AddReplayEntry(TfrBand* B, uint8_t Action) { ReplayList.push_back({B, Action}); }
   void ClearReplay() { ReplayList.clear(); }
-  bool Replay();
-  void BreakPage();
-  void BreakColumn(TfrBand* B);
+  // Force prints the first band due even where it does not fit (cut off at the page's edge).
+  bool Replay(bool Force = false);
+  // Both answer whether they broke: a break asked for while another is at work does nothing.
+  bool BreakPage();
+  bool BreakColumn(TfrBand* B);
+  // Whether nothing was printed since the page or column began with its headers: another break
+  // would give a band no more room.
+  bool AtFreshTop();
   void PrintPageFooters();
   // The stream of the prepared page being filled.
   TStream* PageStream() const;
@@ -190,7 +212,10 @@ class TfrPageBuild {
   void FlushQueue();
   void QueueGroupHeaders(TfrBand* From);
   void RegisterType(uint8_t Type);
+  void NewPage();
+  void MarkFreshTop();
   std::vector<TfrBand*> queue_;
+  int32_t freshY_ = -1, freshPage_ = -1, freshColumn_ = -1;
   int32_t maxLevel_ = 0;
 };
 

@@ -463,7 +463,13 @@ void TfrView::CallListMethod(TStrings* List, const AnsiString& AName, Variant& R
   } else if (AName == "GETINDEXPROPERTY") {
     if (VarToStr(Par1) == Prefix) Result = List->Strings(Par2.AsInteger());
   } else if (AName == Prefix + ".ADD") {
-    List->Add(VarToStr(EvaluateArgument(Par1)));
+    const AnsiString line = VarToStr(EvaluateArgument(Par1));
+    // A list bounded as a memo's text: one that adds itself to itself ends in the calculation error.
+    size_t total = line.size() + 2;
+    for (int32_t i = 0; i < List->Count() && total <= TfrParser::MaxTextLength; ++i)
+      total += List->Strings(i).size() + 2;
+    if (total > TfrParser::MaxTextLength) throw EParserError(frTextTooLong);
+    List->Add(line);
   } else if (AName == Prefix + ".CLEAR") {
     List->Clear();
   } else if (AName == Prefix + ".DELETE") {

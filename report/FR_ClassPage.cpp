@@ -4,6 +4,7 @@
 //
 // Sections: build steps / geometry / linking the bands / fields and totals / named properties.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "platform/runtime/Strings.h"
@@ -411,7 +412,10 @@ void TfrPageBuild::LinkBands() {
 
   // 11. Page columns.
   if (Page->ColCount <= 0) Page->ColCount = 1;
-  Page->ColWidth = (RightX() - LeftX() - (Page->ColCount - 1) * Page->ColGap) / Page->ColCount;
+  // Counted wide: a definition may hold any column count and gap.
+  const int64_t width =
+      (int64_t(RightX()) - LeftX() - (int64_t(Page->ColCount) - 1) * Page->ColGap) / Page->ColCount;
+  Page->ColWidth = int32_t(std::clamp<int64_t>(width, INT32_MIN, INT32_MAX));
 }
 
 // ============================================================================ fields and totals

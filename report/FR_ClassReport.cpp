@@ -8,6 +8,8 @@
 #include "report/FR_Prntr.h"
 
 #include <cmath>
+#include <new>
+#include <stdexcept>
 
 #include "platform/data/DB.h"
 #include "platform/runtime/Clock.h"
@@ -333,6 +335,10 @@ bool buildRunning = false;
 
 bool TfrReport::PrepareReport() {
   if (buildRunning) return false;
+  // The engine's own objects (the parser the values are computed with, the interpreter, the
+  // script variables) exist before anything is built, whether or not the program made them as it
+  // started: without them an expression the report cannot answer itself was evaluated by nothing.
+  InitEngineGlobals();
   buildRunning = true;
   struct Running {
     ~Running() { buildRunning = false; }
@@ -371,6 +377,11 @@ bool TfrReport::PrepareReport() {
     OnBeginDoc(this);
     try {
       result = RunPasses();
+    } catch (const std::bad_alloc&) {
+      // Memory ran out: the calculation error, never the library's own text in a box.
+      FormatCalcError(EOutOfMemory("Out of memory"));
+    } catch (const std::length_error&) {
+      FormatCalcError(EOutOfMemory("Out of memory"));
     } catch (...) {
       OnEndDoc(this);
       throw;

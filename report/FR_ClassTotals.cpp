@@ -211,11 +211,13 @@ void TfrBand::PrintCrossRow() {
 }
 
 void TfrBand::CheckCrossWidth(int32_t W, int32_t& X, int32_t StartPage) {
-  if (X + W <= Page->RightX()) return;
+  // A row that a break prints (a page header's, say) ends cut off at the page's right edge.
+  if (X + W <= Page->RightX() || !MayBreak()) return;
   X = Page->LeftX();
   ++PageCount;
   TfrEMFPages* pages = MasterReport ? MasterReport->EMFPages : nullptr;
   if (pages && PageCount >= pages->Count()) {
+    TfrBreakScope breaking;
     pages->AddPage(Page->Page);
     const int32_t savedY = Page->CurY();
     TfrBand* savedBand = CurrentBand;

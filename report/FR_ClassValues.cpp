@@ -25,6 +25,30 @@ bool PrescanMode = false;
 
 namespace {
 
+// The work one bracket or script value may cost: names whose values use other names more than
+// once grow exponentially with their depth; past this many lookups the calculation error ends it.
+constexpr int64_t kMaxLookupsPerValue = int64_t(1) << 16;
+constexpr int64_t kLookupsPerClockRead = 1024;
+
+int64_t lookupsLeft = kMaxLookupsPerValue;
+int64_t lookupsToClockRead = kLookupsPerClockRead;
+bool lookupsStopped = false;  // a Cancel seen inside an evaluation: the rest answers at once
+
+// Called for each lookup: false once the build was stopped during this evaluation.
+bool LookupAllowed(bool outermost) {
+  if (outermost) {
+    lookupsLeft = kMaxLookupsPerValue;
+    lookupsStopped = false;
+  }
+  if (lookupsStopped) return false;
+  if (--lookupsLeft < 0) throw EParserError("Values take too many steps to compute");
+  if (--lookupsToClockRead > 0) return true;
+  lookupsToClockRead = kLookupsPerClockRead;
+  if (!frLetMessagesThrough()) return true;
+  lookupsStopped = frBuildStopped();
+  return !lookupsStopped;
+}
+
 // Counts one nested lookup and refuses to go deeper than MaxValueDepth.
 class ValueDepth {
  public:
@@ -122,6 +146,10 @@ void TfrReport::GetValue(const AnsiString& Name, Variant& Value) { GetValueWithH
 
 void TfrReport::GetValueWithHint(const AnsiString& Name, Variant& Value, TfrMissHint* Hint) {
   ValueDepth depth(valueDepth_);
+  if (!LookupAllowed(valueDepth_ == 1)) {
+    Value = Variant(0);
+    return;
+  }
   Value = Unassigned();
   OnGetValue(Name, Value);
   if (!Value.IsEmpty()) return;

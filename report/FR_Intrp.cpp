@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/runtime/Clock.h"
 #include "platform/runtime/Strings.h"
 
 namespace {
@@ -613,10 +614,16 @@ void TfrInterpretator::CompileScript(TStrings* source, TStrings* compiled, TStri
 
 void TfrInterpretator::RunScript(TStrings* compiled) {
   int32_t i = 0, steps = 0;
+  uint64_t lastCheck = GetTickCount64();
   while (i < compiled->Count()) {
-    if (++steps == StepsPerStopCheck) {
-      steps = 0;
-      if (StopRequested()) return;
+    // By lines, and by time for lines that each take long.
+    if ((++steps & (LinesPerClockRead - 1)) == 0) {
+      const uint64_t now = GetTickCount64();
+      if (steps >= StepsPerStopCheck || now - lastCheck >= StopCheckMs) {
+        steps = 0;
+        lastCheck = now;
+        if (StopRequested()) return;
+      }
     }
     const AnsiString line = compiled->Strings(i);
     if (line.empty()) {

@@ -29,8 +29,11 @@ class TfrInterpretator {
   static constexpr int32_t MaxLabels = 101;
   // Statements and sub-expressions nested deeper are refused with a compiler message.
   static constexpr int32_t MaxNesting = 128;
-  // RunScript asks StopRequested every this many lines.
+  // RunScript asks StopRequested every this many lines, or sooner once StopCheckMs have passed
+  // (it reads the clock every LinesPerClockRead lines).
   static constexpr int32_t StepsPerStopCheck = 4096;
+  static constexpr int32_t LinesPerClockRead = 16;
+  static constexpr uint64_t StopCheckMs = 100;
 
   TfrInterpretator();
   virtual ~TfrInterpretator() = default;

@@ -694,6 +694,7 @@ Variant TfrParser::Run(const TProgram& program) {
         switch (step.code) {
           case '+':
             a += b;
+            if (a.StringLength() > TfrParser::MaxTextLength) throw EParserError(frTextTooLong);
             break;
           case '-':
             a -= b;

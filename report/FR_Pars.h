@@ -88,12 +88,18 @@ class TfrNestingLevel {
 
 // The same text is evaluated once per record or per script run: each text is read once into a
 // list of steps (numbers converted, names and argument texts cut out), kept for the next time.
+// The message of a text grown past TfrParser::MaxTextLength.
+inline constexpr const char* frTextTooLong = "Text longer than 65535 characters";
+
 class TfrParser {
  public:
   // Values pending at once while evaluating; one more raises EParserError.
   static constexpr int32_t StackSize = 32;
   // Evaluations nested through IF, COPY, indexed names and the callbacks; deeper raises.
   static constexpr int32_t MaxNesting = 64;
+  // The longest text a value may hold, a memo's own limit: a longer sum raises EParserError, so
+  // that a script doubling a text ends in the calculation error, not in exhausted memory.
+  static constexpr size_t MaxTextLength = 65535;
 
   TfrParser();
   ~TfrParser();

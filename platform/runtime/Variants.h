@@ -89,6 +89,8 @@ class Variant {
   TDateTime AsDate() const;
   bool AsBoolean() const;
   AnsiString AsString() const;
+  // The length of a string value, read without a copy; 0 for other kinds.
+  size_t StringLength() const { return type_ == varString ? str_.size() : 0; }
 
   // Arrays (one dimension, low bound 0); a bad index raises EVariantError
   // "Variant array index out of bounds".

@@ -140,4 +140,28 @@ TEST_F(GoNGReport, ATerminateSignalDuringAPrintEndsItAtTheNextPageAndCloses) {
   EXPECT_TRUE(fs::exists(folder_ / "Config.dat"));
 }
 
+TEST_F(GoNGReport, TableWithoutAReportFieldShowsTheEngineErrorAndTheProgramGoesOn) {
+  // A result table made by another program, without the "Pass" column the report prints.
+  Program();
+  fs::create_directories(DbFolder());
+  Sql("Other.db",
+      "CREATE TABLE Other (Setting TEXT, Real TEXT, Max TEXT, Min TEXT);"
+      "INSERT INTO Other VALUES ('1', '0.1', '0.2', '0.05');");
+  fs::copy_file(fs::path(APP_DATA_DIR) / "GoNGReport.frf", folder_ / "GoNGReport.frf");
+  browser_->ListResultTables();
+  TTeThemeComboBox* names = browser_->TeThemeComboBox1;
+  names->SetItemIndex(names->GetItems()->IndexOf("Other.db"));
+  browser_->TeThemeButton6->Click();
+  ASSERT_TRUE(browser_->TeThemeButton2->GetEnabled());
+  for (int round = 0; round < 2; ++round) {
+    messages_.clear();
+    browser_->TeThemeButton2->Click();
+    EXPECT_EQ(ModalPreview(), nullptr);
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0].rfind("An error occured during calculating", 0), 0u) << messages_[0];
+    EXPECT_NE(messages_[0].find("Undefined symbol \"BATTERYRECORDTABLE.\"PASS\"\""), std::string::npos)
+        << messages_[0];
+  }
+}
+
 }  // namespace

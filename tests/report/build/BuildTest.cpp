@@ -1,7 +1,9 @@
 // End-to-end builds of in-memory report pages over fake data sources: the data levels, groups,
 // totals, page and band columns, page footers, breaks, sub-reports and cross-tab rows.
 #include <array>
+#include <new>
 
+#include "platform/runtime/Clock.h"
 #include "tests/report/build/BuildFixture.h"
 #include "tests/support/Watchdog.h"
 
@@ -155,6 +157,44 @@ TEST_F(Build, ScriptShowsABandByNameAndReadsThePosition) {
   EXPECT_EQ(Texts(), "extra 40 1011 1051");
 }
 
+TEST_F(Build, BandShowingItselfStopsWithTheCalculationError) {
+  Band(btReportTitle, 20, 20, "Title")->Script->SetText("ShowBand('Title')");
+  Memo("T", 20, 20, "title");
+  EXPECT_FALSE(report->PrepareReport());
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("An error occured during calculating"), std::string::npos);
+  EXPECT_NE(boxes[0].find("Bands print one another without end"), std::string::npos) << boxes[0];
+}
+
+TEST_F(Build, MemoListAddingForEverEndsInTheCalculationError) {
+  Band(btReportTitle, 20, 20, "Title");
+  Memo("T", 20, 20, "title")->Script->SetText("while 1 = 1 do T.Lines.Add('0123456789')");
+  EXPECT_FALSE(report->PrepareReport());
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("Text longer than 65535 characters"), std::string::npos) << boxes[0];
+}
+
+TEST_F(Build, CancelStopsALongEvaluationAtItsNextLookAtTheClock) {
+  // Thirty dictionary variables, each the one before added to itself: 2^31 lookups.
+  TFakeClock clock(1000);
+  TClockScope scope(clock);
+  report->Dictionary->Variables.SetValueOf("V0", "1");
+  for (int32_t i = 1; i <= 30; ++i)
+    report->Dictionary->Variables.SetValueOf("V" + IntToStr(i),
+                                             "V" + IntToStr(i - 1) + " + V" + IntToStr(i - 1));
+  Band(btReportTitle, 20, 20, "Title");
+  Memo("T", 20, 20, "[V30]");
+  int32_t lookups = 0;
+  report->OnGetValue = TDetailEvent::Lambda([&](const AnsiString&, Variant&) {
+    clock.Advance(1);
+    if (++lookups == 2000) report->Terminated = true;  // Cancel, pressed while the value is computed
+  });
+  report->PrepareReport();
+  EXPECT_TRUE(report->Terminated);
+  EXPECT_TRUE(boxes.empty()) << boxes.front();
+  EXPECT_LT(lookups, 4000);
+}
+
 // ============================================================================ totals
 
 TEST_F(Build, FooterTotalsOverTheRecordsAndResetAfterTheFooter) {
@@ -217,6 +257,22 @@ TEST_F(Build, CalculationErrorStopsTheBuildAndReportsFalse) {
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_NE(boxes[0].find("An error occured during calculating"), std::string::npos);
   EXPECT_NE(boxes[0].find("Row"), std::string::npos);
+}
+
+TEST_F(Build, MemoryRunningOutIsTheCalculationErrorNotTheLibrarysText) {
+  Source("Rows", 3);
+  Band(btMasterData, 40, 20, "MasterData1", "Rows");
+  Memo("Row", 20, 40, "row");
+  report->OnBeginPage = TBeginPageEvent::Lambda([](int32_t) { throw std::bad_alloc(); });
+  EXPECT_FALSE(report->PrepareReport());
+  EXPECT_EQ(report->EMFPages->Count(), 0);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("An error occured during calculating"), std::string::npos);
+  EXPECT_NE(boxes[0].find("Out of memory"), std::string::npos);
+  EXPECT_EQ(boxes[0].find("std::"), std::string::npos) << boxes[0];
+  // The definition is back, and the next build runs whole.
+  report->OnBeginPage = nullptr;
+  EXPECT_TRUE(report->PrepareReport());
 }
 
 // ============================================================================ pages
@@ -423,6 +479,38 @@ TEST_F(Build, SubReportPageIsReplayedInsideItsBand) {
   EXPECT_EQ(subs[0][1], 20 + 200);
   EXPECT_EQ(subs[0][2], 20 + 10);
   EXPECT_EQ(subs[1][2], 20 + 10 + 20);
+}
+
+TEST_F(Build, BandTallerThanTheRoomBelowThePageHeaderIsSplitThereNotMovedOn) {
+  // The page offers 1031 units, 1001 of them below its header: a new page would give no more.
+  Source("Rows", 1);
+  Band(btPageHeader, 20, 30, "PageHeader1");
+  Memo("Head", 20, 20, "head");
+  Band(btMasterData, 100, 1020, "MasterData1", "Rows");
+  Memo("Top", 20, 100, "top");
+  Memo("Bottom", 20, 1100, "bottom");
+  ASSERT_TRUE(report->PrepareReport()) << (boxes.empty() ? "" : boxes.back());
+  EXPECT_EQ(Texts(), "head top | head bottom");
+}
+
+TEST_F(Build, SubReportBandTallerThanAPageIsPrintedCutOffOnce) {
+  TWatchdog watchdog(std::chrono::seconds(60), "a sub-report band that never fits a page");
+  TfrPage* sub = NewPage();
+  TfrUserDataset* inner = Source("Inner", 2);
+  Field("S", inner, {"s1", "s2"});
+  Band(btMasterData, 40, 2000, "SubData", "Inner", sub);
+  Memo("Sub", 20, 40, "[S]", sub);
+  // Below a page header no page offers the sub-report's band its own top.
+  Band(btPageHeader, 20, 30, "PageHeader1");
+  Band(btMasterData, 100, 60, "MasterData1", "1");
+  auto* view = new TfrSubReportView();
+  view->Name = "SubReport1";
+  view->SubPageIndex = 1;
+  view->SetBounds(200, 110, 300, 40);
+  page->Objects->Add(view);
+  ASSERT_TRUE(report->PrepareReport()) << (boxes.empty() ? "" : boxes.back());
+  // The container's page has no room for the first record; each record then fills a page.
+  EXPECT_EQ(Texts(), " | s1 | s2");
 }
 
 TEST_F(Build, CrossRowContinuesOnFollowingPagesAtTheSameHeight) {

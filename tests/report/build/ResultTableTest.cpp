@@ -35,6 +35,20 @@ class ResultTable : public BuildFixture {
     BuildFixture::TearDown();
     std::filesystem::remove_all(dir);
   }
+  // A table of the result browser's fields, less the one named.
+  void RecreateWithout(const char* missing) {
+    table->Close();
+    table->DeleteTable();
+    table->GetFieldDefs()->Clear();
+    for (const char* f : kFields)
+      if (std::string(f) != missing) table->GetFieldDefs()->Add(f, ftString, 20);
+    table->CreateTable();
+    table->Open();
+    table->Append();
+    table->FieldByName("Setting")->SetAsString("1");
+    table->Post();
+    table->First();
+  }
   void AddRows(int32_t count) {
     for (int32_t i = 1; i <= count; ++i) {
       table->Append();
@@ -83,6 +97,95 @@ TEST_F(ResultTable, EveryRecordPrintsOnceWithPageFooters) {
     ASSERT_EQ(int32_t(footers.size()), pages);
     for (int32_t i = 0; i < pages; ++i) EXPECT_EQ(footers[size_t(i)], "Page " + std::to_string(i + 1));
     EXPECT_EQ(pages > 1, rows == 60);
+  }
+}
+
+TEST_F(ResultTable, UnknownFieldOrDataSetStopsTheBuildWithTheEngineError) {
+  // What the result browser may meet: a table without one of the report's fields, a memo naming
+  // an unknown field, a band over an unknown data set, damaged copies of the shipped report.
+  struct Case {
+    const char* File;
+    const char* Missing;  // a field the table lacks
+    const char* Name;     // the name the error shows
+  } cases[] = {
+      {GONG_REPORT_FILE, "Pass", "BATTERYRECORDTABLE.\"PASS\""},
+      {BUILD_REGRESSIONS "/build-unknown-field", "", "BATTERYRECORDTABLE.\"REAX\""},
+      {BUILD_REGRESSIONS "/build-unknown-dataset", "", "BATTERYRECORDTABLX.\"REAL\""},
+      {BUILD_REGRESSIONS "/build-damaged-gong-report-17", "", ".\"REAL\""},
+      {BUILD_REGRESSIONS "/build-damaged-gong-report-67", "", "BATTERYRUCORDTABLE.\"REAL\""},
+      {BUILD_REGRESSIONS "/build-damaged-gong-report-81", "", ".\"MAX\""},
+      {BUILD_REGRESSIONS "/build-damaged-gong-report-86", "", "BATTERYRECORDTCBLE.\"SETTING\""},
+  };
+  // As in the program, which makes none of the engine's own objects before its first build.
+  FreeEngineGlobals();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.File);
+    RecreateWithout(c.Missing);
+    boxes.clear();
+    ASSERT_TRUE(report->LoadFromFile(c.File));
+    EXPECT_FALSE(report->PrepareReport());
+    EXPECT_EQ(report->EMFPages->Count(), 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].rfind("An error occured during calculating", 0), 0u) << boxes[0];
+    EXPECT_NE(boxes[0].find("Undefined symbol"), std::string::npos) << boxes[0];
+    EXPECT_NE(boxes[0].find(c.Name), std::string::npos) << boxes[0];
+  }
+  // The same report builds again once the table has its fields.
+  RecreateWithout("");
+  ASSERT_TRUE(report->LoadFromFile(GONG_REPORT_FILE));
+  EXPECT_TRUE(report->PrepareReport());
+}
+
+TEST_F(ResultTable, BandsThatCanNeverFitAPageEndCutOffInsteadOfBreakingForEver) {
+  // A cross row wider than the page under a page header with cross cells, a page footer that
+  // stretches past the page, margins that leave no room, and two damaged forms of the first two:
+  // a page break printed its own bands, which asked for another break, until the stack ran out.
+  struct Case {
+    const char* File;
+    int32_t Pages;  // 0: the engine's calculation error ends it
+  } cases[] = {
+      {BUILD_REGRESSIONS "/build-cross-row-wider-than-page-with-page-header", 1},
+      {BUILD_REGRESSIONS "/build-page-footer-stretching-past-the-page", 1},
+      // Three records below a page header that leaves them no room: each split over the pages.
+      {BUILD_REGRESSIONS "/build-margins-leaving-no-room", 4},
+      {BUILD_REGRESSIONS "/build-cross-recursion-mutated", 0},
+      {BUILD_REGRESSIONS "/build-footer-recursion-mutated", 2},
+  };
+  AddRows(3);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.File);
+    boxes.clear();
+    ASSERT_TRUE(report->LoadFromFile(c.File));
+    EXPECT_EQ(report->PrepareReport(), c.Pages > 0);
+    EXPECT_EQ(report->EMFPages->Count(), c.Pages);
+    if (c.Pages > 0) {
+      EXPECT_TRUE(boxes.empty());
+    } else {
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_EQ(boxes[0].rfind("An error occured during calculating", 0), 0u) << boxes[0];
+    }
+  }
+}
+
+TEST_F(ResultTable, RunawayValuesAndScriptsEndInTheCalculationError) {
+  // Sixty dictionary variables each adding the one before to itself (2^60 lookups), a script
+  // doubling a text for ever: bounded work and bounded texts end them in the engine's error.
+  struct Case {
+    const char* File;
+    const char* Error;
+  } cases[] = {
+      {BUILD_REGRESSIONS "/build-variable-chain-60-levels", "Values take too many steps to compute"},
+      {BUILD_REGRESSIONS "/build-script-doubling-a-text", "Text longer than 65535 characters"},
+  };
+  AddRows(2);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.File);
+    boxes.clear();
+    ASSERT_TRUE(report->LoadFromFile(c.File));
+    EXPECT_FALSE(report->PrepareReport());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].rfind("An error occured during calculating", 0), 0u) << boxes[0];
+    EXPECT_NE(boxes[0].find(c.Error), std::string::npos) << boxes[0];
   }
 }
 

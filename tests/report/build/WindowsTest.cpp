@@ -1,6 +1,8 @@
 // The windows a build opens on the headless display: the progress window over the passes (its
 // texts, Cancel, an exception leaving it) and a report's dialog pages shown before the build.
 #include "platform/display/Display.h"
+#include "platform/runtime/Clock.h"
+#include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
 #include "report/FR_progr.h"
 #include "tests/report/build/BuildFixture.h"
@@ -126,6 +128,28 @@ TEST_F(BuildWindows, CancelStopsTheBuildAndTheNextBuildRunsWhole) {
     EXPECT_TRUE(report->PrepareReport()) << c.TwoPass;
     EXPECT_EQ(report->EMFPages->Count(), 3);
   }
+}
+
+TEST_F(BuildWindows, CancelReachesARecordLoopThatNeverBreaksAPage) {
+  // Records of no height never end a page, where the progress count lets messages through; each
+  // record takes a millisecond of the fake clock, and Cancel is pressed after half a second.
+  TFakeClock clock(1000);
+  TClockScope scope(clock);
+  Source("Rows", 100000);
+  int32_t records = 0;
+  report->OnBeginBand = TBandEvent::Lambda([&](TfrBand*) {
+    clock.Advance(1);
+    ++records;
+  });
+  Band(btMasterData, 40, 0, "MasterData1", "Rows");
+  Memo("Row", 20, 40, "row", nullptr, 100, 0);
+  TTimer cancel(nullptr);
+  cancel.SetInterval(500);
+  cancel.SetOnTimer(TNotifyEvent::Lambda([](TObject*) { ProgressWindow->Button1->Click(); }));
+  cancel.SetEnabled(true);
+  EXPECT_FALSE(report->PrepareReport());
+  EXPECT_TRUE(report->Terminated);
+  EXPECT_LT(records, 1000);
 }
 
 TEST_F(BuildWindows, ExceptionLeavingTheBuildClosesTheProgressWindow) {

@@ -2,9 +2,11 @@
 // column, running (loops, labels, EXIT, stopping), and the limits on size, labels and nesting.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/runtime/Clock.h"
 #include "report/FR_Intrp.h"
 
 namespace report_script_test {
@@ -20,12 +22,14 @@ class TTestInterpretator : public TfrInterpretator {
   void CallFunction(const AnsiString& name, const Variant& a1, const Variant& a2, const Variant& a3,
                     Variant& value) override {
     calls.push_back(name + "|" + VarToStr(a1) + "|" + VarToStr(a2) + "|" + VarToStr(a3));
+    if (onCall) onCall();
     value = 0;
   }
   bool StopRequested() override { return ++stopChecks >= stopAfter; }
 
   TfrVariables vars;
   std::vector<AnsiString> calls;
+  std::function<void()> onCall;
   int stopChecks = 0;
   int stopAfter = 1 << 30;
 };
@@ -177,6 +181,17 @@ TEST_F(ScriptFixture, AnEndlessLoopCanBeStopped) {
   interp.stopAfter = 3;
   Run("while 1 = 1 do x := 1");
   EXPECT_EQ(interp.stopChecks, 3);
+}
+
+TEST_F(ScriptFixture, SlowLinesAreStoppedByTimeAsWellAsByCount) {
+  // Each call takes 50 ms: the stop check may not wait for thousands of lines.
+  TFakeClock clock(1000);
+  TClockScope scope(clock);
+  interp.onCall = [&] { clock.Advance(50); };
+  interp.stopAfter = 1;
+  Run("while 1 = 1 do Slow");
+  EXPECT_EQ(interp.stopChecks, 1);
+  EXPECT_LE(interp.calls.size(), 16u);
 }
 
 TEST_F(ScriptFixture, EvaluationErrorsStopTheRun) {
