@@ -636,7 +636,9 @@ void TfrReport::LoadFromStream(TStream* Stream) {
     return;
   }
   StreamVersion = version;
-  // Read aside; the report takes the result only when the definition holds together.
+  // Read aside; the report takes the result only when the definition holds together, and the
+  // printer's sheet is left as it was otherwise.
+  const TfrSheetBefore sheet;
   TfrPages pages(this);
   auto* dictionary = new TfrDataDictionary();
   TfrReportInfo info;
@@ -658,6 +660,7 @@ void TfrReport::LoadFromStream(TStream* Stream) {
   } catch (const Exception&) {
     delete dictionary;
     BuildError = false;
+    sheet.Restore();
     frErrorBox(frUnsupportedFormat);
     return;
   }

@@ -367,34 +367,11 @@ void CheckCount(TStream* Stream, int32_t Count, int32_t EntrySize) {
     Refuse("more pages than the file holds");
 }
 
-// The printer's sheet as it was before a file was read: each page's paper is applied while the
-// file is read (its geometry comes from the printer), so a file refused part-way puts it back.
-class TSheetBefore {
- public:
-  TSheetBefore()
-      : code_(ReportPrinter->PaperCode),
-        width_(ReportPrinter->SheetWidth),
-        height_(ReportPrinter->SheetHeight),
-        bin_(ReportPrinter->BinCode),
-        landscape_(ReportPrinter->Landscape) {}
-  void Restore() const {
-    TfrPrinter* p = ReportPrinter;
-    if (p->PaperCode == code_ && p->SheetWidth == width_ && p->SheetHeight == height_ && p->BinCode == bin_ &&
-        p->Landscape == landscape_)
-      return;
-    p->ApplyPaper(code_, width_, height_, bin_, landscape_, true);
-  }
-
- private:
-  int32_t code_, width_, height_, bin_;
-  uint8_t landscape_;
-};
-
 }  // namespace
 
 void TfrEMFPages::LoadFromStream(TStream* Stream) {
   frStartPrinter();
-  const TSheetBefore sheet;
+  const TfrSheetBefore sheet;
   try {
     ReadFile(Stream);
   } catch (...) {

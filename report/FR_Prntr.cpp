@@ -353,6 +353,21 @@ AnsiString frSelectedPrinterName() {
   return selected >= 0 && selected < names->Count() ? names->Strings(selected) : AnsiString();
 }
 
+TfrSheetBefore::TfrSheetBefore()
+    : code_(ReportPrinter->PaperCode),
+      width_(ReportPrinter->SheetWidth),
+      height_(ReportPrinter->SheetHeight),
+      bin_(ReportPrinter->BinCode),
+      landscape_(ReportPrinter->Landscape) {}
+
+void TfrSheetBefore::Restore() const {
+  TfrPrinter* p = ReportPrinter;
+  if (p->PaperCode == code_ && p->SheetWidth == width_ && p->SheetHeight == height_ && p->BinCode == bin_ &&
+      p->Landscape == landscape_)
+    return;
+  p->ApplyPaper(code_, width_, height_, bin_, landscape_, true);
+}
+
 void frEndPrinter() {
   delete ReportPrinter;
   ReportPrinter = nullptr;

@@ -81,6 +81,18 @@ extern bool PrinterReady;
 // The paper code the layer started with; new report pages take it.
 extern int32_t DefaultPaperCode;
 
+// The printer's sheet as it was before a file was read: each page's paper is applied while a
+// file is read (its geometry comes from the printer), so a file refused part-way puts it back.
+class TfrSheetBefore {
+ public:
+  TfrSheetBefore();
+  void Restore() const;
+
+ private:
+  int32_t code_, width_, height_, bin_;
+  uint8_t landscape_;
+};
+
 // Makes ReportPrinter and binds it to the application's printer, once; every engine entry point
 // that needs the layer calls it, so nothing ever waits for it.
 void frStartPrinter();

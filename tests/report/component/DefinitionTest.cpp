@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -634,8 +635,13 @@ TEST_F(Definition, LayoutBeyondAnySheetRefused) {
       auto* band = new TfrBandView();
       page->Objects->Add(band);
       page->Objects->Add(memo);
+      // Landscape A5: reading the page applies it to the printer, which a refusal undoes.
+      page->SetPaper(DMPAPER_A5, 0, 0, 1, -1);
       c.set(*page, *memo, *band, wild ? c.wild : c.largest);
       const Bytes bytes = Save(source);
+      ReportPrinter->ApplyPaper(DMPAPER_A4, 2100, 2970, -1, 0, true);
+      const TfrPrinter& p = *ReportPrinter;
+      const std::array<int32_t, 4> sheet{p.PaperCode, p.SheetWidth, p.SheetHeight, p.Landscape};
       boxes.clear();
       TfrReport r(nullptr);
       MakeKeep(r);
@@ -643,6 +649,7 @@ TEST_F(Definition, LayoutBeyondAnySheetRefused) {
       if (wild) {
         ASSERT_EQ(boxes, std::vector<std::string>{"Error: Unsupported FRF format"});
         ExpectKept(r);
+        EXPECT_EQ((std::array<int32_t, 4>{p.PaperCode, p.SheetWidth, p.SheetHeight, p.Landscape}), sheet);
       } else {
         EXPECT_TRUE(boxes.empty()) << boxes[0];
         ASSERT_EQ(r.Pages->Count(), 1);
