@@ -142,20 +142,27 @@ TEST_F(ResultTable, BandsThatCanNeverFitAPageEndCutOffInsteadOfBreakingForEver) 
   // a page break printed its own bands, which asked for another break, until the stack ran out.
   struct Case {
     const char* File;
-    int32_t Pages;  // 0: the engine's calculation error ends it
+    int32_t Pages;  // 0: the engine's calculation error ends it; -1: refused when read
   } cases[] = {
       {BUILD_REGRESSIONS "/build-cross-row-wider-than-page-with-page-header", 1},
       {BUILD_REGRESSIONS "/build-page-footer-stretching-past-the-page", 1},
       // Three records below a page header that leaves them no room: each split over the pages.
       {BUILD_REGRESSIONS "/build-margins-leaving-no-room", 4},
-      {BUILD_REGRESSIONS "/build-cross-recursion-mutated", 0},
-      {BUILD_REGRESSIONS "/build-footer-recursion-mutated", 2},
+      // Their sizes lie beyond any sheet: the definition is refused before anything is built.
+      {BUILD_REGRESSIONS "/build-cross-recursion-mutated", -1},
+      {BUILD_REGRESSIONS "/build-footer-recursion-mutated", -1},
   };
   AddRows(3);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.File);
     boxes.clear();
+    report->Pages->Clear();
     ASSERT_TRUE(report->LoadFromFile(c.File));
+    if (c.Pages < 0) {
+      EXPECT_EQ(boxes, std::vector<std::string>{"Unsupported FRF format"});
+      EXPECT_EQ(report->Pages->Count(), 0);
+      continue;
+    }
     EXPECT_EQ(report->PrepareReport(), c.Pages > 0);
     EXPECT_EQ(report->EMFPages->Count(), c.Pages);
     if (c.Pages > 0) {
