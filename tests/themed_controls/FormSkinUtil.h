@@ -61,4 +61,17 @@ class SkinTest : public ui_test::UiTest {
   TTestSkin* skin_ = nullptr;
 };
 
+// Paints a skin's client in one colour through its OnPaint.
+class TSolidClient : public TObject {
+ public:
+  TColor Color = clRed;
+  TTeCustomForm* Skin = nullptr;
+  void Paint(TObject*) {
+    TCanvas* c = Skin->GetCanvas();
+    c->GetBrush()->SetStyle(bsSolid);
+    c->GetBrush()->SetColor(Color);
+    c->FillRect(Skin->GetClientSizeRect());
+  }
+};
+
 }  // namespace te_test

@@ -13,19 +13,6 @@ namespace {
 
 using te_test::TTestSkin;
 
-// Paints the client in one colour through OnPaint.
-class TMDISolid : public TObject {
- public:
-  TColor Color = clRed;
-  TTeCustomForm* Skin = nullptr;
-  void Paint(TObject*) {
-    TCanvas* c = Skin->GetCanvas();
-    c->GetBrush()->SetStyle(bsSolid);
-    c->GetBrush()->SetColor(Color);
-    c->FillRect(Skin->GetClientSizeRect());
-  }
-};
-
 class TeFormMDI : public ui_test::UiTest {
  protected:
   void SetUp() override {
@@ -36,7 +23,7 @@ class TeFormMDI : public ui_test::UiTest {
     frame_->SetBounds(50, 50, 500, 400);
     frameSkin_ = new TTestSkin(frame_);
     solid_.Skin = frameSkin_;
-    frameSkin_->OnPaint = TNotifyEvent(&solid_, &TMDISolid::Paint);
+    frameSkin_->OnPaint = TNotifyEvent(&solid_, &te_test::TSolidClient::Paint);
     bar_ = new TTeCustomMenuBar(frame_);
     bar_->SetAlign(alTop);
     bar_->SetAutoSize(false);
@@ -82,7 +69,7 @@ class TeFormMDI : public ui_test::UiTest {
   TForm* frame_ = nullptr;
   TTestSkin* frameSkin_ = nullptr;
   TTeCustomMenuBar* bar_ = nullptr;
-  TMDISolid solid_;
+  te_test::TSolidClient solid_;
 };
 
 // The skin answers the frame's client window: its background is the skin's client background,

@@ -192,28 +192,15 @@ TEST_F(TeFormPaint, PaintToRendersTheWholeWindowAtAnOffset) {
   EXPECT_EQ(at(5, 5), 0u) << "nothing before the offset";
 }
 
-// Paints the client in one colour through OnPaint.
-class TSolidClient : public TObject {
- public:
-  TColor Color = clRed;
-  TTeCustomForm* Skin = nullptr;
-  void Paint(TObject*) {
-    TCanvas* c = Skin->GetCanvas();
-    c->GetBrush()->SetStyle(bsSolid);
-    c->GetBrush()->SetColor(Color);
-    c->FillRect(Skin->GetClientSizeRect());
-  }
-};
-
 // A transparent themed control with a shared buffer asks the skinned form for its background
 // (the whole-client request); with a buffered skin, a repaint of part of the client (the part
 // request) touches only that part.
 TEST_F(TeFormPaint, ClientBackgroundServesRequestsWholeAndInPart) {
-  TSolidClient solid;
+  te_test::TSolidClient solid;
   MakeSkin([&](TTestSkin* s) {
     solid.Skin = s;
     s->SetPerformance(ksfpDoubleBuffer);
-    s->OnPaint = TNotifyEvent(&solid, &TSolidClient::Paint);
+    s->OnPaint = TNotifyEvent(&solid, &te_test::TSolidClient::Paint);
   });
   auto* control = new TTeCustomControl(form_);
   control->SetBounds(20, 20, 60, 30);
@@ -236,10 +223,10 @@ TEST_F(TeFormPaint, ClientBackgroundServesRequestsWholeAndInPart) {
 // Transparent and unbuffered, windowed or not, a control on a skinned form shows the skin's client
 // background, not the form's own colour, and asks for it again at each paint.
 TEST_F(TeFormPaint, UnbufferedTransparentControlShowsTheSkin) {
-  TSolidClient solid;
+  te_test::TSolidClient solid;
   MakeSkin([&](TTestSkin* s) {
     solid.Skin = s;
-    s->OnPaint = TNotifyEvent(&solid, &TSolidClient::Paint);
+    s->OnPaint = TNotifyEvent(&solid, &te_test::TSolidClient::Paint);
   });
   form_->SetColor(clBlue);
   auto* windowed = new TTeCustomControl(form_);
