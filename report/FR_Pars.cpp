@@ -865,13 +865,19 @@ int32_t TfrVariables::IndexOf(const AnsiString& name) const {
   return !names_.empty() && names_.count(name) ? list_.IndexOf(name) : -1;
 }
 
+void TfrVariables::Reweigh(size_t Old, size_t New) {
+  if (New > Old && bytes_ - Old + New > MaxBytes) throw EParserError(frVariablesTooLarge);
+  bytes_ = bytes_ - Old + New;
+}
+
 void TfrVariables::SetValueOf(const AnsiString& name, const Variant& value) {
   const int32_t i = IndexOf(name);
   if (i < 0) {
+    Reweigh(0, Weight(name, value));
     list_.AddObject(name, new TVariable(value));
     Count(name, 1);
   } else {
-    static_cast<TVariable*>(list_.Objects(i))->Value = value;
+    SetValueAt(i, value);
   }
 }
 
@@ -886,6 +892,8 @@ AnsiString TfrVariables::NameAt(int32_t index) const {
 
 void TfrVariables::SetNameAt(int32_t index, const AnsiString& name) {
   if (!InRange(index)) return;
+  const Variant& value = static_cast<TVariable*>(list_.Objects(index))->Value;
+  Reweigh(Weight(list_.Strings(index), value), Weight(name, value));
   Count(list_.Strings(index), -1);
   Count(name, 1);
   if (!list_.Sorted()) {
@@ -905,11 +913,16 @@ Variant TfrVariables::ValueAt(int32_t index) const {
 }
 
 void TfrVariables::SetValueAt(int32_t index, const Variant& value) {
-  if (InRange(index)) static_cast<TVariable*>(list_.Objects(index))->Value = value;
+  if (!InRange(index)) return;
+  Variant& held = static_cast<TVariable*>(list_.Objects(index))->Value;
+  const AnsiString& name = list_.Strings(index);
+  Reweigh(Weight(name, held), Weight(name, value));
+  held = value;
 }
 
 void TfrVariables::Delete(int32_t index) {
   if (!InRange(index)) return;
+  bytes_ -= Weight(list_.Strings(index), static_cast<TVariable*>(list_.Objects(index))->Value);
   Count(list_.Strings(index), -1);
   list_.Delete(index);
 }
@@ -917,6 +930,7 @@ void TfrVariables::Delete(int32_t index) {
 void TfrVariables::Clear() {
   while (list_.Count() > 0) list_.Delete(0);
   names_.clear();
+  bytes_ = 0;
   frNamesChanged();
 }
 

@@ -90,6 +90,8 @@ class TfrNestingLevel {
 // list of steps (numbers converted, names and argument texts cut out), kept for the next time.
 // The message of a text grown past TfrParser::MaxTextLength.
 inline constexpr const char* frTextTooLong = "Text longer than 65535 characters";
+// The message of named values grown past TfrVariables::MaxBytes.
+inline constexpr const char* frVariablesTooLarge = "Variables hold more than 64 MB";
 
 class TfrParser {
  public:
@@ -165,8 +167,18 @@ class TfrVariables {
   void Clear();
   void SetSorted(bool sorted) { list_.SetSorted(sorted); }
 
+  // What the names and texts held may weigh together: a script filling an array for ever ends in
+  // the calculation error rather than in all the memory there is.
+  static constexpr size_t MaxBytes = size_t(64) << 20;
+
  private:
   bool InRange(int32_t index) const { return index >= 0 && index < list_.Count(); }
+  // An entry's weight: its name, its text and a fixed share for the entry itself.
+  static size_t Weight(const AnsiString& name, const Variant& value) {
+    return name.size() + value.StringLength() + 64;
+  }
+  // Replaces an entry's weight Old with New, refusing to grow past MaxBytes.
+  void Reweigh(size_t Old, size_t New);
   void Count(const AnsiString& name, int32_t delta);
 
   // Hash and equality of names as the list compares them, so that a name the list does not hold
@@ -180,6 +192,7 @@ class TfrVariables {
   };
   TStringList list_;
   std::unordered_map<AnsiString, int32_t, FoldedHash, FoldedEqual> names_;  // entries per name
+  size_t bytes_ = 0;  // the weights of all entries
 };
 
 // Appends to a result list the full text of every call of a function named in a match list;

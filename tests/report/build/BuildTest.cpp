@@ -174,6 +174,18 @@ TEST_F(Build, MemoListAddingForEverEndsInTheCalculationError) {
   EXPECT_NE(boxes[0].find("Text longer than 65535 characters"), std::string::npos) << boxes[0];
 }
 
+TEST_F(Build, ArrayFilledForEverEndsInTheCalculationError) {
+  Band(btReportTitle, 20, 20, "Title");
+  Memo("T", 20, 20, "title")
+      ->Script->SetText(
+          "begin s := 'abcdefghij'; s := s + s; s := s + s; s := s + s; s := s + s; s := s + s;"
+          "s := s + s; s := s + s; s := s + s; s := s + s; s := s + s; i := 0;"
+          "while 1 = 1 do begin A[i] := s; i := i + 1 end end");
+  EXPECT_FALSE(report->PrepareReport());
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("Variables hold more than 64 MB"), std::string::npos) << boxes[0];
+}
+
 TEST_F(Build, CancelStopsALongEvaluationAtItsNextLookAtTheClock) {
   // Thirty dictionary variables, each the one before added to itself: 2^31 lookups.
   TFakeClock clock(1000);
