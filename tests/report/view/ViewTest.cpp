@@ -340,14 +340,19 @@ TEST_F(ReportPreview, EscapeInTheProgressWindowStopsPrinting) {
   ReportPrinter->SelectPrinter(0);
   for (int32_t i = 0; i < 3; ++i) report->EMFPages->Add();
   std::string shown;
+  RECT at{}, work = WorkAreaBounds();
   report->OnPrintReport = TNotifyEvent::Lambda([&](TObject*) {
     shown = ProgressWindow->GetCaption() + " | " + ProgressWindow->Label1->GetCaption();
+    GetWindowRect(ProgressWindow->Handle(), &at);
     ::InputKey(VK_ESCAPE, true);
     ::InputKey(VK_ESCAPE, false);
   });
   report->Title = "Sheets";
   report->PrintPreparedReport("", 1, true, frppAll);
-  EXPECT_EQ(shown, "Preparing report - Sheets | Printing page:");
+  // It says what it does, and shows whole.
+  EXPECT_EQ(shown, "Printing report - Sheets | Printing page:");
+  EXPECT_TRUE(at.Left >= work.Left && at.Top >= work.Top && at.Right <= work.Right && at.Bottom <= work.Bottom)
+      << "at " << at.Left << "," << at.Top << " - " << at.Right << "," << at.Bottom;
   EXPECT_TRUE(report->Terminated);
   EXPECT_EQ(ProgressWindow->Label1->GetCaption(), "Printing page:  1");
   EXPECT_FALSE(ProgressWindow->GetVisible());
