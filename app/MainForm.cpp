@@ -22,6 +22,8 @@
 #include "plot/iPlot.h"
 #include "plot/iPlotAxis.h"
 #include "plot/iPlotChannel.h"
+#include "report/FR_ClassReport.h"
+#include "report/FR_passw.h"
 #include "serial/CPort.h"
 #include "widgets/iAnalogOutput.h"
 #include "widgets/iKnob.h"
@@ -177,6 +179,13 @@ const TClassInfo& TForm_Main::ClassInfo() {
 }
 
 TForm_Main* Form_Main = nullptr;
+
+void InitializeProgram() {
+  Application->Initialize();
+  Application->SetTitle("RZ4180");
+  RegisterThemeClasses();
+  frPasswordPrompt = frPasswordDialog;
+}
 
 TForm_Main::TForm_Main(TComponent* AOwner) : TForm(AOwner) {}
 

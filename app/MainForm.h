@@ -305,3 +305,8 @@ void SetControlCaption(TControl* Control, const AnsiString& Text);
 
 // The program's main window (the dialogs reach its settings and language through it).
 extern TForm_Main* Form_Main;
+
+// The program's start before its windows: the framework's application object, titled with the
+// product's name (every message box of the program is captioned with it), the themes the windows'
+// engines find by name, and the report's password prompt.
+void InitializeProgram();

@@ -30,8 +30,7 @@ class ProgramWindows : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!GetDisplayDriver()) StartDisplay(TDisplayKind::Headless);
-    Application->Initialize();
-    RegisterThemeClasses();
+    InitializeProgram();
     folder_ = fs::temp_directory_path() / ("appwindows-" + std::to_string(::getpid()));
     fs::create_directories(folder_);
     for (const char* name : {"PowerType.dat", "CountryName.Txt", "English.lng", "Deutsch.lng", "About.bmp"})

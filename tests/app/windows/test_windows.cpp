@@ -186,7 +186,7 @@ TEST_F(Windows, SettingsListOpenablePortsAndOkRestartsTheLinkOnTheChosenPort) {
   int32_t baudShown = -2, portShown = -2;
   std::vector<std::string> said;
   TDialogResponder before = SetDialogResponder([&](TObject* d) -> TModalResult {
-    if (auto* box = dynamic_cast<TMessageBoxDialog*>(d)) said.push_back(box->Request.Text);
+    if (auto* box = dynamic_cast<TMessageBoxDialog*>(d)) said.push_back(box->Request.Caption + ": " + box->Request.Text);
     return mrOk;
   });
   const size_t sent = Wire(sim_, wire_).size();
@@ -208,8 +208,9 @@ TEST_F(Windows, SettingsListOpenablePortsAndOkRestartsTheLinkOnTheChosenPort) {
   EXPECT_EQ(portShown, 0);
   EXPECT_EQ(f->FLinkSettings.GetPortName(), "COM1");
   EXPECT_EQ(said,
-            (std::vector<std::string>{"No serial port is selected, so the link stays on COM1 with its baud "
-                                      "rate; the step sizes are applied."}));
+            (std::vector<std::string>{"RZ4180: No serial port is selected, so the link stays on COM1 with its "
+                                      "baud rate; the step sizes are applied."}))
+      << "captioned with the product's name";
   EXPECT_DOUBLE_EQ(f->FLinkSettings.Steps[0], 0.7);
   EXPECT_DOUBLE_EQ(f->iKnob_Voltage->GetKeyArrowStepSize(), 0.7);
   Run(300);
