@@ -219,7 +219,7 @@ void TForm_Main::FormCreate(TObject*) {
   FLink->OnTxLamp =
       TNotifyEvent::Lambda([this](TObject*) { iLedRectangleTx->SetActive(!iLedRectangleTx->GetActive()); });
   FLink->OnIdentify = TLinkTextEvent::Lambda([this](TObject*, const AnsiString& model) {
-    TeThemeStatusBar->GetPanels()->GetItem(0)->SetText(AnsiToWide("Power Type:" + model));
+    TeThemeStatusBar->GetPanels()->GetItem(0)->SetText(AnsiToWide(FPowerTypePrefix + model));
     LoadPowerType(model);
   });
   FLink->OnOutputState =
@@ -585,8 +585,32 @@ void TForm_Main::ApplyLanguage() {
   for (int32_t c = 0; c < 7; ++c)
     TeThemeStringGridGoNg->SetCells(c, 0, FLoadSource->GetString(goNGHeaders[c]));
   FRunTimesPrefix = FLoadSource->GetString(35);
+  ApplyOwnTexts(FLoadSource.get());
   FitListColumns(TeThemeStringGridList);
   FitListColumns(TeThemeStringGridGoNg);
+}
+
+// The texts of our own that follow the language: the groups and plot channels of the voltage and
+// the current take the language's "Voltage" and "Current", the rest its free places (an empty
+// text there keeps the stored one).
+void TForm_Main::ApplyOwnTexts(const TLoadSource* Texts) {
+  const AnsiString voltage = Texts->GetString(33), current = Texts->GetString(34);
+  if (!voltage.empty()) {
+    SetControlCaption(TeThemeGroupBox6, voltage);
+    iPlotVoltage_Current->GetChannel(0)->SetTitleText(voltage);
+  }
+  if (!current.empty()) {
+    SetControlCaption(TeThemeGroupBox9, current);
+    iPlotVoltage_Current->GetChannel(1)->SetTitleText(current);
+  }
+  if (const AnsiString powerType = Texts->GetString(kPowerTypeText); !powerType.empty()) FPowerTypePrefix = powerType;
+  for (TComboBox* units : {ComboBox_ProgramTimeUnits, ComboBox_GoNGTimeUnits}) {
+    const int32_t chosen = units->GetItemIndex();
+    for (int32_t i = 0; i < 3 && i < units->GetItems()->Count(); ++i)
+      if (const AnsiString unit = Texts->GetString(kTimeUnitTexts + i); !unit.empty())
+        units->GetItems()->Put(i, unit);
+    units->SetItemIndex(chosen);
+  }
 }
 
 // ============================================================================= front panel =====

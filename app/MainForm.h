@@ -265,6 +265,7 @@ class TForm_Main : public TForm {
   void tbSaveClick(TObject* Sender);
   void tbOpenClick(TObject* Sender);
   void ApplyLanguage();
+  void ApplyOwnTexts(const TLoadSource* Texts);
 
   TInstrumentLink* Link() const { return FLink; }
   TLinkSettings FLinkSettings;
@@ -274,6 +275,7 @@ class TForm_Main : public TForm {
   // close writes a new one.
   bool FConfigUnreadable = false;
   AnsiString FRunTimesPrefix = "Run Times";
+  AnsiString FPowerTypePrefix = "Power Type:";
   AnsiString FEntryText = "0";
   bool FEntryDone = false;
 

@@ -33,6 +33,8 @@
 #include "tools/instrument_sim/core/PtySimulator.h"
 #include "widgets/iAnalogOutput.h"
 #include "widgets/iKnob.h"
+#include "plot/iPlot.h"
+#include "plot/iPlotChannel.h"
 
 namespace {
 
@@ -356,6 +358,50 @@ TEST_F(Windows, DialogsTakeTheLanguageTextsEachTimeTheyShow) {
     SetUp();
   }
   SetDialogResponder(before);
+}
+
+// The texts of our own follow the language like the windows' language texts: the voltage and
+// current groups and plot channels, "Power Type:", the time units and the plot window's buttons.
+TEST_F(Windows, OurOwnTextsFollowTheLanguage) {
+  struct Case {
+    const char* what;
+    int32_t language;
+    const char *voltage, *current, *powerType, *second, *hour, *zoomOut, *saveData;
+  } cases[] = {
+      {"German", 0x0407, "Spannung", "Strom", "Ger\xE4tetyp:", "Sekunde", "Stunde", "Verkleinern", "Daten sichern"},
+      {"English", 0x0409, "Voltage", "Current", "Power Type:", "Second", "Hour", "Zoom out", "Save data"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TForm_Main::LanguageId() = c.language;
+    TForm_Main* f = StartProgram();
+    EXPECT_EQ(ControlCaption(f->TeThemeGroupBox6), c.voltage);
+    EXPECT_EQ(ControlCaption(f->TeThemeGroupBox9), c.current);
+    EXPECT_EQ(f->iPlotVoltage_Current->GetChannel(0)->GetTitleText(), c.voltage);
+    EXPECT_EQ(f->iPlotVoltage_Current->GetChannel(1)->GetTitleText(), c.current);
+    EXPECT_TRUE(Until([&] { return WideToAnsi(f->TeThemeStatusBar->GetPanels()->GetItem(0)->GetText()).rfind(c.powerType, 0) == 0; }))
+        << WideToAnsi(f->TeThemeStatusBar->GetPanels()->GetItem(0)->GetText());
+    for (TComboBox* units : {f->ComboBox_ProgramTimeUnits, f->ComboBox_GoNGTimeUnits}) {
+      EXPECT_EQ(units->GetItems()->Strings(0), c.second);
+      EXPECT_EQ(units->GetItems()->Strings(2), c.hour);
+      EXPECT_EQ(units->GetItemIndex(), 0) << "the unit chosen stays";
+    }
+    AnsiString zoomOut, saveData, channel;
+    ASSERT_TRUE(AnswerDialog(
+        Form_DisplayPlot,
+        [&] {
+          zoomOut = ControlCaption(Form_DisplayPlot->sbZoomOut);
+          saveData = ControlCaption(Form_DisplayPlot->TeThemeSpeedButton1);
+          channel = Form_DisplayPlot->iPlotScanVoltage->GetChannel(0)->GetTitleText();
+          Form_DisplayPlot->tbCancel->Click();
+        },
+        [&] { f->iPlotVoltage_CurrentDblClick(nullptr); }));
+    EXPECT_EQ(zoomOut, c.zoomOut);
+    EXPECT_EQ(saveData, c.saveData);
+    EXPECT_EQ(channel, c.voltage);
+    TearDown();
+    SetUp();
+  }
 }
 
 }  // namespace
