@@ -360,6 +360,24 @@ TEST_F(Windows, DialogsTakeTheLanguageTextsEachTimeTheyShow) {
   SetDialogResponder(before);
 }
 
+// The "Time Units" labels stand on their page's face colour, not on a box of their own.
+TEST_F(Windows, TimeUnitLabelsStandOnTheirPage) {
+  TForm_Main* f = StartProgram();
+  for (int32_t page : {1, 2}) {
+    f->TeThemePageControl1->SetActivePage(f->TeThemePageControl1->GetPage(page));
+    Pump();
+    TControl* label = page == 1 ? static_cast<TControl*>(f->StaticText27) : f->StaticText28;
+    const TSurface* s = TopLevelSurface(f->Handle());
+    ASSERT_NE(s, nullptr);
+    RECT w;
+    GetWindowRect(f->Handle(), &w);
+    const TPoint inLabel = label->ClientToScreen({1, 1});
+    const TPoint beside = label->ClientToScreen({1, label->Height() + 1});
+    EXPECT_EQ(s->Row(inLabel.Y - w.Top)[inLabel.X - w.Left] & 0xFFFFFF, s->Row(beside.Y - w.Top)[beside.X - w.Left] & 0xFFFFFF)
+        << "page " << page;
+  }
+}
+
 // The texts of our own follow the language like the windows' language texts: the voltage and
 // current groups and plot channels, "Power Type:", the time units and the plot window's buttons.
 TEST_F(Windows, OurOwnTextsFollowTheLanguage) {
