@@ -830,7 +830,18 @@ void TForm_Main::tbConfigClick(TObject*) {
 }
 
 void TForm_Main::tbHelpClick(TObject*) {
-  if (Form_About) Form_About->ShowModal();
+  if (!Form_About) return;
+  // The about box follows the language too: its caption from the language's free place, its
+  // Close button the language's "Close".
+  if (FLanguageLoaded) {
+    if (const AnsiString caption = FLoadSource->GetString(kAboutText); !caption.empty()) {
+      Form_About->SetCaption(caption);
+      Form_About->TeThemeForm->SetCaption(AnsiToWide(caption));
+    }
+    if (const AnsiString close = FLoadSource->GetString(88); !close.empty())
+      SetControlCaption(Form_About->TeThemeButton1, close);
+  }
+  Form_About->ShowModal();
 }
 
 // ============================================================================ voltage scan =====

@@ -379,15 +379,18 @@ TEST_F(Windows, TimeUnitLabelsStandOnTheirPage) {
 }
 
 // The texts of our own follow the language like the windows' language texts: the voltage and
-// current groups and plot channels, "Power Type:", the time units and the plot window's buttons.
+// current groups and plot channels, "Power Type:", the time units, the plot window's buttons and
+// the about box.
 TEST_F(Windows, OurOwnTextsFollowTheLanguage) {
   struct Case {
     const char* what;
     int32_t language;
-    const char *voltage, *current, *powerType, *second, *hour, *zoomOut, *saveData;
+    const char *voltage, *current, *powerType, *second, *hour, *zoomOut, *saveData, *about, *close;
   } cases[] = {
-      {"German", 0x0407, "Spannung", "Strom", "Ger\xE4tetyp:", "Sekunde", "Stunde", "Verkleinern", "Daten sichern"},
-      {"English", 0x0409, "Voltage", "Current", "Power Type:", "Second", "Hour", "Zoom out", "Save data"},
+      {"German", 0x0407, "Spannung", "Strom", "Ger\xE4tetyp:", "Sekunde", "Stunde", "Verkleinern", "Daten sichern",
+       "Info", "Schlie\xDF" "en"},
+      {"English", 0x0409, "Voltage", "Current", "Power Type:", "Second", "Hour", "Zoom out", "Save data", "About",
+       "Close"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -417,6 +420,17 @@ TEST_F(Windows, OurOwnTextsFollowTheLanguage) {
     EXPECT_EQ(zoomOut, c.zoomOut);
     EXPECT_EQ(saveData, c.saveData);
     EXPECT_EQ(channel, c.voltage);
+    AnsiString about, close;
+    ASSERT_TRUE(AnswerDialog(
+        Form_About,
+        [&] {
+          about = WideToAnsi(Form_About->TeThemeForm->GetCaption());
+          close = ControlCaption(Form_About->TeThemeButton1);
+          Form_About->TeThemeButton1->Click();
+        },
+        [&] { f->tbHelp->Click(); }));
+    EXPECT_EQ(about, c.about);
+    EXPECT_EQ(close, c.close);
     TearDown();
     SetUp();
   }
