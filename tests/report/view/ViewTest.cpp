@@ -418,6 +418,16 @@ TEST_F(ReportPreview, PrintDialogCopiesButtonsAndPrinterUndo) {
     (k.Up ? d->frSpeedButton1 : d->frSpeedButton2)->Click();
     EXPECT_EQ(d->E1->GetText(), k.After) << k.Text;
   }
+  // The two buttons show their arrows: up above, down below.
+  for (bool up : {true, false}) {
+    TBitmap* glyph = (up ? d->frSpeedButton1 : d->frSpeedButton2)->GetGlyph();
+    ASSERT_TRUE(glyph && glyph->GetHeight() > 0 && glyph->GetHeight() <= d->frSpeedButton1->GetHeight()) << up;
+    TCanvas* g = glyph->GetCanvas();
+    const int32_t mid = glyph->GetWidth() / 2;
+    EXPECT_EQ(g->GetPixel(mid, up ? 0 : 3), clBlack) << "the arrow's point";
+    EXPECT_EQ(g->GetPixel(mid - 3, up ? 3 : 0), clBlack) << "the arrow's base";
+    EXPECT_NE(g->GetPixel(mid - 3, up ? 0 : 3), clBlack);
+  }
   d->E1->SetText("two");
   EXPECT_THROW(d->frSpeedButton1->Click(), EConvertError);
   EXPECT_EQ(d->E1->GetText(), "two");
