@@ -117,4 +117,11 @@ void TForm_DisplayPlot::ApplyLanguage() {
   TControl* const hinted[] = {sbZoomOut, sbZoomIn, sbZoomRectange,      sbResume,           sbTrack,
                               sbPrint,   sbSave,   TeThemeSpeedButton2, TeThemeSpeedButton1};
   for (int32_t i = 0; i < 9; ++i) hinted[i]->SetHint(texts->GetString(75 + i));
+  // Texts of our own, where the language carries them (an empty one keeps the stored text).
+  for (int32_t i = 0; i < 9; ++i)
+    if (const AnsiString caption = texts->GetString(kPlotButtonTexts + i); !caption.empty())
+      SetControlCaption(hinted[i], caption);
+  for (int32_t k = 0; k < 2; ++k)
+    if (const AnsiString title = texts->GetString(33 + k); !title.empty())
+      iPlotScanVoltage->GetChannel(k)->SetTitleText(title);
 }

@@ -18,6 +18,14 @@
 
 // The windows use the strings 0 to 88; a file with fewer is refused whole.
 constexpr int32_t kLanguageStringCount = 89;
+// The program's own texts, which no window's language text covers, in places the windows' texts
+// leave free; where a file leaves one empty, the stored text stays.  "Power Type:" of the status
+// bar; the three time units; the captions of the plot window's nine buttons (in the order of
+// their hints, 75 to 83); the about box's caption.
+constexpr int32_t kPowerTypeText = 47;
+constexpr int32_t kTimeUnitTexts = 50;
+constexpr int32_t kPlotButtonTexts = 53;
+constexpr int32_t kAboutText = 73;
 // The longest text a window takes from a language file; longer ones are cut to it, so a hostile
 // file cannot make every caption cost a long measuring and drawing.
 constexpr size_t kLanguageMaxText = 255;

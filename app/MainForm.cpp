@@ -23,6 +23,8 @@
 #include "plot/iPlot.h"
 #include "plot/iPlotAxis.h"
 #include "plot/iPlotChannel.h"
+#include "report/FR_ClassReport.h"
+#include "report/FR_passw.h"
 #include "serial/CPort.h"
 #include "widgets/iAnalogOutput.h"
 #include "widgets/iKnob.h"
@@ -179,6 +181,13 @@ const TClassInfo& TForm_Main::ClassInfo() {
 
 TForm_Main* Form_Main = nullptr;
 
+void InitializeProgram() {
+  Application->Initialize();
+  Application->SetTitle("RZ4180");
+  RegisterThemeClasses();
+  frPasswordPrompt = frPasswordDialog;
+}
+
 TForm_Main::TForm_Main(TComponent* AOwner) : TForm(AOwner) {}
 
 TForm_Main::~TForm_Main() {
@@ -213,7 +222,7 @@ void TForm_Main::FormCreate(TObject*) {
   FLink->OnTxLamp =
       TNotifyEvent::Lambda([this](TObject*) { iLedRectangleTx->SetActive(!iLedRectangleTx->GetActive()); });
   FLink->OnIdentify = TLinkTextEvent::Lambda([this](TObject*, const AnsiString& model) {
-    TeThemeStatusBar->GetPanels()->GetItem(0)->SetText(AnsiToWide("Power Type:" + model));
+    TeThemeStatusBar->GetPanels()->GetItem(0)->SetText(AnsiToWide(FPowerTypePrefix + model));
     LoadPowerType(model);
   });
   FLink->OnOutputState =
@@ -604,8 +613,32 @@ void TForm_Main::ApplyLanguage() {
   for (int32_t c = 0; c < 7; ++c)
     TeThemeStringGridGoNg->SetCells(c, 0, FLoadSource->GetString(goNGHeaders[c]));
   FRunTimesPrefix = FLoadSource->GetString(35);
+  ApplyOwnTexts(FLoadSource.get());
   FitListColumns(TeThemeStringGridList);
   FitListColumns(TeThemeStringGridGoNg);
+}
+
+// The texts of our own that follow the language: the groups and plot channels of the voltage and
+// the current take the language's "Voltage" and "Current", the rest its free places (an empty
+// text there keeps the stored one).
+void TForm_Main::ApplyOwnTexts(const TLoadSource* Texts) {
+  const AnsiString voltage = Texts->GetString(33), current = Texts->GetString(34);
+  if (!voltage.empty()) {
+    SetControlCaption(TeThemeGroupBox6, voltage);
+    iPlotVoltage_Current->GetChannel(0)->SetTitleText(voltage);
+  }
+  if (!current.empty()) {
+    SetControlCaption(TeThemeGroupBox9, current);
+    iPlotVoltage_Current->GetChannel(1)->SetTitleText(current);
+  }
+  if (const AnsiString powerType = Texts->GetString(kPowerTypeText); !powerType.empty()) FPowerTypePrefix = powerType;
+  for (TComboBox* units : {ComboBox_ProgramTimeUnits, ComboBox_GoNGTimeUnits}) {
+    const int32_t chosen = units->GetItemIndex();
+    for (int32_t i = 0; i < 3 && i < units->GetItems()->Count(); ++i)
+      if (const AnsiString unit = Texts->GetString(kTimeUnitTexts + i); !unit.empty())
+        units->GetItems()->Put(i, unit);
+    units->SetItemIndex(chosen);
+  }
 }
 
 // ============================================================================= front panel =====
@@ -829,7 +862,18 @@ void TForm_Main::tbConfigClick(TObject*) {
 }
 
 void TForm_Main::tbHelpClick(TObject*) {
-  if (Form_About) Form_About->ShowModal();
+  if (!Form_About) return;
+  // The about box follows the language too: its caption from the language's free place, its
+  // Close button the language's "Close".
+  if (FLanguageLoaded) {
+    if (const AnsiString caption = FLoadSource->GetString(kAboutText); !caption.empty()) {
+      Form_About->SetCaption(caption);
+      Form_About->TeThemeForm->SetCaption(AnsiToWide(caption));
+    }
+    if (const AnsiString close = FLoadSource->GetString(88); !close.empty())
+      SetControlCaption(Form_About->TeThemeButton1, close);
+  }
+  Form_About->ShowModal();
 }
 
 // ============================================================================ voltage scan =====

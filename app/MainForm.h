@@ -272,6 +272,7 @@ class TForm_Main : public TForm {
   void tbSaveClick(TObject* Sender);
   void tbOpenClick(TObject* Sender);
   void ApplyLanguage();
+  void ApplyOwnTexts(const TLoadSource* Texts);
 
   TInstrumentLink* Link() const { return FLink; }
   TLinkSettings FLinkSettings;
@@ -284,6 +285,7 @@ class TForm_Main : public TForm {
   bool FClosingErrors = false;
   TExceptionEvent FOnExceptionBefore;
   AnsiString FRunTimesPrefix = "Run Times";
+  AnsiString FPowerTypePrefix = "Power Type:";
   AnsiString FEntryText = "0";
   bool FEntryDone = false;
 
@@ -315,3 +317,8 @@ void SetControlCaption(TControl* Control, const AnsiString& Text);
 
 // The program's main window (the dialogs reach its settings and language through it).
 extern TForm_Main* Form_Main;
+
+// The program's start before its windows: the framework's application object, titled with the
+// product's name (every message box of the program is captioned with it), the themes the windows'
+// engines find by name, and the report's password prompt.
+void InitializeProgram();

@@ -10,9 +10,6 @@
 #include "app/GoNGTableForm.h"
 #include "app/MainForm.h"
 #include "platform/display/Display.h"
-#include "report/FR_ClassReport.h"
-#include "report/FR_passw.h"
-#include "themes/ksthemeengine.h"
 
 int main() {
   if (StartDisplay() == TDisplayKind::Headless && !std::getenv("PL_DISPLAY")) {
@@ -20,10 +17,7 @@ int main() {
                  "powersupply: no display; run it under X (DISPLAY) or as `xvfb-run -a scripts/run.sh`\n");
     return 2;
   }
-  Application->Initialize();
-  // The windows' engines find their stored theme by name in this list while they are read.
-  RegisterThemeClasses();
-  frPasswordPrompt = frPasswordDialog;
+  InitializeProgram();
   Application->CreateForm(Form_Main);
   Application->CreateForm(Form_FastKey);
   Application->CreateForm(Form_Config);

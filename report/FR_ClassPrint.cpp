@@ -90,7 +90,8 @@ void TfrReport::PrintPreparedReport(const AnsiString& APageNumbers, int32_t ACop
   Collate = ACollate;
   PrintPages = APrintPages;
   if (ShowProgress && !OnProgress.Assigned()) {
-    PrepareProgress("Printing page:", "Printing page:", &TfrReport::PrintStep);
+    // The window says what it does: it prints, the report was prepared before.
+    PrepareProgress("Printing page:", "Printing page:", &TfrReport::PrintStep, "Printing report");
     ShowProgressWindow();
     return;
   }

@@ -456,9 +456,9 @@ void TfrReport::RunPass() {
 }
 
 void TfrReport::PrepareProgress(const AnsiString& StepCaption, const AnsiString& FirstLine,
-                                void (TfrReport::*Work)()) {
+                                void (TfrReport::*Work)(), const AnsiString& Caption) {
   TfrProgressForm* w = frProgressWindow();
-  w->SetCaption(Title.empty() ? AnsiString("Preparing report") : "Preparing report - " + Title);
+  w->SetCaption(Title.empty() ? Caption : Caption + " - " + Title);
   w->StepCaption = StepCaption;
   w->Label1->SetCaption(FirstLine);
   w->OnStart = TNotifyEvent::Lambda([this, Work](TObject*) {

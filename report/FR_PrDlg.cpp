@@ -90,6 +90,20 @@ void frMakePictures(TfrPrintForm* f) {
   for (int32_t n = 3; n >= 1; --n)
     for (int32_t copy = 1; copy >= 0; --copy)
       frDrawSheet(plain->GetCanvas(), (n - 1) * 32 + copy * 6, copy * 8, n);
+  // The copies spinner's arrows, small enough for its 8-pixel buttons: a black triangle on olive,
+  // which stays transparent (the bottom-left pixel is olive in both).
+  for (bool up : {true, false}) {
+    TBitmap arrow;
+    arrow.SetSize(9, 5);
+    TCanvas* a = arrow.GetCanvas();
+    a->GetBrush()->SetColor(TColor(0x008080));
+    a->FillRect(Rect(0, 0, 9, 5));
+    for (int32_t row = 0; row < 4; ++row) {
+      const int32_t half = up ? row : 3 - row;
+      for (int32_t x = 4 - half; x <= 4 + half; ++x) a->SetPixel(x, row, clBlack);
+    }
+    (up ? f->frSpeedButton1 : f->frSpeedButton2)->SetGlyph(&arrow);
+  }
 }
 
 void frDrawTransparent(TCanvas* c, TBitmap* b, const TRect& dest, const TRect& src, TColor key) {

@@ -1,16 +1,27 @@
 #!/usr/bin/env bash
-# Sets up, builds and starts the program against the instrument simulator on a pseudo-terminal
-# (COM1 points at it); closing the program stops the simulator.  Without a screen, run it as
+# Builds the program and the instrument simulator (nothing else: no tests, no benchmarks), then
+# starts the program against the simulator on a pseudo-terminal (COM1 points at it); closing the
+# program stops the simulator.  Without a screen, run it as
 #   xvfb-run -a scripts/run.sh
 # PL_SCREENSHOT=shot.png writes the main window to shot.png a few seconds after start.
+# PL_SETUP names the set-up command (default scripts/setup.sh; tests give a stand-in).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh release
 build=build/release
 
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   echo "run: no display; run the program under a virtual screen: xvfb-run -a scripts/run.sh" >&2
   exit 2
+fi
+
+# The compiler's lines go to a log, shown only when the build fails.
+mkdir -p "$build"
+log="$build/run-build.log"
+echo "run: building the program and the instrument simulator in $build (log: $log), then starting them"
+if ! "${PL_SETUP:-scripts/setup.sh}" release powersupply instrument-sim >"$log" 2>&1; then
+  tail -n 40 "$log" >&2
+  echo "run: the build failed; the whole log is in $log" >&2
+  exit 1
 fi
 
 sim="$build/tools/instrument-sim"

@@ -114,6 +114,9 @@ TTeCustomTabSheet::TTeCustomTabSheet(TComponent* AOwner) : TCustomControl(AOwner
   SetAlign(alClient);
   ControlStyle.Include(csAcceptsControls);
   ControlStyle.Include(csNoDesignVisible);
+  // The page body is the face colour: the plain controls on it that take their parent's colour
+  // (static texts, labels) stand on it instead of on a window-white box.
+  SetColor(clBtnFace);
   SetVisible(false);
 }
 

@@ -48,6 +48,9 @@ void RestoreTabCanvas(TCanvas* Canvas, int Saved) {
 void TTeCustomTabControl::PaintContent() {
   if (!tabs_) return;
   TCanvas* canvas = Canvas();
+  // The captions are drawn in the canvas font the painting leaves: the control's, also after it
+  // changed (a form resizer scales it).
+  canvas->SetFont(GetFont());
   if (ComponentState().Contains(csDesigning)) {
     TTeCustomControl::PaintContent();
   } else {

@@ -119,14 +119,19 @@ void TDesktopDisplay::TopLevelChanged(const TTopLevelState& st) {
     AskSize(s, st.Bounds.Width(), st.Bounds.Height());
   if (old.Bounds.Left != st.Bounds.Left || old.Bounds.Top != st.Bounds.Top)
     SDL_SetWindowPosition(s.Window, st.Bounds.Left, st.Bounds.Top);
+  if (old.Owner != st.Owner && !st.Popup) {
+    auto owner = shown_.find(st.Owner);
+    SetDesktopWindowOwner(s.Window, owner == shown_.end() ? nullptr : owner->second.Window);
+  }
   if (wanted && !old.Visible) {
     SDL_ShowWindow(s.Window);
     InputExpose(st.Wnd);
   }
   if (!wanted && old.Visible) SDL_HideWindow(s.Window);
-  if (st.Minimized && !old.Minimized) SDL_MinimizeWindow(s.Window);
+  if (st.Minimized && !old.Minimized) MinimizeDesktopWindow(s.Window, true);
   if (!st.Minimized && old.Minimized && wanted) {
-    SDL_RestoreWindow(s.Window);
+    MinimizeDesktopWindow(s.Window, false);
+    if (GetActiveWindow() == st.Wnd && !DesktopHasWindowManager(s.Window)) GiveDesktopKeyboard(s.Window);
     InputExpose(st.Wnd);
   }
 }
@@ -195,6 +200,12 @@ void TDesktopDisplay::AskSize(TShown& shown, int width, int height) {
   SDL_SetWindowSize(shown.Window, width, height);
   if (shown.Asked.size() >= 16) shown.Asked.erase(shown.Asked.begin());
   shown.Asked.emplace_back(width, height);
+}
+
+bool TDesktopDisplay::ServerShows(HWND hwnd, bool unknown) const {
+  bool viewable = unknown;
+  if (SDL_Window* win = SystemWindow(hwnd)) DesktopWindowViewable(win, viewable);
+  return viewable;
 }
 
 SDL_Window* TDesktopDisplay::SystemWindow(HWND hwnd) const {
@@ -526,11 +537,13 @@ void TDesktopDisplay::Handle(const SDL_Event& ev) {
         case SDL_WINDOWEVENT_CLOSE:
           InputCloseRequest(hwnd);
           break;
+        // The desktop minimised or restored a window; the report of one we minimised or restored
+        // ourselves may come after we changed it again, and the server's state decides.
         case SDL_WINDOWEVENT_MINIMIZED:
-          if (!IsIconic(hwnd)) PostMessage(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+          if (!IsIconic(hwnd) && !ServerShows(hwnd, false)) PostMessage(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
           break;
         case SDL_WINDOWEVENT_RESTORED:
-          if (IsIconic(hwnd)) PostMessage(hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
+          if (IsIconic(hwnd) && ServerShows(hwnd, true)) PostMessage(hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
           break;
         case SDL_WINDOWEVENT_MOVED: {
           // The desktop moved the window (ours move by SetWindowPos and land where we said).

@@ -58,6 +58,8 @@ class TDesktopDisplay : public TDisplayDriver {
   void PopupTookKeyboard();
   void ResizedFromOutside(HWND hwnd, int width, int height);
   void AskSize(TShown& shown, int width, int height);
+  // The server shows the window's system window now (unknown: the answer where it cannot tell).
+  bool ServerShows(HWND hwnd, bool unknown) const;
 
   // The display server went away: the system windows are gone, the windows close through their
   // own closing, and the driver does nothing more.

@@ -3,7 +3,9 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace {
 
@@ -96,5 +98,47 @@ void GiveDesktopKeyboard(SDL_Window* window) {
   XWindowAttributes attrs;
   if (!XGetWindowAttributes(display, xwindow, &attrs) || attrs.map_state != IsViewable) return;
   XSetInputFocus(display, xwindow, RevertToPointerRoot, CurrentTime);
+  XFlush(display);
+}
+
+void MinimizeDesktopWindow(SDL_Window* window, bool minimized) {
+  Display* display = nullptr;
+  Window xwindow = 0;
+  if (!X11Window(window, display, xwindow)) {
+    if (minimized)
+      SDL_MinimizeWindow(window);
+    else
+      SDL_RestoreWindow(window);
+    return;
+  }
+  if (!minimized)
+    XMapRaised(display, xwindow);
+  else if (DesktopHasWindowManager(window))
+    XIconifyWindow(display, xwindow, DefaultScreen(display));
+  else
+    XUnmapWindow(display, xwindow);
+  XFlush(display);
+}
+
+bool DesktopWindowViewable(SDL_Window* window, bool& viewable) {
+  Display* display = nullptr;
+  Window xwindow = 0;
+  XWindowAttributes attrs;
+  if (!X11Window(window, display, xwindow) || !XGetWindowAttributes(display, xwindow, &attrs)) return false;
+  viewable = attrs.map_state == IsViewable;
+  return true;
+}
+
+void SetDesktopWindowOwner(SDL_Window* window, SDL_Window* owner) {
+  Display* display = nullptr;
+  Window xwindow = 0, xowner = 0;
+  if (!X11Window(window, display, xwindow)) {
+    if (owner) SDL_SetWindowModalFor(window, owner);
+    return;
+  }
+  if (owner && X11Window(owner, display, xowner))
+    XSetTransientForHint(display, xwindow, xowner);
+  else
+    XDeleteProperty(display, xwindow, XA_WM_TRANSIENT_FOR);
   XFlush(display);
 }

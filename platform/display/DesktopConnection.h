@@ -33,3 +33,17 @@ bool DesktopHasWindowManager(SDL_Window* window);
 // Gives a shown window the keyboard.  Should the window go away, the keyboard falls to the
 // window under the pointer, never into nowhere.
 void GiveDesktopKeyboard(SDL_Window* window);
+
+// Minimises or restores a window on the display server itself, whatever the display library last
+// heard of it.  A window manager keeps a minimised window (iconified) until it is brought back;
+// where none runs nobody would, and the window would stay on the screen ignoring clicks: it is
+// unmapped, and whoever maps it again (a script, a window manager started later) brings it back.
+// Restoring maps and raises it.
+void MinimizeDesktopWindow(SDL_Window* window, bool minimized);
+// Whether the server shows the window now (it may have changed since the events at hand were
+// sent); false when it cannot be asked (not X11).
+bool DesktopWindowViewable(SDL_Window* window, bool& viewable);
+
+// Tells the desktop that window belongs to owner (nullptr: to none): a window manager keeps it in
+// front of its owner, also when the owner is clicked.
+void SetDesktopWindowOwner(SDL_Window* window, SDL_Window* owner);

@@ -1224,10 +1224,17 @@ TForm* TPrintDialog::CreateDialogForm() {
   pages->SetCaption("&Pages");
   pages->SetEnabled(Options.Contains(poPageNums));
   (PrintRange == prSelection ? sel : PrintRange == prPageNums ? pages : all)->SetChecked(true);
+  // The range's pages: offered only with page numbers, and empty where no page is given (a
+  // caller without pages would show "0 to 0").
+  const bool numbered = Options.Contains(poPageNums);
   auto* from = DlgMake<TEdit>(form, range, "FromEdit", 40, 90, 50, 24);
-  from->SetText(IntToStr(FromPage));
+  from->SetText(numbered && FromPage > 0 ? IntToStr(FromPage) : AnsiString());
+  from->SetEnabled(numbered);
   auto* to = DlgMake<TEdit>(form, range, "ToEdit", 120, 90, 50, 24);
-  to->SetText(IntToStr(ToPage));
+  to->SetText(numbered && ToPage > 0 ? IntToStr(ToPage) : AnsiString());
+  to->SetEnabled(numbered);
+  DlgLabel(form, "FromLabel", "&from:", 18, 138, from)->SetEnabled(numbered);
+  DlgLabel(form, "ToLabel", "&to:", 104, 138, to)->SetEnabled(numbered);
   auto* copies = DlgMake<TEdit>(form, form, "CopiesEdit", 320, 52, 72, 24);
   copies->SetText(IntToStr(Copies));
   DlgLabel(form, "CopiesLabel", "Number of &copies:", 216, 56, copies);

@@ -677,6 +677,21 @@ TModalResult TCustomForm::ShowModal() {
   if (Application) Application->CancelHint();
   formState_.Include(fsModal);
   HWND activeWindow = GetActiveWindow();
+  // While it runs, the dialog belongs to the window it was opened over: the desktop keeps it in
+  // front of that window, and a click there brings the dialog forward.
+  HWND over = activeWindow;
+  if ((!over || !IsWindowVisible(over)) && Application && Application->MainForm() &&
+      Application->MainForm()->HandleAllocated())
+    over = Application->MainForm()->Handle();
+  const LONG_PTR owner = GetWindowLongPtrA(GetHandle(), GWLP_HWNDPARENT);
+  struct TOwnerBack {
+    HWND Dialog;
+    LONG_PTR Owner;
+    ~TOwnerBack() {
+      if (IsWindow(Dialog)) SetWindowLongPtrA(Dialog, GWLP_HWNDPARENT, Owner);
+    }
+  } ownerBack{handle_, owner};
+  if (over && over != handle_ && IsWindowVisible(over)) SetWindowLongPtrA(handle_, GWLP_HWNDPARENT, LONG_PTR(over));
   TModalResult result = mrNone;
   try {
     TTaskWindows disabled(GetHandle());

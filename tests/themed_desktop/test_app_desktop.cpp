@@ -20,6 +20,7 @@
 #include "tests/support/Watchdog.h"
 #include "tests/themed_desktop/DesktopSkin.h"
 #include "tools/instrument_sim/core/PtySimulator.h"
+#include "widgets/iAnalogOutput.h"
 
 namespace {
 
@@ -43,8 +44,8 @@ class AppDesktop : public program_windows::ProgramWindows {
     unsetenv("PL_PORT_MAP");
     StopDisplay();
   }
-  TForm_Main* Maximised() {
-    TForm_Main* f = StartWindows();
+  TForm_Main* Maximised(bool AsProgram = false) {
+    TForm_Main* f = StartWindows(AsProgram);
     EXPECT_TRUE(PumpUntil(Turn, [f] { return f->TeThemeForm->GetWindowState() == kwsMaximized; }))
         << "the main window opens maximised";
     PumpFor(Turn, 300);
@@ -153,6 +154,81 @@ TEST_F(AppDesktop, ATerminateSignalWhileTheInstrumentGoesAwayClosesWithoutABox) 
   EXPECT_EQ(asked, std::vector<std::string>{});
   EXPECT_NE(text.find(": WaitForEvent method failed (win error code: 1167)"), std::string::npos) << text;
   EXPECT_TRUE(std::filesystem::exists(folder_ / "Config.dat")) << "the settings saved as on any close";
+}
+
+bool UnderWindowManager() {
+  const char* wm = std::getenv("PL_TEST_WINDOW_MANAGER");
+  return wm && *wm;
+}
+
+// The settings window over the main window: a click on the main window leaves the settings in
+// front, and a click on a step entry takes the keys typed next.
+TEST_F(AppDesktop, TheSettingsStayInFrontAndAClickedStepEntryTakesTheKeys) {
+  TForm_Main* f = Maximised();
+  TForm_Config* c = Form_Config;
+  TiAnalogOutput* entry = c->iAnalogOutputKP2;
+  bool inFront = false, focused = false, dropped = false;
+  AnsiString typed, port;
+  ASSERT_TRUE(ui_pump::AnswerModal(
+      c,
+      [&] {
+        PumpFor(Turn, 500);
+        const TRect dialog = WindowRectOf(c->Handle());
+        // The main window, left of the settings.
+        Click({dialog.Left - 40, dialog.Top + 40});
+        PumpFor(Turn, 600);
+        inFront = ScreenDifferences(c->Handle()) == 0;
+        // The port chosen from its list first.
+        TTeThemeComboBox* ports = c->TeThemeComboBoxComm;
+        Click(ports->ClientToScreen({ports->Width() - 8, ports->Height() / 2}));
+        dropped = PumpUntil(Turn, [&] { return ports->DroppedDown(); });
+        PumpFor(Turn, 300);
+        Click(ports->ClientToScreen({20, ports->Height() + 8}));
+        PumpUntil(Turn, [&] { return !ports->DroppedDown(); });
+        PumpFor(Turn, 300);
+        Click(entry->ClientToScreen({entry->Width() / 2, entry->Height() / 2}));
+        focused = PumpUntil(Turn, [&] { return GetFocus() == entry->Handle(); });
+        Shell("xdotool key End BackSpace BackSpace BackSpace BackSpace 4");
+        PumpFor(Turn, 400);
+        typed = entry->GetEditText();
+        port = WideToAnsi(c->TeThemeComboBoxComm->GetComboText());
+        SaveWindowPng(c->Handle(), OutputPath(UnderWindowManager() ? "app-desktop-config-clicked-wm.png"
+                                                                  : "app-desktop-config-clicked-bare.png"));
+        c->TeThemeButton1->Click();
+      },
+      [&] { f->tbConfig->Click(); }));
+  EXPECT_TRUE(inFront) << "the main window came over its settings";
+  EXPECT_TRUE(dropped) << "the port list did not drop down";
+  EXPECT_TRUE(focused) << "the click left the step entry without the focus";
+  EXPECT_EQ(port, "COM1") << "the keys went to the port box";
+  EXPECT_NE(typed.find('4'), AnsiString::npos) << "the entry shows " << typed;
+}
+
+// Minimised by its frame's button, the main window leaves the screen; brought back by the desktop
+// (a window manager activates it, a script maps it) it takes clicks again.
+TEST_F(AppDesktop, TheMinimisedMainWindowComesBackAndTakesClicks) {
+  TForm_Main* f = Maximised(true);
+  TTeThemeForm* frame = f->TeThemeForm;
+  const std::string id = ShellOutput("xdotool search --onlyvisible --name '^" + f->GetCaption() + "$' | head -1");
+  ASSERT_FALSE(id.empty());
+  Click(ButtonCenter(frame, kbiMinimize));
+  ASSERT_TRUE(PumpUntil(Turn, [&] { return IsIconic(f->Handle()); })) << "the minimise button";
+  auto mapped = [&] { return !ShellOutput("xdotool search --onlyvisible --name '^" + f->GetCaption() + "$'").empty(); };
+  EXPECT_TRUE(PumpUntil(Turn, [&] { return !mapped(); })) << "the minimised window stays on the screen";
+  Shell("xdotool " + std::string(UnderWindowManager() ? "windowactivate " : "windowmap ") + id);
+  ASSERT_TRUE(PumpUntil(Turn, [&] { return !IsIconic(f->Handle()) && mapped(); })) << "not brought back";
+  EXPECT_TRUE(PumpUntil(Turn, [&] { return frame->GetWindowState() == kwsMaximized; }))
+      << "it comes back as it was, maximised";
+  PumpFor(Turn, 400);
+  EXPECT_EQ(ScreenDifferences(f->Handle()), 0) << "the X server shows other pixels than were drawn";
+  SaveWindowPng(f->Handle(), OutputPath(UnderWindowManager() ? "app-desktop-restored-after-minimise-wm.png"
+                                                             : "app-desktop-restored-after-minimise-bare.png"));
+  // A click on the second page's tab reaches the window.
+  TTeThemePageControl* pages = f->TeThemePageControl1;
+  TRect tab;
+  pages->GetTabRect(1, tab);
+  Click(pages->ClientToScreen({(tab.Left + tab.Right) / 2, (tab.Top + tab.Bottom) / 2}));
+  EXPECT_TRUE(PumpUntil(Turn, [&] { return pages->GetActivePageIndex() == 1; })) << "the click was ignored";
 }
 
 }  // namespace

@@ -22,6 +22,8 @@ struct TTopLevelState {
   bool Topmost = false;
   // It has a sizing border: the desktop may resize it too.
   bool Sizable = false;
+  // The top-level window it belongs to, which it stays in front of (a dialog over its window).
+  HWND Owner = nullptr;
   AnsiString Title;
 };
 

@@ -42,6 +42,18 @@ TWindow* NextActive(TWindow* leaving) {
 
 }  // namespace
 
+// A window that waits for its modal dialog was clicked or given the keyboard by the desktop: the
+// dialog comes forward, active (the desktop is told again should it be active already).
+void BringEnabledPopupForward(TWindow* top) {
+  HWND popup = GetWindow(top->Handle, GW_ENABLEDPOPUP);
+  if (!popup) return;
+  auto& s = State();
+  if (s.Active != popup)
+    ActivateTopLevel(FromHandle(popup), WA_ACTIVE);
+  else if (s.Driver)
+    s.Driver->Activated(popup);
+}
+
 // ============================================================================ activation =======
 
 void ActivateTopLevel(TWindow* top, WORD how) {
@@ -197,8 +209,7 @@ void RouteMouse(UINT msg, const TRawInput& ev) {
     // modal dialog it waits for).
     if (IsButtonDown(msg)) {
       MessageBeep(0);
-      if (HWND popup = GetWindow(top->Handle, GW_ENABLEDPOPUP))
-        ActivateTopLevel(FromHandle(popup), WA_ACTIVE);
+      BringEnabledPopupForward(top);
     }
     return;
   }
@@ -421,7 +432,11 @@ void InputActivateApp(bool active) {
 
 void InputActivateWindow(HWND hwnd) {
   TWindow* w = FromHandle(hwnd);
-  if (w && w->IsTopLevel() && ReallyEnabled(w)) ActivateTopLevel(w, WA_ACTIVE);
+  if (!w || !w->IsTopLevel()) return;
+  if (ReallyEnabled(w))
+    ActivateTopLevel(w, WA_ACTIVE);
+  else
+    BringEnabledPopupForward(w);
 }
 
 void InputCloseRequest(HWND hwnd) { PostMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0); }

@@ -342,6 +342,7 @@ void KillSystemTimer(HWND hwnd, UINT_PTR id);
 
 void ApplyZOrder(TWindow* w, HWND insertAfter);
 void NotifyDriver(TWindow* top);
+void BringEnabledPopupForward(TWindow* top);
 // Minimum and maximum tracking sizes from WM_GETMINMAXINFO.
 MINMAXINFO QueryMinMax(TWindow* w);
 

@@ -108,6 +108,7 @@ void NotifyDriver(TWindow* top) {
   st.Popup = (top->Style & WS_POPUP) && (top->Style & WS_CAPTION) != WS_CAPTION;
   st.Topmost = Topmost(top);
   st.Sizable = (top->Style & WS_THICKFRAME) != 0;
+  st.Owner = H(top->Owner);
   st.Title = top->Text;
   s.Driver->TopLevelChanged(st);
 }

@@ -521,6 +521,7 @@ LONG_PTR SetWindowLongPtrA(HWND hwnd, int index, LONG_PTR value) {
       if (w->IsTopLevel()) {
         TWindow* owner = TopLevelOf(FromHandle(reinterpret_cast<HWND>(value)));
         w->Owner = (owner && owner != w && !owner->IsDesktop()) ? owner : nullptr;
+        NotifyDriver(w);
       }
       break;
     case GWL_ID:

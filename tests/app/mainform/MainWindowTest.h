@@ -51,8 +51,7 @@ class MainWindow : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!GetDisplayDriver()) StartDisplay(TDisplayKind::Headless);
-    Application->Initialize();
-    RegisterThemeClasses();
+    InitializeProgram();
     sim_ = std::make_unique<TPtySimulator>(SimConfig());
     folder_ = fs::temp_directory_path() / ("mainform-" + std::to_string(::getpid()) + "-" +
                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());

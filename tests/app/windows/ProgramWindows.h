@@ -30,8 +30,7 @@ class ProgramWindows : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!GetDisplayDriver()) StartDisplay(TDisplayKind::Headless);
-    Application->Initialize();
-    RegisterThemeClasses();
+    InitializeProgram();
     folder_ = fs::temp_directory_path() / ("appwindows-" + std::to_string(::getpid()));
     fs::create_directories(folder_);
     for (const char* name : {"PowerType.dat", "CountryName.Txt", "English.lng", "Deutsch.lng", "About.bmp"})
@@ -56,9 +55,14 @@ class ProgramWindows : public ::testing::Test {
     fs::remove_all(folder_);
   }
 
-  // The windows in the program's order, the main window shown and its link up.
-  TForm_Main* StartWindows() {
-    Form_Main = TCustomForm::Create<TForm_Main>(nullptr);
+  // The windows in the program's order, the main window shown and its link up.  AsProgram: the
+  // main window is the application's, as the program makes it (its frame then minimises the
+  // whole program).
+  TForm_Main* StartWindows(bool AsProgram = false) {
+    if (AsProgram)
+      Application->CreateForm(Form_Main);
+    else
+      Form_Main = TCustomForm::Create<TForm_Main>(nullptr);
     Form_Main->Link()->WaitHook = [this](uint32_t ms) { Run(ms); };
     Form_FastKey = TCustomForm::Create<TForm_FastKey>(nullptr);
     Form_Config = TCustomForm::Create<TForm_Config>(nullptr);

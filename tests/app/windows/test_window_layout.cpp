@@ -72,8 +72,11 @@ class WindowLayout : public program_windows::ProgramWindows {
     setenv("PL_PORT_MAP", ("COM1=" + sim_->DevicePath()).c_str(), 1);
     TForm_Main::LanguageId() = Language;
     StartWindows();
-    ASSERT_TRUE(Until([] {
-      return Form_Main->TeThemeStatusBar->GetPanels()->GetItem(0)->GetText().find(u"Power Type") == 0;
+    // The status bar names the model after the language's "Power Type:".
+    const WideString model = AnsiToWide(Model);
+    ASSERT_TRUE(Until([&model] {
+      const WideString& shown = Form_Main->TeThemeStatusBar->GetPanels()->GetItem(0)->GetText();
+      return shown.size() > model.size() && shown.compare(shown.size() - model.size(), model.size(), model) == 0;
     })) << "the model is identified";
   }
 

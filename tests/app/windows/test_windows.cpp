@@ -33,6 +33,8 @@
 #include "tools/instrument_sim/core/PtySimulator.h"
 #include "widgets/iAnalogOutput.h"
 #include "widgets/iKnob.h"
+#include "plot/iPlot.h"
+#include "plot/iPlotChannel.h"
 
 namespace {
 
@@ -222,7 +224,7 @@ TEST_F(Windows, SettingsListOpenablePortsAndOkRestartsTheLinkOnTheChosenPort) {
   int32_t baudShown = -2, portShown = -2;
   std::vector<std::string> said;
   TDialogResponder before = SetDialogResponder([&](TObject* d) -> TModalResult {
-    if (auto* box = dynamic_cast<TMessageBoxDialog*>(d)) said.push_back(box->Request.Text);
+    if (auto* box = dynamic_cast<TMessageBoxDialog*>(d)) said.push_back(box->Request.Caption + ": " + box->Request.Text);
     return mrOk;
   });
   const size_t sent = Wire(sim_, wire_).size();
@@ -244,8 +246,9 @@ TEST_F(Windows, SettingsListOpenablePortsAndOkRestartsTheLinkOnTheChosenPort) {
   EXPECT_EQ(portShown, 0);
   EXPECT_EQ(f->FLinkSettings.GetPortName(), "COM1");
   EXPECT_EQ(said,
-            (std::vector<std::string>{"No serial port is selected, so the link stays on COM1 with its baud "
-                                      "rate; the step sizes are applied."}));
+            (std::vector<std::string>{"RZ4180: No serial port is selected, so the link stays on COM1 with its "
+                                      "baud rate; the step sizes are applied."}))
+      << "captioned with the product's name";
   EXPECT_DOUBLE_EQ(f->FLinkSettings.Steps[0], 0.7);
   EXPECT_DOUBLE_EQ(f->iKnob_Voltage->GetKeyArrowStepSize(), 0.7);
   Run(300);
@@ -391,6 +394,82 @@ TEST_F(Windows, DialogsTakeTheLanguageTextsEachTimeTheyShow) {
     SetUp();
   }
   SetDialogResponder(before);
+}
+
+// The "Time Units" labels stand on their page's face colour, not on a box of their own.
+TEST_F(Windows, TimeUnitLabelsStandOnTheirPage) {
+  TForm_Main* f = StartProgram();
+  for (int32_t page : {1, 2}) {
+    f->TeThemePageControl1->SetActivePage(f->TeThemePageControl1->GetPage(page));
+    Pump();
+    TControl* label = page == 1 ? static_cast<TControl*>(f->StaticText27) : f->StaticText28;
+    const TSurface* s = TopLevelSurface(f->Handle());
+    ASSERT_NE(s, nullptr);
+    RECT w;
+    GetWindowRect(f->Handle(), &w);
+    const TPoint inLabel = label->ClientToScreen({1, 1});
+    const TPoint beside = label->ClientToScreen({1, label->Height() + 1});
+    EXPECT_EQ(s->Row(inLabel.Y - w.Top)[inLabel.X - w.Left] & 0xFFFFFF, s->Row(beside.Y - w.Top)[beside.X - w.Left] & 0xFFFFFF)
+        << "page " << page;
+  }
+}
+
+// The texts of our own follow the language like the windows' language texts: the voltage and
+// current groups and plot channels, "Power Type:", the time units, the plot window's buttons and
+// the about box.
+TEST_F(Windows, OurOwnTextsFollowTheLanguage) {
+  struct Case {
+    const char* what;
+    int32_t language;
+    const char *voltage, *current, *powerType, *second, *hour, *zoomOut, *saveData, *about, *close;
+  } cases[] = {
+      {"German", 0x0407, "Spannung", "Strom", "Ger\xE4tetyp:", "Sekunde", "Stunde", "Verkleinern", "Daten sichern",
+       "Info", "Schlie\xDF" "en"},
+      {"English", 0x0409, "Voltage", "Current", "Power Type:", "Second", "Hour", "Zoom out", "Save data", "About",
+       "Close"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TForm_Main::LanguageId() = c.language;
+    TForm_Main* f = StartProgram();
+    EXPECT_EQ(ControlCaption(f->TeThemeGroupBox6), c.voltage);
+    EXPECT_EQ(ControlCaption(f->TeThemeGroupBox9), c.current);
+    EXPECT_EQ(f->iPlotVoltage_Current->GetChannel(0)->GetTitleText(), c.voltage);
+    EXPECT_EQ(f->iPlotVoltage_Current->GetChannel(1)->GetTitleText(), c.current);
+    EXPECT_TRUE(Until([&] { return WideToAnsi(f->TeThemeStatusBar->GetPanels()->GetItem(0)->GetText()).rfind(c.powerType, 0) == 0; }))
+        << WideToAnsi(f->TeThemeStatusBar->GetPanels()->GetItem(0)->GetText());
+    for (TComboBox* units : {f->ComboBox_ProgramTimeUnits, f->ComboBox_GoNGTimeUnits}) {
+      EXPECT_EQ(units->GetItems()->Strings(0), c.second);
+      EXPECT_EQ(units->GetItems()->Strings(2), c.hour);
+      EXPECT_EQ(units->GetItemIndex(), 0) << "the unit chosen stays";
+    }
+    AnsiString zoomOut, saveData, channel;
+    ASSERT_TRUE(AnswerDialog(
+        Form_DisplayPlot,
+        [&] {
+          zoomOut = ControlCaption(Form_DisplayPlot->sbZoomOut);
+          saveData = ControlCaption(Form_DisplayPlot->TeThemeSpeedButton1);
+          channel = Form_DisplayPlot->iPlotScanVoltage->GetChannel(0)->GetTitleText();
+          Form_DisplayPlot->tbCancel->Click();
+        },
+        [&] { f->iPlotVoltage_CurrentDblClick(nullptr); }));
+    EXPECT_EQ(zoomOut, c.zoomOut);
+    EXPECT_EQ(saveData, c.saveData);
+    EXPECT_EQ(channel, c.voltage);
+    AnsiString about, close;
+    ASSERT_TRUE(AnswerDialog(
+        Form_About,
+        [&] {
+          about = WideToAnsi(Form_About->TeThemeForm->GetCaption());
+          close = ControlCaption(Form_About->TeThemeButton1);
+          Form_About->TeThemeButton1->Click();
+        },
+        [&] { f->tbHelp->Click(); }));
+    EXPECT_EQ(about, c.about);
+    EXPECT_EQ(close, c.close);
+    TearDown();
+    SetUp();
+  }
 }
 
 }  // namespace

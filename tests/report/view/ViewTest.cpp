@@ -340,14 +340,19 @@ TEST_F(ReportPreview, EscapeInTheProgressWindowStopsPrinting) {
   ReportPrinter->SelectPrinter(0);
   for (int32_t i = 0; i < 3; ++i) report->EMFPages->Add();
   std::string shown;
+  RECT at{}, work = WorkAreaBounds();
   report->OnPrintReport = TNotifyEvent::Lambda([&](TObject*) {
     shown = ProgressWindow->GetCaption() + " | " + ProgressWindow->Label1->GetCaption();
+    GetWindowRect(ProgressWindow->Handle(), &at);
     ::InputKey(VK_ESCAPE, true);
     ::InputKey(VK_ESCAPE, false);
   });
   report->Title = "Sheets";
   report->PrintPreparedReport("", 1, true, frppAll);
-  EXPECT_EQ(shown, "Preparing report - Sheets | Printing page:");
+  // It says what it does, and shows whole.
+  EXPECT_EQ(shown, "Printing report - Sheets | Printing page:");
+  EXPECT_TRUE(at.Left >= work.Left && at.Top >= work.Top && at.Right <= work.Right && at.Bottom <= work.Bottom)
+      << "at " << at.Left << "," << at.Top << " - " << at.Right << "," << at.Bottom;
   EXPECT_TRUE(report->Terminated);
   EXPECT_EQ(ProgressWindow->Label1->GetCaption(), "Printing page:  1");
   EXPECT_FALSE(ProgressWindow->GetVisible());
@@ -451,6 +456,16 @@ TEST_F(ReportPreview, PrintDialogCopiesButtonsAndPrinterUndo) {
     d->E1->SetText(k.Text);
     (k.Up ? d->frSpeedButton1 : d->frSpeedButton2)->Click();
     EXPECT_EQ(d->E1->GetText(), k.After) << k.Text;
+  }
+  // The two buttons show their arrows: up above, down below.
+  for (bool up : {true, false}) {
+    TBitmap* glyph = (up ? d->frSpeedButton1 : d->frSpeedButton2)->GetGlyph();
+    ASSERT_TRUE(glyph && glyph->GetHeight() > 0 && glyph->GetHeight() <= d->frSpeedButton1->GetHeight()) << up;
+    TCanvas* g = glyph->GetCanvas();
+    const int32_t mid = glyph->GetWidth() / 2;
+    EXPECT_EQ(g->GetPixel(mid, up ? 0 : 3), clBlack) << "the arrow's point";
+    EXPECT_EQ(g->GetPixel(mid - 3, up ? 3 : 0), clBlack) << "the arrow's base";
+    EXPECT_NE(g->GetPixel(mid - 3, up ? 0 : 3), clBlack);
   }
   d->E1->SetText("two");
   EXPECT_THROW(d->frSpeedButton1->Click(), EConvertError);

@@ -16,7 +16,10 @@ class TTabLog : public TTeThemeFlat {
  public:
   explicit TTabLog(std::vector<std::string>* log) : Log(log) {}
   std::vector<std::string>* Log;
-  void DrawTab(TCanvas*, const TRect& r, TTabPosition, TTeDrawState s) override {
+  // The canvas font's size when the last tab was drawn (its caption follows in that font).
+  int32_t FontSize = 0;
+  void DrawTab(TCanvas* c, const TRect& r, TTabPosition, TTeDrawState s) override {
+    FontSize = c->GetFont()->GetSize();
     Log->push_back("tab " + std::to_string(r.Left) + "," + std::to_string(r.Top) + "," + std::to_string(r.Right) +
                    "," + std::to_string(r.Bottom) + " " + std::to_string(int(s)));
   }
@@ -60,6 +63,27 @@ TEST_F(ThemeTabs, TabsFromTheThemeMetrics) {
   EXPECT_NE(std::find(log.begin(), log.end(), expectSelected), log.end()) << "the selected tab keeps its rectangle";
   EXPECT_NE(std::find(log.begin(), log.end(), expectOther), log.end()) << "an unselected one loses the margin";
   EXPECT_EQ(std::count(log.begin(), log.end(), "scroll"), 0) << "all tabs fit: no scroll buttons";
+}
+
+// The captions follow the control's font when it changes (a form resizer scales it).
+TEST_F(ThemeTabs, CaptionsTakeTheControlsFontWhenItChanges) {
+  TForm* f = NewForm(400, 300);
+  auto* engine = new TTeThemeEngine(f);
+  std::vector<std::string> log;
+  auto* theme = new TTabLog(&log);
+  engine->SetTheme(theme);
+  auto* pages = new TTeThemePageControl(f);
+  pages->SetParent(f);
+  pages->SetBounds(10, 10, 300, 200);
+  pages->SetThemeEngine(engine);
+  for (const char* s : {"Output", "Limits"}) pages->GetTabs()->Add(s);
+  ShowForm(f);
+  for (int32_t size : {8, 14}) {
+    pages->GetFont()->SetSize(size);
+    pages->Repaint();
+    ui_test::Pump();
+    EXPECT_EQ(theme->FontSize, size);
+  }
 }
 
 }  // namespace tabs

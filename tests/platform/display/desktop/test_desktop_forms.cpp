@@ -250,3 +250,106 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace
+
+namespace {
+
+bool WithWindowManager() {
+  const char* wm = std::getenv("PL_TEST_WINDOW_MANAGER");
+  return wm && *wm;
+}
+
+std::string ShotName(const char* what) {
+  return OutputPath((std::string(what) + (WithWindowManager() ? "-wm" : "-bare") + ".png").c_str());
+}
+
+// The X server shows a window of that name.
+bool Mapped(const std::string& id) {
+  return !ShellOutput("xdotool search --onlyvisible --name '^Desktop forms$' | grep -x " + id).empty();
+}
+
+}  // namespace
+
+// Minimised as the frame's button does it, the form leaves the screen (a window manager keeps
+// it for the taskbar; a bare server has nobody to do it), and when the desktop brings it back
+// (a window manager activates it, a script maps it) it is restored and takes clicks and keys.
+TEST_F(DesktopForms, AMinimisedFormComesBackAndTakesInput) {
+  auto* other = new TEdit(form);
+  other->SetBounds(20, 40, 200, 24);
+  other->SetAutoSelect(false);
+  other->SetParent(form);
+  ShowAndType("a", "a");
+  std::string id = WindowId();
+  ASSERT_FALSE(id.empty());
+
+  // Brought back by the desktop, then (minimised again) by the program itself.
+  for (bool byDesktop : {true, false}) {
+    SCOPED_TRACE(byDesktop ? "the desktop restores it" : "the program restores it");
+    SendMessageA(form->Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    EXPECT_TRUE(IsIconic(form->Handle()));
+    EXPECT_TRUE(PumpUntil(FormsTurn, [&] { return !Mapped(id); })) << "the minimised window stays on the screen";
+    if (byDesktop)
+      ASSERT_TRUE(Shell("xdotool " + std::string(WithWindowManager() ? "windowactivate " : "windowmap ") + id));
+    else
+      ShowWindow(form->Handle(), SW_RESTORE);
+    EXPECT_TRUE(PumpUntil(FormsTurn, [&] { return !IsIconic(form->Handle()) && Mapped(id); }))
+        << "the window came back minimised";
+  }
+  PumpFor(FormsTurn, 300);
+  ASSERT_TRUE(ClickAt(other->ClientToScreen({10, 12})));
+  EXPECT_TRUE(PumpUntil(FormsTurn, [&] { return other->Focused(); })) << "the click reached the window";
+  ASSERT_TRUE(Shell("xdotool key z"));
+  EXPECT_TRUE(PumpUntil(FormsTurn, [&] { return other->GetText() == "z"; }));
+  PumpFor(FormsTurn, 200);
+  EXPECT_EQ(ScreenDifferences(form->Handle()), 0) << "the screen shows what the form drew";
+  SaveWindowPng(form->Handle(), ShotName("desktop-restored-after-minimise"));
+}
+
+// A click on the window under a modal dialog leaves the dialog in front and active, with and
+// without a window manager, and the dialog keeps the keyboard.
+TEST_F(DesktopForms, AModalDialogStaysAboveTheWindowClickedUnderIt) {
+  ShowAndType("a", "a");
+  TForm* dialog = TCustomForm::CreateNew<TForm>(form);
+  dialog->SetBorderStyle(bsDialog);
+  dialog->SetCaption("A dialog");
+  dialog->SetBounds(160, 160, 240, 140);
+  auto* field = new TEdit(dialog);
+  field->SetBounds(10, 10, 200, 24);
+  field->SetParent(dialog);
+  dialog->SetActiveControl(field);
+  std::atomic<int> step{0};
+  bool inFront = false, active = false;
+  std::string typed;
+  auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+  Application->OnIdle = TIdleEvent::Lambda([&](TObject*, bool& done) {
+    done = false;
+    if (step == 2) {
+      step = 3;
+      FlushPaint();
+      inFront = ScreenDifferences(dialog->Handle()) == 0;
+      active = GetActiveWindow() == dialog->Handle();
+    }
+    if (step == 5 || std::chrono::steady_clock::now() > giveUp) {
+      typed = field->GetText();
+      dialog->SetModalResult(mrOk);
+    }
+  });
+  std::thread user([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    // On the form, beside the dialog.
+    Shell("xdotool mousemove 130 130 click 1");
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    step = 2;
+    while (step != 3 && std::chrono::steady_clock::now() < giveUp)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    Shell("xdotool key q");
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    step = 5;
+  });
+  dialog->ShowModal();
+  user.join();
+  Application->OnIdle = nullptr;
+  EXPECT_TRUE(inFront) << "the form came over its dialog";
+  EXPECT_TRUE(active) << "the dialog lost its activation";
+  EXPECT_EQ(typed, "q") << "the dialog lost the keyboard";
+  dialog->Free();
+}

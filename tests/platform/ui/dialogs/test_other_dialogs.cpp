@@ -138,6 +138,38 @@ TEST_F(OtherDialogs, FontDialogReadsAndWritesTheLogicalFont) {
   EXPECT_EQ(boxes_.size(), 1u);
 }
 
+// The page range's pages show only where the caller offers page numbers: a dialog without them
+// (a plot printing one page) shows no "0 to 0".
+TEST_F(OtherDialogs, PrintDialogShowsPageNumbersOnlyWhereOffered) {
+  dialogAnswer_ = [](TObject*) { return mrNone; };
+  struct Case {
+    bool numbered;
+    const char *from, *to;
+  } cases[] = {{false, "", ""}, {true, "1", "3"}};
+  for (const Case& c : cases) {
+    TPrintDialog d(nullptr);
+    if (c.numbered) {
+      d.Options.Include(poPageNums);
+      d.MinPage = d.FromPage = 1;
+      d.MaxPage = d.ToPage = 3;
+    }
+    AnsiString from = "-", to = "-";
+    bool enabled = !c.numbered;
+    OnceUp([&] {
+      TForm* f = d.RunningForm();
+      auto* edit = static_cast<TEdit*>(f->FindComponent("FromEdit"));
+      from = edit->GetText();
+      to = static_cast<TEdit*>(f->FindComponent("ToEdit"))->GetText();
+      enabled = edit->GetEnabled();
+      f->SetModalResult(mrCancel);
+    });
+    EXPECT_FALSE(d.Execute());
+    EXPECT_EQ(from, c.from) << c.numbered;
+    EXPECT_EQ(to, c.to) << c.numbered;
+    EXPECT_EQ(enabled, c.numbered);
+  }
+}
+
 TEST_F(OtherDialogs, PageSetupMarginsInHundredthsOfAMillimetre) {
   PAGESETUPDLGA psd;
   psd.lStructSize = sizeof psd;
