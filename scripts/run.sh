@@ -11,6 +11,7 @@ build=build/release
 
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   echo "run: no display; run the program under a virtual screen: xvfb-run -a scripts/run.sh" >&2
+  command -v xvfb-run >/dev/null || echo "run: xvfb-run comes with Debian's package xvfb: apt-get install xvfb xauth" >&2
   exit 2
 fi
 
