@@ -24,6 +24,9 @@ TSingleResizer::TSingleResizer(TControl* AControl, TControl* ParentForm, bool AR
     Font = dynamic_cast<TFont*>(GetObjectProp(AControl, p));
   HasFont = Font != nullptr;
   FontSize = HasFont ? Font->GetSize() : 0;
+  if (const TPropInfo* p = GetPropInfo(AControl->ClassType(), "FixedFont"))
+    FixedFont = dynamic_cast<TFont*>(GetObjectProp(AControl, p));
+  FixedFontSize = FixedFont ? FixedFont->GetSize() : 0;
   ParentHeight = ParentForm->GetHeight();
   ParentWidth = ParentForm->GetWidth();
   ResizeFont = AResizeFonts;
@@ -45,6 +48,11 @@ bool TSingleResizer::SizesToText(TControl* AControl) {
 void TSingleResizer::ApplyFontSize(int32_t Size) {
   Font->SetSize(Size);
   if (const TPropInfo* p = GetPropInfo(Control->ClassType(), "Font")) SetObjectProp(Control, p, Font);
+  // A grid's header keeps its proportion to the cells: it grows and shrinks with them.
+  if (FixedFont && FontSize != 0) {
+    FixedFont->SetSize(Size == FontSize ? FixedFontSize : int32_t(Round(double(FixedFontSize) * Size / FontSize)));
+    if (const TPropInfo* p = GetPropInfo(Control->ClassType(), "FixedFont")) SetObjectProp(Control, p, FixedFont);
+  }
 }
 
 void TSingleResizer::Resize(double NewHeight, double NewWidth, double HeightRatio, double WidthRatio) {

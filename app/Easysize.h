@@ -38,6 +38,9 @@ class TSingleResizer : public TObject {
   int32_t Height = 0, Left = 0, Top = 0, Width = 0;
   int32_t ParentHeight = 0, ParentWidth = 0;
   int32_t FontSize = 0;
+  // A grid's header font, scaled as its font is (none: nullptr).
+  TFont* FixedFont = nullptr;
+  int32_t FixedFontSize = 0;
 
  private:
   static bool SizesToText(TControl* AControl);

@@ -4,6 +4,7 @@
 
 #include "app/Easysize.h"
 #include "app/TFlatPanelUnit.h"
+#include "grid/AdvGrid.h"
 #include "platform/runtime/FormText.h"
 #include "platform/runtime/NumText.h"
 #include "platform/runtime/TypInfo.h"
@@ -96,6 +97,22 @@ TEST_F(Resizer, ControlsAndFontsScaleWithTheFormAndComeBackExactly) {
   EXPECT_EQ(form->GetWidth(), 800);
   EXPECT_EQ(form->GetHeight(), 600);
   EXPECT_EQ(BoundsOf(box), Bounds(10, 20, 100, 30));
+}
+
+// A grid's header font scales with its cells' font and comes back exactly.
+TEST_F(Resizer, AGridsHeaderFontFollowsItsCells) {
+  auto* grid = Make<TAdvStringGrid>(form, form, "Grid", Bounds(10, 300, 200, 100));
+  grid->GetFont()->SetSize(10);
+  grid->GetFixedFont()->SetSize(8);
+  resizer->InitializeForm();
+  const struct {
+    int w, h, cells, header;
+  } cases[] = {{1600, 1200, 20, 16}, {1200, 900, 15, 12}, {800, 600, 10, 8}};
+  for (const auto& c : cases) {
+    SizeTo(c.w, c.h);
+    EXPECT_EQ(grid->GetFont()->GetSize(), c.cells) << c.w;
+    EXPECT_EQ(grid->GetFixedFont()->GetSize(), c.header) << c.w;
+  }
 }
 
 TEST_F(Resizer, TheLimitsAreTakenWhenRecordedAndTheOwnerMustBeAControl) {
