@@ -17,7 +17,15 @@ namespace {
 
 using namespace runs_test;
 
-class GoNGReport : public GoNGRuns {};
+class GoNGReport : public GoNGRuns {
+ protected:
+  // The preview keeps its place in the settings store: the test's own, not the user's, until the
+  // guard goes.
+  struct TConfigFolder {
+    explicit TConfigFolder(const fs::path& Folder) { setenv("PL_CONFIG_DIR", Folder.c_str(), 1); }
+    ~TConfigFolder() { unsetenv("PL_CONFIG_DIR"); }
+  };
+};
 
 TEST_F(GoNGReport, FailedRowsShowRedInThePreviewAndThePrintedReportIsWritten) {
   sim_->With([](TInstrument& i) {
@@ -26,11 +34,7 @@ TEST_F(GoNGReport, FailedRowsShowRedInThePreviewAndThePrintedReportIsWritten) {
   });
   TForm_Main* f = Started();
   Program();
-  // The preview keeps its place in the settings store: the test's own, not the user's.
-  setenv("PL_CONFIG_DIR", (folder_ / "config").c_str(), 1);
-  struct TUnset {
-    ~TUnset() { unsetenv("PL_CONFIG_DIR"); }
-  } unset;
+  const TConfigFolder config(folder_ / "config");
   SetGoNGRows({{"1", "0.2", "0.05", "1"}, {"5", "0.3", "0", "1"}, {"2", "1", "0.1", "1"}});
   f->TeThemeEdit2->SetText("Report1");
   Click("TeThemeButton_GoNGRun");
@@ -91,10 +95,7 @@ TEST_F(GoNGReport, ATerminateSignalDuringAPrintEndsItAtTheNextPageAndCloses) {
   TWatchdog watchdog(std::chrono::seconds(120), "a print told to end");
   TForm_Main* f = Started();
   Program();
-  setenv("PL_CONFIG_DIR", (folder_ / "config").c_str(), 1);
-  struct TUnset {
-    ~TUnset() { unsetenv("PL_CONFIG_DIR"); }
-  } unset;
+  const TConfigFolder config(folder_ / "config");
   fs::create_directories(DbFolder());
   CreateResultTable((DbFolder() / "Long.db").string());
   std::string rows = "BEGIN;";
