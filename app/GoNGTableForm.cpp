@@ -3,12 +3,11 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <utility>
 
 #include "app/LoadSource.h"
 #include "app/MainForm.h"
+#include "platform/os/gdi/ImageFiles.h"
 #include "platform/runtime/Files.h"
 #include "platform/runtime/Strings.h"
 #include "platform/ui/Dialogs.h"
@@ -254,10 +253,8 @@ AnsiString GoNGReportFile() {
   if (!FileExists(shipped)) return {};
   ForceDirectories(ResultFolder());
   // Copied whole or not at all: a copy cut short by a kill would be taken as the layout later.
-  std::ifstream in(FileNameToSys(shipped), std::ios::binary);
-  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   try {
-    if (in) SaveFileDurably(path, bytes);
+    WriteFileBytes(path, ReadFileBytes(shipped));
   } catch (const Exception&) {
   }
   return FileExists(path) ? path : AnsiString();

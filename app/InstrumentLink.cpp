@@ -305,6 +305,7 @@ void TInstrumentLink::Timer_OverTimeTimer(TObject*) {
   if (FReplyTimer) FReplyTimer->SetEnabled(false);
   FTimedOut = true;
   EnablePanel(false);
+  OnSilent(this);
   // A piece of a late reply would spoil the next line.
   FRxBuffer.clear();
   if (FPortLost) {
@@ -319,15 +320,8 @@ void TInstrumentLink::Timer_OverTimeTimer(TObject*) {
       FLinkStarted = true;
     } catch (const EComPort&) {
       if (FReplyTimer) FReplyTimer->SetEnabled(true);
-      OnSilent(this);
       return;
     }
   }
-  try {
-    ResendPending();
-  } catch (...) {
-    OnSilent(this);
-    throw;
-  }
-  OnSilent(this);
+  ResendPending();
 }

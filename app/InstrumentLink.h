@@ -102,9 +102,9 @@ class TInstrumentLink : public TComponent {
   TLinkValueEvent OnDvm;
   // The answer of the error query that ends each setting command.
   TLinkTextEvent OnSystemError;
-  // The instrument stopped answering: a reply did not come in time, or the port went away.
-  // Raised after the link's own handling; it may come during a delivery the serial event thread
-  // waits for, so a handler must not wait for the user.
+  // The instrument stopped answering: a reply did not come in time (raised at the time-out,
+  // before the link tries again), or the port went away.  It may come during a delivery the
+  // serial event thread waits for, so a handler must not wait for the user.
   TNotifyEvent OnSilent;
 
   std::function<void(uint32_t)> WaitHook;

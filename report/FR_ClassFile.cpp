@@ -256,9 +256,8 @@ bool frPlausibleLayout(const TfrView* View) {
   if (const auto* memo = dynamic_cast<const TfrMemoView*>(View))
     return frWithinPage(memo->LineSpacing) && frWithinPage(memo->CharSpacing);
   if (const auto* band = dynamic_cast<const TfrBandView*>(View))
-    return band->Columns >= -frMaxColumns && band->Columns <= frMaxColumns &&
-           frWithinPage(band->ColumnWidth) && frWithinPage(band->ColumnGap) &&
-           frWithinPage(band->NewColumnAfter);
+    return frWithinColumns(band->Columns) && frWithinPage(band->ColumnWidth) &&
+           frWithinPage(band->ColumnGap) && frWithinPage(band->NewColumnAfter);
   return true;
 }
 
@@ -266,7 +265,7 @@ bool frPlausibleLayout(const TfrPage* Page) {
   const TRect& m = Page->pgMargins;
   for (int32_t v : {m.Left, m.Top, m.Right, m.Bottom, Page->ColGap})
     if (!frWithinPage(v)) return false;
-  return Page->ColCount >= -frMaxColumns && Page->ColCount <= frMaxColumns;
+  return frWithinColumns(Page->ColCount);
 }
 
 void TfrPage::ReadFromStream(TStream* Stream) {

@@ -634,6 +634,7 @@ constexpr int32_t frMaxPageUnits = 100000;
 constexpr int32_t frMaxColumns = 1000;
 // A length or position within what any sheet holds.
 constexpr bool frWithinPage(int64_t Value) { return Value >= -frMaxPageUnits && Value <= frMaxPageUnits; }
+constexpr bool frWithinColumns(int64_t Value) { return Value >= -frMaxColumns && Value <= frMaxColumns; }
 // A view's positions, sizes, gaps, spacings and band columns within any sheet: beyond them the
 // layout's arithmetic would overflow.  Both readers, definitions and prepared reports, refuse
 // what fails it.

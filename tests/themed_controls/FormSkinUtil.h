@@ -66,6 +66,11 @@ class TSolidClient : public TObject {
  public:
   TColor Color = clRed;
   TTeCustomForm* Skin = nullptr;
+  // Becomes the painter of S's client.
+  void Serve(TTeCustomForm* S) {
+    Skin = S;
+    S->OnPaint = TNotifyEvent(this, &TSolidClient::Paint);
+  }
   void Paint(TObject*) {
     TCanvas* c = Skin->GetCanvas();
     c->GetBrush()->SetStyle(bsSolid);

@@ -22,8 +22,7 @@ class TeFormMDI : public ui_test::UiTest {
     frame_->SetCaption("Frame");
     frame_->SetBounds(50, 50, 500, 400);
     frameSkin_ = new TTestSkin(frame_);
-    solid_.Skin = frameSkin_;
-    frameSkin_->OnPaint = TNotifyEvent(&solid_, &te_test::TSolidClient::Paint);
+    solid_.Serve(frameSkin_);
     bar_ = new TTeCustomMenuBar(frame_);
     bar_->SetAlign(alTop);
     bar_->SetAutoSize(false);

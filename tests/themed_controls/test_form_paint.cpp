@@ -198,9 +198,8 @@ TEST_F(TeFormPaint, PaintToRendersTheWholeWindowAtAnOffset) {
 TEST_F(TeFormPaint, ClientBackgroundServesRequestsWholeAndInPart) {
   te_test::TSolidClient solid;
   MakeSkin([&](TTestSkin* s) {
-    solid.Skin = s;
+    solid.Serve(s);
     s->SetPerformance(ksfpDoubleBuffer);
-    s->OnPaint = TNotifyEvent(&solid, &te_test::TSolidClient::Paint);
   });
   auto* control = new TTeCustomControl(form_);
   control->SetBounds(20, 20, 60, 30);
@@ -224,10 +223,7 @@ TEST_F(TeFormPaint, ClientBackgroundServesRequestsWholeAndInPart) {
 // background, not the form's own colour, and asks for it again at each paint.
 TEST_F(TeFormPaint, UnbufferedTransparentControlShowsTheSkin) {
   te_test::TSolidClient solid;
-  MakeSkin([&](TTestSkin* s) {
-    solid.Skin = s;
-    s->OnPaint = TNotifyEvent(&solid, &te_test::TSolidClient::Paint);
-  });
+  MakeSkin([&](TTestSkin* s) { solid.Serve(s); });
   form_->SetColor(clBlue);
   auto* windowed = new TTeCustomControl(form_);
   windowed->SetBounds(20, 20, 60, 30);

@@ -119,13 +119,10 @@ void WriteGoNGReport(TStream* Stream) {
   // The header names the printer chosen when it is written: the virtual one, so that the file
   // does not depend on the printers of the machine that writes it.
   frStartPrinter();
-  const int32_t chosen = ReportPrinter->SelectedIndex;
+  struct TChosenBack {
+    int32_t Chosen = ReportPrinter->SelectedIndex;
+    ~TChosenBack() { ReportPrinter->SelectPrinter(Chosen); }
+  } chosenBack;
   ReportPrinter->SelectPrinter(ReportPrinter->VirtualIndex);
-  try {
-    report.SaveToStream(Stream);
-  } catch (...) {
-    ReportPrinter->SelectPrinter(chosen);
-    throw;
-  }
-  ReportPrinter->SelectPrinter(chosen);
+  report.SaveToStream(Stream);
 }

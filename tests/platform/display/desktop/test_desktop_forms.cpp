@@ -116,22 +116,29 @@ class TLaterKeys {
   std::thread thread_;
 };
 
-// A dialog with an edit and a default button: "x", then Enter.
-bool DialogTakesKeysAndCloses(TForm* owner) {
+// A dialog over owner with an edit field, which has the focus.
+TForm* DialogWithField(TForm* owner, TEdit*& field) {
   TForm* dialog = TCustomForm::CreateNew<TForm>(owner);
   dialog->SetBorderStyle(bsDialog);
   dialog->SetCaption("A dialog");
   dialog->SetBounds(160, 160, 240, 140);
-  auto* field = new TEdit(dialog);
+  field = new TEdit(dialog);
   field->SetBounds(10, 10, 200, 24);
   field->SetParent(dialog);
+  dialog->SetActiveControl(field);
+  return dialog;
+}
+
+// A dialog with an edit and a default button: "x", then Enter.
+bool DialogTakesKeysAndCloses(TForm* owner) {
+  TEdit* field = nullptr;
+  TForm* dialog = DialogWithField(owner, field);
   auto* ok = new TButton(dialog);
   ok->SetBounds(10, 60, 80, 26);
   ok->SetCaption("OK");
   ok->SetDefault(true);
   ok->SetModalResult(mrOk);
   ok->SetParent(dialog);
-  dialog->SetActiveControl(field);
   // Keys that never arrive: the dialog ends itself a while later, and the test fails.
   auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(6);
   Application->OnIdle = TIdleEvent::Lambda([&](TObject*, bool& done) {
@@ -308,14 +315,8 @@ TEST_F(DesktopForms, AMinimisedFormComesBackAndTakesInput) {
 // without a window manager, and the dialog keeps the keyboard.
 TEST_F(DesktopForms, AModalDialogStaysAboveTheWindowClickedUnderIt) {
   ShowAndType("a", "a");
-  TForm* dialog = TCustomForm::CreateNew<TForm>(form);
-  dialog->SetBorderStyle(bsDialog);
-  dialog->SetCaption("A dialog");
-  dialog->SetBounds(160, 160, 240, 140);
-  auto* field = new TEdit(dialog);
-  field->SetBounds(10, 10, 200, 24);
-  field->SetParent(dialog);
-  dialog->SetActiveControl(field);
+  TEdit* field = nullptr;
+  TForm* dialog = DialogWithField(form, field);
   std::atomic<int> step{0};
   bool inFront = false, active = false;
   std::string typed;
