@@ -238,6 +238,9 @@ TPoint TDesktopDisplay::ToScreen(uint32_t sdlWindowId, int x, int y) const {
 namespace {
 // About the refresh of a screen.
 constexpr uint64_t kPresentIntervalMs = 16;
+// How much later than the frame pace held-back pixels may go out when nothing else wakes the
+// main thread (see WaitEvents).
+constexpr uint64_t kPresentSlackMs = 16;
 constexpr size_t kMaxUnsentParts = 8;
 }  // namespace
 
@@ -758,8 +761,13 @@ bool TDesktopDisplay::WaitEvents(int timeoutMs) {
     connectionFd_ = DesktopConnectionDescriptor(shown_.begin()->second.Window);
     if (connectionFd_ >= 0) WatchInSleep(connectionFd_, EPOLLIN);
   }
-  // Pixels due go out; the sleep ends when the others are due.
-  if (int due = SendPresents(false); due >= 0 && (timeoutMs < 0 || due < timeoutMs)) timeoutMs = due;
+  // Pixels due go out.  Those held back by the frame pace go out at the next wake-up the thread has
+  // anyway (a busy one has many: a serial line's replies) or, when none comes, a frame after they
+  // were due: a wake-up of their own at every frame would cost more than the sending.
+  if (int due = SendPresents(false); due >= 0) {
+    due += int(kPresentSlackMs);
+    if (timeoutMs < 0 || due < timeoutMs) timeoutMs = due;
+  }
   // Everything the server sent (also what came in with the replies of earlier calls) is taken in
   // before sleeping, and what we asked of it goes out; or, while the connection is settled
   // (ConnectionSettled), the poll below watches it, for no longer than the quiet pace from the

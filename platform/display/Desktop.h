@@ -96,9 +96,9 @@ class TDesktopDisplay : public TDisplayDriver {
   void* connection_ = nullptr;
   // Hands on what SDL has queued already (no system call); says whether there was anything.
   bool HandleQueued();
-  // Presenting: new pixels are noted, and sent to the server at most every kPresentIntervalMs and
-  // before the main thread sleeps past that time, so a window repainted many times a second (a
-  // lamp blinking at every byte of a serial line) is sent at the screen's pace.  Only the pixels
+  // Presenting: new pixels are noted, and sent to the server at most every kPresentIntervalMs, at
+  // the next wake-up after that or at the latest a frame later, so a window repainted many times a
+  // second (a lamp blinking at every reply of a serial line) is sent at the screen's pace.  Only the pixels
   // that differ from those sent before go out (a repaint that drew the same pixels sends nothing),
   // and nothing waits for the server.  The parts noted are kept apart (a few, each once), so two
   // small changes far apart do not send all between them.
