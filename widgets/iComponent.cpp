@@ -272,7 +272,9 @@ void TiComponent::DrawBorder(TCanvas* Canvas) {
     DrawBevelFrame(Canvas, TRect{0, 0, Width(), Height()}, 0);
 }
 
-bool TiComponent::PaintingOnMetafile() { return GetDeviceCaps(GetCanvas()->GetHandle(), TECHNOLOGY) == DT_METAFILE; }
+bool TiComponent::PaintingOnMetafile() {
+  return GetDeviceCaps(GetCanvas()->GetHandle(), TECHNOLOGY) == DT_METAFILE;
+}
 
 void TiComponent::Paint() {
   if (PaintingOnMetafile())

@@ -110,7 +110,8 @@ void TDesktopDisplay::TopLevelChanged(const TTopLevelState& st) {
                                        st.Bounds.Width(), st.Bounds.Height(), flags);
     if (!win) return;
     if (!watching_) watching_ = WatchDesktopConnection(win, lost_);
-    it = shown_.emplace(st.Wnd, TShown{win, TTopLevelState(), {}, CreateDesktopPutter(win), nullptr, true}).first;
+    it = shown_.emplace(st.Wnd, TShown{win, TTopLevelState(), {}, CreateDesktopPutter(win), nullptr, true})
+             .first;
   }
   TShown& s = it->second;
   TTopLevelState old = s.State;
@@ -343,7 +344,8 @@ void TDesktopDisplay::SendChanged(TShown& shown, const TSurface& surface, const 
   }
   TSurface& sent = *shown.Sent;
   auto put = [&](const TRect& r) {
-    PutDesktopPixels(shown.Putter, sent.Pixels, sent.Width, sent.Height, r.Left, r.Top, r.Width(), r.Height());
+    PutDesktopPixels(shown.Putter, sent.Pixels, sent.Width, sent.Height, r.Left, r.Top, r.Width(),
+                     r.Height());
   };
   bool any = false;
   if (shown.Lost) {

@@ -158,7 +158,8 @@ TDesktopPutter* CreateDesktopPutter(SDL_Window* window) {
   // virtual server's default) maps them through its colour map as the library's would be.
   XWindowAttributes attrs;
   if (!XGetWindowAttributes(display, xwindow, &attrs) || attrs.depth != 24 || !attrs.visual ||
-      (attrs.visual->c_class != TrueColor && attrs.visual->c_class != DirectColor) || attrs.visual->red_mask != 0xFF0000 || attrs.visual->green_mask != 0xFF00 ||
+      (attrs.visual->c_class != TrueColor && attrs.visual->c_class != DirectColor) ||
+      attrs.visual->red_mask != 0xFF0000 || attrs.visual->green_mask != 0xFF00 ||
       attrs.visual->blue_mask != 0xFF)
     return nullptr;
   // Our words need a server that keeps 24-bit pixels in 32 bits (Xlib swaps bytes where the
@@ -184,8 +185,8 @@ void FreeDesktopPutter(TDesktopPutter* putter, bool alive) {
   delete putter;
 }
 
-void PutDesktopPixels(TDesktopPutter* putter, const uint32_t* pixels, int width, int height, int x, int y, int w,
-                      int h) {
+void PutDesktopPixels(TDesktopPutter* putter, const uint32_t* pixels, int width, int height, int x, int y,
+                      int w, int h) {
   XImage image{};
   image.width = width;
   image.height = height;

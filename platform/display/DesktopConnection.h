@@ -61,6 +61,6 @@ TDesktopPutter* CreateDesktopPutter(SDL_Window* window);
 void FreeDesktopPutter(TDesktopPutter* putter, bool alive);
 // Sends the rectangle (x, y, w, h) of pixels (width x height words, rows without padding) to the
 // same place in the window; FlushDesktopPixels sends what was queued.
-void PutDesktopPixels(TDesktopPutter* putter, const uint32_t* pixels, int width, int height, int x, int y, int w,
-                      int h);
+void PutDesktopPixels(TDesktopPutter* putter, const uint32_t* pixels, int width, int height, int x, int y,
+                      int w, int h);
 void FlushDesktopPixels(TDesktopPutter* putter);

@@ -23,7 +23,10 @@ TEST(ChangedPixels, OnlyDifferingPixelsAreCopiedInBandsOfNearbyRows) {
        {{10, 12}, {30, 15}},
        Rect(0, 0, 64, 64),
        {Rect(10, 12, 31, 16)}},
-      {"rows far apart are sent apart", {{10, 2}, {40, 50}}, Rect(0, 0, 64, 64), {Rect(10, 2, 11, 3), Rect(40, 50, 41, 51)}},
+      {"rows far apart are sent apart",
+       {{10, 2}, {40, 50}},
+       Rect(0, 0, 64, 64),
+       {Rect(10, 2, 11, 3), Rect(40, 50, 41, 51)}},
       {"changes outside the part wait", {{10, 12}, {50, 12}}, Rect(0, 0, 32, 64), {Rect(10, 12, 11, 13)}},
       {"a part beyond the surface is cut to it", {{63, 63}}, Rect(32, 32, 100, 100), {Rect(63, 63, 64, 64)}},
   };
