@@ -218,6 +218,11 @@ int RealFont::Advance(char32_t c) {
 
 // ============================================================================ glyphs ==========
 
+uint32_t RealFont::GlyphIndex(char32_t c) {
+  std::lock_guard lock(engineMutex());
+  return FT_Get_Char_Index(impl_->face, c);
+}
+
 const Glyph& RealFont::GetGlyph(char32_t c) {
   auto it = impl_->glyphs.find(c);
   if (it != impl_->glyphs.end()) return it->second;
@@ -324,6 +329,12 @@ std::shared_ptr<RealFont> Make(const LOGFONTW& lf, const CacheKey& key) {
   f->pitchAndFamily = lf.lfPitchAndFamily;
   f->faceName = key.face;
   f->family = ff.family;
+  f->file = ff.file;
+  f->faceIndex = ff.index;
+  f->synthBold = im.emboldenSynth;
+  f->synthOblique = im.obliqueSynth;
+  f->emX = emX ? emX : em;
+  f->emY = em;
   if (key.mono) {
     im.loadFlags = FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_MONO;
     im.renderMode = FT_RENDER_MODE_MONO;

@@ -322,9 +322,11 @@ TEST_F(Saving, AnEndingSessionStopsPrintingAtTheNextPage) {
   EXPECT_EQ(run.pending, "1 2");
   EXPECT_FALSE(Printer()->GetPrinting());
   EXPECT_TRUE(Printer()->GetAborted());
-  EXPECT_EQ(save_faults::FolderNames(folder), std::vector<std::string>{"long.pdf.part"});
+  EXPECT_EQ(save_faults::FolderNames(folder), std::vector<std::string>{})
+      << "the old part file goes at the start";
 
   // A document already recorded is not written out once the session ends.
+  std::ofstream(folder / "long.pdf.part") << "left by a killed print";
   TPrintDocument document;
   document.Pages.resize(3);
   std::string error;
