@@ -43,6 +43,8 @@ class RealFont {
   const Glyph& GetGlyph(char32_t c);
   // The face's glyph index of a character (0 when it has none).
   uint32_t GlyphIndex(char32_t c);
+  // The character's advance as the outline has it, unhinted, in fractional pixels.
+  double OutlineAdvance(char32_t c);
 
   // The FreeType face and caches (Font.cpp).
   struct Impl;

@@ -403,15 +403,20 @@ void VectorText(DCObj* dc, const VectorTextRun& run) {
   g.EmY = font.emY;
   g.Angle = font.escapement / 10.0 * kVecPi / 180.0;
   g.Color = color;
-  double pos = 0;
+  // Glyphs follow the outline's own advances while these stay within a device pixel of the laid
+  // out (whole-pixel) positions: the page looks the same, and the file needs no shift between
+  // most glyphs.
+  double pos = 0, outline = 0;
   for (size_t i = 0; i < run.text->size(); ++i) {
     char32_t c = (*run.text)[i];
     if (c >= 0x20) {
+      if (std::fabs(outline - pos) > 1) outline = pos;
       g.ClusterStart.push_back(uint32_t(g.Utf8.size()));
       AppendUtf8(g.Utf8, c);
       g.Glyphs.push_back(font.GlyphIndex(c));
-      g.X.push_back(run.bx + run.ux * pos);
-      g.Y.push_back(run.by + run.uy * pos);
+      g.X.push_back(run.bx + run.ux * outline);
+      g.Y.push_back(run.by + run.uy * outline);
+      outline += font.OutlineAdvance(c);
     }
     pos += (*run.advances)[i];
   }

@@ -9,6 +9,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -85,21 +86,31 @@ cairo_surface_t* OwnedImage(const uint32_t* pixels, int width, int height, int s
   return s;
 }
 
+// Draws in points on the sheet, device pixels mapped by (x * sx + ox, y * sy + oy).  Device
+// coordinates become points here rather than through cairo's matrix, so that strokes need no
+// matrix of their own in the file; outlines with the same pen that follow one another are
+// stroked as one path (as a frame's four sides are).
 class CairoSink : public IVectorSink {
  public:
-  explicit CairoSink(cairo_t* cr) : cr_(cr) {}
+  CairoSink(cairo_t* cr, double sx, double sy, double ox, double oy)
+      : cr_(cr), sx_(sx), sy_(sy), ox_(ox), oy_(oy), widthScale_(std::sqrt(sx * sy)) {}
+  ~CairoSink() override { Flush(); }
 
   void SetClip(bool clipped, const std::vector<RECT>& boxes) override {
+    Flush();
     cairo_reset_clip(cr_);
     if (!clipped) return;
     cairo_new_path(cr_);
     for (const RECT& r : boxes)
-      cairo_rectangle(cr_, r.Left, r.Top, double(r.Right) - r.Left, double(r.Bottom) - r.Top);
+      cairo_rectangle(cr_, X(r.Left), Y(r.Top), (double(r.Right) - r.Left) * sx_,
+                      (double(r.Bottom) - r.Top) * sy_);
     cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
     cairo_clip(cr_);
   }
 
   void Fill(const TVectorPath& path, bool winding, const TVectorPaint& paint) override {
+    Flush();
+    cairo_new_path(cr_);
     Path(path);
     cairo_set_fill_rule(cr_, winding ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
     Source(paint);
@@ -108,32 +119,50 @@ class CairoSink : public IVectorSink {
   }
 
   void Stroke(const TVectorPath& path, const TVectorPen& pen) override {
+    bool joinable = pen.Paint.Pattern.empty() && pen.Paint.Blend == TVectorBlend::Normal;
+    if (pending_ && joinable && pen.Width == pendingPen_.Width && pen.Caps == pendingPen_.Caps &&
+        pen.Joins == pendingPen_.Joins && pen.Dashes == pendingPen_.Dashes &&
+        pen.Paint.Color == pendingPen_.Paint.Color) {
+      Path(path);
+      return;
+    }
+    Flush();
+    cairo_new_path(cr_);
     Path(path);
-    cairo_set_line_width(cr_, pen.Width);
+    cairo_set_line_width(cr_, pen.Width * widthScale_);
     cairo_set_line_cap(cr_, pen.Caps == TVectorPen::Round    ? CAIRO_LINE_CAP_ROUND
                             : pen.Caps == TVectorPen::Square ? CAIRO_LINE_CAP_SQUARE
                                                              : CAIRO_LINE_CAP_BUTT);
     cairo_set_line_join(cr_, pen.Joins == TVectorPen::RoundJoin ? CAIRO_LINE_JOIN_ROUND
                              : pen.Joins == TVectorPen::Bevel   ? CAIRO_LINE_JOIN_BEVEL
                                                                 : CAIRO_LINE_JOIN_MITER);
-    cairo_set_dash(cr_, pen.Dashes.data(), int(pen.Dashes.size()), 0);
+    std::vector<double> dashes;
+    for (double d : pen.Dashes) dashes.push_back(d * widthScale_);
+    cairo_set_dash(cr_, dashes.data(), int(dashes.size()), 0);
     Source(pen.Paint);
+    if (joinable) {
+      pending_ = true;
+      pendingPen_ = pen;
+      return;
+    }
     cairo_stroke(cr_);
     EndSource(pen.Paint);
   }
 
   void Glyphs(const TVectorGlyphRun& run) override {
+    Flush();
     cairo_font_face_t* face = PdfFace(run);
     if (!face || run.Glyphs.empty()) return;
     cairo_set_font_face(cr_, face);
     cairo_matrix_t m;
-    cairo_matrix_init_rotate(&m, -run.Angle);
+    cairo_matrix_init_scale(&m, sx_, sy_);
+    cairo_matrix_rotate(&m, -run.Angle);
     cairo_matrix_scale(&m, run.EmX, run.EmY);
     cairo_set_font_matrix(cr_, &m);
     glyphs_.resize(run.Glyphs.size());
     clusters_.resize(run.Glyphs.size());
     for (size_t i = 0; i < run.Glyphs.size(); ++i) {
-      glyphs_[i] = {run.Glyphs[i], run.X[i], run.Y[i]};
+      glyphs_[i] = {run.Glyphs[i], X(run.X[i]), Y(run.Y[i])};
       uint32_t end = i + 1 < run.ClusterStart.size() ? run.ClusterStart[i + 1] : uint32_t(run.Utf8.size());
       clusters_[i] = {int(end - run.ClusterStart[i]), 1};
     }
@@ -145,11 +174,12 @@ class CairoSink : public IVectorSink {
   }
 
   void Image(const TVectorImage& image) override {
+    Flush();
     if (!image.Pixels || image.Width <= 0 || image.Height <= 0) return;
     cairo_surface_t* s = OwnedImage(image.Pixels, image.Width, image.Height, image.Stride, image.HasAlpha);
     cairo_save(cr_);
-    cairo_translate(cr_, image.X, image.Y);
-    cairo_scale(cr_, image.W / image.Width, image.H / image.Height);
+    cairo_translate(cr_, X(image.X), Y(image.Y));
+    cairo_scale(cr_, image.W * sx_ / image.Width, image.H * sy_ / image.Height);
     cairo_set_source_surface(cr_, s, 0, 0);
     cairo_set_operator(cr_, Operator(image.Blend));
     cairo_new_path(cr_);
@@ -161,21 +191,30 @@ class CairoSink : public IVectorSink {
   }
 
  private:
+  double X(double x) const { return x * sx_ + ox_; }
+  double Y(double y) const { return y * sy_ + oy_; }
+
+  // Strokes the outlines waiting for the next one with their pen.
+  void Flush() {
+    if (!pending_) return;
+    pending_ = false;
+    cairo_stroke(cr_);
+  }
+
   void Path(const TVectorPath& path) {
-    cairo_new_path(cr_);
     const double* c = path.Coords.data();
     for (TVectorPath::Op op : path.Ops) {
       switch (op) {
         case TVectorPath::Move:
-          cairo_move_to(cr_, c[0], c[1]);
+          cairo_move_to(cr_, X(c[0]), Y(c[1]));
           c += 2;
           break;
         case TVectorPath::Line:
-          cairo_line_to(cr_, c[0], c[1]);
+          cairo_line_to(cr_, X(c[0]), Y(c[1]));
           c += 2;
           break;
         case TVectorPath::Curve:
-          cairo_curve_to(cr_, c[0], c[1], c[2], c[3], c[4], c[5]);
+          cairo_curve_to(cr_, X(c[0]), Y(c[1]), X(c[2]), Y(c[3]), X(c[4]), Y(c[5]));
           c += 6;
           break;
         case TVectorPath::Close:
@@ -197,8 +236,11 @@ class CairoSink : public IVectorSink {
     cairo_surface_destroy(s);
     cairo_pattern_set_extend(p, CAIRO_EXTEND_REPEAT);
     cairo_pattern_set_filter(p, CAIRO_FILTER_NEAREST);
+    // From points back to device pixels, then into the tile from its origin.
     cairo_matrix_t m;
     cairo_matrix_init_translate(&m, -paint.OriginX, -paint.OriginY);
+    cairo_matrix_scale(&m, 1 / sx_, 1 / sy_);
+    cairo_matrix_translate(&m, -ox_, -oy_);
     cairo_pattern_set_matrix(p, &m);
     cairo_set_source(cr_, p);
     cairo_pattern_destroy(p);
@@ -208,6 +250,9 @@ class CairoSink : public IVectorSink {
   }
 
   cairo_t* cr_;
+  double sx_, sy_, ox_, oy_, widthScale_;
+  bool pending_ = false;
+  TVectorPen pendingPen_;
   std::vector<cairo_glyph_t> glyphs_;
   std::vector<cairo_text_cluster_t> clusters_;
 };
@@ -298,11 +343,9 @@ bool TPdfWriter::AddPage(const std::vector<uint8_t>& page) {
   }
   const TPrinterDeviceInfo& d = im.device;
   cairo_save(im.cr);
-  // Device pixels of the printable area, placed on the sheet in points.
-  cairo_translate(im.cr, d.OffsetX * 72.0 / d.DpiX, d.OffsetY * 72.0 / d.DpiY);
-  cairo_scale(im.cr, 72.0 / d.DpiX, 72.0 / d.DpiY);
   if (!page.empty()) {
-    CairoSink sink(im.cr);
+    // Device pixels of the printable area, placed on the sheet in points.
+    CairoSink sink(im.cr, 72.0 / d.DpiX, 72.0 / d.DpiY, d.OffsetX * 72.0 / d.DpiX, d.OffsetY * 72.0 / d.DpiY);
     HDC dc = CreateVectorDC(d.PrintableWidth, d.PrintableHeight, d.DpiX, d.DpiY, &sink);
     try {
       HENHMETAFILE emf = SetEnhMetaFileBits(UINT(page.size()), page.data());
