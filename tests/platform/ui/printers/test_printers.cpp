@@ -16,6 +16,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Printers.h"
 #include "tests/support/FakePrintSystem.h"
+#include "tests/support/HomeFolder.h"
 #include "tests/support/Ppm.h"
 #include "tests/support/PrivateCups.h"
 
@@ -198,28 +199,8 @@ TEST_F(PrinterTest, ACanvasMadeAfterTheHandleDrawsOnIt) {
   EXPECT_TRUE(fs::exists(p.OutputFileName));
 }
 
-// The user's folders live in the test folder while a test runs.
-class HomeInFolder {
- public:
-  explicit HomeInFolder(const fs::path& folder) {
-    if (const char* home = std::getenv("HOME")) saved_ = home;
-    had_ = std::getenv("HOME") != nullptr;
-    setenv("HOME", folder.c_str(), 1);
-  }
-  ~HomeInFolder() {
-    if (had_)
-      setenv("HOME", saved_.c_str(), 1);
-    else
-      unsetenv("HOME");
-  }
-
- private:
-  std::string saved_;
-  bool had_ = false;
-};
-
 TEST_F(PrinterTest, PdfPrinterDefaultsToAFreeNameInTheDocumentsFolder) {
-  HomeInFolder home(folder);
+  THomeFolder home(folder);
   EXPECT_EQ(DefaultPdfOutput("a/b"), "./a_b.pdf");
   const fs::path docs = folder / "Documents";
   fs::create_directories(docs);
@@ -263,7 +244,7 @@ class TSeenScreen : public TDisplayDriver {
 // a file is replaced, Cancel printing nothing), taken without one, never asked when a file is set
 // or for a queue.  The answer is what the user would do in the dialog and in its prompt.
 TEST_F(PrinterTest, PdfPrinterAsksWhereToSaveOnAScreen) {
-  HomeInFolder home(folder);
+  THomeFolder home(folder);
   const fs::path docs = folder / "Documents";
   fs::create_directories(docs);
   std::ofstream(docs / "Plot.pdf") << "the report printed before";
@@ -341,7 +322,7 @@ TEST_F(PrinterTest, PdfPrinterAsksWhereToSaveOnAScreen) {
 
 // Without a screen, printing the same title twice keeps both files.
 TEST_F(PrinterTest, PdfPrinterHeadlessNeverReplacesAFile) {
-  HomeInFolder home(folder);
+  THomeFolder home(folder);
   fs::create_directories(folder / "Documents");
   TPrinter p;
   p.SetPrinterIndex(1);
