@@ -229,7 +229,27 @@ std::string DefaultPdfOutput(const std::string& title) {
     struct stat st {};
     if (stat(docs.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) folder = docs;
   }
-  return folder + "/" + name + ".pdf";
+  return FreeFileName(folder + "/" + name + ".pdf");
+}
+
+std::string NumberedFileName(const std::string& path, int n) {
+  const size_t slash = path.rfind('/');
+  const size_t dot = path.rfind('.');
+  // A leading dot names a hidden file, not an ending.
+  const bool ending = dot != std::string::npos && (slash == std::string::npos ? dot > 0 : dot > slash + 1);
+  const size_t cut = ending ? dot : path.size();
+  return path.substr(0, cut) + " (" + IntToStr(n) + ")" + path.substr(cut);
+}
+
+std::string FreeFileName(const std::string& path) {
+  // lstat: a dangling link counts as taken, writing through it would land somewhere else.
+  auto taken = [](const std::string& p) {
+    struct stat st {};
+    return lstat(p.c_str(), &st) == 0;
+  };
+  std::string name = path;
+  for (int n = 2; taken(name); ++n) name = NumberedFileName(path, n);
+  return name;
 }
 
 // ============================================================================ winspool ==========

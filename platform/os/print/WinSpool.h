@@ -5,7 +5,8 @@
 //
 // Output file: a document started with DOCINFO.lpszOutput is written there, whatever the printer.
 // Otherwise the PDF printer writes "<title>.pdf" (or "Document.pdf") into the user's documents
-// folder ($HOME/Documents when it exists), else into the current folder.
+// folder ($HOME/Documents when it exists), else into the current folder, numbered "<title> (2).pdf",
+// "<title> (3).pdf" ... past the files already there.
 //
 // Thread contract: the UI thread.  Failing calls answer the documented failure value and set the
 // last error; the reason of the last failed document is kept for messages.
@@ -62,8 +63,14 @@ std::vector<TSpoolPrinter> SpoolPrinters();
 std::string SpoolLastError();
 // The standard paper forms (code, name, size): Letter, Legal, A3, A4, A5 and a few more.
 const std::vector<TSpoolPaper>& StandardPapers();
-// Where the PDF printer writes a document of this title when no output file was asked for.
+// Where the PDF printer writes a document of this title when no output file was asked for: a
+// name in the default folder that no file has yet.
 std::string DefaultPdfOutput(const std::string& title);
+// "<stem> (n)<ext>" of "<stem><ext>": the n-th of a numbered series of files.
+std::string NumberedFileName(const std::string& path, int n);
+// The path itself when nothing is there, else the first of its numbered names from 2 on that is
+// free.
+std::string FreeFileName(const std::string& path);
 // A PDF file written page by page, each recorded page replayed as drawing on its sheet.  The file
 // appears whole at Finish or not at all: a writer destroyed before, or one whose write failed,
 // leaves nothing.  A program told to end (a terminate signal) stops at the next page.

@@ -10,6 +10,7 @@
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Threads.h"
 #include "tests/report/prepared/PreparedFixture.h"
+#include "tests/support/HomeFolder.h"
 #include "tests/support/PdfTools.h"
 #include "tests/support/Ppm.h"
 #include "tests/support/PrivateCups.h"
@@ -121,6 +122,35 @@ TEST_F(Printing, ThePageRunOnAQueue) {
   run.log.clear();
   report.PrintPreparedReport("", 1, true, frppAll);
   EXPECT_EQ(run.log, "") << "no pages, no document";
+}
+
+// On the PDF printer with no file given, a run takes the title's free name in the documents
+// folder and numbers the documents a paper change starts after it; a cancelled run leaves none
+// of its files, not even the documents it had ended.
+TEST_F(Printing, PdfRunsNumberTheirFilesAfterTheChosenOneAndACancelLeavesNone) {
+  system->withOffice = false;
+  RestartPrinting(system);
+  const fs::path home = fs::path(::testing::TempDir()) / ("frp-home-" + std::to_string(getpid()));
+  const fs::path docs = home / "Documents";
+  fs::create_directories(docs);
+  THomeFolder homeFolder(home);
+  PageRun run;
+  run.report = &report;
+  report.OnProgress = TProgressEvent(&run, &PageRun::Progress);
+  AddPage();
+  AddPage(9, 2100, 2970, 1);
+  AddPage();
+  report.Title = "Probe";
+  for (int32_t stopAt : {0, 0, 3}) {
+    run.stopAt = stopAt;
+    report.PrintPreparedReport("", 1, true, frppAll);
+    EXPECT_FALSE(Printer()->GetPrinting());
+    EXPECT_TRUE(Printer()->OutputFileName.empty()) << "the next run chooses again";
+  }
+  EXPECT_EQ(save_faults::FolderNames(docs),
+            (std::vector<std::string>{"Probe (2).pdf", "Probe (3).pdf", "Probe (4) (2).pdf", "Probe (4) (3).pdf",
+                                      "Probe (4).pdf", "Probe.pdf"}));
+  fs::remove_all(home);
 }
 
 // The pages render back in place, and their text is text: pdftotext reads it, and the file
