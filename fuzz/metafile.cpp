@@ -25,7 +25,8 @@ class TCheckingSink : public IVectorSink {
   }
   void Glyphs(const TVectorGlyphRun& run) override {
     size_t n = run.Glyphs.size();
-    if (run.X.size() != n || run.Y.size() != n || run.ClusterStart.size() != n) fuzz::Fail("a ragged glyph run");
+    if (run.X.size() != n || run.Y.size() != n || run.ClusterStart.size() != n)
+      fuzz::Fail("a ragged glyph run");
     for (size_t i = 0; i < n; ++i)
       if (run.ClusterStart[i] > run.Utf8.size() || (i && run.ClusterStart[i] <= run.ClusterStart[i - 1]))
         fuzz::Fail("a glyph's text outside its run");
@@ -40,7 +41,8 @@ class TCheckingSink : public IVectorSink {
  private:
   void CheckPath(const TVectorPath& path) {
     size_t need = 0;
-    for (TVectorPath::Op op : path.Ops) need += op == TVectorPath::Curve ? 6 : op == TVectorPath::Close ? 0 : 2;
+    for (TVectorPath::Op op : path.Ops)
+      need += op == TVectorPath::Curve ? 6 : op == TVectorPath::Close ? 0 : 2;
     if (need != path.Coords.size()) fuzz::Fail("a path whose points do not match its steps");
   }
   void CheckPaint(const TVectorPaint& paint) {
@@ -62,7 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     WCHAR description[64];
     GetEnhMetaFileDescriptionW(emf, 64, description);
     fuzz::TSmallDC dc;
-    for (RECT r : {RECT{0, 0, 64, 48}, RECT{2, 2, 5, 4}, RECT{-30, -30, 200, 150}}) PlayEnhMetaFile(dc.Handle(), emf, &r);
+    for (RECT r : {RECT{0, 0, 64, 48}, RECT{2, 2, 5, 4}, RECT{-30, -30, 200, 150}})
+      PlayEnhMetaFile(dc.Handle(), emf, &r);
     TCheckingSink sink;
     HDC vector = CreateVectorDC(64, 48, 96, 96, &sink);
     for (RECT r : {RECT{0, 0, 64, 48}, RECT{-30, -30, 200, 150}}) PlayEnhMetaFile(vector, emf, &r);
