@@ -549,6 +549,65 @@ TEST(LunaTheme, SkinFrameCutOfASmallButton) {
   EXPECT_EQ(s.At(10, 5), kUntouched);
 }
 
+// Every part cut from a skin frame draws the pixels it drew when each piece was blitted on its own
+// at each call: a digest of the surface per theme and way of drawing, over parts, states and
+// sizes (some smaller than two corners), each drawn twice over a ground of varied pixels.  The
+// digests were taken from the piece-by-piece drawing.
+TEST(LunaTheme, SkinFrameCutsKeepTheirPixels) {
+  using Part = std::function<void(TTeThemeLuna&, TCanvas*)>;
+  std::vector<Part> parts;
+  for (TTeDrawState st : {kdsNormal, kdsHot, kdsPressed, kdsDisabled, kdsFocused})
+    for (auto [w, h] : {std::pair{96, 26}, std::pair{80, 30}, std::pair{8, 8}, std::pair{9, 7},
+                        std::pair{7, 30}, std::pair{200, 9}, std::pair{3, 3}, std::pair{150, 60}})
+      parts.push_back([st, w, h](TTeThemeLuna& t, TCanvas* c) { t.DrawButton(c, w, h, st); });
+  for (TRect r : {Rect(5, 5, 100, 50), Rect(5, 5, 10, 10), Rect(-4, 20, 30, 75)}) {
+    parts.push_back([r](TTeThemeLuna& t, TCanvas* c) { t.DrawTabControlBody(c, r); });
+    parts.push_back([r](TTeThemeLuna& t, TCanvas* c) { t.DrawSpinButton(c, r, kdsHot, 0); });
+    parts.push_back([r](TTeThemeLuna& t, TCanvas* c) { t.DrawSpeedButton(c, r, kdsNormal, false, false); });
+    for (TTeDrawState st : {kdsNormal, kdsHot, kdsFocused})
+      for (TTabPosition pos : {tpTop, tpBottom, tpLeft, tpRight})
+        parts.push_back([r, st, pos](TTeThemeLuna& t, TCanvas* c) { t.DrawTab(c, r, pos, st); });
+  }
+  // Plain; through a clip of several boxes; halftone stretching; a moved window origin.
+  enum Way { kPlain, kClipped, kHalftone, kMovedOrigin };
+  const char* wayNames[] = {"plain", "clipped", "halftone", "moved origin"};
+  const uint64_t expected[2][4] = {
+      {0x83f433395f225d95ull, 0x1ee93a6c5cb44561ull, 0x11b05fd52c0c1065ull, 0x34933421ec77870dull},
+      {0x59f2e383c3f3dd21ull, 0xcae25d238db8fe95ull, 0x4b7c9751105623b1ull, 0x30ac932db6ee3639ull}};
+  TTeThemeLuna luna;
+  TTeThemeMetalLuna metal;
+  TTeThemeLuna* themes[2] = {&luna, &metal};
+  std::vector<TTePixel> ground(size_t(220) * 70);
+  uint32_t seed = 99;
+  for (TTePixel& v : ground) v = (seed = seed * 1103515245u + 12345u) >> 3;
+  for (int th = 0; th < 2; ++th)
+    for (int way = kPlain; way <= kMovedOrigin; ++way) {
+      Surface s(220, 70);
+      HDC dc = s.Canvas()->GetHandle();
+      uint64_t digest = 14695981039346656037ull;
+      for (const Part& part : parts)
+        for (int pass = 0; pass < 2; ++pass) {
+          std::copy(ground.begin(), ground.end(), s.bitmap.Bits());
+          HRGN clip = CreateRectRgn(0, 0, 6, 70);
+          for (TRect r : {Rect(8, 3, 220, 9), Rect(20, 12, 60, 40), Rect(70, 0, 71, 70)}) {
+            HRGN box = CreateRectRgn(r.Left, r.Top, r.Right, r.Bottom);
+            CombineRgn(clip, clip, box, RGN_OR);
+            DeleteObject(box);
+          }
+          if (way == kClipped) SelectClipRgn(dc, clip);
+          DeleteObject(clip);
+          SetStretchBltMode(dc, way == kHalftone ? HALFTONE : COLORONCOLOR);
+          SetWindowOrgEx(dc, way == kMovedOrigin ? -7 : 0, way == kMovedOrigin ? 3 : 0, nullptr);
+          part(*themes[th], s.Canvas());
+          SelectClipRgn(dc, nullptr);
+          for (int i = 0; i < 220 * 70; ++i)
+            for (int b = 0; b < 4; ++b)
+              digest = (digest ^ ((s.bitmap.Bits()[i] >> (8 * b)) & 0xFF)) * 1099511628211ull;
+        }
+      EXPECT_EQ(digest, expected[th][way]) << std::hex << themes[th]->GetName() << ", " << wayNames[way];
+    }
+}
+
 // ---------------------------------------------------------------- parts drawn in colours
 
 TEST(LunaTheme, ColouredPartsAndProgressBlocks) {
