@@ -171,6 +171,35 @@ struct Column {
   int src = 0, from = 0, to = 0;
 };
 
+// A destination row of n pixels (the first at surface x, y) from a source row read as stored;
+// at one scale without mirroring the columns are srow[first + i].
+void RowFrom(const Transfer& tr, const uint32_t* srow, const Column* cols, bool oneScale, uint32_t* row,
+             int n, int x, int y) {
+  if (oneScale) {
+    const uint32_t* s = srow + cols[0].src;
+    if (tr.mode == Mode::Key) {
+      const uint32_t key = tr.key;
+      for (int i = 0; i < n; ++i) row[i] = (s[i] & 0xFFFFFF) != key ? s[i] : row[i];
+      return;
+    }
+    if (tr.mode == Mode::Rop && tr.rop == 0xCC) {
+      std::memcpy(row, s, size_t(n) * 4);
+      return;
+    }
+  } else if (tr.mode == Mode::Key) {
+    const uint32_t key = tr.key;
+    for (int i = 0; i < n; ++i) {
+      const uint32_t v = srow[cols[i].src];
+      row[i] = (v & 0xFFFFFF) != key ? v : row[i];
+    }
+    return;
+  } else if (tr.mode == Mode::Rop && tr.rop == 0xCC) {
+    for (int i = 0; i < n; ++i) row[i] = srow[cols[i].src];
+    return;
+  }
+  for (int i = 0; i < n; ++i) Combine(tr, srow[cols[i].src], row[i], x + i, y);
+}
+
 // Moves pixels from src rectangle (sx, sy, sw, sh) to the device rectangle (dx, dy, dw, dh) of the
 // target; negative sizes mirror.
 void Run(Target& t, const Source& src, int dx, int dy, int dw, int dh, int sx, int sy, int sw, int sh,
@@ -228,6 +257,7 @@ void Run(Target& t, const Source& src, int dx, int dy, int dw, int dh, int sx, i
   // take the same source row.
   const bool average = tr.halftone && (sw > dw || sh > dh);
   const bool plainCopy = !average && tr.mode == Mode::Rop && tr.rop == 0xCC;
+  const bool oneScale = dw == sw && !flipX;
   const int srcW = from.s->Width, srcH = from.s->Height;
   static thread_local std::vector<Column> cols;
   t.ForEachBox(dest, [&](const RECT& b) {
@@ -256,12 +286,12 @@ void Run(Target& t, const Source& src, int dx, int dy, int dw, int dh, int sx, i
           continue;
         }
         copiedSrcY = srcY;
-        if (srow) {
-          for (int i = 0; i < n; ++i) row[i] = srow[cols[size_t(i)].src];
-          continue;
-        }
       } else {
         copiedSrcY = -1;
+      }
+      if (srow && !average) {
+        RowFrom(tr, srow, cols.data(), oneScale, row, n, b.Left, y);
+        continue;
       }
       int y0 = 0, y1 = 0;
       if (average) Covered(ry, sy, sh, dh, flipY, srcH, y0, y1);
@@ -282,8 +312,6 @@ void Run(Target& t, const Source& src, int dx, int dy, int dw, int dh, int sx, i
           if (!count) continue;
           s = 0;
           for (int k = 0; k < 4; ++k) s |= ((sum[k] + count / 2) / count) << (8 * k);
-        } else if (srow) {
-          s = srow[c.src];
         } else if (!from.Get(c.src, srcY, s)) {
           continue;
         }
