@@ -70,9 +70,9 @@ const TTeBitmap* TTeThemeLuna::KeptCut(TTeBitmap* Skin, HDC DC, const TRect& S, 
   // Kept cuts stay small and few: a part dragged through many sizes draws piece by piece.
   constexpr int64_t kMaxPixels = 1 << 15;
   constexpr size_t kMaxCuts = 32;
-  // The whole cut is the pieces only where they tile it exactly and every piece reads skin pixels;
-  // the kept pixels are those of the device's own drawing only on a plain 32-bit one to scale.
-  if (Skin->Empty() || M < 0 || Width < 2 * M || Height < 2 * M || int64_t(Width) * Height > kMaxPixels ||
+  // The whole cut equals its pieces only where they tile it exactly and every piece reads skin
+  // pixels, and only on a 32-bit device that neither records nor scales.
+  if (Skin->Empty() || M < 1 || Width < 2 * M || Height < 2 * M || int64_t(Width) * Height > kMaxPixels ||
       S.Left < 0 || S.Top < 0 || S.Right > Skin->Width() || S.Bottom > Skin->Height() ||
       S.Right - S.Left <= 2 * M || S.Bottom - S.Top <= 2 * M)
     return nullptr;
