@@ -128,16 +128,20 @@ class SpoolJob : public IPrintJob {
   }
 
   bool AddPage(const std::vector<uint8_t>& page) override {
-    return Done(writer_.AddPage(page), writer_.Error());
+    return Done(writer_.AddPage(page), WriteError());
   }
 
   bool Finish() override {
     std::string error;
-    if (!writer_.Finish()) return Done(false, writer_.Error());
+    if (!writer_.Finish()) return Done(false, WriteError());
     return Done(!toService_ || SpoolSystem()->Submit(printer_, file_, title_, copies_, error), error);
   }
 
  private:
+  // A job for the service without its temporary file has no file to write.
+  std::string WriteError() const {
+    return toService_ && file_.empty() ? "Cannot create a temporary file for the print job" : writer_.Error();
+  }
   bool Done(bool ok, const std::string& error) {
     SpoolSetError(ok ? std::string() : error);
     if (!ok) SetLastError(ERROR_GEN_FAILURE);
