@@ -9,6 +9,7 @@
 #include "platform/os/gdi/Dib.h"
 #include "platform/os/gdi/Raster.h"
 #include "platform/os/gdi/Recorder.h"
+#include "platform/os/gdi/VectorDraw.h"
 
 namespace gdi {
 
@@ -340,11 +341,20 @@ bool SourceOf(DCObj* dc, DCObj* sdc, int xs, int ys, int ws, int hs, Source& src
 
 // ============================================================================ recording =======
 
-// The pixels of a source rectangle as a 32-bit top-down DIB (header + bits).
-void AppendSourceDib(std::vector<uint8_t>& body, const Source& src, const RECT& r, size_t headerSize) {
+// The pixels of a source rectangle, top-down.
+std::vector<uint32_t> SourcePixels(const Source& src, const RECT& r) {
   int w = std::abs(r.Width()), h = std::abs(r.Height());
   CheckSurfaceSize(w, h);
   int l = std::min(r.Left, r.Right), t = std::min(r.Top, r.Bottom);
+  std::vector<uint32_t> out(size_t(w) * size_t(h), 0);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) src.Get(l + x, t + y, out[size_t(y) * size_t(w) + size_t(x)]);
+  return out;
+}
+
+// The pixels of a source rectangle as a 32-bit top-down DIB (header + bits).
+void AppendSourceDib(std::vector<uint8_t>& body, const Source& src, const RECT& r, size_t headerSize) {
+  int w = std::abs(r.Width()), h = std::abs(r.Height());
   BITMAPINFOHEADER bih;
   bih.biWidth = w;
   bih.biHeight = -h;
@@ -353,12 +363,7 @@ void AppendSourceDib(std::vector<uint8_t>& body, const Source& src, const RECT& 
   // offBmi, cbBmi, offBits, cbBits live at the end of the fixed part; the caller placed zeros.
   size_t offBmi = headerSize, offBits = headerSize + sizeof bih;
   Put(body, bih);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      uint32_t v = 0;
-      src.Get(l + x, t + y, v);
-      Put(body, v);
-    }
+  for (uint32_t v : SourcePixels(src, r)) Put(body, v);
   (void)offBmi;
   (void)offBits;
 }
@@ -394,6 +399,24 @@ void RecordBlt(DCObj* dc, DWORD type, int x, int y, int w, int h, DWORD rop, con
   rec->EmitBytes(type, body);
 }
 
+// A transfer to a vector DC: the source rectangle as an image over the device rectangle a-b.
+void VectorBlt(DCObj* dc, const Source& src, const RECT& sr, POINT a, POINT b, const Transfer& tr) {
+  VectorPixels img;
+  img.width = std::abs(sr.Width());
+  img.height = std::abs(sr.Height());
+  img.pixels = SourcePixels(src, sr);
+  if (sr.Width() < 0) std::swap(a.X, b.X);
+  if (sr.Height() < 0) std::swap(a.Y, b.Y);
+  if (tr.mode == Mode::Key) {
+    img.alpha = true;
+    for (uint32_t& px : img.pixels) px = (px & 0xFFFFFF) == tr.key ? 0 : px | 0xFF000000u;
+  } else if (tr.mode == Mode::Alpha) {
+    img.opacity = tr.blend.SourceConstantAlpha / 255.0;
+    img.alpha = tr.blend.AlphaFormat & AC_SRC_ALPHA;
+  }
+  VectorImage(dc, img, a, b, tr.mode == Mode::Rop ? tr.rop : 0xCC);
+}
+
 }  // namespace
 
 }  // namespace gdi
@@ -409,6 +432,10 @@ BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop) {
   if (UsesSource(c)) return FALSE;
   if (Rec(dc)) {
     RecordBlt(dc, EMR_BITBLT, x, y, w, h, rop, nullptr, RECT{});
+    return TRUE;
+  }
+  if (Vec(dc)) {
+    VectorFillRect(dc, DeviceBox(dc, x, y, w, h), UsesPattern(c) ? dc->st.brush : nullptr, RopToRop2(c));
     return TRUE;
   }
   Target t(dc);
@@ -437,6 +464,11 @@ BOOL Blt(HDC hdcDest, int x, int y, int w, int h, HDC hdcSrc, int xs, int ys, in
   if (!SourceOf(dc, sdc, xs, ys, ws, hs, src, sr)) return FALSE;
   if (Rec(dc)) {
     RecordBlt(dc, recordType, x, y, w, h, recordRop, &src, sr);
+    return TRUE;
+  }
+  if (Vec(dc)) {
+    Mapping m = GetMapping(dc->st);
+    VectorBlt(dc, src, sr, m.Map(x, y), m.Map(AddCoord(x, w), AddCoord(y, h)), tr);
     return TRUE;
   }
   Target t(dc);
@@ -562,8 +594,6 @@ int StretchDIBits(HDC hdc, int xDest, int yDest, int wDest, int hDest, int xSrc,
   }
   TSurface s;
   if (!DecodeArgs(bmi, bits, usage, s)) return 0;
-  Target t(dc);
-  if (!t.Ok()) return rows;
   // Source coordinates count from the lower-left corner for bottom-up DIBs.
   xSrc = ClampCoord(int64_t(xSrc)), ySrc = ClampCoord(int64_t(ySrc));
   wSrc = ClampCoord(int64_t(wSrc)), hSrc = ClampCoord(int64_t(hSrc));
@@ -572,6 +602,14 @@ int StretchDIBits(HDC hdc, int xDest, int yDest, int wDest, int hDest, int xSrc,
   src.s = &s;
   Transfer tr;
   tr.rop = RopByte(rop);
+  if (Vec(dc)) {
+    Mapping m = GetMapping(dc->st);
+    VectorBlt(dc, src, {xSrc, sy, AddCoord(xSrc, wSrc), AddCoord(sy, hSrc)}, m.Map(xDest, yDest),
+              m.Map(AddCoord(xDest, wDest), AddCoord(yDest, hDest)), tr);
+    return rows;
+  }
+  Target t(dc);
+  if (!t.Ok()) return rows;
   tr.halftone = dc->st.stretchMode == HALFTONE;
   if (UsesPattern(tr.rop)) tr.hasPattern = BrushPaint(dc, dc->st.brush, tr.pattern, t);
   Mapping m = GetMapping(dc->st);

@@ -20,6 +20,7 @@
 #include "plot/iPlotLegend.h"
 #include "plot/iPlotPreview.h"
 #include "tests/platform/ui/controls/UiHarness.h"
+#include "tests/support/PdfTools.h"
 #include "tests/support/Ppm.h"
 #include "tests/support/TestOutput.h"
 
@@ -317,6 +318,11 @@ TEST_F(PlotOutput, PrintedPageCarriesTitleAxisNumbersAndLegend) {
   EXPECT_GT(whites(52, 70, 95, 220), 10) << "Y axis numbers";
   EXPECT_GT(whites(95, 222, 500, 242), 10) << "X axis numbers";
   EXPECT_GT(whites(460, 70, 532, 120), 10) << "legend";
+  // The title is text on the page, not pixels.
+  if (HavePdfTools()) {
+    const std::string text = PdfText(Printer()->OutputFileName);
+    EXPECT_NE(text.find("Volts and amps"), std::string::npos) << text;
+  }
   std::filesystem::copy_file(folder / "titled-1.ppm", OutputPath("plot_printed_titled_page.ppm"),
                              fs::copy_options::overwrite_existing);
 }

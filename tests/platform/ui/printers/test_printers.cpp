@@ -17,6 +17,7 @@
 #include "platform/ui/Printers.h"
 #include "tests/support/FakePrintSystem.h"
 #include "tests/support/HomeFolder.h"
+#include "tests/support/PdfTools.h"
 #include "tests/support/Ppm.h"
 #include "tests/support/PrivateCups.h"
 
@@ -183,6 +184,69 @@ TEST_F(PrinterTest, TwoPagesToThePdfPrinterRenderBackInPlace) {
   for (const Probe& pr : probes)
     EXPECT_EQ(pr.page->At(pr.x, pr.y), pr.rgb)
         << "page " << (pr.page == &one ? 1 : 2) << " at " << pr.x << "," << pr.y;
+}
+
+// Pages reach the PDF file as drawing: text that extracts as text, fills cut by the clip region,
+// and an image only where the page holds a picture.
+TEST_F(PrinterTest, PdfPagesAreDrawingWithTheirTextClipsAndPictures) {
+  if (!HavePdfTools()) GTEST_SKIP() << "poppler-utils is not installed";
+  system->withOffice = false;
+  TPrinter p;
+  Select(p, kPdfPrinterName, 100);
+  const fs::path pdf = folder / "drawing.pdf";
+  p.OutputFileName = pdf.string();
+  p.BeginDoc();
+  TCanvas* c = p.GetCanvas();
+  c->GetFont()->SetName("Arial");
+  c->GetFont()->SetSize(12);
+  c->TextOut(100, 100, "Volts 12.500 NoPass");
+  HRGN clip = CreateRectRgn(200, 300, 300, 400);
+  SelectClipRgn(c->GetHandle(), clip);
+  DeleteObject(clip);
+  c->GetBrush()->SetColor(clRed);
+  c->FillRect(TRect{100, 300, 400, 400});
+  SelectClipRgn(c->GetHandle(), nullptr);
+  TBitmap picture;
+  picture.SetWidth(4);
+  picture.SetHeight(4);
+  picture.GetCanvas()->GetBrush()->SetColor(clBlue);
+  picture.GetCanvas()->FillRect(TRect{0, 0, 4, 4});
+  c->StretchDraw(TRect{500, 500, 600, 600}, &picture);
+  p.NewPage();
+  c->TextOut(100, 100, "Second page");
+  p.EndDoc();
+
+  const std::string text = PdfText(pdf);
+  EXPECT_NE(text.find("Volts 12.500 NoPass"), std::string::npos) << text;
+  EXPECT_NE(text.find("Second page"), std::string::npos) << text;
+  EXPECT_EQ(PdfImageCount(pdf), 1) << "the picture, and nothing else, is an image";
+  const std::string cmd =
+      "pdftoppm -r 100 -f 1 -l 1 '" + pdf.string() + "' '" + (folder / "drawing").string() + "'";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  TPpm page;
+  ASSERT_TRUE(ReadPpm(folder / "drawing-1.ppm", page));
+  struct Probe {
+    int x, y;
+    uint32_t rgb;
+  } probes[] = {{250, 350, 0xFF0000}, {202, 302, 0xFF0000}, {150, 350, 0xFFFFFF},
+                {350, 350, 0xFFFFFF}, {550, 550, 0x0000FF}, {650, 550, 0xFFFFFF}};
+  for (const Probe& pr : probes) EXPECT_EQ(page.At(pr.x, pr.y), pr.rgb) << "at " << pr.x << "," << pr.y;
+}
+
+// A document given up after some of its pages were written leaves nothing: no file, no
+// half-written temporary beside it.
+TEST_F(PrinterTest, AnAbortedDocumentLeavesNoFile) {
+  system->withOffice = false;
+  TPrinter p;
+  Select(p, kPdfPrinterName, 100);
+  p.OutputFileName = (folder / "aborted.pdf").string();
+  p.BeginDoc();
+  for (int i = 0; i < 3; ++i) {
+    p.GetCanvas()->TextOut(100, 100, "page");
+    p.NewPage();
+  }
+  p.Abort();
+  EXPECT_TRUE(fs::is_empty(folder));
 }
 
 TEST_F(PrinterTest, ACanvasMadeAfterTheHandleDrawsOnIt) {
