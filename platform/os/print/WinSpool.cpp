@@ -128,7 +128,9 @@ class SpoolJob : public IPrintJob {
   }
 
   bool AddPage(const std::vector<uint8_t>& page) override {
-    return Done(writer_.AddPage(page), WriteError());
+    // The reason is read after the page: argument order is unspecified.
+    const bool ok = writer_.AddPage(page);
+    return Done(ok, WriteError());
   }
 
   bool Finish() override {
