@@ -11,65 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "bench/GoNGResults.h"
 #include "bench/Ratio.h"
-#include "platform/data/DB.h"
-#include "platform/runtime/Strings.h"
-#include "report/FR_ClassFuncs.h"
-#include "report/FR_ClassReport.h"
-#include "report/FR_DBSet.h"
-#include "report/FR_Prntr.h"
-#include "tools/gong_report/GoNGReportDefinition.h"
 
 namespace {
 
-constexpr int32_t kRows = 10000;
-constexpr const char* kFields[] = {"Setting", "Real", "Max", "Min", "Pass"};
+using namespace gong_bench;
 
-AnsiString Cell(int32_t row, size_t field) {
-  switch (field) {
-    case 0:
-      return IntToStr(row % 30 + 1) + ".000";
-    case 1:
-      return IntToStr(row % 30 + 1) + "." + IntToStr(100 + row % 900).substr(1);
-    case 2:
-      return IntToStr(row % 30 + 2) + ".000";
-    case 3:
-      return IntToStr(row % 30) + ".000";
-    default:
-      return row % 17 == 0 ? "NG" : "GO";
-  }
-}
-
-// The result table in memory, as the browser hands it to the report.
-struct Results {
-  TComponent owner{nullptr};
-  TDataSet* table;
-  TfrDBDataSet* source;
-  TfrReport* report;
-
-  Results() {
-    InitEngineGlobals();
-    frStartPrinter();
-    owner.SetName("GoNGForm");
-    table = new TDataSet(&owner);
-    table->SetName("BatteryRecordTable");
-    for (const char* f : kFields) table->GetFieldDefs()->Add(f, ftString, 20);
-    table->Open();
-    for (int32_t i = 0; i < kRows; ++i) {
-      table->Append();
-      for (size_t f = 0; f < 5; ++f) table->FieldByName(kFields[f])->SetAsString(Cell(i, f));
-      table->Post();
-    }
-    source = new TfrDBDataSet(&owner);
-    source->SetName("frDBDataSet1");
-    source->SetDataSet(table);
-    report = new TfrReport(&owner);
-    report->SetName("frReport1");
-    report->ShowProgress = false;
-    report->Dataset = source;
-    BuildGoNGReport(report);
-  }
-};
+AnsiString Cell(int32_t row, size_t field) { return ResultCell(row, field, "GO", "NG"); }
 
 // The same texts as PDF pages: title, five header cells, the rows, a page number.
 cairo_status_t Discard(void*, const unsigned char*, unsigned int) { return CAIRO_STATUS_SUCCESS; }
@@ -111,7 +60,7 @@ void WritePdf(int32_t rowsPerPage) {
 }
 
 void BM_PrepareGoNGReport(benchmark::State& state) {
-  static Results results;
+  static Results results("GO", "NG");
   // The PDF gets as many pages as the report makes.
   results.report->PrepareReport();
   int32_t pages = results.report->EMFPages->Count();

@@ -35,3 +35,4 @@ set(BENCH_DEPS_bench_themes_button themes display)
 
 set(BENCH_DEPS_bench_themed_listbox themed_controls display)
 set(BENCH_DEPS_bench_app_themes app display)
+set(BENCH_DEPS_bench_report_print report gong_report_definition data PkgConfig::CAIRO)

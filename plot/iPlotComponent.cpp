@@ -1323,32 +1323,58 @@ void TiPlotComponent::Print() {
       TPrintDialog dialog(nullptr);
       if (!dialog.Execute()) return;
     }
-    BeginUpdate();
+    // Where a PDF file goes is asked before anything prints; a cancel prints nothing.
+    SelectNamedPrinter();
+    const AnsiString given = printer->OutputFileName;
+    if (!printer->ChooseOutputFile()) return;
+    struct TOutputReset {
+      TPrinter* printer;
+      AnsiString file;
+      ~TOutputReset() { printer->OutputFileName = file; }
+    } reset{printer, given};
+    auto* progress = TCustomForm::CreateNew<TiPlotPrintProgressForm>(Application);
+    FPrintProgress = progress;
+    bool written = false;
     try {
-      OnBeforePrint(this);
-      PrintPage();
-      OnAfterPrint(this);
+      written = progress->Run(FPrintDocumentName, [this] {
+        BeginUpdate();
+        try {
+          OnBeforePrint(this);
+          PrintPage();
+          OnAfterPrint(this);
+        } catch (...) {
+          EndUpdate();
+          throw;
+        }
+        EndUpdate();
+      });
     } catch (...) {
-      EndUpdate();
+      FPrintProgress = nullptr;
+      progress->Free();
       throw;
     }
-    EndUpdate();
+    FPrintProgress = nullptr;
+    progress->Free();
+    if (written && !printer->GetDocumentFile().empty()) AnnouncePrintedFiles({printer->GetDocumentFile()});
   } catch (const Exception& e) {
     throw Exception("Error Printing : " + e.Message);
   }
 }
 
-void TiPlotComponent::PrintPage() {
+void TiPlotComponent::SelectNamedPrinter() {
   TPrinter* printer = Printer();
   const AnsiString wanted = Trim(FPrinterName);
-  if (!wanted.empty()) {
-    const int32_t index = printer->GetPrinters()->IndexOf(wanted);
-    if (index >= 0) {
-      printer->SetPrinterIndex(index);
-      // Selecting a printer starts from its own settings: the page keeps the plot's orientation.
-      printer->SetOrientation(FPrintOrientation);
-    }
-  }
+  if (wanted.empty()) return;
+  const int32_t index = printer->GetPrinters()->IndexOf(wanted);
+  if (index < 0) return;
+  printer->SetPrinterIndex(index);
+  // Selecting a printer starts from its own settings: the page keeps the plot's orientation.
+  printer->SetOrientation(FPrintOrientation);
+}
+
+void TiPlotComponent::PrintPage() {
+  TPrinter* printer = Printer();
+  SelectNamedPrinter();
   double paperW = 0, paperH = 0;
   PrinterPaperSize(paperW, paperH);
   HDC dc = printer->GetHandle();
@@ -1382,6 +1408,11 @@ void TiPlotComponent::PrintPage() {
     throw;
   }
   RestoreToolBars(toolBars);
+  // Cancel drops the page before it is written: no file, no job.
+  if (FPrintProgress && FPrintProgress->Cancelled()) {
+    printer->Abort();
+    return;
+  }
   printer->EndDoc();
 }
 

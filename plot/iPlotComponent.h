@@ -29,6 +29,7 @@ class TiPlotDataCursor;
 class TiPlotLimit;
 class TiPlotAnnotation;
 class TiComponentEditorSavePicker;
+class TiPlotPrintProgressForm;
 
 // ============================================================================================
 // enumerations and event types
@@ -441,8 +442,10 @@ class TiPlotComponent : public TiCustomComponent,
   // Asks for a file and saves the picture by the name's ending: bmp, emf, jpg (quality 100,
   // progressive) or png (level 9), in any case.  Cancelling saves nothing.
   virtual void SaveImageDialog();
-  // One page on the printer (its dialog first when PrintShowDialog; cancelling prints nothing).
-  // Failures are raised as "Error Printing : " + the reason.
+  // One page on the printer (its dialog first when PrintShowDialog; cancelling prints nothing),
+  // under a progress window whose Cancel drops the document.  The PDF printer asks for its file
+  // first and the user is told where it went.  Failures are raised as "Error Printing : " + the
+  // reason.
   virtual void Print();
   // One page of a print job on the current printer, scaled into the page less the print margins.
   void PrintPage();
@@ -563,6 +566,10 @@ class TiPlotComponent : public TiCustomComponent,
   bool FPrintShowDialog = true;
   AnsiString FPrintDocumentName = "Untitled";
   AnsiString FPrinterName;
+  // The progress window of the print in progress.
+  TiPlotPrintProgressForm* FPrintProgress = nullptr;
+  // The printer PrinterName names, when it is installed.
+  void SelectNamedPrinter();
   int32_t FHintsPause = 500, FHintsHidePause = 2500;
   bool FHintsShow = true;
   TiPlotFormStyle FEditorFormStyle = ipfsModal;

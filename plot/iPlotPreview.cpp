@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/runtime/MathUtils.h"
+#include "platform/ui/Messages.h"
 #include "platform/runtime/NumText.h"
 #include "plot/iPlotComponent.h"
 #include "widgets/iGPFunctions.h"
@@ -11,7 +12,7 @@
 #include "plot/defs/iPlotPreviewForm_def.inc"
 #include "plot/defs/iPlotPreviewSettingsForm_def.inc"
 
-// Sections: preview window / settings window.
+// Sections: preview window / settings window / print progress window.
 
 // ============================================================================================
 // preview window
@@ -209,3 +210,75 @@ const TClassInfo& TiPlotPreviewSettingsForm::ClassInfo() {
 }
 
 TiPlotPreviewSettingsForm::TiPlotPreviewSettingsForm(TComponent* AOwner) : TForm(AOwner) {}
+
+// ============================================================================================
+// print progress window
+// ============================================================================================
+
+const TClassInfo& TiPlotPrintProgressForm::ClassInfo() {
+  using F = TiPlotPrintProgressForm;
+  static const TClassInfo info = TClassInfo::Of<F, TForm>("TiPlotPrintProgressForm")
+                                     .Field("PageLabel", &F::PageLabel)
+                                     .Field("CancelButton", &F::CancelButton)
+                                     .Method("CancelButtonClick", &F::CancelButtonClick);
+  return info;
+}
+
+TiPlotPrintProgressForm::TiPlotPrintProgressForm(TComponent* AOwner) : TForm(AOwner) {
+  SetBorderStyle(bsDialog);
+  SetBorderIcons({});
+  SetPosition(poScreenCenter);
+  SetFormStyle(fsStayOnTop);
+  SetClientWidth(278);
+  SetClientHeight(106);
+  PageLabel = new TLabel(this);
+  PageLabel->SetName("PageLabel");
+  PageLabel->SetAutoSize(false);
+  PageLabel->SetAlignment(taCenter);
+  PageLabel->SetBounds(20, 34, 237, 13);
+  PageLabel->SetCaption("Printing page:  1");
+  PageLabel->SetParent(this);
+  CancelButton = new TButton(this);
+  CancelButton->SetName("CancelButton");
+  CancelButton->SetBounds(101, 72, 75, 25);
+  CancelButton->SetCaption("Cancel");
+  CancelButton->SetCancel(true);
+  CancelButton->OnClick = TNotifyEvent(this, &TiPlotPrintProgressForm::CancelButtonClick);
+  CancelButton->SetParent(this);
+}
+
+bool TiPlotPrintProgressForm::Run(const AnsiString& Title, const std::function<void()>& Work) {
+  SetCaption(Title.empty() ? AnsiString("Printing") : "Printing - " + Title);
+  FWork = Work;
+  FFailure = nullptr;
+  FCancelled = false;
+  PostMessage(Handle(), WM_PROGRESS_START, 0, 0);
+  ShowModal();
+  FWork = nullptr;
+  if (FFailure) std::rethrow_exception(FFailure);
+  return !FCancelled;
+}
+
+bool TiPlotPrintProgressForm::Cancelled() {
+  if (Application) Application->ProcessMessages();
+  return FCancelled;
+}
+
+void TiPlotPrintProgressForm::CancelButtonClick(TObject*) {
+  FCancelled = true;
+  SetModalResult(mrCancel);
+}
+
+void TiPlotPrintProgressForm::Dispatch(TMessage& Message) {
+  if (Message.Msg != WM_PROGRESS_START) {
+    TForm::Dispatch(Message);
+    return;
+  }
+  // The modal loop would swallow an exception: it is carried past the window.
+  try {
+    if (FWork) FWork();
+  } catch (...) {
+    FFailure = std::current_exception();
+  }
+  if (GetModalResult() == mrNone) SetModalResult(FCancelled ? mrCancel : mrOk);
+}

@@ -1,10 +1,14 @@
 // The plot's print preview: a page of the chosen paper with the plot drawn inside the print
 // margins, and the settings window that changes the margins, orientation, document name and the
 // preview's paper.  Both come from their stored definitions (forms/iPlotPreviewForm.dfm and
-// forms/iPlotPreviewSettingsForm.dfm): create them with TCustomForm::Create.
+// forms/iPlotPreviewSettingsForm.dfm): create them with TCustomForm::Create.  The progress
+// window a print runs under is made in code.
 //
 // Thread contract: UI thread only.
 #pragma once
+
+#include <exception>
+#include <functional>
 
 #include "platform/ui/Buttons.h"
 #include "platform/ui/ExtCtrls.h"
@@ -72,4 +76,28 @@ class TiPlotPreviewSettingsForm : public TForm {
   TiComponentEditorEdit* PrintDocumentNameEdit = nullptr;
   TiComponentEditorComboBox* PrintPaperSizeComboBox = nullptr;
   TButton *OKButton = nullptr, *CancelButton = nullptr;
+};
+
+// The window a print runs under: "Printing page:" and Cancel.  The work starts from a message the
+// window posts to itself, so it runs inside the modal loop with the window on screen; it calls
+// Cancelled between its steps, which lets the window repaint and take a Cancel click.
+class TiPlotPrintProgressForm : public TForm {
+  PL_CLASS(TiPlotPrintProgressForm)
+ public:
+  explicit TiPlotPrintProgressForm(TComponent* AOwner);
+  TLabel* PageLabel = nullptr;
+  TButton* CancelButton = nullptr;
+
+  // Shows the window (caption "Printing", " - " and the title when given) while Work runs; a
+  // failure of Work is raised again once the window is gone.  False when Cancel was pressed.
+  bool Run(const AnsiString& Title, const std::function<void()>& Work);
+  // Processes the waiting messages; true once Cancel was pressed.
+  bool Cancelled();
+  void CancelButtonClick(TObject* Sender);
+  void Dispatch(TMessage& Message) override;
+
+ private:
+  std::function<void()> FWork;
+  std::exception_ptr FFailure;
+  bool FCancelled = false;
 };

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/runtime/Files.h"
 #include "platform/runtime/Strings.h"
 #include "platform/runtime/Threads.h"
 #include "platform/ui/Forms.h"
@@ -30,15 +31,6 @@ struct TFlagGuard {
   TFlagGuard(const TFlagGuard&) = delete;
   TFlagGuard& operator=(const TFlagGuard&) = delete;
 };
-
-// The file of the n-th document of a print run on the PDF printer (n from 2): each document
-// would otherwise replace the one before in the same file.
-AnsiString NumberedPdfFile(const AnsiString& First, int32_t n) {
-  AnsiString base = First;
-  const AnsiString lower = AnsiLowerCase(base);
-  if (lower.size() > 4 && lower.compare(lower.size() - 4, 4, ".pdf") == 0) base.resize(base.size() - 4);
-  return base + " (" + IntToStr(n) + ").pdf";
-}
 
 }  // namespace
 
@@ -89,22 +81,38 @@ void TfrReport::PrintPreparedReport(const AnsiString& APageNumbers, int32_t ACop
   Copies = ACopies;
   Collate = ACollate;
   PrintPages = APrintPages;
+  // Where a PDF file goes is asked before the progress window shows; a cancel prints nothing.
+  frStartPrinter();
+  TPrinter* printer = Printer();
+  const AnsiString given = printer->OutputFileName;
+  printer->Title = JobTitle();
+  if (!printer->ChooseOutputFile()) return;
+  struct TOutputReset {
+    TPrinter* printer;
+    AnsiString file;
+    ~TOutputReset() { printer->OutputFileName = file; }
+  } reset{printer, given};
+  printedFiles_.clear();
   if (ShowProgress && !OnProgress.Assigned()) {
     // The window says what it does: it prints, the report was prepared before.
     PrepareProgress("Printing page:", "Printing page:", &TfrReport::PrintStep, "Printing report");
     ShowProgressWindow();
-    return;
-  }
-  const TMouseOverObjectEvent hover = OnMouseOverObject;
-  OnMouseOverObject = nullptr;
-  try {
-    PrintStep();
-  } catch (...) {
+  } else {
+    const TMouseOverObjectEvent hover = OnMouseOverObject;
+    OnMouseOverObject = nullptr;
+    try {
+      PrintStep();
+    } catch (...) {
+      OnMouseOverObject = hover;
+      throw;
+    }
     OnMouseOverObject = hover;
-    throw;
   }
-  OnMouseOverObject = hover;
+  // Said once the window is gone; a cancelled run left no file.
+  AnnouncePrintedFiles(printedFiles_);
 }
+
+AnsiString TfrReport::JobTitle() const { return Title.empty() ? AnsiString("Untitled") : Title; }
 
 void TfrReport::PrintStep() {
   DoPrintReport(PageNumbers, Copies, Collate, PrintPages);
@@ -137,18 +145,23 @@ void TfrReport::DoPrintReport(const AnsiString& APageNumbers, int32_t ACopies, b
   ReportPrinter->ApplyPaper(first->PaperSize, first->PaperWidth, first->PaperHeight, first->PaperBin,
                             first->Orientation, true);
   ReportPrinter->GetGeometry(first->Geometry);
-  printer->Title = Title.empty() ? AnsiString("Untitled") : Title;
+  printer->Title = JobTitle();
   OnPrintReport(this);
   printer->SetCopies(ACollate ? 1 : ACopies);
   const AnsiString outputFile = printer->OutputFileName;
-  const bool pdf =
-      ReportPrinter->SelectedIndex < ReportPrinter->PrinterNameList->Count() &&
-      SameText(ReportPrinter->PrinterNameList->Strings(ReportPrinter->SelectedIndex), kPdfPrinterName);
-  pdfFirstFile_ =
-      pdf ? (outputFile.empty() ? AnsiString(DefaultPdfOutput(printer->Title)) : outputFile) : AnsiString();
-  documents_ = 1;
-  printer->BeginDoc();
+  printedFiles_.clear();
+  BeginDocument(printer);
   firstPrintedPage_ = true;
+  auto stop = [&](bool cancelled) {
+    const bool open = printer->GetPrinting();
+    if (open) printer->Abort();
+    // A cancelled run leaves none of its files, not even the documents ended at a paper change.
+    if (cancelled)
+      for (size_t k = 0; k + (open ? 1 : 0) < printedFiles_.size(); ++k) DeleteFile(printedFiles_[k]);
+    printedFiles_.clear();
+    printList_.clear();
+    printer->OutputFileName = outputFile;
+  };
   try {
     const int32_t runs = ACollate ? ACopies : 1;
     for (int32_t run = 0; run < runs; ++run)
@@ -156,22 +169,27 @@ void TfrReport::DoPrintReport(const AnsiString& APageNumbers, int32_t ACopies, b
         if (listed && std::find(printList_.begin(), printList_.end(), i + 1) == printList_.end()) continue;
         PrintPage(i);
         if (Terminated || SessionEnding()) {
-          printer->Abort();
-          printList_.clear();
-          printer->OutputFileName = outputFile;
+          stop(true);
           return;
         }
       }
     printer->EndDoc();
   } catch (...) {
     // A failing page must not leave the printer inside an open document.
-    if (printer->GetPrinting()) printer->Abort();
-    printList_.clear();
-    printer->OutputFileName = outputFile;
+    stop(false);
     throw;
   }
   printList_.clear();
   printer->OutputFileName = outputFile;
+}
+
+void TfrReport::BeginDocument(TPrinter* printer) {
+  // Each document after a paper change gets the first one's file numbered: it would otherwise
+  // replace the one before.
+  if (!printedFiles_.empty())
+    printer->OutputFileName = NumberedFileName(printedFiles_.front(), int(printedFiles_.size()) + 1);
+  printer->BeginDoc();
+  if (!printer->GetDocumentFile().empty()) printedFiles_.push_back(printer->GetDocumentFile());
 }
 
 void TfrReport::PrintPage(int32_t Index) {
@@ -186,8 +204,7 @@ void TfrReport::PrintPage(int32_t Index) {
     ReportPrinter->ApplyPaper(p->PaperSize, p->PaperWidth, p->PaperHeight, p->PaperBin, p->Orientation, true);
     // Writing the paper resets the device's copies; the new document keeps the run's.
     printer->SetCopies(Collate ? 1 : Copies);
-    if (!pdfFirstFile_.empty()) printer->OutputFileName = NumberedPdfFile(pdfFirstFile_, ++documents_);
-    printer->BeginDoc();
+    BeginDocument(printer);
   } else if (!firstPrintedPage_) {
     printer->NewPage();
   }

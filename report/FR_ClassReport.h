@@ -34,6 +34,7 @@ class TfrDataset;
 class TfrPageBuild;
 class TfrPreview;
 class TfrRecordWriter;
+class TPrinter;
 
 // The " #" format suffix of a bracket expression, read: the format code it names (OwnCode;
 // otherwise the view's code stands) and its format text.
@@ -473,6 +474,8 @@ class TfrReport : public TComponent, public TfrViewHost, public TfrReportHost {
                            int32_t APrintPages);
   void PrintStep();
   void PrintPage(int32_t Index);
+  // The print job's title: Title, or "Untitled".
+  AnsiString JobTitle() const;
   // The page numbers of the list, ranges cut to the prepared pages; a piece that is not a number
   // raises EConvertError.
   std::vector<int32_t> ParsePageList(const AnsiString& APageNumbers);
@@ -601,8 +604,10 @@ class TfrReport : public TComponent, public TfrViewHost, public TfrReportHost {
   std::vector<int32_t> printList_;
   bool firstPrintedPage_ = false;
   bool printing_ = false;
-  AnsiString pdfFirstFile_;  // the PDF printer's file of the run's first document
-  int32_t documents_ = 0;
+  // Begins the run's next document, numbering its file after the first one's.
+  void BeginDocument(TPrinter* printer);
+  // The files the run's documents went to, in order (none when they went to a print service).
+  std::vector<AnsiString> printedFiles_;
 };
 
 // ============================================================================ values and formatting

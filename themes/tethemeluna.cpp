@@ -86,6 +86,7 @@ void TTeThemeLuna::LoadSkins(const char* MainName, const char* SecondName, bool 
   AnsiString error;
   std::unique_ptr<TTeBitmap> main = LoadSkin(MainName, kMainSize, false, error);
   std::unique_ptr<TTeBitmap> second = LoadSkin(SecondName, kSecondSize, SecondKeyBottomLeft, error);
+  cuts_.clear();
   second_.reset();
   main_ = std::move(main);
   second_ = std::move(second);
@@ -98,6 +99,7 @@ void TTeThemeLuna::Changed() {
   second_->ChangeHue(GetDeltaHue());
   main_->ChangeBrightness(GetDeltaBrightness());
   second_->ChangeBrightness(GetDeltaBrightness());
+  cuts_.clear();
 }
 
 // ============================================================================ tables

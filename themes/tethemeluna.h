@@ -11,6 +11,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "themes/ksthemethemes.h"
 
@@ -25,6 +26,7 @@ class TTeThemeLuna : public TTeTheme {
 
   // The main skin (the active frame and most controls) and the second skin (the inactive frame,
   // scroll parts, tabs, track-bar thumbs and state buttons); empty when a picture was refused.
+  // Read only: parts cut from them are kept until the skins are loaded again.
   TTeBitmap* MainSkin() const { return main_.get(); }
   TTeBitmap* SecondSkin() const { return second_.get(); }
   // Why the last load refused a skin picture; empty when both were taken.
@@ -116,9 +118,29 @@ class TTeThemeLuna : public TTeTheme {
   // The skin-frame cut: edge strips and centre of S stretched into D, the M x M corners unscaled.
   void SkinFrameCut(TTeBitmap* Skin, TCanvas* Canvas, const TRect& S, const TRect& D, int32_t M,
                     bool TransparentCorners);
+  // The cut drawn piece by piece onto DC.
+  void CutPieces(TTeBitmap* Skin, HDC DC, const TRect& S, const TRect& D, int32_t M, bool TransparentCorners);
+  // A cut kept whole for its skin, cell, size and stretch mode, so a part redrawn at the same size
+  // is one blit instead of nine (the corners would each need a bitmap of their own to be keyed).
+  struct TFrameCut {
+    const TTeBitmap* Skin = nullptr;
+    TRect S{};
+    int32_t Width = 0, Height = 0, M = 0, StretchMode = 0;
+    // A key-coloured pixel outside the corners, which a keyed blit of the whole cut would leave out.
+    bool KeyOutsideCorners = false;
+    uint64_t LastUse = 0;
+    std::unique_ptr<TTeBitmap> Pixels;
+  };
+  // The kept cut for drawing onto DC, made when missing; nullptr when the cut must be drawn piece
+  // by piece (pieces that overlap, a recording or scaled DC, a key colour the keyed blit would lose).
+  const TTeBitmap* KeptCut(TTeBitmap* Skin, HDC DC, const TRect& S, int32_t Width, int32_t Height, int32_t M,
+                           bool TransparentCorners);
   void DrawText(TCanvas* Canvas, const WideString& Text, TRect Rect, uint32_t Flags);
 
   std::unique_ptr<TTeBitmap> main_;
   std::unique_ptr<TTeBitmap> second_;
   AnsiString skinError_;
+  // Dropped whenever the skins are loaded or shifted.
+  std::vector<TFrameCut> cuts_;
+  uint64_t cutUses_ = 0;
 };

@@ -3,6 +3,8 @@
 //
 // Sections: cutting / menus / buttons and marks / group box / scroll bars / tabs / edits and combo
 // buttons / speed and spin buttons / status bar / parts no control asks for.
+#include <algorithm>
+
 #include "platform/os/gdi/Gdi.h"
 #include "platform/runtime/Strings.h"
 #include "themed_controls/te_menus.h"
@@ -28,9 +30,23 @@ int32_t StateRow(TTeDrawState State) {
 
 void TTeThemeLuna::SkinFrameCut(TTeBitmap* Skin, TCanvas* Canvas, const TRect& S, const TRect& D, int32_t M,
                                 bool TransparentCorners) {
+  HDC dc = Canvas->GetHandle();
+  const int32_t w = D.Right - D.Left, h = D.Bottom - D.Top;
+  if (const TTeBitmap* cut = KeptCut(Skin, dc, S, w, h, M, TransparentCorners)) {
+    if (TransparentCorners)
+      TransparentBlt(dc, D.Left, D.Top, w, h, cut->DC(), 0, 0, w, h, PixelToColor(KeyPixel));
+    else
+      BitBlt(dc, D.Left, D.Top, w, h, cut->DC(), 0, 0, SRCCOPY);
+    return;
+  }
+  CutPieces(Skin, dc, S, D, M, TransparentCorners);
+}
+
+void TTeThemeLuna::CutPieces(TTeBitmap* Skin, HDC DC, const TRect& S, const TRect& D, int32_t M,
+                             bool TransparentCorners) {
   // A destination narrower than both margins leaves strips of no or negative size: none is drawn.
   auto into = [&](const TRect& src, const TRect& dst) {
-    if (!dst.IsEmpty()) Skin->StretchDraw(Canvas, dst, src, false);
+    if (!dst.IsEmpty()) Skin->StretchDrawToDC(DC, dst, src, false);
   };
   into(Rect(S.Left + M, S.Top, S.Right - M, S.Top + M), Rect(D.Left + M, D.Top, D.Right - M, D.Top + M));
   into(Rect(S.Left + M, S.Bottom - M, S.Right - M, S.Bottom),
@@ -38,15 +54,65 @@ void TTeThemeLuna::SkinFrameCut(TTeBitmap* Skin, TCanvas* Canvas, const TRect& S
   into(Rect(S.Left, S.Top + M, S.Left + M, S.Bottom - M), Rect(D.Left, D.Top + M, D.Left + M, D.Bottom - M));
   into(Rect(S.Right - M, S.Top + M, S.Right, S.Bottom - M),
        Rect(D.Right - M, D.Top + M, D.Right, D.Bottom - M));
-  Skin->DrawRect(Canvas, D.Left, D.Top, Rect(S.Left, S.Top, S.Left + M, S.Top + M), TransparentCorners);
-  Skin->DrawRect(Canvas, D.Right - M, D.Top, Rect(S.Right - M, S.Top, S.Right, S.Top + M),
-                 TransparentCorners);
-  Skin->DrawRect(Canvas, D.Left, D.Bottom - M, Rect(S.Left, S.Bottom - M, S.Left + M, S.Bottom),
-                 TransparentCorners);
-  Skin->DrawRect(Canvas, D.Right - M, D.Bottom - M, Rect(S.Right - M, S.Bottom - M, S.Right, S.Bottom),
-                 TransparentCorners);
+  Skin->DrawRectToDC(DC, D.Left, D.Top, Rect(S.Left, S.Top, S.Left + M, S.Top + M), TransparentCorners);
+  Skin->DrawRectToDC(DC, D.Right - M, D.Top, Rect(S.Right - M, S.Top, S.Right, S.Top + M),
+                     TransparentCorners);
+  Skin->DrawRectToDC(DC, D.Left, D.Bottom - M, Rect(S.Left, S.Bottom - M, S.Left + M, S.Bottom),
+                     TransparentCorners);
+  Skin->DrawRectToDC(DC, D.Right - M, D.Bottom - M, Rect(S.Right - M, S.Bottom - M, S.Right, S.Bottom),
+                     TransparentCorners);
   into(Rect(S.Left + M, S.Top + M, S.Right - M, S.Bottom - M),
        Rect(D.Left + M, D.Top + M, D.Right - M, D.Bottom - M));
+}
+
+const TTeBitmap* TTeThemeLuna::KeptCut(TTeBitmap* Skin, HDC DC, const TRect& S, int32_t Width, int32_t Height,
+                                       int32_t M, bool TransparentCorners) {
+  // Kept cuts stay small and few: a part dragged through many sizes draws piece by piece.
+  constexpr int64_t kMaxPixels = 1 << 15;
+  constexpr size_t kMaxCuts = 32;
+  // The whole cut equals its pieces only where they tile it exactly and every piece reads skin
+  // pixels, and only on a 32-bit device that neither records nor scales.
+  if (Skin->Empty() || M < 1 || Width < 2 * M || Height < 2 * M || int64_t(Width) * Height > kMaxPixels ||
+      S.Left < 0 || S.Top < 0 || S.Right > Skin->Width() || S.Bottom > Skin->Height() ||
+      S.Right - S.Left <= 2 * M || S.Bottom - S.Top <= 2 * M)
+    return nullptr;
+  const DWORD kind = GetObjectType(DC);
+  if ((kind != OBJ_DC && kind != OBJ_MEMDC) || GetMapMode(DC) != MM_TEXT) return nullptr;
+  if (kind == OBJ_MEMDC) {
+    BITMAP bm{};
+    if (!GetObjectW(GetCurrentObject(DC, OBJ_BITMAP), sizeof bm, &bm) || bm.bmBitsPixel != 32) return nullptr;
+  }
+  const int mode = GetStretchBltMode(DC);
+  auto kept = std::find_if(cuts_.begin(), cuts_.end(), [&](const TFrameCut& c) {
+    return c.Skin == Skin && c.S == S && c.Width == Width && c.Height == Height && c.M == M &&
+           c.StretchMode == mode;
+  });
+  if (kept == cuts_.end()) {
+    if (cuts_.size() >= kMaxCuts)
+      cuts_.erase(std::min_element(cuts_.begin(), cuts_.end(), [](const TFrameCut& a, const TFrameCut& b) {
+        return a.LastUse < b.LastUse;
+      }));
+    TFrameCut cut;
+    cut.Skin = Skin, cut.S = S, cut.Width = Width, cut.Height = Height, cut.M = M, cut.StretchMode = mode;
+    cut.Pixels = std::make_unique<TTeBitmap>();
+    cut.Pixels->SetSize(Width, Height);
+    SetStretchBltMode(cut.Pixels->DC(), mode);
+    CutPieces(Skin, cut.Pixels->DC(), S, Rect(0, 0, Width, Height), M, false);
+    for (int32_t y = 0; y < Height && !cut.KeyOutsideCorners; ++y) {
+      const bool edgeRow = y < M || y >= Height - M;
+      for (int32_t x = 0; x < Width; ++x)
+        if (!(edgeRow && (x < M || x >= Width - M)) &&
+            ((*cut.Pixels->GetPixelPtr(x, y) ^ KeyPixel) & 0xFFFFFF) == 0) {
+          cut.KeyOutsideCorners = true;
+          break;
+        }
+    }
+    cuts_.push_back(std::move(cut));
+    kept = cuts_.end() - 1;
+  }
+  kept->LastUse = ++cutUses_;
+  if (TransparentCorners && kept->KeyOutsideCorners) return nullptr;
+  return kept->Pixels.get();
 }
 
 void TTeThemeLuna::DrawText(TCanvas* Canvas, const WideString& Text, TRect Rect, uint32_t Flags) {

@@ -4,8 +4,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/os/user/DisplayDriver.h"
+#include "platform/runtime/Files.h"
 #include "platform/runtime/Threads.h"
 #include "platform/runtime/TypInfo.h"
+#include "platform/ui/Dialogs.h"
 
 PL_ENUM_NAMES(TPrinterOrientation, "poPortrait", "poLandscape")
 
@@ -233,16 +236,62 @@ void TPrinter::CheckPrinting(bool printing) {
   throw EPrinter(printing ? "Printer is not currently printing" : "Printing in progress");
 }
 
+namespace {
+
+// Someone sees the screen and can answer a dialog (not a screen in memory).
+bool PrintersOnScreen() {
+  const TDisplayDriver* driver = GetDisplayDriver();
+  return driver && driver->Interactive();
+}
+
+// The PDF printer's file for a document of this title; false when the user cancelled.
+bool PrintersPickPdfFile(const AnsiString& Title, AnsiString& File) {
+  const AnsiString free = ExpandFileName(DefaultPdfOutput(Title));
+  if (!PrintersOnScreen()) {
+    File = free;
+    return true;
+  }
+  TSaveDialog dialog(nullptr);
+  dialog.SetTitle("Save the PDF file as");
+  dialog.SetInitialDir(ExtractFileDir(free));
+  dialog.SetFileName(ExtractFileName(free));
+  dialog.SetFilter("PDF files (*.pdf)|*.pdf|All files (*.*)|*.*");
+  dialog.SetDefaultExt("pdf");
+  dialog.SetOptions({ofOverwritePrompt, ofHideReadOnly, ofPathMustExist, ofEnableSizing});
+  if (!dialog.Execute()) return false;
+  File = ExpandFileName(dialog.GetFileName());
+  return true;
+}
+
+}  // namespace
+
+bool TPrinter::IsPdfPrinter() {
+  NeedPrinters();
+  return index_ >= 0 && index_ < printers_->Count() && SameText(printers_->Strings(index_), kPdfPrinterName);
+}
+
+bool TPrinter::ChooseOutputFile() {
+  CheckPrinting(false);
+  if (!OutputFileName.empty() || !IsPdfPrinter()) return true;
+  AnsiString file;
+  if (!PrintersPickPdfFile(Title, file)) return false;
+  OutputFileName = file;
+  return true;
+}
+
 void TPrinter::BeginDoc() {
   CheckPrinting(false);
   GetCanvas();
+  AnsiString file = OutputFileName;
+  if (file.empty() && IsPdfPrinter() && !PrintersPickPdfFile(Title, file)) throw EAbort("Printing was cancelled");
   DOCINFOA info;
   info.lpszDocName = Title.c_str();
-  info.lpszOutput = OutputFileName.empty() ? nullptr : OutputFileName.c_str();
+  info.lpszOutput = file.empty() ? nullptr : file.c_str();
   if (StartDocA(dc_, &info) <= 0 || StartPage(dc_) <= 0) {
     AbortDoc(dc_);
     throw EPrinter("The printer cannot start the document");
   }
+  documentFile_ = file;
   printing_ = true;
   aborted_ = false;
   pageNumber_ = 1;
@@ -278,6 +327,19 @@ void TPrinter::Abort() {
   printing_ = false;
   aborted_ = true;
   pageNumber_ = 0;
+}
+
+AnsiString PrintedFilesText(const std::vector<AnsiString>& Files) {
+  AnsiString text = Files.size() == 1 ? "The PDF file was saved as" : "The PDF files were saved as";
+  for (const AnsiString& f : Files) text += "\n" + f;
+  return text;
+}
+
+void AnnouncePrintedFiles(const std::vector<AnsiString>& Files) {
+  if (Files.empty()) return;
+  // A box on a screen in memory would wait for ever.
+  if (!PrintersOnScreen()) return;
+  MessageDlg(PrintedFilesText(Files), mtInformation, {mbOK}, 0);
 }
 
 // ============================================================================ the global ========

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "platform/os/print/WinSpool.h"
 #include "platform/runtime/Lists.h"
@@ -49,10 +50,20 @@ class TPrinter : public TObject {
   bool GetAborted() const { return aborted_; }
 
   AnsiString Title;
-  // The PDF file a document is written to; empty: the PDF printer's default file and, for other
-  // printers, the print service.
+  // The PDF file a document is written to, whatever the printer (tests, export: nobody is asked);
+  // empty: the PDF printer asks when the document begins, other printers hand it to the service.
   AnsiString OutputFileName;
 
+  // Where the PDF printer's next document goes, asked before a print starts: with
+  // OutputFileName empty, a save dialog (on a screen) offers Title's free name in the PDF
+  // printer's folder and asks before it replaces a file; without a screen the free name is taken.
+  // The choice goes into OutputFileName, which the caller empties again after the print.  False
+  // when the user cancelled (nothing is to print); true at once for other printers or a file set.
+  bool ChooseOutputFile();
+  // The PDF file of the document in progress or of the last one ("" when it went to the service).
+  const AnsiString& GetDocumentFile() const { return documentFile_; }
+
+  // Asks as ChooseOutputFile does when nobody asked yet; the user's cancel raises EAbort.
   void BeginDoc();
   // Once the session is ending (SessionEnding) the document is aborted and EAbort raised.
   void NewPage();
@@ -67,15 +78,23 @@ class TPrinter : public TObject {
   void ChangeMode(void (*change)(DEVMODEA&, int32_t), int32_t value);
   void FreeDC();
   void CheckPrinting(bool printing);
+  bool IsPdfPrinter();
 
   std::unique_ptr<TStringList> printers_;
   int32_t index_ = -1;
   HGLOBAL devMode_ = nullptr;
   HDC dc_ = nullptr;
   std::unique_ptr<TCanvas> canvas_;
+  AnsiString documentFile_;
   bool printing_ = false, aborted_ = false;
   int32_t pageNumber_ = 0;
 };
+
+// What a print that wrote PDF files tells the user: where they are (full paths).
+AnsiString PrintedFilesText(const std::vector<AnsiString>& Files);
+// Says where a finished print's files went, in a message box over the active window, when someone
+// can see it (a desktop); nothing for no files.
+void AnnouncePrintedFiles(const std::vector<AnsiString>& Files);
 
 // The application's printer, made on first use.
 TPrinter* Printer();

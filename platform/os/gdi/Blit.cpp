@@ -9,6 +9,7 @@
 #include "platform/os/gdi/Dib.h"
 #include "platform/os/gdi/Raster.h"
 #include "platform/os/gdi/Recorder.h"
+#include "platform/os/gdi/VectorDraw.h"
 
 namespace gdi {
 
@@ -116,6 +117,90 @@ struct Transfer {
   Paint pattern;
 };
 
+// One source pixel put onto a destination pixel (surface coordinates x, y for the pattern).
+inline void Combine(const Transfer& tr, uint32_t s, uint32_t& d, int x, int y) {
+  switch (tr.mode) {
+    case Mode::Rop:
+      if (tr.rop == 0xCC) {
+        d = s;
+      } else {
+        uint32_t p = tr.hasPattern ? PatternAt(tr.pattern, x, y) : 0;
+        d = (d & 0xFF000000u) | (Rop3(tr.rop, p, s, d) & 0xFFFFFF);
+      }
+      break;
+    case Mode::Key:
+      if ((s & 0xFFFFFF) != tr.key) d = s;
+      break;
+    case Mode::Alpha: {
+      uint32_t sca = tr.blend.SourceConstantAlpha;
+      uint32_t sa = tr.blend.AlphaFormat & AC_SRC_ALPHA ? ((s >> 24) * sca + 127) / 255 : sca;
+      uint32_t r = 0;
+      for (int c = 0; c < 4; ++c) {
+        uint32_t sc = (s >> (8 * c)) & 0xFF, dc = (d >> (8 * c)) & 0xFF;
+        // Premultiplied source when it carries alpha; plain constant blend otherwise.
+        uint32_t v = tr.blend.AlphaFormat & AC_SRC_ALPHA
+                         ? (sc * sca + 127) / 255 + (dc * (255 - sa) + 127) / 255
+                         : (sc * sa + dc * (255 - sa) + 127) / 255;
+        r |= std::min<uint32_t>(v, 255) << (8 * c);
+      }
+      d = r;
+      break;
+    }
+  }
+}
+
+// The source pixel (origin s0, extent sLen, mirrored when flip) whose span holds the centre of
+// destination pixel r of dLen.
+inline int Nearest(int r, int s0, int sLen, int dLen, bool flip) {
+  int i = int((r + 0.5) * sLen / dLen);
+  return s0 + (flip ? sLen - 1 - i : i);
+}
+
+// The source pixels [a, e), counted from the rectangle's start (its far edge when flip), that
+// destination pixel r of dLen covers, cut to the limit pixels the source surface has, however
+// far the rectangle reaches.
+inline void Covered(int r, int s0, int sLen, int dLen, bool flip, int limit, int& a, int& e) {
+  double f0 = double(r) * sLen / dLen, f1 = double(r + 1) * sLen / dLen;
+  a = int(std::floor(f0)), e = std::max(a + 1, int(std::ceil(f1)));
+  int64_t lo = flip ? int64_t(s0) + sLen - limit : -int64_t(s0),
+          hi = flip ? int64_t(s0) + sLen : int64_t(limit) - s0;
+  a = int(std::max<int64_t>(a, lo)), e = int(std::min<int64_t>(e, hi));
+}
+
+// A destination column's source pixel, and the span it averages when shrinking with halftone.
+struct Column {
+  int src = 0, from = 0, to = 0;
+};
+
+// A destination row of n pixels (the first at surface x, y) from a source row read as stored;
+// at one scale without mirroring the columns are srow[first + i].
+void RowFrom(const Transfer& tr, const uint32_t* srow, const Column* cols, bool oneScale, uint32_t* row,
+             int n, int x, int y) {
+  if (oneScale) {
+    const uint32_t* s = srow + cols[0].src;
+    if (tr.mode == Mode::Key) {
+      const uint32_t key = tr.key;
+      for (int i = 0; i < n; ++i) row[i] = (s[i] & 0xFFFFFF) != key ? s[i] : row[i];
+      return;
+    }
+    if (tr.mode == Mode::Rop && tr.rop == 0xCC) {
+      std::memcpy(row, s, size_t(n) * 4);
+      return;
+    }
+  } else if (tr.mode == Mode::Key) {
+    const uint32_t key = tr.key;
+    for (int i = 0; i < n; ++i) {
+      const uint32_t v = srow[cols[i].src];
+      row[i] = (v & 0xFFFFFF) != key ? v : row[i];
+    }
+    return;
+  } else if (tr.mode == Mode::Rop && tr.rop == 0xCC) {
+    for (int i = 0; i < n; ++i) row[i] = srow[cols[i].src];
+    return;
+  }
+  for (int i = 0; i < n; ++i) Combine(tr, srow[cols[i].src], row[i], x + i, y);
+}
+
 // Moves pixels from src rectangle (sx, sy, sw, sh) to the device rectangle (dx, dy, dw, dh) of the
 // target; negative sizes mirror.
 void Run(Target& t, const Source& src, int dx, int dy, int dw, int dh, int sx, int sy, int sw, int sh,
@@ -168,72 +253,70 @@ void Run(Target& t, const Source& src, int dx, int dy, int dw, int dh, int sx, i
     std::memcpy(copy.Pixels, ds->Pixels, size_t(ds->Width) * ds->Height * 4);
     from.s = &copy;
   }
+  // Source columns are worked out once a box and source rows once a row, by the expressions a
+  // pixel on its own would use, so no pixel changes; a plain copy repeats the row above when both
+  // take the same source row.
+  const bool average = tr.halftone && (sw > dw || sh > dh);
+  const bool plainCopy = !average && tr.mode == Mode::Rop && tr.rop == 0xCC;
+  const bool oneScale = dw == sw && !flipX;
+  const int srcW = from.s->Width, srcH = from.s->Height;
+  static thread_local std::vector<Column> cols;
   t.ForEachBox(dest, [&](const RECT& b) {
+    const int n = b.Right - b.Left;
+    cols.resize(size_t(n));
+    bool colsInside = true;
+    for (int i = 0; i < n; ++i) {
+      const int rx = b.Left + i - ox - dx;
+      Column& c = cols[size_t(i)];
+      c.src = Nearest(rx, sx, sw, dw, flipX);
+      if (average) Covered(rx, sx, sw, dw, flipX, srcW, c.from, c.to);
+      colsInside = colsInside && c.src >= 0 && c.src < srcW;
+    }
+    // Source pixels read as they are stored (no monochrome conversion, no edge to test).
+    const bool direct = colsInside && !from.mono && !from.destMono;
+    int copiedSrcY = -1;  // the source row of the row above when that row was copied whole
     for (int y = b.Top; y < b.Bottom; ++y) {
-      int ry = y - oy - dy;  // row within the destination rectangle
-      double fy0 = double(ry) * sh / dh, fy1 = double(ry + 1) * sh / dh;
-      int srcY = sy + (flipY ? sh - 1 - int((ry + 0.5) * sh / dh) : int((ry + 0.5) * sh / dh));
-      uint32_t* row = ds->Row(y);
-      for (int x = b.Left; x < b.Right; ++x) {
-        int rx = x - ox - dx;
-        int srcX = sx + (flipX ? sw - 1 - int((rx + 0.5) * sw / dw) : int((rx + 0.5) * sw / dw));
+      const int ry = y - oy - dy;
+      const int srcY = Nearest(ry, sy, sh, dh, flipY);
+      uint32_t* row = ds->Row(y) + b.Left;
+      const bool rowInside = srcY >= 0 && srcY < srcH;
+      const uint32_t* srow = direct && rowInside ? from.s->Row(srcY) : nullptr;
+      if (plainCopy && colsInside && rowInside) {
+        if (srcY == copiedSrcY) {
+          std::memcpy(row, ds->Row(y - 1) + b.Left, size_t(n) * 4);
+          continue;
+        }
+        copiedSrcY = srcY;
+      } else {
+        copiedSrcY = -1;
+      }
+      if (srow && !average) {
+        RowFrom(tr, srow, cols.data(), oneScale, row, n, b.Left, y);
+        continue;
+      }
+      int y0 = 0, y1 = 0;
+      if (average) Covered(ry, sy, sh, dh, flipY, srcH, y0, y1);
+      for (int i = 0; i < n; ++i) {
+        const Column& c = cols[size_t(i)];
         uint32_t s;
-        if (tr.halftone && (sw > dw || sh > dh)) {
+        if (average) {
           // Average of the source pixels the destination pixel covers.
-          double fx0 = double(rx) * sw / dw, fx1 = double(rx + 1) * sw / dw;
-          int x0 = int(std::floor(fx0)), x1 = std::max(x0 + 1, int(std::ceil(fx1)));
-          int y0 = int(std::floor(fy0)), y1 = std::max(y0 + 1, int(std::ceil(fy1)));
-          // Only source pixels that exist are visited, however far the rectangle reaches.
-          auto within = [](int& a, int& e, int64_t origin, int64_t len, bool flip, int64_t limit) {
-            int64_t lo = flip ? origin + len - limit : -origin, hi = flip ? origin + len : limit - origin;
-            a = int(std::max<int64_t>(a, lo)), e = int(std::min<int64_t>(e, hi));
-          };
-          within(x0, x1, sx, sw, flipX, from.s->Width);
-          within(y0, y1, sy, sh, flipY, from.s->Height);
-          uint32_t sum[4] = {0, 0, 0, 0}, n = 0;
+          uint32_t sum[4] = {0, 0, 0, 0}, count = 0;
           for (int yy = y0; yy < y1; ++yy)
-            for (int xx = x0; xx < x1; ++xx) {
+            for (int xx = c.from; xx < c.to; ++xx) {
               uint32_t v;
               int px = flipX ? sx + sw - 1 - xx : sx + xx, py = flipY ? sy + sh - 1 - yy : sy + yy;
               if (!from.Get(px, py, v)) continue;
-              for (int c = 0; c < 4; ++c) sum[c] += (v >> (8 * c)) & 0xFF;
-              ++n;
+              for (int k = 0; k < 4; ++k) sum[k] += (v >> (8 * k)) & 0xFF;
+              ++count;
             }
-          if (!n) continue;
+          if (!count) continue;
           s = 0;
-          for (int c = 0; c < 4; ++c) s |= ((sum[c] + n / 2) / n) << (8 * c);
-        } else if (!from.Get(srcX, srcY, s)) {
+          for (int k = 0; k < 4; ++k) s |= ((sum[k] + count / 2) / count) << (8 * k);
+        } else if (!from.Get(c.src, srcY, s)) {
           continue;
         }
-        uint32_t& d = row[x];
-        switch (tr.mode) {
-          case Mode::Rop:
-            if (tr.rop == 0xCC) {
-              d = s;
-            } else {
-              uint32_t p = tr.hasPattern ? PatternAt(tr.pattern, x, y) : 0;
-              d = (d & 0xFF000000u) | (Rop3(tr.rop, p, s, d) & 0xFFFFFF);
-            }
-            break;
-          case Mode::Key:
-            if ((s & 0xFFFFFF) != tr.key) d = s;
-            break;
-          case Mode::Alpha: {
-            uint32_t sca = tr.blend.SourceConstantAlpha;
-            uint32_t sa = tr.blend.AlphaFormat & AC_SRC_ALPHA ? ((s >> 24) * sca + 127) / 255 : sca;
-            uint32_t r = 0;
-            for (int c = 0; c < 4; ++c) {
-              uint32_t sc = (s >> (8 * c)) & 0xFF, dc = (d >> (8 * c)) & 0xFF;
-              // Premultiplied source when it carries alpha; plain constant blend otherwise.
-              uint32_t v = tr.blend.AlphaFormat & AC_SRC_ALPHA
-                               ? (sc * sca + 127) / 255 + (dc * (255 - sa) + 127) / 255
-                               : (sc * sa + dc * (255 - sa) + 127) / 255;
-              r |= std::min<uint32_t>(v, 255) << (8 * c);
-            }
-            d = r;
-            break;
-          }
-        }
+        Combine(tr, s, row[i], b.Left + i, y);
       }
     }
   });
@@ -258,11 +341,20 @@ bool SourceOf(DCObj* dc, DCObj* sdc, int xs, int ys, int ws, int hs, Source& src
 
 // ============================================================================ recording =======
 
-// The pixels of a source rectangle as a 32-bit top-down DIB (header + bits).
-void AppendSourceDib(std::vector<uint8_t>& body, const Source& src, const RECT& r, size_t headerSize) {
+// The pixels of a source rectangle, top-down.
+std::vector<uint32_t> SourcePixels(const Source& src, const RECT& r) {
   int w = std::abs(r.Width()), h = std::abs(r.Height());
   CheckSurfaceSize(w, h);
   int l = std::min(r.Left, r.Right), t = std::min(r.Top, r.Bottom);
+  std::vector<uint32_t> out(size_t(w) * size_t(h), 0);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) src.Get(l + x, t + y, out[size_t(y) * size_t(w) + size_t(x)]);
+  return out;
+}
+
+// The pixels of a source rectangle as a 32-bit top-down DIB (header + bits).
+void AppendSourceDib(std::vector<uint8_t>& body, const Source& src, const RECT& r, size_t headerSize) {
+  int w = std::abs(r.Width()), h = std::abs(r.Height());
   BITMAPINFOHEADER bih;
   bih.biWidth = w;
   bih.biHeight = -h;
@@ -271,12 +363,7 @@ void AppendSourceDib(std::vector<uint8_t>& body, const Source& src, const RECT& 
   // offBmi, cbBmi, offBits, cbBits live at the end of the fixed part; the caller placed zeros.
   size_t offBmi = headerSize, offBits = headerSize + sizeof bih;
   Put(body, bih);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      uint32_t v = 0;
-      src.Get(l + x, t + y, v);
-      Put(body, v);
-    }
+  for (uint32_t v : SourcePixels(src, r)) Put(body, v);
   (void)offBmi;
   (void)offBits;
 }
@@ -312,6 +399,24 @@ void RecordBlt(DCObj* dc, DWORD type, int x, int y, int w, int h, DWORD rop, con
   rec->EmitBytes(type, body);
 }
 
+// A transfer to a vector DC: the source rectangle as an image over the device rectangle a-b.
+void VectorBlt(DCObj* dc, const Source& src, const RECT& sr, POINT a, POINT b, const Transfer& tr) {
+  VectorPixels img;
+  img.width = std::abs(sr.Width());
+  img.height = std::abs(sr.Height());
+  img.pixels = SourcePixels(src, sr);
+  if (sr.Width() < 0) std::swap(a.X, b.X);
+  if (sr.Height() < 0) std::swap(a.Y, b.Y);
+  if (tr.mode == Mode::Key) {
+    img.alpha = true;
+    for (uint32_t& px : img.pixels) px = (px & 0xFFFFFF) == tr.key ? 0 : px | 0xFF000000u;
+  } else if (tr.mode == Mode::Alpha) {
+    img.opacity = tr.blend.SourceConstantAlpha / 255.0;
+    img.alpha = tr.blend.AlphaFormat & AC_SRC_ALPHA;
+  }
+  VectorImage(dc, img, a, b, tr.mode == Mode::Rop ? tr.rop : 0xCC);
+}
+
 }  // namespace
 
 }  // namespace gdi
@@ -327,6 +432,10 @@ BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop) {
   if (UsesSource(c)) return FALSE;
   if (Rec(dc)) {
     RecordBlt(dc, EMR_BITBLT, x, y, w, h, rop, nullptr, RECT{});
+    return TRUE;
+  }
+  if (Vec(dc)) {
+    VectorFillRect(dc, DeviceBox(dc, x, y, w, h), UsesPattern(c) ? dc->st.brush : nullptr, RopToRop2(c));
     return TRUE;
   }
   Target t(dc);
@@ -355,6 +464,11 @@ BOOL Blt(HDC hdcDest, int x, int y, int w, int h, HDC hdcSrc, int xs, int ys, in
   if (!SourceOf(dc, sdc, xs, ys, ws, hs, src, sr)) return FALSE;
   if (Rec(dc)) {
     RecordBlt(dc, recordType, x, y, w, h, recordRop, &src, sr);
+    return TRUE;
+  }
+  if (Vec(dc)) {
+    Mapping m = GetMapping(dc->st);
+    VectorBlt(dc, src, sr, m.Map(x, y), m.Map(AddCoord(x, w), AddCoord(y, h)), tr);
     return TRUE;
   }
   Target t(dc);
@@ -480,8 +594,6 @@ int StretchDIBits(HDC hdc, int xDest, int yDest, int wDest, int hDest, int xSrc,
   }
   TSurface s;
   if (!DecodeArgs(bmi, bits, usage, s)) return 0;
-  Target t(dc);
-  if (!t.Ok()) return rows;
   // Source coordinates count from the lower-left corner for bottom-up DIBs.
   xSrc = ClampCoord(int64_t(xSrc)), ySrc = ClampCoord(int64_t(ySrc));
   wSrc = ClampCoord(int64_t(wSrc)), hSrc = ClampCoord(int64_t(hSrc));
@@ -490,6 +602,14 @@ int StretchDIBits(HDC hdc, int xDest, int yDest, int wDest, int hDest, int xSrc,
   src.s = &s;
   Transfer tr;
   tr.rop = RopByte(rop);
+  if (Vec(dc)) {
+    Mapping m = GetMapping(dc->st);
+    VectorBlt(dc, src, {xSrc, sy, AddCoord(xSrc, wSrc), AddCoord(sy, hSrc)}, m.Map(xDest, yDest),
+              m.Map(AddCoord(xDest, wDest), AddCoord(yDest, hDest)), tr);
+    return rows;
+  }
+  Target t(dc);
+  if (!t.Ok()) return rows;
   tr.halftone = dc->st.stretchMode == HALFTONE;
   if (UsesPattern(tr.rop)) tr.hasPattern = BrushPaint(dc, dc->st.brush, tr.pattern, t);
   Mapping m = GetMapping(dc->st);

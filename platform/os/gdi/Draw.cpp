@@ -7,6 +7,7 @@
 
 #include "platform/os/gdi/Raster.h"
 #include "platform/os/gdi/Recorder.h"
+#include "platform/os/gdi/VectorDraw.h"
 
 namespace gdi {
 
@@ -16,16 +17,7 @@ constexpr double kPi = 3.14159265358979323846;
 
 // ============================================================================ pens ============
 
-struct PenInfo {
-  bool visible = false;
-  bool cosmetic = true;
-  int width = 1;  // device pixels
-  bool insideFrame = false;
-  UINT caps = PS_ENDCAP_ROUND, joins = PS_JOIN_ROUND;
-  std::vector<int> dashes;  // on, off, on, off ... pixels; empty for solid
-  Paint paint, bkPaint;
-  bool bkOpaque = false;
-};
+}  // namespace
 
 PenInfo GetPen(DCObj* dc, const Mapping& m) {
   PenInfo p;
@@ -70,6 +62,8 @@ PenInfo GetPen(DCObj* dc, const Mapping& m) {
   p.bkPaint.color = ToPixel(PlainColor(dc->st.bkColor));
   return p;
 }
+
+namespace {
 
 bool DashOn(const std::vector<int>& dashes, int64_t pos, bool& valid) {
   valid = true;
@@ -206,6 +200,14 @@ void PenPath(Target& t, const PenInfo& pen, const std::vector<POINT>& pts, bool 
   t.FillRegion(Region::FromSpans(StrokeSpans(d, closed, pen.width, pen.caps, pen.joins, clip)), pen.paint);
 }
 
+// Draws device points with the DC's pen, on its pixels or to its vector sink.
+void StrokeDevice(DCObj* dc, const std::vector<POINT>& dev, bool closed) {
+  if (Vec(dc)) return VectorPenPath(dc, dev, closed);
+  Target t(dc);
+  if (!t.Ok()) return;
+  PenPath(t, GetPen(dc, GetMapping(dc->st)), dev, closed);
+}
+
 // ============================================================================ recording helpers
 
 RECT BoundsOf(const std::vector<POINT>& pts, int grow) {
@@ -295,11 +297,8 @@ BOOL LineTo(HDC hdc, int x, int y) {
     r->Emit(EMR_LINETO, POINT{x, y});
     return TRUE;
   }
-  Target t(dc);
-  if (!t.Ok()) return TRUE;
   Mapping m = GetMapping(dc->st);
-  PenInfo pen = GetPen(dc, m);
-  PenPath(t, pen, {m.Map(from), m.Map(x, y)}, false);
+  StrokeDevice(dc, {m.Map(from), m.Map(x, y)}, false);
   return TRUE;
 }
 
@@ -310,12 +309,10 @@ BOOL Polyline(HDC hdc, const POINT* points, int count) {
     RecordPoly(dc, EMR_POLYLINE, points, DWORD(count));
     return TRUE;
   }
-  Target t(dc);
-  if (!t.Ok()) return TRUE;
   Mapping m = GetMapping(dc->st);
   std::vector<POINT> dev;
   for (int i = 0; i < count; ++i) dev.push_back(m.Map(points[i]));
-  PenPath(t, GetPen(dc, m), dev, false);
+  StrokeDevice(dc, dev, false);
   return TRUE;
 }
 
@@ -329,11 +326,9 @@ BOOL PolylineTo(HDC hdc, const POINT* points, DWORD count) {
     RecordPoly(dc, EMR_POLYLINETO, points, count);
     return TRUE;
   }
-  Target t(dc);
-  if (!t.Ok()) return TRUE;
   Mapping m = GetMapping(dc->st);
   for (auto& p : all) p = m.Map(p);
-  PenPath(t, GetPen(dc, m), all, false);
+  StrokeDevice(dc, all, false);
   return TRUE;
 }
 
@@ -345,7 +340,7 @@ BOOL PolyPolyline(HDC hdc, const POINT* points, const DWORD* counts, DWORD polyC
     return TRUE;
   }
   Target t(dc);
-  if (!t.Ok()) return TRUE;
+  if (!t.Ok() && !Vec(dc)) return TRUE;
   Mapping m = GetMapping(dc->st);
   PenInfo pen = GetPen(dc, m);
   // Each polyline is drawn as Polyline draws it (its own style position); the pen, the target and
@@ -356,7 +351,8 @@ BOOL PolyPolyline(HDC hdc, const POINT* points, const DWORD* counts, DWORD polyC
     dev.clear();
     for (DWORD i = 0; i < counts[k]; ++i) dev.push_back(m.Map(p[i]));
     // A single point draws nothing, as Polyline refuses it.
-    if (dev.size() > 1) PenPath(t, pen, dev, false);
+    if (dev.size() > 1 && Vec(dc)) VectorPenPath(dc, dev, false);
+    if (dev.size() > 1 && t.Ok()) PenPath(t, pen, dev, false);
     p += counts[k];
   }
   return TRUE;
@@ -367,13 +363,14 @@ BOOL PolyPolyline(HDC hdc, const POINT* points, const DWORD* counts, DWORD polyC
 namespace {
 
 void FillAndOutline(DCObj* dc, const POINT* points, const INT* counts, int polyCount) {
-  Target t(dc);
-  if (!t.Ok()) return;
   Mapping m = GetMapping(dc->st);
   int total = 0;
   for (int i = 0; i < polyCount; ++i) total += counts[i];
   std::vector<POINT> dev(size_t(std::max(total, 0)));
   for (int i = 0; i < total; ++i) dev[size_t(i)] = m.Map(points[i]);
+  if (Vec(dc)) return VectorPolygons(dc, dev, counts, polyCount);
+  Target t(dc);
+  if (!t.Ok()) return;
   Paint brush;
   RECT clip = t.ClipBox();
   if (BrushPaint(dc, dc->st.brush, brush, t))
@@ -448,11 +445,15 @@ BOOL PolyBezier(HDC hdc, const POINT* points, DWORD count) {
     return TRUE;
   }
   std::vector<POINT> line = FlattenBezier(points[0], points + 1, count - 1);
+  Mapping m = GetMapping(dc->st);
+  for (auto& p : line) p = m.Map(p);
+  if (Vec(dc)) {
+    VectorPenPath(dc, line, false);
+    return TRUE;
+  }
   // The curve's end point is drawn, unlike a line's.
   Target t(dc);
   if (!t.Ok()) return TRUE;
-  Mapping m = GetMapping(dc->st);
-  for (auto& p : line) p = m.Map(p);
   PenInfo pen = GetPen(dc, m);
   PenPath(t, pen, line, false);
   if (pen.visible && pen.cosmetic) t.Pixel(line.back().X, line.back().Y, pen.paint);
@@ -469,11 +470,9 @@ BOOL PolyBezierTo(HDC hdc, const POINT* points, DWORD count) {
     return TRUE;
   }
   std::vector<POINT> line = FlattenBezier(start, points, count);
-  Target t(dc);
-  if (!t.Ok()) return TRUE;
   Mapping m = GetMapping(dc->st);
   for (auto& p : line) p = m.Map(p);
-  PenPath(t, GetPen(dc, m), line, false);
+  StrokeDevice(dc, line, false);
   return TRUE;
 }
 
@@ -518,6 +517,12 @@ void ClipSpansX(std::vector<Region::Span>& spans, int x0, int x1) {
 // Draws a closed shape given by its box: interior with the brush, outline with the pen.  Only the
 // rows of the clip (and one beyond each side, to tell the outline) are ever built.
 void DrawShape(DCObj* dc, RECT box, ShapeFn shape, int cw, int ch) {
+  if (Vec(dc))
+    return VectorShape(dc, box,
+                       shape == RectShape      ? VectorShapeKind::Rect
+                       : shape == EllipseShape ? VectorShapeKind::Ellipse
+                                               : VectorShapeKind::RoundRect,
+                       cw, ch);
   Target t(dc);
   if (!t.Ok()) return;
   Mapping m = GetMapping(dc->st);
@@ -655,12 +660,19 @@ BOOL ArcShape(HDC hdc, int l, int t, int r, int b, int xs, int ys, int xe, int y
     rec->Emit(type, Inclusive(box), POINT{xs, ys}, POINT{xe, ye});
     return TRUE;
   }
-  Target tg(dc);
-  if (!tg.Ok()) return TRUE;
   Mapping m = GetMapping(dc->st);
   RECT box = NormalizedDevice(dc, l, t, r, b);
-  if (box.Right <= box.Left || box.Bottom <= box.Top) return TRUE;
   POINT s = m.Map(xs, ys), e = m.Map(xe, ye);
+  if (Vec(dc)) {
+    VectorArc(dc, box, s, e,
+              kind == ArcKind::Arc   ? VectorArcKind::Arc
+              : kind == ArcKind::Pie ? VectorArcKind::Pie
+                                     : VectorArcKind::Chord);
+    return TRUE;
+  }
+  Target tg(dc);
+  if (!tg.Ok()) return TRUE;
+  if (box.Right <= box.Left || box.Bottom <= box.Top) return TRUE;
   double cx = (box.Left + box.Right) / 2.0, cy = (box.Top + box.Bottom) / 2.0;
   double a0 = AngleOf(cx, cy, s.X, s.Y), a1 = AngleOf(cx, cy, e.X, e.Y);
   if (dc->st.arcDir == AD_CLOCKWISE) std::swap(a0, a1);
@@ -734,6 +746,13 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
     r->Emit(EMR_SETPIXELV, POINT{x, y}, color);
     return PlainColor(color);
   }
+  if (Vec(dc)) {
+    POINT d = GetMapping(dc->st).Map(x, y);
+    BrushObj dot;
+    dot.color = color;
+    VectorFillRect(dc, {d.X, d.Y, d.X + 1, d.Y + 1}, &dot, R2_COPYPEN);
+    return PlainColor(color);
+  }
   Target t(dc);
   POINT d = GetMapping(dc->st).Map(x, y);
   uint32_t* p = t.PixelPtr(d.X, d.Y);
@@ -784,6 +803,10 @@ int FillRect(HDC hdc, const RECT* rc, HBRUSH brush) {
     // Drawn straight with the given brush: the same pixels as selecting it for a pattern copy.
     auto* b = LookupAs<BrushObj>(ResolveBrush(brush), Kind::Brush);
     if (!b) return FALSE;
+    if (Vec(dc)) {
+      VectorFillRect(dc, GetMapping(dc->st).MapRect(*rc), b, R2_COPYPEN);
+      return TRUE;
+    }
     Target t(dc);
     Paint p;
     if (!t.Ok() || !BrushPaint(dc, b, p, t)) return TRUE;
@@ -902,6 +925,11 @@ BOOL PaintRegion(HDC hdc, HRGN rgn, HBRUSH brush, int rop2, DWORD recordType) {
     rec->AddBounds(dev.Box());
     rec->EmitBytes(recordType == EMR_FILLRGN ? EMR_PAINTRGN : recordType, body);
     if (given) rec->Select(dc->st.brush);
+    return TRUE;
+  }
+  if (Vec(dc)) {
+    auto* b = LookupAs<BrushObj>(ResolveBrush(brush), Kind::Brush);
+    if (rop2 == R2_NOT || b) VectorFillRegion(dc, dev, b, rop2 ? rop2 : dc->st.rop2);
     return TRUE;
   }
   Target t(dc);

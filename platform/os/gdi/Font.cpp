@@ -178,6 +178,7 @@ struct RealFont::Impl {
   int advanceLow[256];
   std::unordered_map<char32_t, int> advances;
   std::unordered_map<char32_t, Glyph> glyphs;
+  std::unordered_map<char32_t, double> outlineAdvances;
   FT_Matrix matrix{0x10000, 0, 0, 0x10000};
   bool rotated = false;
 
@@ -217,6 +218,22 @@ int RealFont::Advance(char32_t c) {
 }
 
 // ============================================================================ glyphs ==========
+
+uint32_t RealFont::GlyphIndex(char32_t c) {
+  std::lock_guard lock(engineMutex());
+  return FT_Get_Char_Index(impl_->face, c);
+}
+
+double RealFont::OutlineAdvance(char32_t c) {
+  auto it = impl_->outlineAdvances.find(c);
+  if (it != impl_->outlineAdvances.end()) return it->second;
+  std::lock_guard lock(engineMutex());
+  FT_Set_Transform(impl_->face, nullptr, nullptr);
+  double adv = 0;
+  if (!FT_Load_Glyph(impl_->face, FT_Get_Char_Index(impl_->face, c), FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP))
+    adv = impl_->face->glyph->linearHoriAdvance / 65536.0;
+  return impl_->outlineAdvances.emplace(c, adv).first->second;
+}
 
 const Glyph& RealFont::GetGlyph(char32_t c) {
   auto it = impl_->glyphs.find(c);
@@ -324,6 +341,12 @@ std::shared_ptr<RealFont> Make(const LOGFONTW& lf, const CacheKey& key) {
   f->pitchAndFamily = lf.lfPitchAndFamily;
   f->faceName = key.face;
   f->family = ff.family;
+  f->file = ff.file;
+  f->faceIndex = ff.index;
+  f->synthBold = im.emboldenSynth;
+  f->synthOblique = im.obliqueSynth;
+  f->emX = emX ? emX : em;
+  f->emY = em;
   if (key.mono) {
     im.loadFlags = FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_MONO;
     im.renderMode = FT_RENDER_MODE_MONO;

@@ -31,11 +31,20 @@ class RealFont {
   BYTE charSet = ANSI_CHARSET, pitchAndFamily = 0;
   std::u16string faceName;  // the logical face asked for
   std::string family;       // the family actually used
+  // The face file and size, for targets that draw outlines themselves (vector DCs).
+  std::string file;
+  int faceIndex = 0;
+  bool synthBold = false, synthOblique = false;
+  int emX = 0, emY = 0;  // pixel size across and up
 
   // Whole-pixel advance of a character (control characters advance nothing).
   int Advance(char32_t c);
   // The character's glyph at the font's escapement.
   const Glyph& GetGlyph(char32_t c);
+  // The face's glyph index of a character (0 when it has none).
+  uint32_t GlyphIndex(char32_t c);
+  // The character's advance as the outline has it, unhinted, in fractional pixels.
+  double OutlineAdvance(char32_t c);
 
   // The FreeType face and caches (Font.cpp).
   struct Impl;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/os/gdi/Gdi.h"
+#include "platform/os/gdi/VectorSink.h"
 #include "platform/runtime/Exceptions.h"
 
 namespace gdi {
@@ -191,7 +192,7 @@ H ToHandle(const Object* obj) {
 
 class Recorder;
 
-enum class DCKind : uint8_t { Memory, Surface, Info, Metafile, Printer };
+enum class DCKind : uint8_t { Memory, Surface, Info, Metafile, Printer, Vector };
 
 struct DCState {
   PenObj* pen = nullptr;
@@ -224,8 +225,10 @@ struct DCObj : Object {
   DCState st;
   std::vector<DCState> saved;
   std::unique_ptr<Recorder> recorder;
-  std::string metaFileName;        // a metafile DC's file, written when it closes
-  std::shared_ptr<void> printJob;  // the printer's document while one is open
+  std::string metaFileName;          // a metafile DC's file, written when it closes
+  std::shared_ptr<void> printJob;    // the printer's document while one is open
+  IVectorSink* vector = nullptr;     // a vector DC's sink
+  std::optional<Region> vectorClip;  // the clip the sink was last given (none: unclipped)
 
   // The clip in surface coordinates, recomputed when the state changes.
   bool clipValid = false;

@@ -11,6 +11,8 @@ namespace {
 struct PrintJob {
   std::shared_ptr<IPrintService> service;
   TPrintDocument doc;
+  std::unique_ptr<IPrintJob> pages;  // the service's job when it prints page by page
+  bool failed = false;               // a page could not be printed
   bool inDoc = false, inPage = false;
   int jobId = 0;
 };
@@ -88,6 +90,8 @@ int StartDocA(HDC hdc, const DOCINFOA* info) {
   job->doc.Title = info && info->lpszDocName ? info->lpszDocName : "";
   job->doc.Output = info && info->lpszOutput ? info->lpszOutput : "";
   job->jobId = nextJob++;
+  job->failed = false;
+  job->pages = job->service ? job->service->StartDocument(job->doc) : nullptr;
   return job->jobId;
 }
 
@@ -105,10 +109,16 @@ int EndPage(HDC hdc) {
   DCObj* dc = LookupDC(hdc);
   PrintJob* job = JobOf(dc);
   if (!job || !job->inPage) return SP_ERROR;
-  job->doc.Pages.push_back(dc->recorder->Close());
+  std::vector<uint8_t> page = dc->recorder->Close();
   job->inPage = false;
   NewPageRecorder(dc, job->doc.Device);
-  return 1;
+  if (!job->pages) {
+    job->doc.Pages.push_back(std::move(page));
+    return 1;
+  }
+  // Printed now: the page's record goes once it is drawn.
+  if (!job->failed && !job->pages->AddPage(page)) job->failed = true;
+  return job->failed ? SP_ERROR : 1;
 }
 
 int EndDoc(HDC hdc) {
@@ -117,7 +127,12 @@ int EndDoc(HDC hdc) {
   if (!job || !job->inDoc) return SP_ERROR;
   if (job->inPage) EndPage(hdc);
   job->inDoc = false;
-  bool ok = !job->service || job->service->PrintDocument(job->doc);
+  bool ok = true;
+  if (job->pages)
+    ok = !job->failed && job->pages->Finish();
+  else if (job->service)
+    ok = job->service->PrintDocument(job->doc);
+  job->pages.reset();
   job->doc.Pages.clear();
   return ok ? 1 : SP_ERROR;
 }
@@ -127,6 +142,7 @@ int AbortDoc(HDC hdc) {
   PrintJob* job = JobOf(dc);
   if (!job) return SP_ERROR;
   job->inDoc = job->inPage = false;
+  job->pages.reset();
   job->doc.Pages.clear();
   NewPageRecorder(dc, job->doc.Device);
   return 1;

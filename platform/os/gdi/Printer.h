@@ -1,5 +1,6 @@
 // Printer device contexts: a DC that records each page at the printer's resolution and hands the
-// finished document to a print service (the PDF and print-system back ends live elsewhere).
+// pages to a print service as they end, or the finished document at its end (the PDF and
+// print-system back ends live elsewhere).
 #pragma once
 
 #include <memory>
@@ -25,10 +26,28 @@ struct TPrintDocument {
   std::vector<std::vector<uint8_t>> Pages;
 };
 
-// Receives documents when EndDoc is called; answers false when printing failed.
+// A document printed as its pages end.  Destroyed before Finish, it is dropped: nothing of it is
+// printed or left behind.
+class IPrintJob {
+ public:
+  virtual ~IPrintJob() = default;
+  // Answers false when the page could not be printed; the job then fails.
+  virtual bool AddPage(const std::vector<uint8_t>& page) = 0;
+  // Completes the document; false when printing failed.
+  virtual bool Finish() = 0;
+};
+
+// Receives documents; answers false when printing failed.
 class IPrintService {
  public:
   virtual ~IPrintService() = default;
+  // At StartDoc, with the document's title, output and device (no pages yet): a service that
+  // prints page by page answers its job; nullptr (the default) has the pages collected and the
+  // whole document handed to PrintDocument at EndDoc.
+  virtual std::unique_ptr<IPrintJob> StartDocument(const TPrintDocument& document) {
+    (void)document;
+    return nullptr;
+  }
   virtual bool PrintDocument(const TPrintDocument& document) = 0;
 };
 
@@ -61,8 +80,8 @@ struct DEVMODEA {
   DWORD dmPelsHeight = 0;
   DWORD dmDisplayFlags = 0;
   DWORD dmDisplayFrequency = 0;
-  DWORD dmICMMethod = 0, dmICMIntent = 0, dmMediaType = 0, dmDitherType = 0, dmReserved1 = 0,
-        dmReserved2 = 0, dmPanningWidth = 0, dmPanningHeight = 0;
+  DWORD dmICMMethod = 0, dmICMIntent = 0, dmMediaType = 0, dmDitherType = 0, dmReserved1 = 0, dmReserved2 = 0,
+        dmPanningWidth = 0, dmPanningHeight = 0;
 };
 using DEVMODE = DEVMODEA;
 using PDEVMODEA = DEVMODEA*;

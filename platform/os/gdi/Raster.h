@@ -87,6 +87,19 @@ class Target {
   RECT devClip_{};
 };
 
+// The DC's current pen in device terms (Draw.cpp).
+struct PenInfo {
+  bool visible = false;
+  bool cosmetic = true;
+  int width = 1;  // device pixels
+  bool insideFrame = false;
+  UINT caps = PS_ENDCAP_ROUND, joins = PS_JOIN_ROUND;
+  std::vector<int> dashes;  // on, off, on, off ... pixels; empty for solid
+  Paint paint, bkPaint;
+  bool bkOpaque = false;
+};
+PenInfo GetPen(DCObj* dc, const Mapping& m);
+
 // The paint of the DC's current brush; false when the brush draws nothing.
 bool BrushPaint(DCObj* dc, const BrushObj* b, Paint& out, const Target& t);
 // The paint of the DC's current pen (its colour; styles are applied by the line drawer).

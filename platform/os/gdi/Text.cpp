@@ -9,6 +9,7 @@
 #include "platform/os/gdi/Font.h"
 #include "platform/os/gdi/Raster.h"
 #include "platform/os/gdi/Recorder.h"
+#include "platform/os/gdi/VectorDraw.h"
 #include "platform/runtime/Strings.h"
 
 namespace gdi {
@@ -216,9 +217,14 @@ BOOL TextOutImpl(DCObj* dc, int x, int y, UINT options, const RECT* rc, const st
     }
     return TRUE;
   }
+  const RECT* clip = (options & ETO_CLIPPED) && rc ? &devRc : nullptr;
+  if (Vec(dc)) {
+    VectorText(dc, {&font, &cps, &adv, bx, by, ux, uy, total, clip,
+                    (options & ETO_OPAQUE) && rc ? &devRc : nullptr});
+    return TRUE;
+  }
   Target t(dc);
   if (!t.Ok()) return TRUE;
-  const RECT* clip = (options & ETO_CLIPPED) && rc ? &devRc : nullptr;
   Paint bk;
   bk.color = ToPixel(PlainColor(dc->st.bkColor));
   if ((options & ETO_OPAQUE) && rc) t.FillRect(devRc, bk);

@@ -1,18 +1,261 @@
-// Finished documents as PDF: each page drawn at the printer's resolution, placed as an image on
-// its sheet through cairo's PDF surface.
+// Documents as PDF: each recorded page replayed on a vector DC whose sink draws on cairo's PDF
+// surface, so text stays text in its font (searchable, selectable), lines and fills stay shapes,
+// and only the page's own pictures become images.
+//
+// Sections: faces / the cairo sink / the writer.
+#include <cairo-ft.h>
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
+#include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 
+#include "platform/os/gdi/VectorSink.h"
 #include "platform/os/print/WinSpool.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Files.h"
 #include "platform/runtime/Threads.h"
 
 namespace {
+
+// ============================================================================ faces ===========
+
+// cairo's faces for the font engine's files: opened once each and kept for the process (cairo
+// holds them in the documents it writes until they are finished).  UI thread only, as printing.
+cairo_font_face_t* PdfFace(const TVectorGlyphRun& run) {
+  static FT_Library library = [] {
+    FT_Library l = nullptr;
+    return FT_Init_FreeType(&l) ? nullptr : l;
+  }();
+  static std::map<std::tuple<std::string, int, bool, bool>, cairo_font_face_t*> faces;
+  auto key = std::make_tuple(run.FontFile, run.FaceIndex, run.SynthBold, run.SynthOblique);
+  auto it = faces.find(key);
+  if (it != faces.end()) return it->second;
+  FT_Face face = nullptr;
+  cairo_font_face_t* cf = nullptr;
+  if (library && !FT_New_Face(library, run.FontFile.c_str(), run.FaceIndex, &face)) {
+    cf = cairo_ft_font_face_create_for_ft_face(face, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP);
+    static const cairo_user_data_key_t owner{};
+    cairo_font_face_set_user_data(cf, &owner, face, [](void* f) { FT_Done_Face(static_cast<FT_Face>(f)); });
+    unsigned synth =
+        (run.SynthBold ? CAIRO_FT_SYNTHESIZE_BOLD : 0) | (run.SynthOblique ? CAIRO_FT_SYNTHESIZE_OBLIQUE : 0);
+    if (synth) cairo_ft_font_face_set_synthesize(cf, synth);
+  }
+  faces[key] = cf;
+  return cf;
+}
+
+// ============================================================================ the cairo sink ==
+
+cairo_operator_t Operator(TVectorBlend b) {
+  switch (b) {
+    case TVectorBlend::Multiply:
+      return CAIRO_OPERATOR_MULTIPLY;
+    case TVectorBlend::Screen:
+      return CAIRO_OPERATOR_SCREEN;
+    case TVectorBlend::Difference:
+      return CAIRO_OPERATOR_DIFFERENCE;
+    default:
+      return CAIRO_OPERATOR_OVER;
+  }
+}
+
+void SetRgb(cairo_t* cr, uint32_t c) {
+  cairo_set_source_rgb(cr, ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0);
+}
+
+// An image surface holding its own copy of the pixels: cairo writes images when the page or the
+// document ends, after the caller's pixels are gone.
+cairo_surface_t* OwnedImage(const uint32_t* pixels, int width, int height, int stride, bool alpha) {
+  cairo_surface_t* s =
+      cairo_image_surface_create(alpha ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, width, height);
+  if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) return s;
+  cairo_surface_flush(s);
+  unsigned char* data = cairo_image_surface_get_data(s);
+  int rowBytes = cairo_image_surface_get_stride(s);
+  for (int y = 0; y < height; ++y)
+    std::memcpy(data + size_t(y) * size_t(rowBytes), pixels + size_t(y) * size_t(stride), size_t(width) * 4);
+  cairo_surface_mark_dirty(s);
+  return s;
+}
+
+// Draws in points on the sheet, device pixels mapped by (x * sx + ox, y * sy + oy).  Device
+// coordinates become points here rather than through cairo's matrix, so that strokes need no
+// matrix of their own in the file; outlines with the same pen that follow one another are
+// stroked as one path (as a frame's four sides are).
+class CairoSink : public IVectorSink {
+ public:
+  CairoSink(cairo_t* cr, double sx, double sy, double ox, double oy)
+      : cr_(cr), sx_(sx), sy_(sy), ox_(ox), oy_(oy), widthScale_(std::sqrt(sx * sy)) {}
+  ~CairoSink() override { Flush(); }
+
+  void SetClip(bool clipped, const std::vector<RECT>& boxes) override {
+    Flush();
+    cairo_reset_clip(cr_);
+    if (!clipped) return;
+    cairo_new_path(cr_);
+    for (const RECT& r : boxes)
+      cairo_rectangle(cr_, X(r.Left), Y(r.Top), (double(r.Right) - r.Left) * sx_,
+                      (double(r.Bottom) - r.Top) * sy_);
+    cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
+    cairo_clip(cr_);
+  }
+
+  void Fill(const TVectorPath& path, bool winding, const TVectorPaint& paint) override {
+    Flush();
+    cairo_new_path(cr_);
+    Path(path);
+    cairo_set_fill_rule(cr_, winding ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
+    Source(paint);
+    cairo_fill(cr_);
+    EndSource(paint);
+  }
+
+  void Stroke(const TVectorPath& path, const TVectorPen& pen) override {
+    bool joinable = pen.Paint.Pattern.empty() && pen.Paint.Blend == TVectorBlend::Normal;
+    if (pending_ && joinable && pen.Width == pendingPen_.Width && pen.Caps == pendingPen_.Caps &&
+        pen.Joins == pendingPen_.Joins && pen.Dashes == pendingPen_.Dashes &&
+        pen.Paint.Color == pendingPen_.Paint.Color) {
+      Path(path);
+      return;
+    }
+    Flush();
+    cairo_new_path(cr_);
+    Path(path);
+    cairo_set_line_width(cr_, pen.Width * widthScale_);
+    cairo_set_line_cap(cr_, pen.Caps == TVectorPen::Round    ? CAIRO_LINE_CAP_ROUND
+                            : pen.Caps == TVectorPen::Square ? CAIRO_LINE_CAP_SQUARE
+                                                             : CAIRO_LINE_CAP_BUTT);
+    cairo_set_line_join(cr_, pen.Joins == TVectorPen::RoundJoin ? CAIRO_LINE_JOIN_ROUND
+                             : pen.Joins == TVectorPen::Bevel   ? CAIRO_LINE_JOIN_BEVEL
+                                                                : CAIRO_LINE_JOIN_MITER);
+    std::vector<double> dashes;
+    for (double d : pen.Dashes) dashes.push_back(d * widthScale_);
+    cairo_set_dash(cr_, dashes.data(), int(dashes.size()), 0);
+    Source(pen.Paint);
+    if (joinable) {
+      pending_ = true;
+      pendingPen_ = pen;
+      return;
+    }
+    cairo_stroke(cr_);
+    EndSource(pen.Paint);
+  }
+
+  void Glyphs(const TVectorGlyphRun& run) override {
+    Flush();
+    cairo_font_face_t* face = PdfFace(run);
+    if (!face || run.Glyphs.empty()) return;
+    cairo_set_font_face(cr_, face);
+    cairo_matrix_t m;
+    cairo_matrix_init_scale(&m, sx_, sy_);
+    cairo_matrix_rotate(&m, -run.Angle);
+    cairo_matrix_scale(&m, run.EmX, run.EmY);
+    cairo_set_font_matrix(cr_, &m);
+    glyphs_.resize(run.Glyphs.size());
+    clusters_.resize(run.Glyphs.size());
+    for (size_t i = 0; i < run.Glyphs.size(); ++i) {
+      glyphs_[i] = {run.Glyphs[i], X(run.X[i]), Y(run.Y[i])};
+      uint32_t end = i + 1 < run.ClusterStart.size() ? run.ClusterStart[i + 1] : uint32_t(run.Utf8.size());
+      clusters_[i] = {int(end - run.ClusterStart[i]), 1};
+    }
+    SetRgb(cr_, run.Color);
+    cairo_set_operator(cr_, Operator(run.Blend));
+    cairo_show_text_glyphs(cr_, run.Utf8.data(), int(run.Utf8.size()), glyphs_.data(), int(glyphs_.size()),
+                           clusters_.data(), int(clusters_.size()), cairo_text_cluster_flags_t(0));
+    cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
+  }
+
+  void Image(const TVectorImage& image) override {
+    Flush();
+    if (!image.Pixels || image.Width <= 0 || image.Height <= 0) return;
+    cairo_surface_t* s = OwnedImage(image.Pixels, image.Width, image.Height, image.Stride, image.HasAlpha);
+    cairo_save(cr_);
+    cairo_translate(cr_, X(image.X), Y(image.Y));
+    cairo_scale(cr_, image.W * sx_ / image.Width, image.H * sy_ / image.Height);
+    cairo_set_source_surface(cr_, s, 0, 0);
+    cairo_set_operator(cr_, Operator(image.Blend));
+    cairo_new_path(cr_);
+    cairo_rectangle(cr_, 0, 0, image.Width, image.Height);
+    cairo_clip(cr_);
+    cairo_paint_with_alpha(cr_, image.Opacity);
+    cairo_restore(cr_);
+    cairo_surface_destroy(s);
+  }
+
+ private:
+  double X(double x) const { return x * sx_ + ox_; }
+  double Y(double y) const { return y * sy_ + oy_; }
+
+  // Strokes the outlines waiting for the next one with their pen.
+  void Flush() {
+    if (!pending_) return;
+    pending_ = false;
+    cairo_stroke(cr_);
+  }
+
+  void Path(const TVectorPath& path) {
+    const double* c = path.Coords.data();
+    for (TVectorPath::Op op : path.Ops) {
+      switch (op) {
+        case TVectorPath::Move:
+          cairo_move_to(cr_, X(c[0]), Y(c[1]));
+          c += 2;
+          break;
+        case TVectorPath::Line:
+          cairo_line_to(cr_, X(c[0]), Y(c[1]));
+          c += 2;
+          break;
+        case TVectorPath::Curve:
+          cairo_curve_to(cr_, X(c[0]), Y(c[1]), X(c[2]), Y(c[3]), X(c[4]), Y(c[5]));
+          c += 6;
+          break;
+        case TVectorPath::Close:
+          cairo_close_path(cr_);
+          break;
+      }
+    }
+  }
+
+  void Source(const TVectorPaint& paint) {
+    cairo_set_operator(cr_, Operator(paint.Blend));
+    if (paint.Pattern.empty()) {
+      SetRgb(cr_, paint.Color);
+      return;
+    }
+    cairo_surface_t* s =
+        OwnedImage(paint.Pattern.data(), paint.PatternWidth, paint.PatternHeight, paint.PatternWidth, true);
+    cairo_pattern_t* p = cairo_pattern_create_for_surface(s);
+    cairo_surface_destroy(s);
+    cairo_pattern_set_extend(p, CAIRO_EXTEND_REPEAT);
+    cairo_pattern_set_filter(p, CAIRO_FILTER_NEAREST);
+    // From points back to device pixels, then into the tile from its origin.
+    cairo_matrix_t m;
+    cairo_matrix_init_translate(&m, -paint.OriginX, -paint.OriginY);
+    cairo_matrix_scale(&m, 1 / sx_, 1 / sy_);
+    cairo_matrix_translate(&m, -ox_, -oy_);
+    cairo_pattern_set_matrix(p, &m);
+    cairo_set_source(cr_, p);
+    cairo_pattern_destroy(p);
+  }
+  void EndSource(const TVectorPaint& paint) {
+    if (paint.Blend != TVectorBlend::Normal) cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
+  }
+
+  cairo_t* cr_;
+  double sx_, sy_, ox_, oy_, widthScale_;
+  bool pending_ = false;
+  TVectorPen pendingPen_;
+  std::vector<cairo_glyph_t> glyphs_;
+  std::vector<cairo_text_cluster_t> clusters_;
+};
 
 // The reason the last chunk could not be written (main thread only, as printing is).
 std::string& PdfWriteError() {
@@ -32,69 +275,130 @@ cairo_status_t PdfWriteChunk(void* closure, const unsigned char* data, unsigned 
 
 }  // namespace
 
-bool WritePdfDocument(const TPrintDocument& document, const std::string& file, std::string& error) {
-  const TPrinterDeviceInfo& d = document.Device;
-  double sx = 72.0 / d.DpiX, sy = 72.0 / d.DpiY;
+// ============================================================================ the writer ======
+
+struct TPdfWriter::Impl {
+  TPrinterDeviceInfo device;
+  std::string file;
+  std::unique_ptr<TSaveFile> out;
+  cairo_surface_t* pdf = nullptr;
+  cairo_t* cr = nullptr;
+
+  ~Impl() { Close(); }
+  void Close() {
+    if (cr) cairo_destroy(cr);
+    if (pdf) {
+      cairo_surface_finish(pdf);
+      cairo_surface_destroy(pdf);
+    }
+    cr = nullptr;
+    pdf = nullptr;
+  }
+  std::string WriteError(cairo_status_t status) const {
+    return "Cannot write the file \"" + file +
+           "\": " + (PdfWriteError().empty() ? std::string(cairo_status_to_string(status)) : PdfWriteError());
+  }
+};
+
+TPdfWriter::TPdfWriter(const TPrinterDeviceInfo& device, const std::string& title, const std::string& file)
+    : impl_(std::make_unique<Impl>()) {
+  Impl& im = *impl_;
+  im.device = device;
+  im.file = file;
   PdfWriteError().clear();
   // Written whole or not at all; what an older writer left beside the file goes.
   std::remove((file + ".part").c_str());
-  std::unique_ptr<TSaveFile> out;
   try {
-    out = std::make_unique<TSaveFile>(file);
+    im.out = std::make_unique<TSaveFile>(file);
   } catch (const Exception& e) {
-    error = e.Message;
+    error_ = e.Message;
+    return;
+  }
+  im.pdf = cairo_pdf_surface_create_for_stream(PdfWriteChunk, im.out.get(),
+                                               device.PhysicalWidth * 72.0 / device.DpiX,
+                                               device.PhysicalHeight * 72.0 / device.DpiY);
+  if (cairo_surface_status(im.pdf) != CAIRO_STATUS_SUCCESS) {
+    error_ = im.WriteError(cairo_surface_status(im.pdf));
+    return;
+  }
+  if (!title.empty()) cairo_pdf_surface_set_metadata(im.pdf, CAIRO_PDF_METADATA_TITLE, title.c_str());
+  im.cr = cairo_create(im.pdf);
+  // Outlines as the font has them: no hinting on paper.
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+  cairo_set_font_options(im.cr, options);
+  cairo_font_options_destroy(options);
+}
+
+TPdfWriter::~TPdfWriter() = default;
+
+bool TPdfWriter::AddPage(const std::vector<uint8_t>& page) {
+  Impl& im = *impl_;
+  if (!error_.empty() || !im.cr) return false;
+  // A program told to end stops at the next page and leaves no file.
+  if (SessionEnding()) {
+    error_ = "Printing was stopped: the program is ending";
     return false;
   }
-  cairo_surface_t* pdf = cairo_pdf_surface_create_for_stream(PdfWriteChunk, out.get(), d.PhysicalWidth * sx,
-                                                             d.PhysicalHeight * sy);
-  if (cairo_surface_status(pdf) != CAIRO_STATUS_SUCCESS) {
-    error = "Cannot write the file \"" + file + "\": " + cairo_status_to_string(cairo_surface_status(pdf));
-    cairo_surface_destroy(pdf);
-    return false;
-  }
-  if (!document.Title.empty())
-    cairo_pdf_surface_set_metadata(pdf, CAIRO_PDF_METADATA_TITLE, document.Title.c_str());
-  cairo_t* cr = cairo_create(pdf);
-  TSurface page(d.PrintableWidth, d.PrintableHeight);
-  bool ending = false;
-  for (const std::vector<uint8_t>& recorded : document.Pages) {
-    // A program told to end stops at the next page and leaves no file.
-    if ((ending = SessionEnding())) break;
-    if (!RenderPrintPage(recorded, page)) {
-      for (int y = 0; y < page.Height; ++y)
-        for (int x = 0; x < page.Width; ++x) page.Row(y)[x] = 0xFFFFFFFFu;
+  const TPrinterDeviceInfo& d = im.device;
+  cairo_save(im.cr);
+  if (!page.empty()) {
+    // Device pixels of the printable area, placed on the sheet in points.
+    CairoSink sink(im.cr, 72.0 / d.DpiX, 72.0 / d.DpiY, d.OffsetX * 72.0 / d.DpiX, d.OffsetY * 72.0 / d.DpiY);
+    HDC dc = CreateVectorDC(d.PrintableWidth, d.PrintableHeight, d.DpiX, d.DpiY, &sink);
+    try {
+      HENHMETAFILE emf = SetEnhMetaFileBits(UINT(page.size()), page.data());
+      RECT all{0, 0, d.PrintableWidth, d.PrintableHeight};
+      PlayEnhMetaFile(dc, emf, &all);
+      DeleteEnhMetaFile(emf);
+    } catch (const Exception&) {
+      // A page that is no metafile prints blank, as it previews.
     }
-    cairo_surface_t* image =
-        cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(page.Pixels), CAIRO_FORMAT_RGB24,
-                                            page.Width, page.Height, page.Stride);
-    cairo_save(cr);
-    cairo_translate(cr, d.OffsetX * sx, d.OffsetY * sy);
-    cairo_scale(cr, sx, sy);
-    cairo_set_source_surface(cr, image, 0, 0);
-    cairo_paint(cr);
-    cairo_restore(cr);
-    cairo_show_page(cr);
-    cairo_surface_destroy(image);
+    DeleteDC(dc);
   }
-  cairo_status_t status = cairo_status(cr);
-  cairo_destroy(cr);
-  cairo_surface_finish(pdf);
-  if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(pdf);
-  cairo_surface_destroy(pdf);
-  if (ending) {
-    error = "Printing was stopped: the program is ending";
-    return false;
-  }
-  if (status != CAIRO_STATUS_SUCCESS) {
-    error = "Cannot write the file \"" + file + "\": " +
-            (PdfWriteError().empty() ? std::string(cairo_status_to_string(status)) : PdfWriteError());
-    return false;
-  }
-  try {
-    out->Commit();
-  } catch (const Exception& e) {
-    error = e.Message;
+  cairo_restore(im.cr);
+  cairo_show_page(im.cr);
+  if (cairo_status_t status = cairo_status(im.cr); status != CAIRO_STATUS_SUCCESS) {
+    error_ = im.WriteError(status);
     return false;
   }
   return true;
+}
+
+bool TPdfWriter::Finish() {
+  Impl& im = *impl_;
+  if (!error_.empty() || !im.cr) return false;
+  if (SessionEnding()) {
+    error_ = "Printing was stopped: the program is ending";
+    return false;
+  }
+  cairo_status_t status = cairo_status(im.cr);
+  cairo_destroy(im.cr);
+  im.cr = nullptr;
+  cairo_surface_finish(im.pdf);
+  if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(im.pdf);
+  cairo_surface_destroy(im.pdf);
+  im.pdf = nullptr;
+  if (status != CAIRO_STATUS_SUCCESS) {
+    error_ = im.WriteError(status);
+    return false;
+  }
+  try {
+    im.out->Commit();
+  } catch (const Exception& e) {
+    error_ = e.Message;
+    return false;
+  }
+  return true;
+}
+
+bool WritePdfDocument(const TPrintDocument& document, const std::string& file, std::string& error) {
+  TPdfWriter writer(document.Device, document.Title, file);
+  bool ok = true;
+  for (const std::vector<uint8_t>& page : document.Pages)
+    if (!(ok = writer.AddPage(page))) break;
+  ok = ok && writer.Finish();
+  if (!ok) error = writer.Error();
+  return ok;
 }

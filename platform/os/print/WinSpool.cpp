@@ -111,40 +111,78 @@ void SpoolMerge(const TSpoolPrinter& p, DEVMODEA& dm, const DEVMODEA& in) {
   }
 }
 
-// Hands finished documents to the PDF writer and, for the service's printers, to the service.
-class SpoolService : public IPrintService {
+// A document written as PDF page by page into its file or, for the service's printers, into a
+// temporary file handed to the service when the document ends.
+class SpoolJob : public IPrintJob {
  public:
-  SpoolService(std::string printer, bool toService, int copies)
-      : printer_(std::move(printer)), toService_(toService), copies_(copies) {}
+  SpoolJob(const TPrintDocument& document, const std::string& file, std::string printer, bool toService,
+           int copies)
+      : writer_(document.Device, document.Title, file),
+        file_(file),
+        title_(document.Title),
+        printer_(std::move(printer)),
+        toService_(toService),
+        copies_(copies) {}
+  ~SpoolJob() override {
+    if (toService_) std::remove(file_.c_str());
+  }
 
-  bool PrintDocument(const TPrintDocument& document) override {
+  bool AddPage(const std::vector<uint8_t>& page) override {
+    // The reason is read after the page: argument order is unspecified.
+    const bool ok = writer_.AddPage(page);
+    return Done(ok, WriteError());
+  }
+
+  bool Finish() override {
     std::string error;
-    bool ok = Print(document, error);
+    if (!writer_.Finish()) return Done(false, WriteError());
+    return Done(!toService_ || SpoolSystem()->Submit(printer_, file_, title_, copies_, error), error);
+  }
+
+ private:
+  // A job for the service without its temporary file has no file to write.
+  std::string WriteError() const {
+    return toService_ && file_.empty() ? "Cannot create a temporary file for the print job" : writer_.Error();
+  }
+  bool Done(bool ok, const std::string& error) {
     SpoolSetError(ok ? std::string() : error);
     if (!ok) SetLastError(ERROR_GEN_FAILURE);
     return ok;
   }
 
- private:
-  bool Print(const TPrintDocument& document, std::string& error) {
+  TPdfWriter writer_;
+  std::string file_, title_, printer_;
+  bool toService_;
+  int copies_;
+};
+
+// Prints documents as PDF, page by page as they end; the print service's printers get the file.
+class SpoolService : public IPrintService {
+ public:
+  SpoolService(std::string printer, bool toService, int copies)
+      : printer_(std::move(printer)), toService_(toService), copies_(copies) {}
+
+  std::unique_ptr<IPrintJob> StartDocument(const TPrintDocument& document) override {
     if (!document.Output.empty() || !toService_) {
       std::string file = document.Output.empty() ? DefaultPdfOutput(document.Title) : document.Output;
-      return WritePdfDocument(document, file, error);
+      return std::make_unique<SpoolJob>(document, file, printer_, false, copies_);
     }
     const char* dir = std::getenv("TMPDIR");
     std::string file = std::string(dir && *dir ? dir : "/tmp") + "/pl-print-XXXXXX";
     int fd = mkstemp(file.data());
-    if (fd < 0) {
-      error = "Cannot create a temporary file for the print job";
-      return false;
-    }
-    close(fd);
-    bool ok = WritePdfDocument(document, file, error) &&
-              SpoolSystem()->Submit(printer_, file, document.Title, copies_, error);
-    std::remove(file.c_str());
-    return ok;
+    if (fd >= 0) close(fd);
+    // A temporary file that cannot be made fails the job at its first page.
+    return std::make_unique<SpoolJob>(document, fd < 0 ? std::string() : file, printer_, true, copies_);
   }
 
+  bool PrintDocument(const TPrintDocument& document) override {
+    std::unique_ptr<IPrintJob> job = StartDocument(document);
+    for (const std::vector<uint8_t>& page : document.Pages)
+      if (!job->AddPage(page)) return false;
+    return job->Finish();
+  }
+
+ private:
   std::string printer_;
   bool toService_;
   int copies_;
@@ -197,7 +235,27 @@ std::string DefaultPdfOutput(const std::string& title) {
     struct stat st {};
     if (stat(docs.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) folder = docs;
   }
-  return folder + "/" + name + ".pdf";
+  return FreeFileName(folder + "/" + name + ".pdf");
+}
+
+std::string NumberedFileName(const std::string& path, int n) {
+  const size_t slash = path.rfind('/');
+  const size_t dot = path.rfind('.');
+  // A leading dot names a hidden file, not an ending.
+  const bool ending = dot != std::string::npos && (slash == std::string::npos ? dot > 0 : dot > slash + 1);
+  const size_t cut = ending ? dot : path.size();
+  return path.substr(0, cut) + " (" + IntToStr(n) + ")" + path.substr(cut);
+}
+
+std::string FreeFileName(const std::string& path) {
+  // lstat: a dangling link counts as taken, writing through it would land somewhere else.
+  auto taken = [](const std::string& p) {
+    struct stat st {};
+    return lstat(p.c_str(), &st) == 0;
+  };
+  std::string name = path;
+  for (int n = 2; taken(name); ++n) name = NumberedFileName(path, n);
+  return name;
 }
 
 // ============================================================================ winspool ==========

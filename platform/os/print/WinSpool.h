@@ -1,11 +1,12 @@
 // The print spooler: the printers of the system's print service plus a "PDF file" printer that
-// always exists, their device modes and capabilities, and printer device contexts whose finished
-// documents are rendered as PDF (each page an image at the printer's resolution) and written to a
-// file or handed to the print service.
+// always exists, their device modes and capabilities, and printer device contexts whose pages are
+// written as PDF drawing (text, lines, fills; images only where the page holds one) as they end,
+// into a file or a job handed to the print service.
 //
 // Output file: a document started with DOCINFO.lpszOutput is written there, whatever the printer.
 // Otherwise the PDF printer writes "<title>.pdf" (or "Document.pdf") into the user's documents
-// folder ($HOME/Documents when it exists), else into the current folder.
+// folder ($HOME/Documents when it exists), else into the current folder, numbered "<title> (2).pdf",
+// "<title> (3).pdf" ... past the files already there.
 //
 // Thread contract: the UI thread.  Failing calls answer the documented failure value and set the
 // last error; the reason of the last failed document is kept for messages.
@@ -62,9 +63,34 @@ std::vector<TSpoolPrinter> SpoolPrinters();
 std::string SpoolLastError();
 // The standard paper forms (code, name, size): Letter, Legal, A3, A4, A5 and a few more.
 const std::vector<TSpoolPaper>& StandardPapers();
-// Where the PDF printer writes a document of this title when no output file was asked for.
+// Where the PDF printer writes a document of this title when no output file was asked for: a
+// name in the default folder that no file has yet.
 std::string DefaultPdfOutput(const std::string& title);
-// Writes the pages as a PDF file, each page an image placed on its sheet; false with a reason.
+// "<stem> (n)<ext>" of "<stem><ext>": the n-th of a numbered series of files.
+std::string NumberedFileName(const std::string& path, int n);
+// The path itself when nothing is there, else the first of its numbered names from 2 on that is
+// free.
+std::string FreeFileName(const std::string& path);
+// A PDF file written page by page, each recorded page replayed as drawing on its sheet.  The file
+// appears whole at Finish or not at all: a writer destroyed before, or one whose write failed,
+// leaves nothing.  A program told to end (a terminate signal) stops at the next page.
+class TPdfWriter {
+ public:
+  TPdfWriter(const TPrinterDeviceInfo& device, const std::string& title, const std::string& file);
+  ~TPdfWriter();
+  TPdfWriter(const TPdfWriter&) = delete;
+  TPdfWriter& operator=(const TPdfWriter&) = delete;
+  // False once the document has failed; Error says why.
+  bool AddPage(const std::vector<uint8_t>& page);
+  bool Finish();
+  const std::string& Error() const { return error_; }
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  std::string error_;
+};
+// Writes a whole document through a TPdfWriter; false with a reason.
 bool WritePdfDocument(const TPrintDocument& document, const std::string& file, std::string& error);
 
 // ============================================================================ winspool ==========

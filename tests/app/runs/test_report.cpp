@@ -1,6 +1,7 @@
 // The GO/NG report end to end: a run against the simulated instrument writes a result table with
 // passing and failing rows; the browser's "Report" previews it with the failed rows' result cells
-// red, and printing from the preview on the PDF printer writes the report.
+// red, and printing from the preview on the PDF printer writes the report, which a plot printed
+// after it does not replace.
 #include <signal.h>
 
 #include <chrono>
@@ -8,8 +9,11 @@
 
 #include "platform/os/print/WinSpool.h"
 #include "platform/ui/Printers.h"
+#include "plot/iPlot.h"
 #include "tests/app/runs/PreviewProbe.h"
 #include "tests/app/runs/RunsTest.h"
+#include "tests/support/HomeFolder.h"
+#include "tests/support/SaveFaults.h"
 #include "tests/support/TestOutput.h"
 #include "tests/support/Watchdog.h"
 
@@ -52,9 +56,12 @@ TEST_F(GoNGReport, FailedRowsShowRedInThePreviewAndThePrintedReportIsWritten) {
   fs::copy_file(fs::path(APP_DATA_DIR) / "GoNGReport.frf", folder_ / "GoNGReport.frf");
   ASSERT_FALSE(fs::exists(DbFolder() / "GoNGReport.frf"));
 
-  const fs::path pdf = folder_ / "gong-report.pdf";
+  // The PDF printer's own choice: a free name in the documents folder.
+  const fs::path docs = folder_ / "Documents";
+  fs::create_directories(docs);
+  const THomeFolder home(folder_);
   Printer()->SetPrinterIndex(Printer()->GetPrinters()->IndexOf(kPdfPrinterName));
-  Printer()->OutputFileName = pdf.string();
+  Printer()->OutputFileName.clear();
   PrintWithoutDialog(browser_->frReport1);
   std::vector<TPreviewCell> cells;
   int32_t pages = 0;
@@ -79,7 +86,12 @@ TEST_F(GoNGReport, FailedRowsShowRedInThePreviewAndThePrintedReportIsWritten) {
   const TColor red = TColor(0x0000FF), white = TColor(0xFFFFFF);
   EXPECT_EQ(cells,
             (std::vector<TPreviewCell>{{"Pass\r\n", white}, {"NoPass\r\n", red}, {"Pass\r\n", white}}));
-  ASSERT_TRUE(fs::exists(pdf));
+  ASSERT_EQ(save_faults::FolderNames(docs), std::vector<std::string>{"Untitled.pdf"});
+  const fs::path pdf = docs / "Untitled.pdf";
+  // The plot printed next is untitled too: the report stays.
+  f->iPlotVoltage_Current->SetPrintShowDialog(false);
+  f->iPlotVoltage_Current->Print();
+  EXPECT_EQ(save_faults::FolderNames(docs), (std::vector<std::string>{"Untitled (2).pdf", "Untitled.pdf"}));
   std::ifstream in(pdf, std::ios::binary);
   std::string head(5, '\0');
   in.read(head.data(), 5);

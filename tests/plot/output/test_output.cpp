@@ -9,6 +9,8 @@
 #include <fstream>
 
 #include "platform/display/Display.h"
+#include "platform/display/Headless.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/runtime/Files.h"
 #include "platform/runtime/Strings.h"
 #include "platform/ui/Clipbrd.h"
@@ -18,6 +20,7 @@
 #include "plot/iPlotLegend.h"
 #include "plot/iPlotPreview.h"
 #include "tests/platform/ui/controls/UiHarness.h"
+#include "tests/support/PdfTools.h"
 #include "tests/support/Ppm.h"
 #include "tests/support/TestOutput.h"
 
@@ -315,6 +318,11 @@ TEST_F(PlotOutput, PrintedPageCarriesTitleAxisNumbersAndLegend) {
   EXPECT_GT(whites(52, 70, 95, 220), 10) << "Y axis numbers";
   EXPECT_GT(whites(95, 222, 500, 242), 10) << "X axis numbers";
   EXPECT_GT(whites(460, 70, 532, 120), 10) << "legend";
+  // The title is text on the page, not pixels.
+  if (HavePdfTools()) {
+    const std::string text = PdfText(Printer()->OutputFileName);
+    EXPECT_NE(text.find("Volts and amps"), std::string::npos) << text;
+  }
   std::filesystem::copy_file(folder / "titled-1.ppm", OutputPath("plot_printed_titled_page.ppm"),
                              fs::copy_options::overwrite_existing);
 }
@@ -353,6 +361,72 @@ TEST_F(PlotOutput, PrintFailuresAreNamedAndUndoTheirChanges) {
   EXPECT_NO_THROW(plot->Print());
   EXPECT_TRUE(events.empty());
   EXPECT_TRUE(plot->Paints.empty());
+}
+
+// The print runs under its progress window; Cancel there drops the page: no file, no error, the
+// plot as it was.
+TEST_F(PlotOutput, CancelInTheProgressWindowDropsThePage) {
+  plot->SetPrinterName("PDF file");
+  plot->SetPrintShowDialog(false);
+  plot->SetPrintDocumentName("Scan");
+  Printer()->OutputFileName = (folder / "cancelled.pdf").string();
+  std::string shown;
+  plot->OnBeforePrint = TNotifyEvent::Lambda([&](TObject*) {
+    events.push_back("plot before");
+    for (int32_t i = 0; i < Screen->CustomFormCount(); ++i)
+      if (auto* w = dynamic_cast<TiPlotPrintProgressForm*>(Screen->CustomForms(i));
+          w && w->FormState().Contains(fsModal)) {
+        shown = w->GetCaption() + " | " + w->PageLabel->GetCaption();
+        w->CancelButton->Click();
+      }
+  });
+  EXPECT_NO_THROW(plot->Print());
+  EXPECT_EQ(shown, "Printing - Scan | Printing page:  1");
+  EXPECT_FALSE(fs::exists(folder / "cancelled.pdf"));
+  EXPECT_FALSE(Printer()->GetPrinting());
+  EXPECT_EQ(events, (std::vector<std::string>{"plot before", "plot after"}));
+  ExpectToolBarsAsBefore();
+  EXPECT_FALSE(plot->UpdateLocked());
+  for (int32_t i = 0; i < Screen->CustomFormCount(); ++i)
+    EXPECT_EQ(dynamic_cast<TiPlotPrintProgressForm*>(Screen->CustomForms(i)), nullptr) << "the window is gone";
+}
+
+// On a screen the PDF printer asks for the plot's file before anything prints: Cancel there is
+// no print at all; a name chosen gets the page, and the user is told where it went.
+TEST_F(PlotOutput, ThePdfPrinterAsksForTheFileAndSaysWhereItWent) {
+  struct TSeenDisplay : THeadlessDisplay {
+    bool Interactive() const override { return true; }
+  };
+  std::unique_ptr<TDisplayDriver> before = SetDisplayDriver(std::make_unique<TSeenDisplay>());
+  plot->SetPrinterName("PDF file");
+  plot->SetPrintShowDialog(false);
+  plot->SetPrintDocumentName("Scan");
+  Printer()->OutputFileName.clear();
+  const fs::path chosen = folder / "scan.pdf";
+  std::vector<std::string> asked;
+  for (bool cancel : {true, false}) {
+    events.clear();
+    asked.clear();
+    dialogAnswer_ = [&](TObject* d) -> TModalResult {
+      if (auto* save = dynamic_cast<TSaveDialog*>(d)) {
+        asked.push_back("save " + save->GetFileName());
+        save->SetFileName(chosen.string());
+        return cancel ? mrCancel : mrOk;
+      }
+      return mrOk;
+    };
+    boxes_.clear();
+    EXPECT_NO_THROW(plot->Print());
+    for (const TMessageBoxRequest& box : boxes_) asked.push_back(box.Text);
+    EXPECT_EQ(fs::exists(chosen), !cancel);
+    const std::vector<std::string> printed{"plot before", "plot after"};
+    EXPECT_EQ(events, cancel ? std::vector<std::string>() : printed);
+    std::vector<std::string> expected{"save Scan.pdf"};
+    if (!cancel) expected.push_back("The PDF file was saved as\n" + chosen.string());
+    EXPECT_EQ(asked, expected);
+    EXPECT_TRUE(Printer()->OutputFileName.empty()) << "the next print asks again";
+  }
+  SetDisplayDriver(std::move(before));
 }
 
 // ============================================================================================

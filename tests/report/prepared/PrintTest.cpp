@@ -10,6 +10,8 @@
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Threads.h"
 #include "tests/report/prepared/PreparedFixture.h"
+#include "tests/support/HomeFolder.h"
+#include "tests/support/PdfTools.h"
 #include "tests/support/Ppm.h"
 #include "tests/support/PrivateCups.h"
 #include "tests/support/SaveFaults.h"
@@ -122,8 +124,39 @@ TEST_F(Printing, ThePageRunOnAQueue) {
   EXPECT_EQ(run.log, "") << "no pages, no document";
 }
 
+// On the PDF printer with no file given, a run takes the title's free name in the documents
+// folder and numbers the documents a paper change starts after it; a cancelled run leaves none
+// of its files, not even the documents it had ended.
+TEST_F(Printing, PdfRunsNumberTheirFilesAfterTheChosenOneAndACancelLeavesNone) {
+  system->withOffice = false;
+  RestartPrinting(system);
+  const fs::path home = fs::path(::testing::TempDir()) / ("frp-home-" + std::to_string(getpid()));
+  const fs::path docs = home / "Documents";
+  fs::create_directories(docs);
+  THomeFolder homeFolder(home);
+  PageRun run;
+  run.report = &report;
+  report.OnProgress = TProgressEvent(&run, &PageRun::Progress);
+  AddPage();
+  AddPage(9, 2100, 2970, 1);
+  AddPage();
+  report.Title = "Probe";
+  for (int32_t stopAt : {0, 0, 3}) {
+    run.stopAt = stopAt;
+    report.PrintPreparedReport("", 1, true, frppAll);
+    EXPECT_FALSE(Printer()->GetPrinting());
+    EXPECT_TRUE(Printer()->OutputFileName.empty()) << "the next run chooses again";
+  }
+  EXPECT_EQ(save_faults::FolderNames(docs),
+            (std::vector<std::string>{"Probe (2).pdf", "Probe (3).pdf", "Probe (4) (2).pdf", "Probe (4) (3).pdf",
+                                      "Probe (4).pdf", "Probe.pdf"}));
+  fs::remove_all(home);
+}
+
+// The pages render back in place, and their text is text: pdftotext reads it, and the file
+// holds no image.
 TEST_F(Printing, PagesOnThePdfPrinterRenderBackInPlace) {
-  if (std::system("pdftoppm -v >/dev/null 2>&1") != 0)
+  if (std::system("pdftoppm -v >/dev/null 2>&1") != 0 || !HavePdfTools())
     GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
   system->withOffice = false;
   RestartPrinting(system);
@@ -131,12 +164,21 @@ TEST_F(Printing, PagesOnThePdfPrinterRenderBackInPlace) {
   const fs::path folder = fs::path(::testing::TempDir()) / ("frp-pdf-" + std::to_string(getpid()));
   fs::create_directories(folder);
   Printer()->OutputFileName = (folder / "report.pdf").string();
-  AddMemo(AddPage(), "Memo1", TRect{100, 100, 300, 200}, "", clRed);
-  AddMemo(AddPage(), "Memo2", TRect{200, 400, 400, 600}, "", clBlue);
+  const int32_t first = AddPage();
+  AddMemo(first, "Memo1", TRect{100, 100, 300, 200}, "", clRed);
+  AddMemo(first, "Memo4", TRect{100, 700, 700, 740}, "Voltage 12.500 NoPass");
+  const int32_t second = AddPage();
+  AddMemo(second, "Memo2", TRect{200, 400, 400, 600}, "", clBlue);
+  AddMemo(second, "Memo5", TRect{100, 700, 700, 740}, "Current 0.300 Pass");
   AddMemo(AddPage(9, 2100, 2970, 1), "Memo3", TRect{700, 100, 900, 200}, "", clLime);
   report.Title = "Probe";
   report.PrintPreparedReport("", 1, true, frppAll);
   ASSERT_TRUE(fs::exists(folder / "report.pdf"));
+  const std::string text = PdfText(folder / "report.pdf");
+  EXPECT_NE(text.find("Voltage 12.500 NoPass"), std::string::npos) << text;
+  EXPECT_NE(text.find("Current 0.300 Pass"), std::string::npos) << text;
+  EXPECT_LT(text.find("Voltage"), text.find("Current")) << "page order";
+  EXPECT_EQ(PdfImageCount(folder / "report.pdf"), 0);
   ASSERT_TRUE(fs::exists(folder / "report (2).pdf")) << "the landscape page starts a document of its own";
   for (const char* name : {"report", "report (2)"}) {
     const std::string cmd = "pdftoppm -r 50 '" + (folder / (std::string(name) + ".pdf")).string() + "' '" +
@@ -322,9 +364,11 @@ TEST_F(Saving, AnEndingSessionStopsPrintingAtTheNextPage) {
   EXPECT_EQ(run.pending, "1 2");
   EXPECT_FALSE(Printer()->GetPrinting());
   EXPECT_TRUE(Printer()->GetAborted());
-  EXPECT_EQ(save_faults::FolderNames(folder), std::vector<std::string>{"long.pdf.part"});
+  EXPECT_EQ(save_faults::FolderNames(folder), std::vector<std::string>{})
+      << "the old part file goes at the start";
 
   // A document already recorded is not written out once the session ends.
+  std::ofstream(folder / "long.pdf.part") << "left by a killed print";
   TPrintDocument document;
   document.Pages.resize(3);
   std::string error;

@@ -336,27 +336,32 @@ TEST_F(ReportPreview, APrinterChosenInTheDialogRebuildsThePagesWhenTheReportAsks
   }
 }
 
+// On the queue and on the PDF printer: the print stops, nothing is sent and no file is left.
 TEST_F(ReportPreview, EscapeInTheProgressWindowStopsPrinting) {
-  ReportPrinter->SelectPrinter(0);
   for (int32_t i = 0; i < 3; ++i) report->EMFPages->Add();
-  std::string shown;
-  RECT at{}, work = WorkAreaBounds();
-  report->OnPrintReport = TNotifyEvent::Lambda([&](TObject*) {
-    shown = ProgressWindow->GetCaption() + " | " + ProgressWindow->Label1->GetCaption();
-    GetWindowRect(ProgressWindow->Handle(), &at);
-    ::InputKey(VK_ESCAPE, true);
-    ::InputKey(VK_ESCAPE, false);
-  });
-  report->Title = "Sheets";
-  report->PrintPreparedReport("", 1, true, frppAll);
-  // It says what it does, and shows whole.
-  EXPECT_EQ(shown, "Printing report - Sheets | Printing page:");
-  EXPECT_TRUE(at.Left >= work.Left && at.Top >= work.Top && at.Right <= work.Right && at.Bottom <= work.Bottom)
-      << "at " << at.Left << "," << at.Top << " - " << at.Right << "," << at.Bottom;
-  EXPECT_TRUE(report->Terminated);
-  EXPECT_EQ(ProgressWindow->Label1->GetCaption(), "Printing page:  1");
-  EXPECT_FALSE(ProgressWindow->GetVisible());
-  EXPECT_EQ(printSystem->Submitted, 0);
+  for (const char* printer : {"Office", kPdfPrinterName}) {
+    SCOPED_TRACE(printer);
+    ReportPrinter->SelectPrinter(ReportPrinter->PrinterNameList->IndexOf(printer));
+    std::string shown;
+    RECT at{}, work = WorkAreaBounds();
+    report->OnPrintReport = TNotifyEvent::Lambda([&](TObject*) {
+      shown = ProgressWindow->GetCaption() + " | " + ProgressWindow->Label1->GetCaption();
+      GetWindowRect(ProgressWindow->Handle(), &at);
+      ::InputKey(VK_ESCAPE, true);
+      ::InputKey(VK_ESCAPE, false);
+    });
+    report->Title = "Sheets";
+    report->PrintPreparedReport("", 1, true, frppAll);
+    // It says what it does, and shows whole.
+    EXPECT_EQ(shown, "Printing report - Sheets | Printing page:");
+    EXPECT_TRUE(at.Left >= work.Left && at.Top >= work.Top && at.Right <= work.Right && at.Bottom <= work.Bottom)
+        << "at " << at.Left << "," << at.Top << " - " << at.Right << "," << at.Bottom;
+    EXPECT_TRUE(report->Terminated);
+    EXPECT_EQ(ProgressWindow->Label1->GetCaption(), "Printing page:  1");
+    EXPECT_FALSE(ProgressWindow->GetVisible());
+    EXPECT_EQ(printSystem->Submitted, 0);
+    EXPECT_FALSE(std::filesystem::exists(folder / "printed.pdf"));
+  }
 }
 
 TEST_F(ReportPreview, ExportCountsItsPagesInTheProgressWindow) {

@@ -523,18 +523,18 @@ TEST_F(LunaCells, ScrollTabStatusAndOtherSkinnedParts) {
   RunCases(luna, cases);
 }
 
+// The normal push-button cell with 4 x 4 corners in 200, edge strips in 201 and the centre in 202.
+constexpr uint8_t kCornerIndex = 200, kEdgeIndex = 201, kCentreIndex = 202;
+void PaintButtonCell(std::vector<uint8_t>& px, int w) {
+  for (int y = 100; y < 121; ++y)
+    for (int x = 70; x < 143; ++x) {
+      const bool edgeX = x < 74 || x >= 139, edgeY = y < 104 || y >= 117;
+      px[size_t(y * w + x)] = edgeX && edgeY ? kCornerIndex : edgeX || edgeY ? kEdgeIndex : kCentreIndex;
+    }
+}
+
 TEST(LunaTheme, SkinFrameCutOfASmallButton) {
-  // The normal push-button cell with 4 x 4 corners in 200, edge strips in 201 and the centre in 202.
-  constexpr uint8_t kCornerIndex = 200, kEdgeIndex = 201, kCentreIndex = 202;
-  ScopedSkins skins({{"XP_MAIN", SyntheticSkin(kMain, true, [](std::vector<uint8_t>& px, int w) {
-                        for (int y = 100; y < 121; ++y)
-                          for (int x = 70; x < 143; ++x) {
-                            const bool edgeX = x < 74 || x >= 139, edgeY = y < 104 || y >= 117;
-                            px[size_t(y * w + x)] = edgeX && edgeY   ? kCornerIndex
-                                                    : edgeX || edgeY ? kEdgeIndex
-                                                                     : kCentreIndex;
-                          }
-                      })}});
+  ScopedSkins skins({{"XP_MAIN", SyntheticSkin(kMain, true, PaintButtonCell)}});
   TTeThemeLuna luna;
   auto colour = [](uint8_t i) { return TColor(i | 60u << 8 | 0x80u << 16); };
   Surface s(20, 20);
@@ -547,6 +547,131 @@ TEST(LunaTheme, SkinFrameCutOfASmallButton) {
   EXPECT_EQ(s.At(4, 4), colour(kCentreIndex));
   EXPECT_EQ(s.At(5, 5), colour(kCentreIndex));
   EXPECT_EQ(s.At(10, 5), kUntouched);
+}
+
+// Only the corners are keyed: a key-coloured pixel in an edge strip is copied like any other, at
+// the first drawing and at the next of the same size.
+TEST(LunaTheme, SkinFrameCutKeysOnlyTheCorners) {
+  ScopedSkins skins({{"XP_MAIN", SyntheticSkin(kMain, true, [](std::vector<uint8_t>& px, int w) {
+                        PaintButtonCell(px, w);
+                        px[size_t(100 * w + 70)] = 0;  // the top-left corner's first pixel
+                        px[size_t(100 * w + 80)] = 0;  // a pixel of the top edge strip
+                      })}});
+  TTeThemeLuna luna;
+  for (int pass = 0; pass < 2; ++pass) {
+    Surface s(100, 30);
+    luna.DrawButton(s.Canvas(), 96, 26, kdsNormal);
+    EXPECT_EQ(s.At(0, 0), kUntouched) << pass;
+    EXPECT_EQ(s.At(12, 0), kKeyCopied) << pass;
+  }
+}
+
+// A part drawn again with another stretch mode stretches its pieces in that mode.
+TEST(LunaTheme, CutPartsFollowTheStretchMode) {
+  ScopedSkins skins({{"XP_MAIN", SyntheticSkin(kMain, true, [](std::vector<uint8_t>& px, int w) {
+                        for (int y = 100; y < 121; ++y)
+                          for (int x = 70; x < 143; ++x)
+                            px[size_t(y * w + x)] = uint8_t(10 + (x * 7 + y * 13) % 150);
+                      })}});
+  TTeThemeLuna kept, fresh;
+  Surface plain(50, 20), halftone(50, 20), freshHalftone(50, 20);
+  kept.DrawButton(plain.Canvas(), 40, 12, kdsNormal);
+  SetStretchBltMode(halftone.Canvas()->GetHandle(), HALFTONE);
+  SetStretchBltMode(freshHalftone.Canvas()->GetHandle(), HALFTONE);
+  kept.DrawButton(halftone.Canvas(), 40, 12, kdsNormal);
+  fresh.DrawButton(freshHalftone.Canvas(), 40, 12, kdsNormal);
+  int averaged = 0;
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 40; ++x) {
+      ASSERT_EQ(halftone.At(x, y), freshHalftone.At(x, y)) << x << "," << y;
+      averaged += halftone.At(x, y) != plain.At(x, y);
+    }
+  EXPECT_GT(averaged, 100);
+}
+
+// A part drawn again after the skins were shifted takes the shifted pixels.
+TEST(LunaTheme, CutPartsFollowAShiftOfTheSkins) {
+  TTeThemeLuna kept, fresh;
+  Surface before(100, 30), after(100, 30), shifted(100, 30);
+  kept.DrawButton(before.Canvas(), 96, 26, kdsHot);
+  kept.SetDeltaHue(60);
+  fresh.SetDeltaHue(60);
+  kept.DrawButton(after.Canvas(), 96, 26, kdsHot);
+  fresh.DrawButton(shifted.Canvas(), 96, 26, kdsHot);
+  int changed = 0;
+  for (int y = 0; y < 26; ++y)
+    for (int x = 0; x < 96; ++x) {
+      ASSERT_EQ(after.At(x, y), shifted.At(x, y)) << x << "," << y;
+      changed += after.At(x, y) != before.At(x, y);
+    }
+  EXPECT_GT(changed, 1000);
+}
+
+// Every part cut from a skin frame draws the pixels it drew when each piece was blitted on its own
+// at each call: a digest of the surface per theme and way of drawing, over parts, states and
+// sizes (some smaller than two corners), each drawn twice over a ground of varied pixels.  The
+// digests were taken from the piece-by-piece drawing.
+TEST(LunaTheme, SkinFrameCutsKeepTheirPixels) {
+  using Part = std::function<void(TTeThemeLuna&, TCanvas*)>;
+  std::vector<Part> parts;
+  for (TTeDrawState st : {kdsNormal, kdsHot, kdsPressed, kdsDisabled, kdsFocused})
+    for (TPoint size : {TPoint{96, 26}, TPoint{80, 30}, TPoint{8, 8}, TPoint{9, 7}, TPoint{7, 30},
+                        TPoint{200, 9}, TPoint{3, 3}, TPoint{150, 60}, TPoint{40, 12}, TPoint{20, 9}})
+      parts.push_back([st, size](TTeThemeLuna& t, TCanvas* c) { t.DrawButton(c, size.X, size.Y, st); });
+  for (TRect r : {Rect(5, 5, 100, 50), Rect(5, 5, 10, 10), Rect(-4, 20, 30, 75), Rect(30, 2, 42, 12)}) {
+    parts.push_back([r](TTeThemeLuna& t, TCanvas* c) { t.DrawTabControlBody(c, r); });
+    parts.push_back([r](TTeThemeLuna& t, TCanvas* c) { t.DrawSpinButton(c, r, kdsHot, 0); });
+    parts.push_back([r](TTeThemeLuna& t, TCanvas* c) { t.DrawSpeedButton(c, r, kdsNormal, false, false); });
+    for (TTeDrawState st : {kdsNormal, kdsHot, kdsFocused})
+      for (TTabPosition pos : {tpTop, tpBottom, tpLeft, tpRight})
+        parts.push_back([r, st, pos](TTeThemeLuna& t, TCanvas* c) { t.DrawTab(c, r, pos, st); });
+  }
+  // Plain; through a clip of several boxes; halftone stretching; a moved window origin; logical
+  // units of one and a half pixels across.
+  enum Way { kPlain, kClipped, kHalftone, kMovedOrigin, kScaled };
+  const char* wayNames[] = {"plain", "clipped", "halftone", "moved origin", "scaled"};
+  const uint64_t expected[2][5] = {{0xc875a59a3b44db29ull, 0x9df54e29a5993279ull, 0xaef3c9dc5b4158d9ull,
+                                    0x955d5d1bda466675ull, 0x6d21dacd73ac8b11ull},
+                                   {0xb7723e6853171c45ull, 0x656ab03afaf9a861ull, 0xc8337753455ae3d5ull,
+                                    0xed726062e611f579ull, 0xef08dbb1e4765af9ull}};
+  TTeThemeLuna luna;
+  TTeThemeMetalLuna metal;
+  TTeThemeLuna* themes[2] = {&luna, &metal};
+  std::vector<TTePixel> ground(size_t(220) * 70);
+  uint32_t seed = 99;
+  for (TTePixel& v : ground) v = (seed = seed * 1103515245u + 12345u) >> 3;
+  for (int th = 0; th < 2; ++th)
+    for (int way = kPlain; way <= kScaled; ++way) {
+      Surface s(220, 70);
+      HDC dc = s.Canvas()->GetHandle();
+      uint64_t digest = 14695981039346656037ull;
+      for (const Part& part : parts)
+        for (int pass = 0; pass < 2; ++pass) {
+          std::copy(ground.begin(), ground.end(), s.bitmap.Bits());
+          HRGN clip = CreateRectRgn(0, 0, 6, 70);
+          for (TRect r : {Rect(8, 3, 220, 9), Rect(20, 12, 60, 40), Rect(70, 0, 71, 70)}) {
+            HRGN box = CreateRectRgn(r.Left, r.Top, r.Right, r.Bottom);
+            CombineRgn(clip, clip, box, RGN_OR);
+            DeleteObject(box);
+          }
+          if (way == kClipped) SelectClipRgn(dc, clip);
+          DeleteObject(clip);
+          SetStretchBltMode(dc, way == kHalftone ? HALFTONE : COLORONCOLOR);
+          SetWindowOrgEx(dc, way == kMovedOrigin ? -7 : 0, way == kMovedOrigin ? 3 : 0, nullptr);
+          if (way == kScaled) {
+            SetMapMode(dc, MM_ANISOTROPIC);
+            SetWindowExtEx(dc, 2, 2, nullptr);
+            SetViewportExtEx(dc, 3, 2, nullptr);
+          }
+          part(*themes[th], s.Canvas());
+          SetMapMode(dc, MM_TEXT);
+          SelectClipRgn(dc, nullptr);
+          for (int i = 0; i < 220 * 70; ++i)
+            for (int b = 0; b < 4; ++b)
+              digest = (digest ^ ((s.bitmap.Bits()[i] >> (8 * b)) & 0xFF)) * 1099511628211ull;
+        }
+      EXPECT_EQ(digest, expected[th][way]) << std::hex << themes[th]->GetName() << ", " << wayNames[way];
+    }
 }
 
 // ---------------------------------------------------------------- parts drawn in colours

@@ -1,5 +1,8 @@
 // Block transfers: raster operations, stretching, key colours, alpha, monochrome conversions and
 // the DIB calls.
+#include <functional>
+#include <vector>
+
 #include "GdiTestUtil.h"
 
 namespace {
@@ -95,6 +98,115 @@ TEST(Blits, StretchingMirroringAndHalftone) {
   SetStretchBltMode(small.dc, COLORONCOLOR);
   StretchBlt(small.dc, 0, 0, 2, 2, checker.dc, 0, 0, 4, 4, SRCCOPY);
   EXPECT_TRUE(small.rgb(0, 0) == 0 || small.rgb(0, 0) == 0xFFFFFF);
+}
+
+// Scaled blits keep every pixel they drew before their loop was made faster: one digest of the
+// destination per kind of transfer and placement, over sizes that enlarge, shrink, keep or mix
+// the scale and every mirroring by negative extents.  The digests were taken from the loop that
+// worked out each source pixel on its own.
+TEST(Blits, ScaledTransfersKeepTheirPixels) {
+  struct Size {
+    int dw, dh, sw, sh;
+  } const sizes[] = {{13, 9, 5, 4}, {5, 4, 13, 9}, {5, 4, 5, 4},     {13, 3, 5, 9},
+                     {7, 7, 6, 6},  {40, 1, 3, 1}, {88, 18, 65, 13}, {2, 17, 1, 3}};
+  uint32_t seed = 12345;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 1) ^ (seed << 15); };
+  Canvas32 src(80, 20), dst(120, 40);
+  for (int i = 0; i < 80 * 20; ++i) src.bits[i] = i % 7 == 3 ? 0x11FF00FFu : next();
+  std::vector<uint32_t> ground(size_t(120) * 40);
+  for (uint32_t& v : ground) v = next();
+  HBITMAP monoBmp = CreateBitmap(80, 20, 1, 1, nullptr);
+  std::vector<uint8_t> monoBits(size_t(10) * 20);
+  for (uint8_t& b : monoBits) b = uint8_t(next());
+  SetBitmapBits(monoBmp, DWORD(monoBits.size()), monoBits.data());
+  HDC mono = CreateCompatibleDC(nullptr);
+  HGDIOBJ oldMono = SelectObject(mono, monoBmp);
+  SetTextColor(dst.dc, RGB(10, 20, 30));
+  SetBkColor(dst.dc, RGB(200, 150, 100));
+  SetBkColor(src.dc, RGB(0xFF, 0, 0xFF));
+  Selected brush(dst.dc, CreateHatchBrush(HS_DIAGCROSS, RGB(0x12, 0x34, 0x56)));
+  // Each kind draws from the given source, the monochrome kind always from its 1-bit bitmap.
+  using Blit = std::function<void(HDC, HDC, int, int, int, int, int, int, int, int)>;
+  auto stretch = [&](DWORD rop, int mode, HDC fixedSource = nullptr) -> Blit {
+    return [=](HDC to, HDC from, int x, int y, int w, int h, int xs, int ys, int ws, int hs) {
+      SetStretchBltMode(to, mode);
+      StretchBlt(to, x, y, w, h, fixedSource ? fixedSource : from, xs, ys, ws, hs, rop);
+    };
+  };
+  struct Kind {
+    const char* name;
+    Blit blit;
+  } const kinds[] = {
+      {"copy", stretch(SRCCOPY, COLORONCOLOR)},
+      {"halftone", stretch(SRCCOPY, HALFTONE)},
+      {"invert", stretch(SRCINVERT, COLORONCOLOR)},
+      {"pattern", stretch(MERGECOPY, COLORONCOLOR)},
+      {"mono", stretch(SRCCOPY, COLORONCOLOR, mono)},
+      {"key", [](HDC to, HDC from, int x, int y, int w, int h, int xs, int ys, int ws,
+                 int hs) { TransparentBlt(to, x, y, w, h, from, xs, ys, ws, hs, RGB(0xFF, 0, 0xFF)); }},
+      {"alpha",
+       [](HDC to, HDC from, int x, int y, int w, int h, int xs, int ys, int ws, int hs) {
+         AlphaBlend(to, x, y, w, h, from, xs, ys, ws, hs, BLENDFUNCTION{AC_SRC_OVER, 0, 200, AC_SRC_ALPHA});
+       }},
+  };
+  // Inside both surfaces; over the destination's top-left edge with the source past its own
+  // left and bottom edges; over the destination's bottom-right edge with the source past its
+  // right edge; through a clip of several boxes; the destination onto itself.
+  enum Place { kInside, kOverEdges, kOverFarEdges, kClipped, kSelf };
+  const char* placeNames[] = {"inside", "over edges", "over far edges", "clipped", "self"};
+  const uint64_t expected[][5] = {
+      {0x4c4d934f895a79c5ull, 0xa732b51cec92ccb5ull, 0xf8e8c6f05cc745a5ull, 0xa819fa6abb4311c5ull,
+       0x55f0effcf42e69d5ull},
+      {0x37e8da04d61e2f05ull, 0xaf4f451642e6e7e5ull, 0x1c4750be37065b35ull, 0x1032c7361fc8f03dull,
+       0xe2de82595cce21b5ull},
+      {0x05e491bfb4266e35ull, 0xb3ac4f21fbc10b8dull, 0xe0a14d4f3a4c6e5dull, 0xe067ae3c1524a435ull,
+       0x7903f93ae1cd7a9dull},
+      {0xa86883ab1d3e5b05ull, 0xf9655bb0d7a519cdull, 0xf8245c08756c5c9dull, 0x45820f747f4126f5ull,
+       0xd22c6de1b2498c8dull},
+      {0xa583ee46f4e66565ull, 0x7aef9a631d717975ull, 0x1dc223bd8ccf9d0dull, 0x6007db7b88bc94bdull,
+       0xa583ee46f4e66565ull},
+      {0xb4ab0b73f6d9d1e2ull, 0xbc40bb94030db1eaull, 0x0c29d1a5ced1bda8ull, 0xacab8e1de0b29dd4ull,
+       0xa5e28948fa954152ull},
+      {0x7281f20a821e1052ull, 0x21316364b4cdbae5ull, 0x5f334c824c339e7full, 0x85490425530720a2ull,
+       0x39013485bae6ffccull},
+  };
+  HRGN clip = CreateRectRgn(0, 0, 9, 40);
+  for (RECT r : {RECT{11, 4, 120, 9}, RECT{20, 12, 60, 30}, RECT{70, 0, 71, 40}}) {
+    HRGN part = CreateRectRgn(r.Left, r.Top, r.Right, r.Bottom);
+    CombineRgn(clip, clip, part, RGN_OR);
+    DeleteObject(part);
+  }
+  for (size_t k = 0; k < std::size(kinds); ++k)
+    for (int place = kInside; place <= kSelf; ++place) {
+      uint64_t digest = 14695981039346656037ull;
+      for (const Size& z : sizes)
+        for (int signs = 0; signs < 16; ++signs) {
+          std::copy(ground.begin(), ground.end(), dst.bits);
+          int x = place == kOverEdges ? -4 : place == kOverFarEdges ? 110 : 3;
+          int y = place == kOverEdges ? -3 : place == kOverFarEdges ? 35 : 2;
+          int xs = place == kOverEdges      ? -2
+                   : place == kOverFarEdges ? 76
+                                            : 1,
+              ys = place == kOverEdges ? 10 : 1;
+          int w = z.dw, h = z.dh, ws = z.sw, hs = z.sh;
+          // A negative extent names the far edge first, so the rectangle covers the same pixels.
+          if (signs & 1) x += w, w = -w;
+          if (signs & 2) y += h, h = -h;
+          if (signs & 4) xs += ws, ws = -ws;
+          if (signs & 8) ys += hs, hs = -hs;
+          if (place == kClipped) SelectClipRgn(dst.dc, clip);
+          kinds[k].blit(dst.dc, place == kSelf ? dst.dc : src.dc, x, y, w, h, xs, ys, ws, hs);
+          SelectClipRgn(dst.dc, nullptr);
+          for (int i = 0; i < 120 * 40; ++i)
+            for (int b = 0; b < 4; ++b)
+              digest = (digest ^ ((dst.bits[i] >> (8 * b)) & 0xFF)) * 1099511628211ull;
+        }
+      EXPECT_EQ(digest, expected[k][place]) << std::hex << kinds[k].name << ", " << placeNames[place];
+    }
+  DeleteObject(clip);
+  SelectObject(mono, oldMono);
+  DeleteDC(mono);
+  DeleteObject(monoBmp);
 }
 
 TEST(Blits, KeyColourAndAlpha) {

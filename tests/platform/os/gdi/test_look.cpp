@@ -165,6 +165,59 @@ TEST(Look, PrinterPagesReachThePrintService) {
   EXPECT_EQ(page.Row(5)[5] & 0xFFFFFF, 0xFFFFFFu);
 }
 
+// A service that prints page by page gets each page as it ends, never the whole document; a
+// document given up is dropped unfinished.
+struct PageByPageService : IPrintService {
+  struct Job : IPrintJob {
+    PageByPageService* owner;
+    explicit Job(PageByPageService* o) : owner(o) {}
+    ~Job() override { owner->log += "-"; }
+    bool AddPage(const std::vector<uint8_t>& page) override {
+      owner->log += page.empty() ? "?" : "p";
+      return true;
+    }
+    bool Finish() override {
+      owner->log += "f";
+      return true;
+    }
+  };
+  std::string log;
+  std::unique_ptr<IPrintJob> StartDocument(const TPrintDocument& d) override {
+    log += "s:" + d.Title + ";";
+    return std::make_unique<Job>(this);
+  }
+  bool PrintDocument(const TPrintDocument&) override {
+    log += "whole";
+    return true;
+  }
+};
+
+TEST(Look, PrinterPagesReachAPageByPageServiceAsTheyEnd) {
+  auto service = std::make_shared<PageByPageService>();
+  TPrinterDeviceInfo dev;
+  HDC dc = CreatePrinterDC(dev, service);
+  DOCINFOA doc;
+  doc.lpszDocName = "Run";
+  ASSERT_GT(StartDocA(dc, &doc), 0);
+  EXPECT_EQ(service->log, "s:Run;");
+  for (int page = 0; page < 2; ++page) {
+    StartPage(dc);
+    Rectangle(dc, 100, 100, 600, 400);
+    EXPECT_EQ(EndPage(dc), 1);
+  }
+  EXPECT_EQ(service->log, "s:Run;pp");
+  EXPECT_EQ(EndDoc(dc), 1);
+  EXPECT_EQ(service->log, "s:Run;ppf-");
+  service->log.clear();
+  StartDocA(dc, &doc);
+  StartPage(dc);
+  EndPage(dc);
+  StartPage(dc);
+  EXPECT_EQ(AbortDoc(dc), 1);
+  EXPECT_EQ(service->log, "s:Run;p-") << "dropped, not finished";
+  DeleteDC(dc);
+}
+
 }  // namespace
 
 #include "platform/os/gdi/VisualStyles.h"

@@ -12,8 +12,12 @@
 #include <fstream>
 #include <thread>
 
+#include "platform/os/user/DisplayDriver.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Printers.h"
 #include "tests/support/FakePrintSystem.h"
+#include "tests/support/HomeFolder.h"
+#include "tests/support/PdfTools.h"
 #include "tests/support/Ppm.h"
 #include "tests/support/PrivateCups.h"
 
@@ -182,6 +186,69 @@ TEST_F(PrinterTest, TwoPagesToThePdfPrinterRenderBackInPlace) {
         << "page " << (pr.page == &one ? 1 : 2) << " at " << pr.x << "," << pr.y;
 }
 
+// Pages reach the PDF file as drawing: text that extracts as text, fills cut by the clip region,
+// and an image only where the page holds a picture.
+TEST_F(PrinterTest, PdfPagesAreDrawingWithTheirTextClipsAndPictures) {
+  if (!HavePdfTools()) GTEST_SKIP() << "poppler-utils is not installed";
+  system->withOffice = false;
+  TPrinter p;
+  Select(p, kPdfPrinterName, 100);
+  const fs::path pdf = folder / "drawing.pdf";
+  p.OutputFileName = pdf.string();
+  p.BeginDoc();
+  TCanvas* c = p.GetCanvas();
+  c->GetFont()->SetName("Arial");
+  c->GetFont()->SetSize(12);
+  c->TextOut(100, 100, "Volts 12.500 NoPass");
+  HRGN clip = CreateRectRgn(200, 300, 300, 400);
+  SelectClipRgn(c->GetHandle(), clip);
+  DeleteObject(clip);
+  c->GetBrush()->SetColor(clRed);
+  c->FillRect(TRect{100, 300, 400, 400});
+  SelectClipRgn(c->GetHandle(), nullptr);
+  TBitmap picture;
+  picture.SetWidth(4);
+  picture.SetHeight(4);
+  picture.GetCanvas()->GetBrush()->SetColor(clBlue);
+  picture.GetCanvas()->FillRect(TRect{0, 0, 4, 4});
+  c->StretchDraw(TRect{500, 500, 600, 600}, &picture);
+  p.NewPage();
+  c->TextOut(100, 100, "Second page");
+  p.EndDoc();
+
+  const std::string text = PdfText(pdf);
+  EXPECT_NE(text.find("Volts 12.500 NoPass"), std::string::npos) << text;
+  EXPECT_NE(text.find("Second page"), std::string::npos) << text;
+  EXPECT_EQ(PdfImageCount(pdf), 1) << "the picture, and nothing else, is an image";
+  const std::string cmd =
+      "pdftoppm -r 100 -f 1 -l 1 '" + pdf.string() + "' '" + (folder / "drawing").string() + "'";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  TPpm page;
+  ASSERT_TRUE(ReadPpm(folder / "drawing-1.ppm", page));
+  struct Probe {
+    int x, y;
+    uint32_t rgb;
+  } probes[] = {{250, 350, 0xFF0000}, {202, 302, 0xFF0000}, {150, 350, 0xFFFFFF},
+                {350, 350, 0xFFFFFF}, {550, 550, 0x0000FF}, {650, 550, 0xFFFFFF}};
+  for (const Probe& pr : probes) EXPECT_EQ(page.At(pr.x, pr.y), pr.rgb) << "at " << pr.x << "," << pr.y;
+}
+
+// A document given up after some of its pages were written leaves nothing: no file, no
+// half-written temporary beside it.
+TEST_F(PrinterTest, AnAbortedDocumentLeavesNoFile) {
+  system->withOffice = false;
+  TPrinter p;
+  Select(p, kPdfPrinterName, 100);
+  p.OutputFileName = (folder / "aborted.pdf").string();
+  p.BeginDoc();
+  for (int i = 0; i < 3; ++i) {
+    p.GetCanvas()->TextOut(100, 100, "page");
+    p.NewPage();
+  }
+  p.Abort();
+  EXPECT_TRUE(fs::is_empty(folder));
+}
+
 TEST_F(PrinterTest, ACanvasMadeAfterTheHandleDrawsOnIt) {
   system->withOffice = false;
   TPrinter p;
@@ -196,17 +263,160 @@ TEST_F(PrinterTest, ACanvasMadeAfterTheHandleDrawsOnIt) {
   EXPECT_TRUE(fs::exists(p.OutputFileName));
 }
 
-TEST_F(PrinterTest, PdfPrinterDefaultsToTheDocumentsFolder) {
-  const char* home = std::getenv("HOME");
-  std::string saved = home ? home : "";
-  setenv("HOME", folder.c_str(), 1);
+TEST_F(PrinterTest, PdfPrinterDefaultsToAFreeNameInTheDocumentsFolder) {
+  THomeFolder home(folder);
   EXPECT_EQ(DefaultPdfOutput("a/b"), "./a_b.pdf");
+  const fs::path docs = folder / "Documents";
+  fs::create_directories(docs);
+  EXPECT_EQ(DefaultPdfOutput("  "), (docs / "Document.pdf").string());
+  std::ofstream(docs / "Report.pdf") << "kept";
+  std::ofstream(docs / "Report (2).pdf") << "kept";
+  EXPECT_EQ(DefaultPdfOutput("Report"), (docs / "Report (3).pdf").string());
+
+  // The numbered names of a path, and the first free one: a dangling link is not free either.
+  fs::create_symlink(folder / "nowhere", folder / "link.pdf");
+  fs::create_directories(folder / "v1.2");
+  std::ofstream(folder / "v1.2" / "notes") << "x";
+  std::ofstream(folder / ".pdf") << "x";
+  struct Case {
+    fs::path path;
+    const char* numbered;  // the 4th of the series
+    const char* free;
+  } cases[] = {
+      {folder / "new.pdf", "new (4).pdf", "new.pdf"},
+      {docs / "Report.pdf", "Report (4).pdf", "Report (3).pdf"},
+      {folder / "link.pdf", "link (4).pdf", "link (2).pdf"},
+      {folder / "v1.2" / "notes", "notes (4)", "notes (2)"},
+      {folder / ".pdf", ".pdf (4)", ".pdf (2)"},
+  };
+  for (const Case& c : cases) {
+    const std::string dir = c.path.parent_path().string() + "/";
+    EXPECT_EQ(NumberedFileName(c.path.string(), 4), dir + c.numbered);
+    EXPECT_EQ(FreeFileName(c.path.string()), dir + c.free);
+  }
+}
+
+// A screen in memory that stands for a desktop: someone could answer its dialogs.
+class TSeenScreen : public TDisplayDriver {
+ public:
+  const char* Name() const override { return "seen"; }
+  bool Interactive() const override { return true; }
+  TRect ScreenRect() override { return TRect{0, 0, 1024, 768}; }
+};
+
+// The PDF printer's file: asked on a screen (the free name offered, the overwrite prompt before
+// a file is replaced, Cancel printing nothing), taken without one, never asked when a file is set
+// or for a queue.  The answer is what the user would do in the dialog and in its prompt.
+TEST_F(PrinterTest, PdfPrinterAsksWhereToSaveOnAScreen) {
+  THomeFolder home(folder);
+  const fs::path docs = folder / "Documents";
+  fs::create_directories(docs);
+  std::ofstream(docs / "Plot.pdf") << "the report printed before";
+  struct Case {
+    const char* name;
+    bool screen, queue, fileSet;
+    const char* typed;      // the name the user types into the dialog; nullptr: Cancel
+    TModalResult replace;   // the answer to the overwrite prompt (mrNone: not asked)
+    const char* expected;   // the document's file in Documents; nullptr: nothing printed
+  } cases[] = {
+      {"headless", false, false, false, "", mrNone, "Plot (2).pdf"},
+      {"offered name", true, false, false, "", mrNone, "Plot (2).pdf"},
+      {"typed name", true, false, false, "mine", mrNone, "mine.pdf"},
+      {"replace: no", true, false, false, "Plot.pdf", mrNo, nullptr},
+      {"replace: yes", true, false, false, "Plot.pdf", mrYes, "Plot.pdf"},
+      {"cancel", true, false, false, nullptr, mrNone, nullptr},
+      {"file set", true, false, true, nullptr, mrNone, "set.pdf"},
+      {"queue", true, true, false, nullptr, mrNone, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<TDisplayDriver> before = SetDisplayDriver(c.screen ? std::make_unique<TSeenScreen>() : nullptr);
+    std::vector<std::string> asked;
+    TDialogResponder responder = SetDialogResponder([&](TObject* d) -> TModalResult {
+      if (auto* save = dynamic_cast<TSaveDialog*>(d)) {
+        asked.push_back("save " + save->GetInitialDir() + "/" + save->GetFileName());
+        if (!c.typed) return mrCancel;
+        if (*c.typed) save->SetFileName(c.typed);
+        return mrOk;
+      }
+      if (auto* box = dynamic_cast<TMessageBoxDialog*>(d)) {
+        asked.push_back("box " + box->Request.Text);
+        return c.replace;
+      }
+      return mrNone;
+    });
+    TPrinter p;
+    p.SetPrinterIndex(c.queue ? 0 : 1);
+    p.Title = "Plot";
+    if (c.fileSet) p.OutputFileName = (docs / "set.pdf").string();
+    const bool go = p.ChooseOutputFile();
+    if (go) {
+      p.BeginDoc();
+      p.GetCanvas()->Rectangle(10, 10, 100, 100);
+      p.EndDoc();
+    }
+    SetDialogResponder(responder);
+    SetDisplayDriver(std::move(before));
+    EXPECT_EQ(go, c.expected != nullptr);
+    if (c.expected) {
+      EXPECT_EQ(p.GetDocumentFile(), *c.expected ? (docs / c.expected).string() : "");
+      EXPECT_EQ(p.OutputFileName, c.queue ? "" : p.GetDocumentFile()) << "the choice stays until the caller clears it";
+    }
+    std::vector<std::string> expectedAsks;
+    if (c.screen && !c.fileSet && !c.queue) expectedAsks.push_back("save " + docs.string() + "/Plot (2).pdf");
+    if (c.replace != mrNone) expectedAsks.push_back("box " + (docs / "Plot.pdf").string() + " already exists.\nDo you want to replace it?");
+    EXPECT_EQ(asked, expectedAsks);
+    std::ifstream old(docs / "Plot.pdf");
+    std::string head(5, '\0');
+    old.read(head.data(), 5);
+    EXPECT_EQ(head, c.replace == mrYes ? "%PDF-" : "the r") << "the file printed before";
+    if (c.replace == mrYes) std::ofstream(docs / "Plot.pdf") << "the report printed before";
+    for (const char* made : {"Plot (2).pdf", "mine.pdf", "set.pdf"}) fs::remove(docs / made);
+  }
+  // Nobody asked before BeginDoc: it asks itself, and a cancel there is the silent EAbort.
+  std::unique_ptr<TDisplayDriver> before = SetDisplayDriver(std::make_unique<TSeenScreen>());
+  TDialogResponder responder = SetDialogResponder([](TObject*) { return mrCancel; });
+  TPrinter p;
+  p.SetPrinterIndex(1);
+  EXPECT_THROW(p.BeginDoc(), EAbort);
+  EXPECT_FALSE(p.GetPrinting());
+  SetDialogResponder(responder);
+  SetDisplayDriver(std::move(before));
+}
+
+// Without a screen, printing the same title twice keeps both files.
+TEST_F(PrinterTest, PdfPrinterHeadlessNeverReplacesAFile) {
+  THomeFolder home(folder);
   fs::create_directories(folder / "Documents");
-  EXPECT_EQ(DefaultPdfOutput("  "), (folder / "Documents" / "Document.pdf").string());
-  if (home)
-    setenv("HOME", saved.c_str(), 1);
-  else
-    unsetenv("HOME");
+  TPrinter p;
+  p.SetPrinterIndex(1);
+  p.Title = "Untitled";
+  for (int i = 0; i < 2; ++i) {
+    p.BeginDoc();
+    p.EndDoc();
+  }
+  EXPECT_EQ(p.GetDocumentFile(), (folder / "Documents" / "Untitled (2).pdf").string());
+  EXPECT_TRUE(fs::exists(folder / "Documents" / "Untitled.pdf"));
+  EXPECT_TRUE(p.OutputFileName.empty());
+}
+
+// Where the files went: a box on a screen naming each full path, nothing without a screen.
+TEST_F(PrinterTest, SaysWhereTheFilesWent) {
+  std::vector<std::string> boxes;
+  TDialogResponder responder = SetDialogResponder([&](TObject* d) -> TModalResult {
+    if (auto* box = dynamic_cast<TMessageBoxDialog*>(d)) boxes.push_back(box->Request.Text);
+    return mrOk;
+  });
+  AnnouncePrintedFiles({"/home/u/Documents/Report.pdf"});
+  EXPECT_TRUE(boxes.empty()) << "no screen, nobody to tell";
+  std::unique_ptr<TDisplayDriver> before = SetDisplayDriver(std::make_unique<TSeenScreen>());
+  AnnouncePrintedFiles({});
+  AnnouncePrintedFiles({"/home/u/Documents/Report.pdf"});
+  AnnouncePrintedFiles({"/tmp/R.pdf", "/tmp/R (2).pdf"});
+  SetDisplayDriver(std::move(before));
+  SetDialogResponder(responder);
+  EXPECT_EQ(boxes, (std::vector<std::string>{"The PDF file was saved as\n/home/u/Documents/Report.pdf",
+                                             "The PDF files were saved as\n/tmp/R.pdf\n/tmp/R (2).pdf"}));
 }
 
 }  // namespace

@@ -1,0 +1,464 @@
+// Vector DCs: the drawing calls as shapes, glyph runs and images for a sink.  Geometry follows the
+// raster's pixel rules: lines run through pixel centres, a figure's outline lies on its box's
+// outer pixels, a figure without a pen is one pixel smaller.
+//
+// Sections: paths / the DC / clip and paint / lines and figures / fills / text / images.
+#include <cmath>
+
+#include "platform/os/gdi/VectorDraw.h"
+
+// ============================================================================ paths ===========
+
+void TVectorPath::MoveTo(double x, double y) {
+  Ops.push_back(Move);
+  Coords.insert(Coords.end(), {x, y});
+}
+
+void TVectorPath::LineTo(double x, double y) {
+  Ops.push_back(Line);
+  Coords.insert(Coords.end(), {x, y});
+}
+
+void TVectorPath::CurveTo(double x1, double y1, double x2, double y2, double x3, double y3) {
+  Ops.push_back(Curve);
+  Coords.insert(Coords.end(), {x1, y1, x2, y2, x3, y3});
+}
+
+void TVectorPath::AddRect(double l, double t, double r, double b) {
+  MoveTo(l, t);
+  LineTo(r, t);
+  LineTo(r, b);
+  LineTo(l, b);
+  ClosePath();
+}
+
+namespace gdi {
+namespace {
+
+constexpr double kVecPi = 3.14159265358979323846;
+
+// Cubic arcs of the ellipse centred at (cx, cy) from angle a0 over sweep (counter-clockwise on
+// the page, y down), joined to the path by a line unless it starts a figure.
+void ArcPath(TVectorPath& p, double cx, double cy, double rx, double ry, double a0, double sweep,
+             bool start) {
+  double c0 = std::cos(a0), s0 = std::sin(a0);
+  if (start)
+    p.MoveTo(cx + rx * c0, cy - ry * s0);
+  else
+    p.LineTo(cx + rx * c0, cy - ry * s0);
+  int n = std::max(1, int(std::ceil(std::fabs(sweep) / (kVecPi / 2) - 1e-9)));
+  double step = sweep / n, k = 4.0 / 3.0 * std::tan(step / 4);
+  for (int i = 0; i < n; ++i) {
+    double a = a0 + step * i, b = a + step;
+    double ca = std::cos(a), sa = std::sin(a), cb = std::cos(b), sb = std::sin(b);
+    p.CurveTo(cx + rx * (ca - k * sa), cy - ry * (sa + k * ca), cx + rx * (cb + k * sb),
+              cy - ry * (sb - k * cb), cx + rx * cb, cy - ry * sb);
+  }
+}
+
+// A rectangle with corners rounded by an ellipse of rx x ry (0: square corners).
+void RoundRectPath(TVectorPath& p, double l, double t, double r, double b, double rx, double ry) {
+  rx = std::clamp(rx, 0.0, (r - l) / 2);
+  ry = std::clamp(ry, 0.0, (b - t) / 2);
+  if (rx <= 0 || ry <= 0) {
+    p.AddRect(l, t, r, b);
+    return;
+  }
+  ArcPath(p, r - rx, t + ry, rx, ry, 0, kVecPi / 2, true);
+  ArcPath(p, l + rx, t + ry, rx, ry, kVecPi / 2, kVecPi / 2, false);
+  ArcPath(p, l + rx, b - ry, rx, ry, kVecPi, kVecPi / 2, false);
+  ArcPath(p, r - rx, b - ry, rx, ry, 3 * kVecPi / 2, kVecPi / 2, false);
+  p.ClosePath();
+}
+
+}  // namespace
+}  // namespace gdi
+
+void TVectorPath::AddEllipse(double l, double t, double r, double b) {
+  gdi::ArcPath(*this, (l + r) / 2, (t + b) / 2, (r - l) / 2, (b - t) / 2, 0, 2 * gdi::kVecPi, true);
+  ClosePath();
+}
+
+// ============================================================================ the DC ==========
+
+HDC CreateVectorDC(int width, int height, int dpiX, int dpiY, IVectorSink* sink) {
+  using namespace gdi;
+  if (!sink || width <= 0 || height <= 0 || dpiX <= 0 || dpiY <= 0) return nullptr;
+  auto dc = std::make_unique<DCObj>();
+  dc->dcKind = DCKind::Vector;
+  dc->technology = DT_RASPRINTER;
+  dc->dpiX = dpiX;
+  dc->dpiY = dpiY;
+  dc->horzRes = dc->physW = width;
+  dc->vertRes = dc->physH = height;
+  dc->vector = sink;
+  return NewDC(std::move(dc));
+}
+
+namespace gdi {
+
+// ============================================================================ clip and paint ==
+
+namespace {
+
+// Hands the sink the DC's clip when it changed, narrowed by extra for this call; false when
+// nothing can show.
+bool Begin(DCObj* dc, const RECT* extra = nullptr) {
+  std::optional<Region> clip = dc->visRgn;
+  if (dc->st.clip) {
+    if (clip)
+      clip->Intersect(*dc->st.clip);
+    else
+      clip = dc->st.clip;
+  }
+  if (extra) {
+    if (clip)
+      clip->IntersectRect(*extra);
+    else
+      clip = Region(*extra);
+  }
+  if (clip && clip->Empty()) return false;
+  if (clip.has_value() == dc->vectorClip.has_value() && (!clip || *clip == *dc->vectorClip)) return true;
+  std::vector<RECT> boxes;
+  if (clip) {
+    int n = 0;
+    const pixman_box32_t* b = clip->Boxes(&n);
+    for (int i = 0; i < n; ++i) boxes.push_back({b[i].x1, b[i].y1, b[i].x2, b[i].y2});
+  }
+  dc->vector->SetClip(clip.has_value(), boxes);
+  dc->vectorClip = std::move(clip);
+  return true;
+}
+
+// A mix with the destination as paper can show it; false when it leaves the page as it is.
+bool Mix(int rop2, uint32_t& color, TVectorBlend& blend) {
+  switch (rop2) {
+    case R2_NOP:
+      return false;
+    case R2_COPYPEN:
+      return true;
+    case R2_MASKPEN:
+      blend = TVectorBlend::Multiply;
+      return true;
+    case R2_MERGEPEN:
+      blend = TVectorBlend::Screen;
+      return true;
+    case R2_XORPEN:
+      blend = TVectorBlend::Difference;
+      return true;
+    case R2_NOT:
+      color = 0xFFFFFF;
+      blend = TVectorBlend::Difference;
+      return true;
+    default:
+      // The mix's colour over white paper.
+      color = ApplyRop2(rop2, 0xFFFFFF, color) & 0xFFFFFF;
+      return true;
+  }
+}
+
+bool ToVector(const Paint& p, TVectorPaint& out) {
+  out = TVectorPaint{};
+  out.Color = p.color & 0xFFFFFF;
+  if (!Mix(p.rop2, out.Color, out.Blend)) return false;
+  if (p.type == Paint::Solid) return true;
+  int w = p.type == Paint::Hatch ? 8 : p.pw, h = p.type == Paint::Hatch ? 8 : p.ph;
+  if (w <= 0 || h <= 0) return false;
+  out.Pattern.resize(size_t(w) * size_t(h));
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      uint32_t c = 0;
+      bool opaque = true;
+      if (p.type == Paint::Hatch) {
+        bool on = HatchBit(p.hatch, x, y);
+        c = on ? p.color : p.bk;
+        opaque = on || p.bkOpaque;
+      } else {
+        c = p.pattern[size_t(y) * size_t(w) + size_t(x)];
+        if (p.type == Paint::MonoPattern) c = c ? p.bk : p.color;
+      }
+      out.Pattern[size_t(y) * size_t(w) + size_t(x)] = opaque ? 0xFF000000u | (c & 0xFFFFFF) : 0;
+    }
+  out.PatternWidth = w;
+  out.PatternHeight = h;
+  out.OriginX = p.orgX;
+  out.OriginY = p.orgY;
+  return true;
+}
+
+// The brush's paint (nullptr: black) under rop2; false when it paints nothing.
+bool BrushVector(DCObj* dc, const BrushObj* brush, int rop2, TVectorPaint& out) {
+  Paint p;
+  if (brush && !BrushPaint(dc, brush, p, Target(dc, false))) return false;
+  p.rop2 = rop2;
+  return ToVector(p, out);
+}
+
+bool CurrentBrush(DCObj* dc, TVectorPaint& out) { return BrushVector(dc, dc->st.brush, dc->st.rop2, out); }
+
+void StrokeWith(DCObj* dc, const PenInfo& pen, const TVectorPath& path) {
+  if (!pen.visible || path.Empty()) return;
+  TVectorPen v;
+  if (!ToVector(pen.paint, v.Paint)) return;
+  if (pen.cosmetic) {
+    v.Width = 1;
+    v.Caps = TVectorPen::Flat;
+    v.Joins = TVectorPen::Miter;
+    for (int d : pen.dashes) v.Dashes.push_back(d);
+  } else {
+    v.Width = pen.width;
+    v.Caps = pen.caps == PS_ENDCAP_SQUARE ? TVectorPen::Square
+             : pen.caps == PS_ENDCAP_FLAT ? TVectorPen::Flat
+                                          : TVectorPen::Round;
+    v.Joins = pen.joins == PS_JOIN_BEVEL   ? TVectorPen::Bevel
+              : pen.joins == PS_JOIN_MITER ? TVectorPen::Miter
+                                           : TVectorPen::RoundJoin;
+  }
+  if (pen.cosmetic && pen.bkOpaque) {
+    // The gaps of a styled line show the background colour.
+    TVectorPen gaps = v;
+    gaps.Dashes.clear();
+    if (ToVector(pen.bkPaint, gaps.Paint)) dc->vector->Stroke(path, gaps);
+  }
+  dc->vector->Stroke(path, v);
+}
+
+TVectorPath Through(const std::vector<POINT>& pts, bool closed) {
+  TVectorPath p;
+  for (size_t i = 0; i < pts.size(); ++i) {
+    if (i == 0)
+      p.MoveTo(pts[i].X + 0.5, pts[i].Y + 0.5);
+    else
+      p.LineTo(pts[i].X + 0.5, pts[i].Y + 0.5);
+  }
+  if (closed && pts.size() > 1) p.ClosePath();
+  return p;
+}
+
+}  // namespace
+
+// ============================================================================ lines and figures
+
+void VectorPenPath(DCObj* dc, const std::vector<POINT>& pts, bool closed) {
+  if (pts.size() < 2 || !Begin(dc)) return;
+  StrokeWith(dc, GetPen(dc, GetMapping(dc->st)), Through(pts, closed));
+}
+
+void VectorPolygons(DCObj* dc, const std::vector<POINT>& pts, const INT* counts, int polyCount) {
+  if (!Begin(dc)) return;
+  TVectorPath all;
+  std::vector<TVectorPath> outlines;
+  size_t at = 0;
+  for (int k = 0; k < polyCount; ++k) {
+    size_t n = size_t(std::max(counts[k], 0));
+    if (at + n > pts.size()) break;
+    TVectorPath one = Through(std::vector<POINT>(pts.begin() + long(at), pts.begin() + long(at + n)), true);
+    all.Ops.insert(all.Ops.end(), one.Ops.begin(), one.Ops.end());
+    all.Coords.insert(all.Coords.end(), one.Coords.begin(), one.Coords.end());
+    outlines.push_back(std::move(one));
+    at += n;
+  }
+  TVectorPaint brush;
+  if (CurrentBrush(dc, brush)) dc->vector->Fill(all, dc->st.polyFill == WINDING, brush);
+  PenInfo pen = GetPen(dc, GetMapping(dc->st));
+  for (const TVectorPath& p : outlines) StrokeWith(dc, pen, p);
+}
+
+void VectorShape(DCObj* dc, RECT box, VectorShapeKind kind, int cornerW, int cornerH) {
+  if (box.Right <= box.Left || box.Bottom <= box.Top || !Begin(dc)) return;
+  PenInfo pen = GetPen(dc, GetMapping(dc->st));
+  TVectorPaint brush;
+  bool hasBrush = CurrentBrush(dc, brush);
+  auto figure = [&](double l, double t, double r, double b, double cw, double ch) {
+    TVectorPath p;
+    if (kind == VectorShapeKind::Ellipse)
+      p.AddEllipse(l, t, r, b);
+    else
+      RoundRectPath(p, l, t, r, b, kind == VectorShapeKind::RoundRect ? cw / 2 : 0,
+                    kind == VectorShapeKind::RoundRect ? ch / 2 : 0);
+    return p;
+  };
+  if (!pen.visible) {
+    // Without a pen the figure is one pixel smaller.
+    if (hasBrush && box.Right - box.Left > 1 && box.Bottom - box.Top > 1)
+      dc->vector->Fill(figure(box.Left, box.Top, box.Right - 1, box.Bottom - 1, cornerW, cornerH), false,
+                       brush);
+    return;
+  }
+  int w = pen.cosmetic ? 1 : pen.width;
+  RECT outer = box;
+  if (!pen.cosmetic && !pen.insideFrame)
+    outer = {box.Left - w / 2, box.Top - w / 2, box.Right + (w - 1) / 2, box.Bottom + (w - 1) / 2};
+  // The pen's centre line lies half its width inside the outer edge.
+  double h = w / 2.0;
+  TVectorPath p =
+      figure(outer.Left + h, outer.Top + h, std::max(outer.Left + h, outer.Right - h),
+             std::max(outer.Top + h, outer.Bottom - h), std::max(0, cornerW - w), std::max(0, cornerH - w));
+  if (hasBrush) dc->vector->Fill(p, false, brush);
+  StrokeWith(dc, pen, p);
+}
+
+void VectorArc(DCObj* dc, RECT box, POINT start, POINT end, VectorArcKind kind) {
+  if (box.Right <= box.Left || box.Bottom <= box.Top || !Begin(dc)) return;
+  double cx = (box.Left + box.Right) / 2.0, cy = (box.Top + box.Bottom) / 2.0;
+  auto angle = [&](POINT q) {
+    double a = std::atan2(-(q.Y - cy), q.X - cx);
+    return a < 0 ? a + 2 * kVecPi : a;
+  };
+  double a0 = angle(start), a1 = angle(end);
+  if (dc->st.arcDir == AD_CLOCKWISE) std::swap(a0, a1);
+  double sweep = a1 - a0;
+  if (sweep <= 0) sweep += 2 * kVecPi;
+  double rx = std::max(0.0, (box.Right - box.Left - 1) / 2.0),
+         ry = std::max(0.0, (box.Bottom - box.Top - 1) / 2.0);
+  TVectorPath p;
+  if (kind == VectorArcKind::Pie) {
+    p.MoveTo(cx, cy);
+    ArcPath(p, cx, cy, rx, ry, a0, sweep, false);
+    p.ClosePath();
+  } else {
+    ArcPath(p, cx, cy, rx, ry, a0, sweep, true);
+    if (kind == VectorArcKind::Chord) p.ClosePath();
+  }
+  TVectorPaint brush;
+  if (kind != VectorArcKind::Arc && CurrentBrush(dc, brush)) dc->vector->Fill(p, false, brush);
+  StrokeWith(dc, GetPen(dc, GetMapping(dc->st)), p);
+}
+
+// ============================================================================ fills ===========
+
+void VectorFillRect(DCObj* dc, const RECT& box, const BrushObj* brush, int rop2) {
+  RECT r{std::min(box.Left, box.Right), std::min(box.Top, box.Bottom), std::max(box.Left, box.Right),
+         std::max(box.Top, box.Bottom)};
+  TVectorPaint paint;
+  if (r.IsEmpty() || !Begin(dc) || !BrushVector(dc, brush, rop2, paint)) return;
+  TVectorPath p;
+  p.AddRect(r.Left, r.Top, r.Right, r.Bottom);
+  dc->vector->Fill(p, false, paint);
+}
+
+void VectorFillRegion(DCObj* dc, const Region& region, const BrushObj* brush, int rop2) {
+  TVectorPaint paint;
+  if (region.Empty() || !Begin(dc) || !BrushVector(dc, brush, rop2, paint)) return;
+  TVectorPath p;
+  int n = 0;
+  const pixman_box32_t* b = region.Boxes(&n);
+  for (int i = 0; i < n; ++i) p.AddRect(b[i].x1, b[i].y1, b[i].x2, b[i].y2);
+  dc->vector->Fill(p, true, paint);
+}
+
+// ============================================================================ text ============
+
+namespace {
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += char(c);
+  } else if (c < 0x800) {
+    out += char(0xC0 | (c >> 6)), out += char(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += char(0xE0 | (c >> 12)), out += char(0x80 | ((c >> 6) & 0x3F)), out += char(0x80 | (c & 0x3F));
+  } else {
+    out += char(0xF0 | (c >> 18)), out += char(0x80 | ((c >> 12) & 0x3F));
+    out += char(0x80 | ((c >> 6) & 0x3F)), out += char(0x80 | (c & 0x3F));
+  }
+}
+
+// The parallelogram from (sx, sy) along u for len, from up above the line to down below it.
+void FillBand(DCObj* dc, double sx, double sy, double ux, double uy, double len, double up, double down,
+              uint32_t color) {
+  double vx = -uy, vy = ux;
+  TVectorPath p;
+  p.MoveTo(sx - vx * up, sy - vy * up);
+  p.LineTo(sx - vx * up + ux * len, sy - vy * up + uy * len);
+  p.LineTo(sx + vx * down + ux * len, sy + vy * down + uy * len);
+  p.LineTo(sx + vx * down, sy + vy * down);
+  p.ClosePath();
+  TVectorPaint paint;
+  paint.Color = color;
+  dc->vector->Fill(p, false, paint);
+}
+
+}  // namespace
+
+void VectorText(DCObj* dc, const VectorTextRun& run) {
+  RealFont& font = *run.font;
+  uint32_t bk = ToPixel(PlainColor(dc->st.bkColor)), color = ToPixel(PlainColor(dc->st.textColor));
+  if (run.opaque && !run.opaque->IsEmpty() && Begin(dc)) {
+    TVectorPath p;
+    p.AddRect(run.opaque->Left, run.opaque->Top, run.opaque->Right, run.opaque->Bottom);
+    TVectorPaint paint;
+    paint.Color = bk;
+    dc->vector->Fill(p, false, paint);
+  }
+  if (!Begin(dc, run.clip)) return;
+  if (dc->st.bkMode == OPAQUE && run.total > 0)
+    FillBand(dc, run.bx, run.by, run.ux, run.uy, run.total, font.ascent, font.descent, bk);
+  TVectorGlyphRun g;
+  g.FontFile = font.file;
+  g.FaceIndex = font.faceIndex;
+  g.SynthBold = font.synthBold;
+  g.SynthOblique = font.synthOblique;
+  g.EmX = font.emX;
+  g.EmY = font.emY;
+  g.Angle = font.escapement / 10.0 * kVecPi / 180.0;
+  g.Color = color;
+  // Glyphs follow the outline's own advances while these stay within a device pixel of the laid
+  // out (whole-pixel) positions: the page looks the same, and the file needs no shift between
+  // most glyphs.
+  double pos = 0, outline = 0;
+  for (size_t i = 0; i < run.text->size(); ++i) {
+    char32_t c = (*run.text)[i];
+    if (c >= 0x20) {
+      if (std::fabs(outline - pos) > 1) outline = pos;
+      g.ClusterStart.push_back(uint32_t(g.Utf8.size()));
+      AppendUtf8(g.Utf8, c);
+      g.Glyphs.push_back(font.GlyphIndex(c));
+      g.X.push_back(run.bx + run.ux * outline);
+      g.Y.push_back(run.by + run.uy * outline);
+      outline += font.OutlineAdvance(c);
+    }
+    pos += (*run.advances)[i];
+  }
+  if (!g.Glyphs.empty()) dc->vector->Glyphs(g);
+  double vx = -run.uy, vy = run.ux;
+  if (font.underline)
+    FillBand(dc, run.bx + vx * font.underlinePos, run.by + vy * font.underlinePos, run.ux, run.uy, run.total,
+             0, font.underlineThickness, color);
+  if (font.strikeOut)
+    FillBand(dc, run.bx - vx * font.strikePos, run.by - vy * font.strikePos, run.ux, run.uy, run.total, 0,
+             font.underlineThickness, color);
+}
+
+// ============================================================================ images ==========
+
+void VectorImage(DCObj* dc, VectorPixels& image, POINT a, POINT b, unsigned rop3) {
+  if (image.width <= 0 || image.height <= 0 || a.X == b.X || a.Y == b.Y || !Begin(dc)) return;
+  TVectorImage v;
+  switch (rop3) {
+    case 0x33:  // NOTSRCCOPY
+      for (uint32_t& px : image.pixels) px ^= 0xFFFFFF;
+      break;
+    case 0x88:  // SRCAND
+      v.Blend = TVectorBlend::Multiply;
+      break;
+    case 0xEE:  // SRCPAINT
+      v.Blend = TVectorBlend::Screen;
+      break;
+    case 0x66:  // SRCINVERT
+      v.Blend = TVectorBlend::Difference;
+      break;
+    default:
+      break;
+  }
+  v.Pixels = image.pixels.data();
+  v.Width = image.width;
+  v.Height = image.height;
+  v.Stride = image.width;
+  v.HasAlpha = image.alpha;
+  v.Opacity = image.opacity;
+  v.X = a.X, v.Y = a.Y, v.W = double(b.X) - a.X, v.H = double(b.Y) - a.Y;
+  dc->vector->Image(v);
+}
+
+}  // namespace gdi
