@@ -401,6 +401,11 @@ bool TiPlotComponent::ScrollBelowAPixel() {
 }
 
 void TiPlotComponent::Paint() {
+  // A paint that only shows the kept drawing shows neither a held scroll nor new ranges.
+  if (PaintShowsKeptDrawing()) {
+    TiCustomComponent::Paint();
+    return;
+  }
   if (FScrollHeld) {
     FScrollHeld = false;
     if (HandleAllocated()) KillTimer(Handle(), kPlotHeldScrollTimer);

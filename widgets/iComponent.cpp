@@ -272,10 +272,13 @@ void TiComponent::DrawBorder(TCanvas* Canvas) {
     DrawBevelFrame(Canvas, TRect{0, 0, Width(), Height()}, 0);
 }
 
+bool TiComponent::PaintingOnMetafile() {
+  return GetDeviceCaps(GetCanvas()->GetHandle(), TECHNOLOGY) == DT_METAFILE;
+}
+
 void TiComponent::Paint() {
-  TCanvas* canvas = GetCanvas();
-  if (GetDeviceCaps(canvas->GetHandle(), TECHNOLOGY) == DT_METAFILE)
-    PaintDirect(canvas);
+  if (PaintingOnMetafile())
+    PaintDirect(GetCanvas());
   else
     PaintBuffered();
 }
@@ -304,28 +307,54 @@ void TiComponent::PaintUncached(TCanvas* Canvas) {
   cachedDrawing_ = cached;
 }
 
+bool TiComponent::PaintBufferCurrent() const {
+  return paintBufferCurrent_ && !OnAfterPaint && paintBuffer_ && paintBuffer_->GetWidth() == Width() &&
+         paintBuffer_->GetHeight() == Height();
+}
+
+bool TiComponent::PaintShowsKeptDrawing() { return PaintBufferCurrent() && !PaintingOnMetafile(); }
+
+void TiComponent::Invalidate() {
+  paintBufferCurrent_ = false;
+  TCustomControl::Invalidate();
+}
+
+// The buffer is kept between paints: a repaint the control asked for draws it anew and shows it; a
+// paint from outside (a window uncovered, the parent redrawing a part) only shows it.  Either way
+// only the part being painted is copied to the screen.
 void TiComponent::PaintBuffered() {
   LockPaint();
   try {
-    TBitmap buffer;
-    buffer.SetSize(Width(), Height());
-    TCanvas* bc = buffer.GetCanvas();
-    bc->GetBrush()->SetStyle(bsSolid);
-    bc->GetPen()->SetStyle(psSolid);
-    try {
-      PaintToCanvas(bc);
-    } catch (const std::exception& e) {
-      // The failure in place of the control, white on black; later paints try again.
-      TRect r = GetClientRect();
+    if (!PaintBufferCurrent()) {
+      if (!paintBuffer_) paintBuffer_ = std::make_unique<TBitmap>();
+      if (paintBuffer_->GetWidth() != Width() || paintBuffer_->GetHeight() != Height())
+        paintBuffer_->SetSize(Width(), Height());
+      TCanvas* bc = paintBuffer_->GetCanvas();
       bc->GetBrush()->SetStyle(bsSolid);
-      bc->GetBrush()->SetColor(TColor(0));
-      bc->FillRect(r);
-      bc->GetFont()->SetColor(TColor(0xFFFFFF));
-      DrawTextFlags(bc, e.what(), r, itfWordBreak | itfLeft | itfTop);
+      bc->GetPen()->SetStyle(psSolid);
+      // Set before drawing: a drawing that asks for another repaint leaves it out of date.
+      paintBufferCurrent_ = true;
+      try {
+        PaintToCanvas(bc);
+      } catch (const std::exception& e) {
+        // The failure in place of the control, white on black; later paints try again.
+        paintBufferCurrent_ = false;
+        TRect r = GetClientRect();
+        bc->GetBrush()->SetStyle(bsSolid);
+        bc->GetBrush()->SetColor(TColor(0));
+        bc->FillRect(r);
+        bc->GetFont()->SetColor(TColor(0xFFFFFF));
+        DrawTextFlags(bc, e.what(), r, itfWordBreak | itfLeft | itfTop);
+      }
+      OnAfterPaint(this, bc);
     }
-    OnAfterPaint(this, bc);
-    GetCanvas()->Draw(0, 0, &buffer);
+    const HDC screen = GetCanvas()->GetHandle();
+    RECT part;
+    GetClipBox(screen, &part);
+    BitBlt(screen, part.Left, part.Top, part.Width(), part.Height(), paintBuffer_->GetCanvas()->GetHandle(),
+           part.Left, part.Top, SRCCOPY);
   } catch (...) {
+    paintBufferCurrent_ = false;
   }
   UnlockPaint();
 }

@@ -122,6 +122,8 @@ class TiComponent : public TCustomControl {
 
   void SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) override;
   void DblClick() override;
+  // Also marks the kept drawing as out of date: the next paint draws the control again.
+  void Invalidate() override;
 
  protected:
   void Paint() override;
@@ -181,10 +183,16 @@ class TiComponent : public TCustomControl {
 
   // The gate's last repaint, on the monotonic clock (a wall clock going back would stall it).
   uint64_t LastRepaintMs() const { return lastRepaintMs_; }
+  // The next paint (on the screen) shows the drawing kept from the last one, without drawing the
+  // control: nothing of the control asked for a repaint since (the paint comes from outside, a
+  // window uncovered or a parent's part redrawn).
+  bool PaintShowsKeptDrawing();
 
  private:
   void PaintDirect(TCanvas* Canvas);
   void PaintBuffered();
+  bool PaintBufferCurrent() const;
+  bool PaintingOnMetafile();
   void PictureChanged(TObject* Sender);
   void ErrorFontChanged(TObject* Sender);
   bool FrameDue() const;
@@ -201,6 +209,9 @@ class TiComponent : public TCustomControl {
   bool autoFrameRate_ = false;
   bool cachedDrawing_ = true;
   std::unique_ptr<TBitmap> cacheBitmap_;
+  // The last drawing shown on the screen, kept for paints that need no new one.
+  std::unique_ptr<TBitmap> paintBuffer_;
+  bool paintBufferCurrent_ = false;
   TColor backGroundColor_ = clBtnFace;
   std::unique_ptr<TBitmap> backGroundPicture_;
   TiBevelStyle borderStyle_ = ibsNone;

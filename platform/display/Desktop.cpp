@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/display/DesktopConnection.h"
 #include "platform/os/shell/ShellAPI.h"
@@ -21,7 +22,10 @@
 
 TDesktopDisplay::~TDesktopDisplay() {
   if (!started_) return;
-  for (auto& [hwnd, shown] : shown_) SDL_DestroyWindow(shown.Window);
+  for (auto& [hwnd, shown] : shown_) {
+    ForgetShown(shown);
+    SDL_DestroyWindow(shown.Window);
+  }
   for (auto& [id, cursor] : cursors_) SDL_FreeCursor(cursor);
   SDL_StopTextInput();
   UnwatchDesktopConnection(lost_);
@@ -106,7 +110,8 @@ void TDesktopDisplay::TopLevelChanged(const TTopLevelState& st) {
                                        st.Bounds.Width(), st.Bounds.Height(), flags);
     if (!win) return;
     if (!watching_) watching_ = WatchDesktopConnection(win, lost_);
-    it = shown_.emplace(st.Wnd, TShown{win, TTopLevelState(), {}}).first;
+    it = shown_.emplace(st.Wnd, TShown{win, TTopLevelState(), {}, CreateDesktopPutter(win), nullptr, true})
+             .first;
   }
   TShown& s = it->second;
   TTopLevelState old = s.State;
@@ -125,20 +130,21 @@ void TDesktopDisplay::TopLevelChanged(const TTopLevelState& st) {
   }
   if (wanted && !old.Visible) {
     SDL_ShowWindow(s.Window);
-    InputExpose(st.Wnd);
+    Exposed(st.Wnd);
   }
   if (!wanted && old.Visible) SDL_HideWindow(s.Window);
   if (st.Minimized && !old.Minimized) MinimizeDesktopWindow(s.Window, true);
   if (!st.Minimized && old.Minimized && wanted) {
     MinimizeDesktopWindow(s.Window, false);
     if (GetActiveWindow() == st.Wnd && !DesktopHasWindowManager(s.Window)) GiveDesktopKeyboard(s.Window);
-    InputExpose(st.Wnd);
+    Exposed(st.Wnd);
   }
 }
 
 void TDesktopDisplay::TopLevelDestroyed(HWND hwnd) {
   auto it = shown_.find(hwnd);
   if (it == shown_.end()) return;
+  ForgetShown(it->second);
   SDL_DestroyWindow(it->second.Window);
   shown_.erase(it);
   unsent_.erase(hwnd);
@@ -193,7 +199,7 @@ void TDesktopDisplay::ResizedFromOutside(HWND hwnd, int width, int height) {
     AskSize(now, r.Width(), r.Height());
   }
   // The library made a new surface at the new size: all of it is drawn again.
-  InputExpose(hwnd);
+  Exposed(hwnd);
 }
 
 void TDesktopDisplay::AskSize(TShown& shown, int width, int height) {
@@ -233,6 +239,9 @@ TPoint TDesktopDisplay::ToScreen(uint32_t sdlWindowId, int x, int y) const {
 namespace {
 // About the refresh of a screen.
 constexpr uint64_t kPresentIntervalMs = 16;
+// How much later than the frame pace held-back pixels may go out when nothing else wakes the
+// main thread (see WaitEvents).
+constexpr uint64_t kPresentSlackMs = 16;
 constexpr size_t kMaxUnsentParts = 8;
 }  // namespace
 
@@ -262,10 +271,19 @@ int TDesktopDisplay::SendPresents(bool force) {
   if (unsent_.empty()) return -1;
   const uint64_t now = SDL_GetTicks64();
   if (!force && now - lastSentMs_ < kPresentIntervalMs) return int(kPresentIntervalMs - (now - lastSentMs_));
+  // Our requests bring no reply and no event: a connection settled before them stays so.
+  unsigned long before = 0;
+  bool holds = false;
+  void* connection = Connection();
+  if (connection) DesktopConnectionState(connection, before, holds);
   std::vector<SDL_Rect> rects;
   for (auto& [hwnd, u] : unsent_) {
     auto it = shown_.find(hwnd);
     if (it == shown_.end()) continue;
+    if (it->second.Putter) {
+      SendChanged(it->second, *u.Surface, u.Parts);
+      continue;
+    }
     SDL_Surface* dst = SDL_GetWindowSurface(it->second.Window);
     if (!dst) continue;
     const TSurface& surface = *u.Surface;
@@ -286,7 +304,74 @@ int TDesktopDisplay::SendPresents(bool force) {
   }
   unsent_.clear();
   lastSentMs_ = now;
+  if (connection && pumpedRequest_ == before) DesktopConnectionState(connection, pumpedRequest_, holds);
   return -1;
+}
+
+namespace {
+// Changed rows this far apart are sent apart: a trace's new point and a lamp below it are two
+// small rectangles, not one holding all between them.
+constexpr int32_t kChangedRowsApart = 8;
+}  // namespace
+
+void CopyChangedPixels(const TSurface& from, TSurface& to, const TRect& part, std::vector<TRect>& changed) {
+  const TRect both = Rect(0, 0, std::min(from.Width, to.Width), std::min(from.Height, to.Height));
+  TRect r;
+  if (!IntersectRect(&r, &part, &both) || r.IsEmpty()) return;
+  const size_t bytes = size_t(r.Width()) * 4;
+  bool open = false;
+  for (int32_t y = r.Top; y < r.Bottom; ++y) {
+    const uint32_t* a = from.Row(y) + r.Left;
+    uint32_t* b = to.Row(y) + r.Left;
+    if (std::memcmp(a, b, bytes) == 0) continue;
+    int32_t first = 0, last = r.Width() - 1;
+    while (a[first] == b[first]) ++first;
+    while (a[last] == b[last]) --last;
+    std::memcpy(b + first, a + first, size_t(last - first + 1) * 4);
+    const TRect row = Rect(r.Left + first, y, r.Left + last + 1, y + 1);
+    if (open && y - changed.back().Bottom < kChangedRowsApart)
+      UnionRect(&changed.back(), &changed.back(), &row);
+    else
+      changed.push_back(row);
+    open = true;
+  }
+}
+
+void TDesktopDisplay::SendChanged(TShown& shown, const TSurface& surface, const std::vector<TRect>& parts) {
+  if (!shown.Sent || shown.Sent->Width != surface.Width || shown.Sent->Height != surface.Height) {
+    shown.Sent = std::make_unique<TSurface>(surface.Width, surface.Height);
+    shown.Lost = true;
+  }
+  TSurface& sent = *shown.Sent;
+  auto put = [&](const TRect& r) {
+    PutDesktopPixels(shown.Putter, sent.Pixels, sent.Width, sent.Height, r.Left, r.Top, r.Width(),
+                     r.Height());
+  };
+  bool any = false;
+  if (shown.Lost) {
+    std::memcpy(sent.Pixels, surface.Pixels, size_t(surface.Stride) * size_t(surface.Height));
+    put(Rect(0, 0, sent.Width, sent.Height));
+    shown.Lost = false;
+    any = true;
+  } else {
+    std::vector<TRect> changed;
+    for (const TRect& p : parts) CopyChangedPixels(surface, sent, p, changed);
+    for (const TRect& c : changed) put(c);
+    any = !changed.empty();
+  }
+  if (any) FlushDesktopPixels(shown.Putter);
+}
+
+void TDesktopDisplay::Exposed(HWND hwnd) {
+  auto it = shown_.find(hwnd);
+  if (it != shown_.end()) it->second.Lost = true;
+  InputExpose(hwnd);
+}
+
+void TDesktopDisplay::ForgetShown(TShown& shown) {
+  FreeDesktopPutter(shown.Putter, started_ && !lost_);
+  shown.Putter = nullptr;
+  shown.Sent.reset();
 }
 
 // ============================================================================ cursor ===========
@@ -521,7 +606,7 @@ void TDesktopDisplay::Handle(const SDL_Event& ev) {
       if (!hwnd) break;
       switch (ev.window.event) {
         case SDL_WINDOWEVENT_EXPOSED:
-          InputExpose(hwnd);
+          Exposed(hwnd);
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED: {
           auto it = shown_.find(hwnd);
@@ -572,6 +657,7 @@ void TDesktopDisplay::ConnectionLost() {
   // Nothing of SDL is touched again: every call would meet the dead connection.
   started_ = false;
   connection_ = nullptr;
+  for (auto& [hwnd, shown] : shown_) ForgetShown(shown);
   shown_.clear();
   unsent_.clear();
   cursors_.clear();
@@ -677,8 +763,13 @@ bool TDesktopDisplay::WaitEvents(int timeoutMs) {
     connectionFd_ = DesktopConnectionDescriptor(shown_.begin()->second.Window);
     if (connectionFd_ >= 0) WatchInSleep(connectionFd_, EPOLLIN);
   }
-  // Pixels due go out; the sleep ends when the others are due.
-  if (int due = SendPresents(false); due >= 0 && (timeoutMs < 0 || due < timeoutMs)) timeoutMs = due;
+  // Pixels due go out.  Those held back by the frame pace go out at the next wake-up the thread has
+  // anyway (a busy one has many: a serial line's replies) or, when none comes, a frame after they
+  // were due: a wake-up of their own at every frame would cost more than the sending.
+  if (int due = SendPresents(false); due >= 0) {
+    due += int(kPresentSlackMs);
+    if (timeoutMs < 0 || due < timeoutMs) timeoutMs = due;
+  }
   // Everything the server sent (also what came in with the replies of earlier calls) is taken in
   // before sleeping, and what we asked of it goes out; or, while the connection is settled
   // (ConnectionSettled), the poll below watches it, for no longer than the quiet pace from the

@@ -6,16 +6,24 @@
 #include <atomic>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/os/gdi/Surface.h"
 #include "platform/os/user/DisplayDriver.h"
 #include "platform/runtime/Threads.h"
 
 struct SDL_Window;
+struct TDesktopPutter;
 struct SDL_Cursor;
 union SDL_Event;
+
+// Copies the pixels of part (within both surfaces) that differ from to's into to, and adds to
+// changed rectangles that hold every pixel that differed: one for each band of changed rows
+// (rows a few unchanged rows apart are two bands), as narrow as the band's changes.
+void CopyChangedPixels(const TSurface& from, TSurface& to, const TRect& part, std::vector<TRect>& changed);
 
 class TDesktopDisplay : public TDisplayDriver {
  public:
@@ -51,7 +59,18 @@ class TDesktopDisplay : public TDisplayDriver {
     TTopLevelState State;
     // Sizes asked of the system window that it has not reported back yet.
     std::vector<std::pair<int, int>> Asked;
+    // Our own sending of its pixels (nullptr: through the display library), and the pixels the
+    // server was sent, which it shows unless it lost them (Lost: an expose, a new size).
+    TDesktopPutter* Putter = nullptr;
+    std::unique_ptr<TSurface> Sent;
+    bool Lost = true;
   };
+  // The server lost what a window showed: all of it is sent again, also where our pixels did not
+  // change.
+  void Exposed(HWND hwnd);
+  // Sends the parts of a window's pixels that changed since they were last sent.
+  void SendChanged(TShown& shown, const TSurface& surface, const std::vector<TRect>& parts);
+  void ForgetShown(TShown& shown);
   void Handle(const SDL_Event& ev);
   HWND WindowOf(uint32_t sdlWindowId) const;
   TPoint ToScreen(uint32_t sdlWindowId, int x, int y) const;
@@ -77,11 +96,12 @@ class TDesktopDisplay : public TDisplayDriver {
   void* connection_ = nullptr;
   // Hands on what SDL has queued already (no system call); says whether there was anything.
   bool HandleQueued();
-  // Presenting: new pixels are noted, and copied into the system window's surface and sent to the
-  // server (an upload and a round trip) at most every kPresentIntervalMs and before the main
-  // thread sleeps past that time, so a window repainted many times a second (a lamp blinking at
-  // every byte of a serial line) is copied and sent at the screen's pace.  The parts noted are
-  // kept apart (a few, each once), so two small changes far apart do not copy all between them.
+  // Presenting: new pixels are noted, and sent to the server at most every kPresentIntervalMs, at
+  // the next wake-up after that or at the latest a frame later, so a window repainted many times a
+  // second (a lamp blinking at every reply of a serial line) is sent at the screen's pace.  Only the pixels
+  // that differ from those sent before go out (a repaint that drew the same pixels sends nothing),
+  // and nothing waits for the server.  The parts noted are kept apart (a few, each once), so two
+  // small changes far apart do not send all between them.
   // Due: sends what waits; the milliseconds until it is due else (-1: nothing waits).
   int SendPresents(bool force);
   struct TUnsent {

@@ -142,3 +142,68 @@ void SetDesktopWindowOwner(SDL_Window* window, SDL_Window* owner) {
     XDeleteProperty(display, xwindow, XA_WM_TRANSIENT_FOR);
   XFlush(display);
 }
+
+struct TDesktopPutter {
+  Display* Dpy = nullptr;
+  Window Win = 0;
+  Visual* Vis = nullptr;
+  GC Gc = nullptr;
+};
+
+TDesktopPutter* CreateDesktopPutter(SDL_Window* window) {
+  Display* display = nullptr;
+  Window xwindow = 0;
+  if (!X11Window(window, display, xwindow)) return nullptr;
+  // The pixels go as they stand, as the display library sends them: a direct-colour visual (a
+  // virtual server's default) maps them through its colour map as the library's would be.
+  XWindowAttributes attrs;
+  if (!XGetWindowAttributes(display, xwindow, &attrs) || attrs.depth != 24 || !attrs.visual ||
+      (attrs.visual->c_class != TrueColor && attrs.visual->c_class != DirectColor) ||
+      attrs.visual->red_mask != 0xFF0000 || attrs.visual->green_mask != 0xFF00 ||
+      attrs.visual->blue_mask != 0xFF)
+    return nullptr;
+  // Our words need a server that keeps 24-bit pixels in 32 bits (Xlib swaps bytes where the
+  // server's order differs).
+  int count = 0;
+  bool fits = false;
+  if (XPixmapFormatValues* formats = XListPixmapFormats(display, &count)) {
+    for (int i = 0; i < count; ++i)
+      if (formats[i].depth == 24) fits = formats[i].bits_per_pixel == 32;
+    XFree(formats);
+  }
+  if (!fits) return nullptr;
+  GC gc = XCreateGC(display, xwindow, 0, nullptr);
+  if (!gc) return nullptr;
+  // Exposures are the library's to report (it tells us of them as window events).
+  XSetGraphicsExposures(display, gc, False);
+  return new TDesktopPutter{display, xwindow, attrs.visual, gc};
+}
+
+void FreeDesktopPutter(TDesktopPutter* putter, bool alive) {
+  if (!putter) return;
+  if (alive) XFreeGC(putter->Dpy, putter->Gc);
+  delete putter;
+}
+
+void PutDesktopPixels(TDesktopPutter* putter, const uint32_t* pixels, int width, int height, int x, int y,
+                      int w, int h) {
+  XImage image{};
+  image.width = width;
+  image.height = height;
+  image.format = ZPixmap;
+  image.data = reinterpret_cast<char*>(const_cast<uint32_t*>(pixels));
+  image.byte_order = LSBFirst;
+  image.bitmap_unit = 32;
+  image.bitmap_bit_order = LSBFirst;
+  image.bitmap_pad = 32;
+  image.depth = 24;
+  image.bytes_per_line = width * 4;
+  image.bits_per_pixel = 32;
+  image.red_mask = putter->Vis->red_mask;
+  image.green_mask = putter->Vis->green_mask;
+  image.blue_mask = putter->Vis->blue_mask;
+  if (!XInitImage(&image)) return;
+  XPutImage(putter->Dpy, putter->Win, putter->Gc, &image, x, y, x, y, unsigned(w), unsigned(h));
+}
+
+void FlushDesktopPixels(TDesktopPutter* putter) { XFlush(putter->Dpy); }

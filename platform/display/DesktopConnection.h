@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 
 struct SDL_Window;
 
@@ -47,3 +48,19 @@ bool DesktopWindowViewable(SDL_Window* window, bool& viewable);
 // Tells the desktop that window belongs to owner (nullptr: to none): a window manager keeps it in
 // front of its owner, also when the owner is clicked.
 void SetDesktopWindowOwner(SDL_Window* window, SDL_Window* owner);
+
+// A window's pixels sent to the display server by us, where the display library would copy them
+// into its own image first and then wait for the server to answer (a round trip) at every frame.
+// The requests go out at once and nobody waits: the pixels are in the request (no memory shared
+// with the server), so the caller may change them as soon as the call returns.
+struct TDesktopPutter;
+// nullptr where the pixels cannot go as they stand (not X11, or a window whose pixels are not
+// 24-bit 0xRRGGBB words): the caller then presents through the display library.
+TDesktopPutter* CreateDesktopPutter(SDL_Window* window);
+// alive: the connection still works (else nothing is asked of it).
+void FreeDesktopPutter(TDesktopPutter* putter, bool alive);
+// Sends the rectangle (x, y, w, h) of pixels (width x height words, rows without padding) to the
+// same place in the window; FlushDesktopPixels sends what was queued.
+void PutDesktopPixels(TDesktopPutter* putter, const uint32_t* pixels, int width, int height, int x, int y,
+                      int w, int h);
+void FlushDesktopPixels(TDesktopPutter* putter);

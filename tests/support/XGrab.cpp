@@ -74,3 +74,28 @@ bool SendToVanishedWindow(SDL_Window* window) {
   XSync(display, False);
   return true;
 }
+
+bool SpoilWindowPixels(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return false;
+  const Window target = info.info.x11.window;
+  XWindowAttributes attrs;
+  XGetWindowAttributes(display, target, &attrs);
+  GC gc = XCreateGC(display, target, 0, nullptr);
+  XSetForeground(display, gc, 0x123456);
+  XFillRectangle(display, target, gc, 0, 0, unsigned(attrs.width), unsigned(attrs.height));
+  XFreeGC(display, gc);
+  // What the server says when it has lost a window's pixels.
+  XEvent event{};
+  event.xexpose.type = Expose;
+  event.xexpose.window = target;
+  event.xexpose.width = attrs.width;
+  event.xexpose.height = attrs.height;
+  XSendEvent(display, target, False, ExposureMask, &event);
+  XSync(display, False);
+  XCloseDisplay(display);
+  return true;
+}

@@ -162,6 +162,48 @@ TEST_F(Component, PaintFailureShowsItsMessageWhiteOnBlackUntilAPaintSucceeds) {
   EXPECT_EQ(ScreenPixel(At(p, 95, 45)), ScreenRgb(clLime));
 }
 
+// A paint from outside (the form's area redrawn, a window uncovered) shows the drawing kept from
+// the last paint without drawing the control again; anything the control asks for, a new size or a
+// failed drawing draws it again.
+TEST_F(Component, APaintFromOutsideShowsTheKeptDrawing) {
+  TForm* f = nullptr;
+  TProbe* p = NewProbe(&f);
+  ui_test::Pump();
+  const int drawn = p->Paints;
+  EXPECT_EQ(ScreenPixel(At(p, 50, 25)), ScreenRgb(clLime));
+
+  p->Fill = clRed;  // changed behind the control's back: a paint from outside must not show it
+  RedrawWindow(f->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+  ui_test::Pump();
+  EXPECT_EQ(p->Paints, drawn);
+  EXPECT_EQ(ScreenPixel(At(p, 50, 25)), ScreenRgb(clLime));
+  RECT part = Rect(40, 20, 60, 30);
+  InvalidateRect(p->Handle(), &part, TRUE);
+  ui_test::Pump();
+  EXPECT_EQ(p->Paints, drawn);
+  EXPECT_EQ(ScreenPixel(At(p, 50, 25)), ScreenRgb(clLime));
+
+  p->RequestRepaint();
+  ui_test::Pump();
+  EXPECT_EQ(p->Paints, drawn + 1);
+  EXPECT_EQ(ScreenPixel(At(p, 50, 25)), ScreenRgb(clRed));
+
+  p->Fill = clBlue;
+  p->SetBounds(10, 10, 120, 60);
+  ui_test::Pump();
+  EXPECT_EQ(p->Paints, drawn + 2);
+  EXPECT_EQ(ScreenPixel(At(p, 115, 25)), ScreenRgb(clBlue));
+
+  p->Failure = "Division by zero";
+  p->InvalidateNow();
+  ui_test::Pump();
+  p->Failure.clear();
+  RedrawWindow(f->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+  ui_test::Pump();
+  EXPECT_EQ(p->Paints, drawn + 4) << "after a failure the next paint tries again";
+  EXPECT_EQ(ScreenPixel(At(p, 50, 25)), ScreenRgb(clBlue));
+}
+
 TEST_F(Component, MetafilePaintingLeavesCachedDrawingAsItWas) {
   TProbe* p = NewProbe();
   TMetafile mf;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/display/Desktop.h"
+#include "platform/display/DesktopConnection.h"
 #include "platform/display/Display.h"
 #include "platform/os/user/User.h"
 #include "tests/support/DesktopTest.h"
@@ -19,6 +20,7 @@ namespace {
 
 TPoint g_click{-1, -1};
 WPARAM g_char = 0;
+COLORREF g_box = RGB(255, 0, 0);
 
 LRESULT Proc(HWND h, UINT msg, WPARAM w, LPARAM l) {
   switch (msg) {
@@ -27,7 +29,7 @@ LRESULT Proc(HWND h, UINT msg, WPARAM w, LPARAM l) {
       HDC dc = BeginPaint(h, &ps);
       RECT r;
       GetClientRect(h, &r);
-      HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255)), red = CreateSolidBrush(RGB(255, 0, 0));
+      HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255)), red = CreateSolidBrush(g_box);
       FillRect(dc, &r, blue);
       RECT box = Rect(20, 20, 80, 60);
       FillRect(dc, &box, red);
@@ -45,6 +47,20 @@ LRESULT Proc(HWND h, UINT msg, WPARAM w, LPARAM l) {
     default:
       return DefWindowProc(h, msg, w, l);
   }
+}
+
+// The pixels of the window's surface that the X server does not show (-1: unreadable).
+int PixelsOffScreen(HWND w) {
+  const TSurface* ours = TopLevelSurface(w);
+  RECT r;
+  GetWindowRect(w, &r);
+  std::vector<uint32_t> screen;
+  if (!ours || !GrabScreen(r.Left, r.Top, r.Width(), r.Height(), screen)) return -1;
+  int differing = 0;
+  for (int y = 0; y < r.Height(); ++y)
+    for (int x = 0; x < r.Width(); ++x)
+      if (screen[size_t(y * r.Width() + x)] != (ours->Row(y)[x] & 0xFFFFFF)) ++differing;
+  return differing;
 }
 
 // One pass of a plain message loop.
@@ -83,20 +99,44 @@ TEST(DesktopDisplay, RealWindowTakesInputAndShowsWhatWasDrawn) {
   EXPECT_EQ(g_char, WPARAM('a'));
   PumpFor(Turn, 200);
 
-  // The X server's pixels of the window against the window's own surface.
-  const TSurface* ours = TopLevelSurface(w);
-  ASSERT_NE(ours, nullptr);
-  RECT r;
-  GetWindowRect(w, &r);
-  std::vector<uint32_t> screen;
-  ASSERT_TRUE(GrabScreen(r.Left, r.Top, r.Width(), r.Height(), screen));
-  int differing = 0;
-  for (int y = 0; y < r.Height(); ++y)
-    for (int x = 0; x < r.Width(); ++x)
-      if (screen[size_t(y * r.Width() + x)] != (ours->Row(y)[x] & 0xFFFFFF)) ++differing;
-  EXPECT_EQ(differing, 0) << "the screen shows what the window manager drew";
+  EXPECT_EQ(PixelsOffScreen(w), 0) << "the screen shows what the window manager drew";
   const char* dir = std::getenv("PL_TEST_OUTPUT");
   SaveWindowPng(w, AnsiString(dir ? dir : ".") + "/desktop-window.png");
+  DestroyWindow(w);
+  StopDisplay();
+}
+
+// A repaint that draws the same pixels sends the server nothing; one that changes a few sends them;
+// pixels the server lost (an expose) are all sent again, although ours did not change.
+TEST(DesktopDisplay, OnlyChangedPixelsGoToTheServerAndLostOnesComeBack) {
+  PL_REQUIRE_DESKTOP();
+  ASSERT_EQ(StartDisplay(TDisplayKind::Desktop), TDisplayKind::Desktop);
+  g_box = RGB(255, 0, 0);
+  HWND w = ShowTestWindow();
+  ASSERT_NE(w, nullptr);
+  PumpFor(Turn, 500);
+  ASSERT_EQ(PixelsOffScreen(w), 0);
+  auto* desktop = static_cast<TDesktopDisplay*>(GetDisplayDriver());
+  void* connection = DesktopConnectionOf(desktop->SystemWindow(w));
+  ASSERT_NE(connection, nullptr);
+  unsigned long before = 0, after = 0;
+  bool holds = false;
+
+  DesktopConnectionState(connection, before, holds);
+  InvalidateRect(w, nullptr, FALSE);
+  PumpFor(Turn, 100);
+  DesktopConnectionState(connection, after, holds);
+  EXPECT_EQ(after, before) << "the same pixels again: no request";
+
+  g_box = RGB(0, 160, 0);
+  InvalidateRect(w, nullptr, FALSE);
+  PumpFor(Turn, 100);
+  EXPECT_EQ(PixelsOffScreen(w), 0) << "the changed box shows";
+
+  ASSERT_TRUE(SpoilWindowPixels(desktop->SystemWindow(w)));
+  PumpFor(Turn, 300);
+  EXPECT_EQ(PixelsOffScreen(w), 0) << "the lost pixels show again";
+  g_box = RGB(255, 0, 0);
   DestroyWindow(w);
   StopDisplay();
 }
