@@ -194,15 +194,15 @@ void TCommPort::Pump(bool readDevice, short revents, bool readStatus) {
     // is woken by them, and the line is read when the gathering looks at it.
     if ((readDevice && devicePollers_ == 0) || (revents & (POLLIN | POLLHUP | POLLERR)) ||
         (rxFifo_.LookDue(now) && devicePollers_ == 0))
-      Drain(events);
+      Drain(events, now);
     // A descriptor that reports a hang-up or an error keeps reporting it: it is not polled again.
     if (revents & (POLLHUP | POLLERR | POLLNVAL)) MarkHungUp();
   }
-  if (!hungUp_) FlushWrites(events);
+  if (!hungUp_) FlushWrites(events, now);
   if (!hungUp_ && (readStatus || device_->StatusChangesWake() || (StatusPolling() && now >= nextStatus_)))
     ReadStatus(events);
   if (!hungUp_) CheckTxEmpty(events);
-  if (hungUp_ ? rxFifo_.Gathered() > 0 : rxFifo_.Quiet(Clock::now())) {
+  if (hungUp_ ? rxFifo_.Gathered() > 0 : rxFifo_.Quiet(now)) {
     events |= EV_RXCHAR;
     rxFifo_.Announced(true);
   }
@@ -216,7 +216,7 @@ void TCommPort::Pump(bool readDevice, short revents, bool readStatus) {
   }
 }
 
-void TCommPort::Drain(DWORD& events) {
+void TCommPort::Drain(DWORD& events, Clock::time_point now) {
   char buffer[4096];
   for (;;) {
     size_t room = InputCap() > Queued() ? InputCap() - Queued() : 0;
@@ -224,7 +224,7 @@ void TCommPort::Drain(DWORD& events) {
     size_t ask = std::min(sizeof buffer, room);
     ssize_t n = device_->Read(buffer, ask);
     if (n > 0) {
-      Accept(buffer, size_t(n), events);
+      Accept(buffer, size_t(n), events, now);
       if (size_t(n) < ask) break;
       continue;
     }
@@ -233,14 +233,14 @@ void TCommPort::Drain(DWORD& events) {
     MarkHungUp();  // end of file or a hard error: the line is gone
     break;
   }
-  rxFifo_.Looked(Clock::now());
+  rxFifo_.Looked(now);
 }
 
 // Bytes are handed on as a UART's receive FIFO hands them to its driver (TRxFifo): EV_RXCHAR at its
 // trigger level, once the line has been quiet for four character times, or at once with the event
 // character (which a line protocol ends its messages with).  A peer that sends a byte at a time
 // would otherwise cost a wake-up of the waiting thread, and of whoever it delivers to, per byte.
-void TCommPort::Accept(const char* bytes, size_t count, DWORD& events) {
+void TCommPort::Accept(const char* bytes, size_t count, DWORD& events, Clock::time_point now) {
   const size_t before = Queued();
   const size_t start = input_.size();
   for (size_t i = 0; i < count; ++i)
@@ -248,7 +248,7 @@ void TCommPort::Accept(const char* bytes, size_t count, DWORD& events) {
   const std::string_view kept = std::string_view(input_).substr(start);
   if (kept.empty()) return;
   if (kept.find(dcb_.EvtChar) != std::string_view::npos) events |= EV_RXFLAG;
-  if (rxFifo_.Take(kept, dcb_.EvtChar, Clock::now()) || !(mask_ & EV_RXCHAR)) {
+  if (rxFifo_.Take(kept, dcb_.EvtChar, now) || !(mask_ & EV_RXCHAR)) {
     events |= EV_RXCHAR;
     rxFifo_.Announced(false);
   }
@@ -264,7 +264,7 @@ TCommPort::Clock::duration TCommPort::CharTime() const {
   return std::chrono::nanoseconds(halfBits * 1'000'000'000 / (2 * baud));
 }
 
-void TCommPort::FlushWrites(DWORD& events) {
+void TCommPort::FlushWrites(DWORD& events, Clock::time_point now) {
   while (!writes_.empty()) {
     OpPtr op = writes_.front();
     ssize_t n = device_->Write(op->out.data() + op->done, op->size - op->done);
@@ -277,7 +277,7 @@ void TCommPort::FlushWrites(DWORD& events) {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
     // The line is gone: what it delivered before stays readable.
-    Drain(events);
+    Drain(events, now);
     MarkHungUp();
     return;
   }

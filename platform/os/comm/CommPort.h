@@ -60,11 +60,12 @@ class TCommPort final : public TKernelObject,
   // By value: op may be one of the port's own references that finishing clears.
   void Finish(OpPtr op, DWORD error);
   void Pump(bool readDevice, short revents, bool readStatus);
-  void Drain(DWORD& events);
-  void Accept(const char* bytes, size_t count, DWORD& events);
+  // Reads what the device holds, as of now (the pump's clock reading).
+  void Drain(DWORD& events, Clock::time_point now);
+  void Accept(const char* bytes, size_t count, DWORD& events, Clock::time_point now);
   // One character's time on the line as set.
   Clock::duration CharTime() const;
-  void FlushWrites(DWORD& events);
+  void FlushWrites(DWORD& events, Clock::time_point now);
   void ReadStatus(DWORD& events);
   void CheckTxEmpty(DWORD& events);
   void ServeReads(Clock::time_point now);
