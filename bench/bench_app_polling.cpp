@@ -11,10 +11,15 @@
 // (SetSpinToDeadlines): on a machine whose timed sleeps end tens of microseconds late, a last
 // byte that late would count against the program.  Further counters, all from the same run (one
 // untimed batch of each side first, then the batches timed interleaved, bench/Ratio.h):
-//  - "vs_bare": the exactly paced cycle's time over that of the same three queries written and
-//    read back by a bare program on an exactly paced line of its own at the same rate;
-//  - "bare_pct_of_wire_limit": that bare program's own share of the wire, the ceiling this
-//    machine allows (its wake-ups, and the simulator's, cost the same time on both sides);
+//  - "vs_gathering_bare": the exactly paced cycle's time over that of the same three queries
+//    written and read back by a bare program on an exactly paced line of its own at the same
+//    rate, which waits for each reply as the serial layer's wait for line events does: woken by
+//    its first byte, asleep through the bytes that follow until shortly before the line feed is
+//    due (BareGatheringRoundTrip); "pct_of_gathering_bare" is its inverse in percent, and
+//    "gathering_bare_pct_of_wire_limit" that bare program's own share of the wire;
+//  - "vs_bare" and "bare_pct_of_wire_limit": the same against a bare program that is woken by
+//    every byte, the ceiling this machine allows (its wake-ups, and the simulator's, cost the
+//    same time on both sides);
 //  - "pct_of_wire_limit_slack": the same as the headline against the simulator's default pacer,
 //    which keeps its schedule across gaps shorter than its slack (10 ms, to make up for coarse
 //    wake-ups), so that the program's turnaround hides in it: it reads about 100 whatever the
@@ -29,6 +34,7 @@
 #include "app/Commands.h"
 #include "app/InstrumentLink.h"
 #include "bench/SerialBench.h"
+#include "platform/os/comm/RxFifo.h"
 #include "platform/display/Display.h"
 #include "platform/os/user/DisplayDriver.h"
 #include "platform/runtime/Threads.h"
@@ -112,7 +118,7 @@ void BM_AppPolling(benchmark::State& state) {
   // The link's batches: the simulator set to a pacing, one cycle to take it up, then the timed
   // ones.
   double seconds[3] = {0, 0, 0};
-  double bareSeconds = 0;
+  double bareSeconds = 0, gatheringSeconds = 0;
   bool counting = false;
   auto linkBatch = [&](TPacing pacing) {
     return [&, pacing] {
@@ -129,18 +135,25 @@ void BM_AppPolling(benchmark::State& state) {
     };
   };
   std::string reply;
-  auto bareBatch = [&] {
-    bench_ratio::Stopwatch watch;
-    watch.Start();
-    for (int i = 0; i < kCyclesPerBatch; ++i)
-      for (const char* q : {kMeasVoltQuery, kMeasCurrQuery, kMeasDvmQuery})
-        if (!BareRoundTrip(bare, q, reply, 1000)) state.SkipWithError("no reply on the bare line");
-    const double s = watch.Stop();
-    if (counting) bareSeconds += s;
-    return s;
+  TRxFifo fifo;
+  fifo.SetCharTime(std::chrono::nanoseconds(10'000'000'000 / kPollingBaud));
+  // A bare batch, each reply waited for byte by byte or as the serial layer waits.
+  auto bareBatch = [&](bool gathering) {
+    return [&, gathering] {
+      bench_ratio::Stopwatch watch;
+      watch.Start();
+      for (int i = 0; i < kCyclesPerBatch; ++i)
+        for (const char* q : {kMeasVoltQuery, kMeasCurrQuery, kMeasDvmQuery})
+          if (!(gathering ? BareGatheringRoundTrip(bare, q, reply, fifo, 1000) : BareRoundTrip(bare, q, reply, 1000)))
+            state.SkipWithError("no reply on the bare line");
+      const double s = watch.Stop();
+      if (counting) (gathering ? gatheringSeconds : bareSeconds) += s;
+      return s;
+    };
   };
   bench_ratio::Batch target{linkBatch(kExact), kCyclesPerBatch};
-  std::vector<bench_ratio::Reference> references{{"vs_bare", {bareBatch, kCyclesPerBatch}},
+  std::vector<bench_ratio::Reference> references{{"vs_gathering_bare", {bareBatch(true), kCyclesPerBatch}},
+                                                 {"vs_bare", {bareBatch(false), kCyclesPerBatch}},
                                                  {"vs_slack", {linkBatch(kSlack), kCyclesPerBatch}},
                                                  {"vs_unpaced", {linkBatch(kUnpaced), kCyclesPerBatch}}};
   WarmUp(target, references);
@@ -159,10 +172,12 @@ void BM_AppPolling(benchmark::State& state) {
   state.counters["cycles_per_s"] = 1.0 / exact;
   state.counters["wire_limit_per_s"] = 1.0 / wire;
   state.counters["pct_of_wire_limit"] = 100.0 * wire / exact;
+  state.counters["pct_of_gathering_bare"] = 100.0 * gatheringSeconds / seconds[kExact];
+  state.counters["gathering_bare_pct_of_wire_limit"] = 100.0 * wire * batches / gatheringSeconds;
   state.counters["bare_pct_of_wire_limit"] = 100.0 * wire * batches / bareSeconds;
   state.counters["pct_of_wire_limit_slack"] = 100.0 * wire / slack;
   state.counters["turnaround_us"] = 1e6 * seconds[kUnpaced] / batches;
-  // Only the bare reference is a yardstick; the other two sides are figures of their own.
+  // Only the bare references are yardsticks; the other two sides are figures of their own.
   state.counters.erase("vs_slack");
   state.counters.erase("vs_unpaced");
 }

@@ -19,9 +19,6 @@ constexpr auto kStatusPollInterval = std::chrono::milliseconds(20);
 // Longer limits than this are no limits (and keep the clock arithmetic in range).
 constexpr uint64_t kLongestLimitMs = uint64_t(1) << 40;
 
-// A UART's receive FIFO interrupts at this many bytes, or after four quiet character times.
-constexpr size_t kRxTrigger = 14;
-
 constexpr DWORD kModemEvents = EV_CTS | EV_DSR | EV_RLSD | EV_RING;
 constexpr DWORD kStatusEvents = kModemEvents | EV_ERR | EV_BREAK;
 
@@ -101,6 +98,7 @@ TCommPort::TCommPort(std::shared_ptr<TCommDevice> device, bool overlapped, bool 
   dcb_.StopBits = s.StopBits;
   dcb_.XonChar = s.XonChar;
   dcb_.XoffChar = s.XoffChar;
+  rxFifo_.SetCharTime(CharTime());
   // The line status as found is the base that later changes are measured against.
   bool hasLines = device_->ModemLines(lines_);
   bool hasCounters = device_->LineCounters(counters_);
@@ -192,18 +190,21 @@ void TCommPort::Pump(bool readDevice, short revents, bool readStatus) {
   if (!hungUp_) {
     // While a waiting thread polls the device, what arrives wakes it and it takes it in: a call
     // that would read the device now mostly finds nothing (a system call for nothing, a thousand
-    // times a second on a busy line) and leaves that to it.
-    if ((readDevice && devicePollers_ == 0) || (revents & (POLLIN | POLLHUP | POLLERR))) Drain(events);
+    // times a second on a busy line) and leaves that to it.  While received bytes gather, nobody
+    // is woken by them, and the line is read when the gathering looks at it.
+    if ((readDevice && devicePollers_ == 0) || (revents & (POLLIN | POLLHUP | POLLERR)) ||
+        (rxFifo_.LookDue(now) && devicePollers_ == 0))
+      Drain(events, now);
     // A descriptor that reports a hang-up or an error keeps reporting it: it is not polled again.
     if (revents & (POLLHUP | POLLERR | POLLNVAL)) MarkHungUp();
   }
-  if (!hungUp_) FlushWrites(events);
+  if (!hungUp_) FlushWrites(events, now);
   if (!hungUp_ && (readStatus || device_->StatusChangesWake() || (StatusPolling() && now >= nextStatus_)))
     ReadStatus(events);
   if (!hungUp_) CheckTxEmpty(events);
-  if (rxGathered_ > 0 && (hungUp_ || now - rxLast_ >= CharTimeout())) {
+  if (hungUp_ ? rxFifo_.Gathered() > 0 : rxFifo_.Quiet(now)) {
     events |= EV_RXCHAR;
-    rxGathered_ = 0;
+    rxFifo_.Announced(true);
   }
   ServeReads(now);
   ExpireWrites(now);
@@ -215,58 +216,55 @@ void TCommPort::Pump(bool readDevice, short revents, bool readStatus) {
   }
 }
 
-void TCommPort::Drain(DWORD& events) {
+void TCommPort::Drain(DWORD& events, Clock::time_point now) {
   char buffer[4096];
   for (;;) {
     size_t room = InputCap() > Queued() ? InputCap() - Queued() : 0;
-    if (room == 0) return;
+    if (room == 0) break;
     size_t ask = std::min(sizeof buffer, room);
     ssize_t n = device_->Read(buffer, ask);
     if (n > 0) {
-      Accept(buffer, size_t(n), events);
-      if (size_t(n) < ask) return;
+      Accept(buffer, size_t(n), events, now);
+      if (size_t(n) < ask) break;
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
     MarkHungUp();  // end of file or a hard error: the line is gone
-    return;
+    break;
   }
+  rxFifo_.Looked(now);
 }
 
-// Bytes are handed on as a UART's receive FIFO hands them to its driver: EV_RXCHAR once kRxTrigger
-// have gathered, once the line has been quiet for four character times, or at once with the event
+// Bytes are handed on as a UART's receive FIFO hands them to its driver (TRxFifo): EV_RXCHAR at its
+// trigger level, once the line has been quiet for four character times, or at once with the event
 // character (which a line protocol ends its messages with).  A peer that sends a byte at a time
 // would otherwise cost a wake-up of the waiting thread, and of whoever it delivers to, per byte.
-void TCommPort::Accept(const char* bytes, size_t count, DWORD& events) {
+void TCommPort::Accept(const char* bytes, size_t count, DWORD& events, Clock::time_point now) {
   const size_t before = Queued();
-  bool flag = false;
-  for (size_t i = 0; i < count; ++i) {
-    if (bytes[i] == '\0' && dcb_.fNull) continue;
-    if (bytes[i] == dcb_.EvtChar) flag = true;
-    input_ += bytes[i];
-  }
-  if (Queued() == before) return;
-  if (flag) events |= EV_RXFLAG;
-  rxGathered_ += Queued() - before;
-  rxLast_ = Clock::now();
-  if (flag || rxGathered_ >= kRxTrigger || !(mask_ & EV_RXCHAR)) {
+  const size_t start = input_.size();
+  for (size_t i = 0; i < count; ++i)
+    if (bytes[i] != '\0' || !dcb_.fNull) input_ += bytes[i];
+  const std::string_view kept = std::string_view(input_).substr(start);
+  if (kept.empty()) return;
+  if (kept.find(dcb_.EvtChar) != std::string_view::npos) events |= EV_RXFLAG;
+  if (rxFifo_.Take(kept, dcb_.EvtChar, now) || !(mask_ & EV_RXCHAR)) {
     events |= EV_RXCHAR;
-    rxGathered_ = 0;
+    rxFifo_.Announced(false);
   }
   size_t full = size_t(inQueueSize_) * 8 / 10;
   if (full > 0 && before < full && Queued() >= full) events |= EV_RX80FULL;
 }
 
-TCommPort::Clock::duration TCommPort::CharTimeout() const {
+TCommPort::Clock::duration TCommPort::CharTime() const {
   // In half bits, for one and a half stop bits: start, data, parity, stop.
   const uint64_t halfBits = 2 * (1 + uint64_t(dcb_.ByteSize) + (dcb_.Parity != NOPARITY ? 1 : 0)) +
                             (dcb_.StopBits == TWOSTOPBITS ? 4 : dcb_.StopBits == ONE5STOPBITS ? 3 : 2);
   const uint64_t baud = std::max<DWORD>(dcb_.BaudRate, 1);
-  return std::chrono::nanoseconds(4 * halfBits * 1'000'000'000 / (2 * baud));
+  return std::chrono::nanoseconds(halfBits * 1'000'000'000 / (2 * baud));
 }
 
-void TCommPort::FlushWrites(DWORD& events) {
+void TCommPort::FlushWrites(DWORD& events, Clock::time_point now) {
   while (!writes_.empty()) {
     OpPtr op = writes_.front();
     ssize_t n = device_->Write(op->out.data() + op->done, op->size - op->done);
@@ -279,7 +277,7 @@ void TCommPort::FlushWrites(DWORD& events) {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
     // The line is gone: what it delivered before stays readable.
-    Drain(events);
+    Drain(events, now);
     MarkHungUp();
     return;
   }
@@ -401,29 +399,28 @@ std::optional<TCommPort::Clock::time_point> TCommPort::NextDeadline() const {
   for (auto& op : writes_)
     if (op->total) consider(*op->total);
   if (StatusPolling()) consider(nextStatus_);
-  if (rxGathered_ > 0 && wait_) consider(rxLast_ + CharTimeout());
+  if (rxFifo_.Gathered() > 0 && wait_) consider(rxFifo_.Deadline());
   return next;
 }
 
-int TCommPort::PreparePoll(std::vector<pollfd>& fds) {
+std::optional<TCommPort::Clock::time_point> TCommPort::PreparePoll(std::vector<pollfd>& fds) {
   THeld g(*this);
-  if (closed_) return -1;
+  if (closed_) return std::nullopt;
   if (!hungUp_) {
     short wanted = 0;
-    if (Queued() < InputCap()) wanted |= POLLIN;
+    // A wait for line events sleeps through a run of received bytes (a hang-up still wakes it);
+    // a read waits for each byte.
+    if (Queued() < InputCap() && (rxFifo_.Watching() || !wait_ || !reads_.empty())) wanted |= POLLIN;
     if (!writes_.empty()) wanted |= POLLOUT;
     fds.push_back({device_->Descriptor(), device_->PollMask(wanted), 0});
-    ++devicePollers_;
+    if (fds.back().events & POLLIN) ++devicePollers_;
   }
-  auto next = NextDeadline();
-  if (!next) return -1;
-  auto left = std::chrono::ceil<std::chrono::milliseconds>(*next - Clock::now()).count();
-  return int(std::clamp<int64_t>(left, 0, 1 << 30));
+  return NextDeadline();
 }
 
 void TCommPort::AfterPoll(const pollfd* fds, size_t count) {
   THeld g(*this);
-  if (count > 0) --devicePollers_;
+  if (count > 0 && (fds[0].events & POLLIN)) --devicePollers_;
   Pump(false, count > 0 ? fds[0].revents : 0, false);
 }
 
@@ -580,6 +577,7 @@ DWORD TCommPort::SetState(const DCB& dcb) {
   int rts = dcb.fRtsControl == RTS_CONTROL_HANDSHAKE ? -1 : (dcb.fRtsControl == RTS_CONTROL_ENABLE) ? 1 : 0;
   device_->SetModemOutputs(dtr, rts);
   dcb_ = dcb;
+  rxFifo_.SetCharTime(CharTime());
   return ERROR_SUCCESS;
 }
 
@@ -655,7 +653,7 @@ DWORD TCommPort::Purge(DWORD flags) {
   if (flags & PURGE_RXCLEAR) {
     input_.clear();
     inputHead_ = 0;
-    rxGathered_ = 0;
+    rxFifo_.Announced(true);
   }
   // A line that hung up has nothing left to clear.
   if (!hungUp_) device_->Flush(flags & PURGE_RXCLEAR, flags & PURGE_TXCLEAR);

@@ -16,6 +16,7 @@
 
 #include "platform/os/comm/Comm.h"
 #include "platform/os/comm/CommDevice.h"
+#include "platform/os/comm/RxFifo.h"
 #include "platform/os/kernel/KernelObjects.h"
 
 class TCommPort final : public TKernelObject,
@@ -44,7 +45,7 @@ class TCommPort final : public TKernelObject,
   DWORD TransmitChar(char c);
 
   void HandleClosed() override;
-  int PreparePoll(std::vector<pollfd>& fds) override;
+  std::optional<std::chrono::steady_clock::time_point> PreparePoll(std::vector<pollfd>& fds) override;
   void AfterPoll(const pollfd* fds, size_t count) override;
   void Forget(TWaitableObject* object) override;
 
@@ -59,11 +60,12 @@ class TCommPort final : public TKernelObject,
   // By value: op may be one of the port's own references that finishing clears.
   void Finish(OpPtr op, DWORD error);
   void Pump(bool readDevice, short revents, bool readStatus);
-  void Drain(DWORD& events);
-  void Accept(const char* bytes, size_t count, DWORD& events);
-  // Four character times of the line as set: the quiet that ends a gathering of received bytes.
-  Clock::duration CharTimeout() const;
-  void FlushWrites(DWORD& events);
+  // Reads what the device holds, as of now (the pump's clock reading).
+  void Drain(DWORD& events, Clock::time_point now);
+  void Accept(const char* bytes, size_t count, DWORD& events, Clock::time_point now);
+  // One character's time on the line as set.
+  Clock::duration CharTime() const;
+  void FlushWrites(DWORD& events, Clock::time_point now);
   void ReadStatus(DWORD& events);
   void CheckTxEmpty(DWORD& events);
   void ServeReads(Clock::time_point now);
@@ -93,9 +95,8 @@ class TCommPort final : public TKernelObject,
   // Bytes received and not read yet: input_ from inputHead_ on.
   std::string input_;
   size_t inputHead_ = 0;
-  // Received bytes whose EV_RXCHAR is held back (see Accept), and when the last of them came.
-  size_t rxGathered_ = 0;
-  Clock::time_point rxLast_;
+  // Received bytes whose EV_RXCHAR is held back, and when the line is read while they gather.
+  TRxFifo rxFifo_;
 
   std::deque<OpPtr> reads_;
   std::deque<OpPtr> writes_;
@@ -110,5 +111,5 @@ class TCommPort final : public TKernelObject,
   bool txBusy_ = false;  // bytes went out since the last EV_TXEMPTY
   bool hungUp_ = false;
   bool hangUpReported_ = false;
-  int devicePollers_ = 0;  // threads between PreparePoll and AfterPoll with the device's descriptor
+  int devicePollers_ = 0;  // threads between PreparePoll and AfterPoll woken by the device's input
 };

@@ -8,6 +8,8 @@
 
 #include "platform/runtime/Types.h"
 
+class TRxFifo;
+
 class TPtyPair {
  public:
   // A new pair, both ends raw; raises EOSError when the system has none to give.
@@ -49,3 +51,7 @@ bool ReadLine(int fd, std::string& line, int timeoutMs);
 // The bare round trip that the serial benchmarks compare with: writes command, then polls and
 // reads until one reply line (with its "\n") arrived.
 bool BareRoundTrip(int fd, std::string_view command, std::string& reply, int timeoutMs);
+// The same round trip by a reader that sleeps through the reply's bytes as the serial layer's wait
+// for line events does (fifo: set to the line's character time, kept from trip to trip): woken by
+// the reply's first byte, it reads when the gathering says, until the line feed.
+bool BareGatheringRoundTrip(int fd, std::string_view command, std::string& reply, TRxFifo& fifo, int timeoutMs);

@@ -347,10 +347,12 @@ void EndPolls(const std::vector<TWaitableObject*>& polled) {
   for (TWaitableObject* o : polled) o->EndPoll();
 }
 
-// Milliseconds from now to deadline, rounded up so that a wait never ends early.
-int MsUntil(SteadyClock::time_point deadline) {
-  auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - SteadyClock::now()).count();
-  return left <= 0 ? 0 : int(std::min<int64_t>(left, 1 << 30));
+// From now to deadline, to the nanosecond: a serial line's character times are fractions of a
+// millisecond.
+timespec TimeUntil(SteadyClock::time_point deadline) {
+  const int64_t ns = std::max<int64_t>(
+      0, std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - SteadyClock::now()).count());
+  return timespec{time_t(ns / 1'000'000'000), long(ns % 1'000'000'000)};
 }
 
 }  // namespace
@@ -384,18 +386,21 @@ DWORD WaitForObjects(const std::vector<std::shared_ptr<TWaitableObject>>& object
       }
     size_t extra = fds.size();
     if (fd >= 0) fds.push_back({fd, POLLIN, 0});
-    int sleepMs = forever ? -1 : MsUntil(deadline);
+    std::optional<SteadyClock::time_point> wake;
+    if (!forever) wake = deadline;
     for (auto& o : objects)
       for (auto& source : o->Sources()) {
         if (std::any_of(slots.begin(), slots.end(), [&](auto& s) { return s.source == source; })) continue;
         SourceSlot slot{source, fds.size(), 0};
-        int wanted = source->PreparePoll(fds);
+        auto wanted = source->PreparePoll(fds);
         slot.count = fds.size() - slot.first;
         slots.push_back(std::move(slot));
-        if (wanted >= 0 && (sleepMs < 0 || wanted < sleepMs)) sleepMs = wanted;
+        if (wanted && (!wake || *wanted < *wake)) wake = wanted;
       }
 
-    int ready = poll(fds.data(), fds.size(), sleepMs);
+    timespec timeout{};
+    if (wake) timeout = TimeUntil(*wake);
+    int ready = ppoll(fds.data(), fds.size(), wake ? &timeout : nullptr, nullptr);
     const int pollError = errno;
     // Before the sources run: what they set now is found by the next look, not by a descriptor.
     EndPolls(polled);

@@ -10,8 +10,10 @@
 #include <poll.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "platform/os/kernel/Kernel.h"
@@ -30,9 +32,9 @@ class TKernelObject {
 class TWaitSource {
  public:
   virtual ~TWaitSource() = default;
-  // Appends descriptors to fds; returns the milliseconds after which it wants to run again even
-  // if nothing happens (-1: only when a descriptor is ready).
-  virtual int PreparePoll(std::vector<pollfd>& fds) = 0;
+  // Appends descriptors to fds; returns when it wants to run again even if nothing happens (none:
+  // only when a descriptor is ready).
+  virtual std::optional<std::chrono::steady_clock::time_point> PreparePoll(std::vector<pollfd>& fds) = 0;
   // The results of poll for the descriptors PreparePoll appended, in the same order; called after
   // every PreparePoll (no events when the poll failed).
   virtual void AfterPoll(const pollfd* fds, size_t count) = 0;

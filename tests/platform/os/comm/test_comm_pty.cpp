@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -194,6 +195,45 @@ TEST_F(PtyPort, TheEventThreadLoopSeesEveryArrival) {
   }
   EXPECT_EQ(received, "MEAS:VOLT?\n");
   EXPECT_EQ(failures, 0);
+}
+
+// The times this thread has slept so far.
+long Sleeps() {
+  std::ifstream status("/proc/thread-self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::stol(line.substr(24));
+  return 0;
+}
+
+// A reply whose bytes come a character time apart wakes the wait for line events a few times, not
+// at every byte: it sleeps through the bytes, and, once a reply ended with the event character,
+// until shortly before the next one's is due.  Each reply is announced whole, with the event
+// character.
+TEST_F(PtyPort, AWaitForLineEventsSleepsThroughTheBytesOfAReply) {
+  ASSERT_TRUE(ChangeCommState(port, [](DCB& dcb) {
+    dcb.BaudRate = 1200;  // 8.3 ms a character
+    dcb.EvtChar = '\n';
+  }));
+  SetCommMask(port, EV_RXCHAR | EV_RXFLAG);
+  const std::string reply = "+1.23456E+0\n";
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    std::thread sender([&] {
+      for (char c : reply) {
+        pty.Send(std::string(1, c));
+        std::this_thread::sleep_for(8ms);
+      }
+    });
+    const long before = Sleeps();
+    DWORD events = 0;
+    std::string received;
+    while (!(events & EV_RXFLAG) && (events = WaitEvents(port)) != 0) received += ReadText(port, 64);
+    const long sleeps = Sleeps() - before;
+    sender.join();
+    EXPECT_EQ(events, DWORD(EV_RXCHAR | EV_RXFLAG));
+    EXPECT_EQ(received, reply);
+    EXPECT_LT(sleeps, 8) << "woken at every byte";
+  }
 }
 
 TEST_F(PtyPort, EventsSeenWithoutAWaitCompleteTheNextWaitAndANewMaskCancelsIt) {
