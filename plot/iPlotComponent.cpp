@@ -1325,13 +1325,8 @@ void TiPlotComponent::Print() {
     }
     // Where a PDF file goes is asked before anything prints; a cancel prints nothing.
     SelectNamedPrinter();
-    const AnsiString given = printer->OutputFileName;
-    if (!printer->ChooseOutputFile()) return;
-    struct TOutputReset {
-      TPrinter* printer;
-      AnsiString file;
-      ~TOutputReset() { printer->OutputFileName = file; }
-    } reset{printer, given};
+    TPrintOutputFile output(printer);
+    if (!output.Choose()) return;
     auto* progress = TCustomForm::CreateNew<TiPlotPrintProgressForm>(Application);
     FPrintProgress = progress;
     bool written = false;

@@ -84,14 +84,9 @@ void TfrReport::PrintPreparedReport(const AnsiString& APageNumbers, int32_t ACop
   // Where a PDF file goes is asked before the progress window shows; a cancel prints nothing.
   frStartPrinter();
   TPrinter* printer = Printer();
-  const AnsiString given = printer->OutputFileName;
+  TPrintOutputFile output(printer);
   printer->Title = JobTitle();
-  if (!printer->ChooseOutputFile()) return;
-  struct TOutputReset {
-    TPrinter* printer;
-    AnsiString file;
-    ~TOutputReset() { printer->OutputFileName = file; }
-  } reset{printer, given};
+  if (!output.Choose()) return;
   printedFiles_.clear();
   if (ShowProgress && !OnProgress.Assigned()) {
     // The window says what it does: it prints, the report was prepared before.

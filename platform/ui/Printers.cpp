@@ -270,20 +270,20 @@ bool TPrinter::IsPdfPrinter() {
   return index_ >= 0 && index_ < printers_->Count() && SameText(printers_->Strings(index_), kPdfPrinterName);
 }
 
+bool TPrinter::PickOutputFile(AnsiString& File) {
+  return !File.empty() || !IsPdfPrinter() || PrintersPickPdfFile(Title, File);
+}
+
 bool TPrinter::ChooseOutputFile() {
   CheckPrinting(false);
-  if (!OutputFileName.empty() || !IsPdfPrinter()) return true;
-  AnsiString file;
-  if (!PrintersPickPdfFile(Title, file)) return false;
-  OutputFileName = file;
-  return true;
+  return PickOutputFile(OutputFileName);
 }
 
 void TPrinter::BeginDoc() {
   CheckPrinting(false);
   GetCanvas();
   AnsiString file = OutputFileName;
-  if (file.empty() && IsPdfPrinter() && !PrintersPickPdfFile(Title, file)) throw EAbort("Printing was cancelled");
+  if (!PickOutputFile(file)) throw EAbort("Printing was cancelled");
   DOCINFOA info;
   info.lpszDocName = Title.c_str();
   info.lpszOutput = file.empty() ? nullptr : file.c_str();

@@ -79,6 +79,9 @@ class TPrinter : public TObject {
   void FreeDC();
   void CheckPrinting(bool printing);
   bool IsPdfPrinter();
+  // File as it is when set or for another printer, else the PDF printer's file as asked for; false
+  // when the user cancelled.
+  bool PickOutputFile(AnsiString& File);
 
   std::unique_ptr<TStringList> printers_;
   int32_t index_ = -1;
@@ -88,6 +91,22 @@ class TPrinter : public TObject {
   AnsiString documentFile_;
   bool printing_ = false, aborted_ = false;
   int32_t pageNumber_ = 0;
+};
+
+// One print's output file: asks as ChooseOutputFile does and, when the print is over, gives the
+// printer back the output file it had (so the next print asks again).
+class TPrintOutputFile {
+ public:
+  explicit TPrintOutputFile(TPrinter* Printer) : printer_(Printer), given_(Printer->OutputFileName) {}
+  ~TPrintOutputFile() { printer_->OutputFileName = given_; }
+  TPrintOutputFile(const TPrintOutputFile&) = delete;
+  TPrintOutputFile& operator=(const TPrintOutputFile&) = delete;
+  // False when the user cancelled (nothing is to print).
+  bool Choose() { return printer_->ChooseOutputFile(); }
+
+ private:
+  TPrinter* printer_;
+  AnsiString given_;
 };
 
 // What a print that wrote PDF files tells the user: where they are (full paths).
