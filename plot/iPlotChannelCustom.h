@@ -210,6 +210,8 @@ class TiPlotChannelCustom : public TiPlotManagerObject {
   bool IsMarkerShown(int32_t Index);
 
   // ---- statistics -------------------------------------------------------------------------------
+  // Over the points added since the last Clear (or RecalcStatistics); GetXMin and its kin are the
+  // zoom-to-fit extremes, which take the markers in.
   int32_t RunningCount() const { return FRunningCount; }
   double XMin() const { return FXMin; }
   double XMax() const { return FXMax; }
