@@ -32,6 +32,119 @@ void TVectorPath::AddRect(double l, double t, double r, double b) {
   ClosePath();
 }
 
+// ============================================================================ stroke figures
+
+void TStrokeFigures::Add(const TVectorPath& path, bool join) {
+  const double* c = path.Coords.data();
+  size_t i = 0;
+  while (i < path.Ops.size()) {
+    // One figure: a move, then lines and curves up to the next move.
+    std::vector<double> points;
+    bool closed = false, asItCame = path.Ops[i] != TVectorPath::Move;
+    size_t first = i;
+    const double* start = c;
+    for (; i < path.Ops.size() && (i == first || path.Ops[i] != TVectorPath::Move); ++i) {
+      asItCame |= closed;  // drawing on after a close starts a figure of its own
+      switch (path.Ops[i]) {
+        case TVectorPath::Move:
+        case TVectorPath::Line:
+          points.insert(points.end(), {c[0], c[1]});
+          c += 2;
+          break;
+        case TVectorPath::Curve:
+          asItCame = true;
+          c += 6;
+          break;
+        case TVectorPath::Close:
+          closed = true;
+          break;
+      }
+    }
+    if (asItCame || points.size() < 4) {
+      // Curves, a lone point (round ends draw a dot): kept as they came.
+      for (size_t k = first; k < i; ++k) curved_.Ops.push_back(path.Ops[k]);
+      curved_.Coords.insert(curved_.Coords.end(), start, c);
+    } else if (closed) {
+      size_t n = points.size();
+      if (n > 4 && points[0] == points[n - 2] && points[1] == points[n - 1]) points.resize(n - 2);
+      closed_.push_back(std::move(points));
+    } else if (!join || !Join(points)) {
+      open_.push_back(std::move(points));
+    }
+  }
+}
+
+bool TStrokeFigures::Join(const std::vector<double>& points) {
+  auto same = [](const double* a, const double* b) { return a[0] == b[0] && a[1] == b[1]; };
+  const size_t n = points.size();
+  std::vector<double> reversed(n);
+  for (size_t j = 0; j < n; j += 2) reversed[j] = points[n - 2 - j], reversed[j + 1] = points[n - 1 - j];
+  // The last few open figures: a frame's sides come one after another.
+  for (size_t k = open_.size(), looked = 0; k-- > 0 && looked < 8; ++looked) {
+    const double *head = open_[k].data(), *tail = open_[k].data() + open_[k].size() - 2;
+    const std::vector<double>* add = nullptr;
+    bool atEnd = true;
+    if (same(tail, points.data()))
+      add = &points;
+    else if (same(tail, points.data() + n - 2))
+      add = &reversed;
+    else if (same(head, points.data() + n - 2))
+      add = &points, atEnd = false;
+    else if (same(head, points.data()))
+      add = &reversed, atEnd = false;
+    if (!add) continue;
+    std::vector<double> p = std::move(open_[k]);
+    if (atEnd)
+      p.insert(p.end(), add->begin() + 2, add->end());
+    else
+      p.insert(p.begin(), add->begin(), add->end() - 2);
+    open_.erase(open_.begin() + long(k));
+    size_t m = p.size();
+    if (m >= 8 && p[0] == p[m - 2] && p[1] == p[m - 1]) {
+      p.resize(m - 2);
+      closed_.push_back(std::move(p));
+    } else if (!Join(p)) {
+      // The longer line may meet another open figure in turn.
+      open_.push_back(std::move(p));
+    }
+    return true;
+  }
+  return false;
+}
+
+void TStrokeFigures::Take(TVectorPath& rest,
+                          const std::function<void(double, double, double, double)>& rectangle) {
+  auto append = [&](const std::vector<double>& p, bool closed) {
+    for (size_t j = 0; j < p.size(); j += 2) {
+      if (j == 0)
+        rest.MoveTo(p[j], p[j + 1]);
+      else
+        rest.LineTo(p[j], p[j + 1]);
+    }
+    if (closed) rest.ClosePath();
+  };
+  for (const std::vector<double>& p : closed_) {
+    if (p.size() == 8) {
+      // Four corners, each side upright or level, turning at every corner.
+      bool levelFirst = p[1] == p[3] && p[2] == p[4] && p[5] == p[7] && p[6] == p[0];
+      bool uprightFirst = p[0] == p[2] && p[3] == p[5] && p[4] == p[6] && p[7] == p[1];
+      double l = std::min(p[0], p[4]), r = std::max(p[0], p[4]), t = std::min(p[1], p[5]),
+             b = std::max(p[1], p[5]);
+      if ((levelFirst || uprightFirst) && l < r && t < b) {
+        rectangle(l, t, r, b);
+        continue;
+      }
+    }
+    append(p, true);
+  }
+  for (const std::vector<double>& p : open_) append(p, false);
+  rest.Ops.insert(rest.Ops.end(), curved_.Ops.begin(), curved_.Ops.end());
+  rest.Coords.insert(rest.Coords.end(), curved_.Coords.begin(), curved_.Coords.end());
+  open_.clear();
+  closed_.clear();
+  curved_ = TVectorPath{};
+}
+
 namespace gdi {
 namespace {
 

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -93,6 +94,26 @@ class IVectorSink {
   virtual void Stroke(const TVectorPath& path, const TVectorPen& pen) = 0;
   virtual void Glyphs(const TVectorGlyphRun& run) = 0;
   virtual void Image(const TVectorImage& image) = 0;
+};
+
+// Outlines stroked with one pen, gathered for a sink that writes them later: lines that meet end
+// to end can become one figure, and closed upright rectangles are handed out as such, so that a
+// frame drawn as four lines can be written as one rectangle.
+class TStrokeFigures {
+ public:
+  // Adds the path's figures.  With join set, an open figure of straight lines that starts or ends
+  // where one of the last open figures starts or ends continues that one (its line reversed where
+  // needed), and a figure that comes back to its start closes.
+  void Add(const TVectorPath& path, bool join);
+  // Hands out each closed upright rectangle (left, top, right, bottom) and appends every other
+  // figure to rest; then holds nothing.
+  void Take(TVectorPath& rest, const std::function<void(double, double, double, double)>& rectangle);
+  bool Empty() const { return open_.empty() && closed_.empty() && curved_.Empty(); }
+
+ private:
+  bool Join(const std::vector<double>& points);
+  std::vector<std::vector<double>> open_, closed_;  // straight figures: x, y per point
+  TVectorPath curved_;                              // the rest, kept as they came
 };
 
 // A DC of width x height device pixels at the given resolution drawing into sink, which must

@@ -89,7 +89,8 @@ cairo_surface_t* OwnedImage(const uint32_t* pixels, int width, int height, int s
 // Draws in points on the sheet, device pixels mapped by (x * sx + ox, y * sy + oy).  Device
 // coordinates become points here rather than through cairo's matrix, so that strokes need no
 // matrix of their own in the file; outlines with the same pen that follow one another are
-// stroked as one path (as a frame's four sides are).
+// stroked together, lines meeting end to end as one figure, and a closed upright rectangle (a
+// frame's four sides) on its own, which the file holds as one rectangle.
 class CairoSink : public IVectorSink {
  public:
   CairoSink(cairo_t* cr, double sx, double sy, double ox, double oy)
@@ -120,33 +121,37 @@ class CairoSink : public IVectorSink {
 
   void Stroke(const TVectorPath& path, const TVectorPen& pen) override {
     bool joinable = pen.Paint.Pattern.empty() && pen.Paint.Blend == TVectorBlend::Normal;
-    if (pending_ && joinable && pen.Width == pendingPen_.Width && pen.Caps == pendingPen_.Caps &&
-        pen.Joins == pendingPen_.Joins && pen.Dashes == pendingPen_.Dashes &&
-        pen.Paint.Color == pendingPen_.Paint.Color) {
-      Path(path);
-      return;
-    }
-    Flush();
-    cairo_new_path(cr_);
-    Path(path);
-    cairo_set_line_width(cr_, pen.Width * widthScale_);
-    cairo_set_line_cap(cr_, pen.Caps == TVectorPen::Round    ? CAIRO_LINE_CAP_ROUND
-                            : pen.Caps == TVectorPen::Square ? CAIRO_LINE_CAP_SQUARE
-                                                             : CAIRO_LINE_CAP_BUTT);
-    cairo_set_line_join(cr_, pen.Joins == TVectorPen::RoundJoin ? CAIRO_LINE_JOIN_ROUND
-                             : pen.Joins == TVectorPen::Bevel   ? CAIRO_LINE_JOIN_BEVEL
-                                                                : CAIRO_LINE_JOIN_MITER);
-    std::vector<double> dashes;
-    for (double d : pen.Dashes) dashes.push_back(d * widthScale_);
-    cairo_set_dash(cr_, dashes.data(), int(dashes.size()), 0);
-    Source(pen.Paint);
-    if (joinable) {
-      pending_ = true;
+    if (!(pending_ && joinable && pen.Width == pendingPen_.Width && pen.Caps == pendingPen_.Caps &&
+          pen.Joins == pendingPen_.Joins && pen.Dashes == pendingPen_.Dashes &&
+          pen.Paint.Color == pendingPen_.Paint.Color)) {
+      Flush();
+      cairo_set_line_width(cr_, pen.Width * widthScale_);
+      cairo_set_line_cap(cr_, pen.Caps == TVectorPen::Round    ? CAIRO_LINE_CAP_ROUND
+                              : pen.Caps == TVectorPen::Square ? CAIRO_LINE_CAP_SQUARE
+                                                               : CAIRO_LINE_CAP_BUTT);
+      cairo_set_line_join(cr_, pen.Joins == TVectorPen::RoundJoin ? CAIRO_LINE_JOIN_ROUND
+                               : pen.Joins == TVectorPen::Bevel   ? CAIRO_LINE_JOIN_BEVEL
+                                                                  : CAIRO_LINE_JOIN_MITER);
+      std::vector<double> dashes;
+      for (double d : pen.Dashes) dashes.push_back(d * widthScale_);
+      cairo_set_dash(cr_, dashes.data(), int(dashes.size()), 0);
+      Source(pen.Paint);
       pendingPen_ = pen;
-      return;
+      if (!joinable) {
+        cairo_new_path(cr_);
+        Path(path);
+        cairo_stroke(cr_);
+        EndSource(pen.Paint);
+        return;
+      }
+      pending_ = true;
+      // Lines that meet end to end may become one figure where that looks the same: round ends
+      // and joins, or a hairline (whose corner pixel the raster sets too); a dash pattern would
+      // start again at each line, so dashed lines stay apart.
+      mergeable_ = pen.Dashes.empty() &&
+                   ((pen.Caps == TVectorPen::Round && pen.Joins == TVectorPen::RoundJoin) || pen.Width <= 1);
     }
-    cairo_stroke(cr_);
-    EndSource(pen.Paint);
+    strokes_.Add(path, mergeable_);
   }
 
   void Glyphs(const TVectorGlyphRun& run) override {
@@ -194,11 +199,22 @@ class CairoSink : public IVectorSink {
   double X(double x) const { return x * sx_ + ox_; }
   double Y(double y) const { return y * sy_ + oy_; }
 
-  // Strokes the outlines waiting for the next one with their pen.
+  // Strokes the outlines waiting for the next one with their pen: each closed upright rectangle
+  // on its own (the file then holds it as one rectangle), the rest as one path.
   void Flush() {
     if (!pending_) return;
     pending_ = false;
-    cairo_stroke(cr_);
+    TVectorPath rest;
+    strokes_.Take(rest, [&](double l, double t, double r, double b) {
+      cairo_new_path(cr_);
+      cairo_rectangle(cr_, X(l), Y(t), (r - l) * sx_, (b - t) * sy_);
+      cairo_stroke(cr_);
+    });
+    if (!rest.Empty()) {
+      cairo_new_path(cr_);
+      Path(rest);
+      cairo_stroke(cr_);
+    }
   }
 
   void Path(const TVectorPath& path) {
@@ -251,8 +267,9 @@ class CairoSink : public IVectorSink {
 
   cairo_t* cr_;
   double sx_, sy_, ox_, oy_, widthScale_;
-  bool pending_ = false;
+  bool pending_ = false, mergeable_ = false;
   TVectorPen pendingPen_;
+  TStrokeFigures strokes_;
   std::vector<cairo_glyph_t> glyphs_;
   std::vector<cairo_text_cluster_t> clusters_;
 };
