@@ -116,6 +116,25 @@ class TStrokeFigures {
   TVectorPath curved_;                              // the rest, kept as they came
 };
 
+// Drawing far off the page, bounded before it reaches a writer whose numbers have a limited
+// range: what lies inside the box is kept as drawn, the rest cut away.  Curves that reach out of
+// the box become lines within tolerance (device pixels) where they pass through it.
+struct TVectorBox {
+  double Left, Top, Right, Bottom;
+  bool Holds(const TVectorPath& path) const;
+};
+// For filling: each figure closed and cut to the box; inside it, every point is covered as by the
+// path itself under either fill rule.
+TVectorPath BoundFillPath(const TVectorPath& path, const TVectorBox& box, double tolerance);
+// For stroking: the pieces inside the box, each with the distance along its figure at which it
+// starts, so that a dash pattern can go on where it was.  A closed figure cut elsewhere keeps its
+// corner at its start.
+struct TVectorPiece {
+  TVectorPath Path;
+  double Start = 0;
+};
+std::vector<TVectorPiece> BoundStrokePath(const TVectorPath& path, const TVectorBox& box, double tolerance);
+
 // A DC of width x height device pixels at the given resolution drawing into sink, which must
 // outlive it; DeleteDC frees it.
 HDC CreateVectorDC(int width, int height, int dpiX, int dpiY, IVectorSink* sink);

@@ -93,8 +93,15 @@ cairo_surface_t* OwnedImage(const uint32_t* pixels, int width, int height, int s
 // frame's four sides) on its own, which the file holds as one rectangle.
 class CairoSink : public IVectorSink {
  public:
-  CairoSink(cairo_t* cr, double sx, double sy, double ox, double oy)
-      : cr_(cr), sx_(sx), sy_(sy), ox_(ox), oy_(oy), widthScale_(std::sqrt(sx * sy)) {}
+  // The sheet is sheetW x sheetH points.
+  CairoSink(cairo_t* cr, double sx, double sy, double ox, double oy, double sheetW, double sheetH)
+      : cr_(cr), sx_(sx), sy_(sy), ox_(ox), oy_(oy), widthScale_(std::sqrt(sx * sy)) {
+    // Drawing farther off the sheet than its own size is cut away before cairo sees it: its
+    // fixed-point numbers do not reach far (out of range, a dashed outline millions of pixels long
+    // exhausts it), and nothing of it would show.
+    double margin = std::max(sheetW / sx, sheetH / sy);
+    reach_ = {-ox / sx - margin, -oy / sy - margin, (sheetW - ox) / sx + margin, (sheetH - oy) / sy + margin};
+  }
   ~CairoSink() override { Flush(); }
 
   void SetClip(bool clipped, const std::vector<RECT>& boxes) override {
@@ -102,9 +109,11 @@ class CairoSink : public IVectorSink {
     cairo_reset_clip(cr_);
     if (!clipped) return;
     cairo_new_path(cr_);
-    for (const RECT& r : boxes)
-      cairo_rectangle(cr_, X(r.Left), Y(r.Top), (double(r.Right) - r.Left) * sx_,
-                      (double(r.Bottom) - r.Top) * sy_);
+    for (const RECT& r : boxes) {
+      double l = std::max<double>(r.Left, reach_.Left), t = std::max<double>(r.Top, reach_.Top),
+             rt = std::min<double>(r.Right, reach_.Right), b = std::min<double>(r.Bottom, reach_.Bottom);
+      if (l < rt && t < b) cairo_rectangle(cr_, X(l), Y(t), (rt - l) * sx_, (b - t) * sy_);
+    }
     cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
     cairo_clip(cr_);
   }
@@ -112,7 +121,7 @@ class CairoSink : public IVectorSink {
   void Fill(const TVectorPath& path, bool winding, const TVectorPaint& paint) override {
     Flush();
     cairo_new_path(cr_);
-    Path(path);
+    Path(reach_.Holds(path) ? path : BoundFillPath(path, reach_, kFlatness));
     cairo_set_fill_rule(cr_, winding ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
     Source(paint);
     cairo_fill(cr_);
@@ -121,22 +130,34 @@ class CairoSink : public IVectorSink {
 
   void Stroke(const TVectorPath& path, const TVectorPen& pen) override {
     bool joinable = pen.Paint.Pattern.empty() && pen.Paint.Blend == TVectorBlend::Normal;
+    TVectorBox reach = Reach(pen.Width);
+    if (!reach.Holds(path)) {
+      Flush();
+      SetPen(pen);
+      std::vector<TVectorPiece> pieces = BoundStrokePath(path, reach, kFlatness);
+      if (pen.Dashes.empty()) {
+        cairo_new_path(cr_);
+        for (const TVectorPiece& piece : pieces) Path(piece.Path);
+        cairo_stroke(cr_);
+      } else {
+        // Each piece takes the pattern up where it is along its figure.
+        std::vector<double> dashes;
+        for (double d : pen.Dashes) dashes.push_back(d * widthScale_);
+        for (const TVectorPiece& piece : pieces) {
+          cairo_set_dash(cr_, dashes.data(), int(dashes.size()), piece.Start * widthScale_);
+          cairo_new_path(cr_);
+          Path(piece.Path);
+          cairo_stroke(cr_);
+        }
+      }
+      EndSource(pen.Paint);
+      return;
+    }
     if (!(pending_ && joinable && pen.Width == pendingPen_.Width && pen.Caps == pendingPen_.Caps &&
           pen.Joins == pendingPen_.Joins && pen.Dashes == pendingPen_.Dashes &&
           pen.Paint.Color == pendingPen_.Paint.Color)) {
       Flush();
-      cairo_set_line_width(cr_, pen.Width * widthScale_);
-      cairo_set_line_cap(cr_, pen.Caps == TVectorPen::Round    ? CAIRO_LINE_CAP_ROUND
-                              : pen.Caps == TVectorPen::Square ? CAIRO_LINE_CAP_SQUARE
-                                                               : CAIRO_LINE_CAP_BUTT);
-      cairo_set_line_join(cr_, pen.Joins == TVectorPen::RoundJoin ? CAIRO_LINE_JOIN_ROUND
-                               : pen.Joins == TVectorPen::Bevel   ? CAIRO_LINE_JOIN_BEVEL
-                                                                  : CAIRO_LINE_JOIN_MITER);
-      std::vector<double> dashes;
-      for (double d : pen.Dashes) dashes.push_back(d * widthScale_);
-      cairo_set_dash(cr_, dashes.data(), int(dashes.size()), 0);
-      Source(pen.Paint);
-      pendingPen_ = pen;
+      SetPen(pen);
       if (!joinable) {
         cairo_new_path(cr_);
         Path(path);
@@ -164,16 +185,24 @@ class CairoSink : public IVectorSink {
     cairo_matrix_rotate(&m, -run.Angle);
     cairo_matrix_scale(&m, run.EmX, run.EmY);
     cairo_set_font_matrix(cr_, &m);
-    glyphs_.resize(run.Glyphs.size());
-    clusters_.resize(run.Glyphs.size());
+    // Glyphs far off the sheet are left out, with their text.
+    TVectorBox reach = Reach(2 * std::max(std::fabs(run.EmX), std::fabs(run.EmY)));
+    glyphs_.clear();
+    clusters_.clear();
+    text_.clear();
     for (size_t i = 0; i < run.Glyphs.size(); ++i) {
-      glyphs_[i] = {run.Glyphs[i], X(run.X[i]), Y(run.Y[i])};
+      if (!(run.X[i] >= reach.Left && run.X[i] <= reach.Right && run.Y[i] >= reach.Top &&
+            run.Y[i] <= reach.Bottom))
+        continue;
+      glyphs_.push_back({run.Glyphs[i], X(run.X[i]), Y(run.Y[i])});
       uint32_t end = i + 1 < run.ClusterStart.size() ? run.ClusterStart[i + 1] : uint32_t(run.Utf8.size());
-      clusters_[i] = {int(end - run.ClusterStart[i]), 1};
+      text_.append(run.Utf8, run.ClusterStart[i], end - run.ClusterStart[i]);
+      clusters_.push_back({int(end - run.ClusterStart[i]), 1});
     }
+    if (glyphs_.empty()) return;
     SetRgb(cr_, run.Color);
     cairo_set_operator(cr_, Operator(run.Blend));
-    cairo_show_text_glyphs(cr_, run.Utf8.data(), int(run.Utf8.size()), glyphs_.data(), int(glyphs_.size()),
+    cairo_show_text_glyphs(cr_, text_.data(), int(text_.size()), glyphs_.data(), int(glyphs_.size()),
                            clusters_.data(), int(clusters_.size()), cairo_text_cluster_flags_t(0));
     cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
   }
@@ -181,6 +210,9 @@ class CairoSink : public IVectorSink {
   void Image(const TVectorImage& image) override {
     Flush();
     if (!image.Pixels || image.Width <= 0 || image.Height <= 0) return;
+    double l = std::min(image.X, image.X + image.W), r = std::max(image.X, image.X + image.W),
+           t = std::min(image.Y, image.Y + image.H), b = std::max(image.Y, image.Y + image.H);
+    if (!(r >= reach_.Left && l <= reach_.Right && b >= reach_.Top && t <= reach_.Bottom)) return;
     cairo_surface_t* s = OwnedImage(image.Pixels, image.Width, image.Height, image.Stride, image.HasAlpha);
     cairo_save(cr_);
     cairo_translate(cr_, X(image.X), Y(image.Y));
@@ -196,7 +228,30 @@ class CairoSink : public IVectorSink {
   }
 
  private:
+  static constexpr double kFlatness = 0.1;  // device pixels
+
   double X(double x) const { return x * sx_ + ox_; }
+
+  // How far off the sheet drawing with a pen this wide may reach.
+  TVectorBox Reach(double width) const {
+    double w = std::min(std::fabs(width), reach_.Right - reach_.Left);
+    return {reach_.Left - w, reach_.Top - w, reach_.Right + w, reach_.Bottom + w};
+  }
+
+  void SetPen(const TVectorPen& pen) {
+    cairo_set_line_width(cr_, pen.Width * widthScale_);
+    cairo_set_line_cap(cr_, pen.Caps == TVectorPen::Round    ? CAIRO_LINE_CAP_ROUND
+                            : pen.Caps == TVectorPen::Square ? CAIRO_LINE_CAP_SQUARE
+                                                             : CAIRO_LINE_CAP_BUTT);
+    cairo_set_line_join(cr_, pen.Joins == TVectorPen::RoundJoin ? CAIRO_LINE_JOIN_ROUND
+                             : pen.Joins == TVectorPen::Bevel   ? CAIRO_LINE_JOIN_BEVEL
+                                                                : CAIRO_LINE_JOIN_MITER);
+    std::vector<double> dashes;
+    for (double d : pen.Dashes) dashes.push_back(d * widthScale_);
+    cairo_set_dash(cr_, dashes.data(), int(dashes.size()), 0);
+    Source(pen.Paint);
+    pendingPen_ = pen;
+  }
   double Y(double y) const { return y * sy_ + oy_; }
 
   // Strokes the outlines waiting for the next one with their pen: each closed upright rectangle
@@ -267,11 +322,13 @@ class CairoSink : public IVectorSink {
 
   cairo_t* cr_;
   double sx_, sy_, ox_, oy_, widthScale_;
+  TVectorBox reach_;
   bool pending_ = false, mergeable_ = false;
   TVectorPen pendingPen_;
   TStrokeFigures strokes_;
   std::vector<cairo_glyph_t> glyphs_;
   std::vector<cairo_text_cluster_t> clusters_;
+  std::string text_;
 };
 
 // The reason the last chunk could not be written (main thread only, as printing is).
@@ -311,9 +368,12 @@ struct TPdfWriter::Impl {
     cr = nullptr;
     pdf = nullptr;
   }
+  // A chunk that could not be written is a write error; anything else failed in cairo itself.
   std::string WriteError(cairo_status_t status) const {
-    return "Cannot write the file \"" + file +
-           "\": " + (PdfWriteError().empty() ? std::string(cairo_status_to_string(status)) : PdfWriteError());
+    if (!PdfWriteError().empty()) return "Cannot write the file \"" + file + "\": " + PdfWriteError();
+    if (status == CAIRO_STATUS_WRITE_ERROR)
+      return "Cannot write the file \"" + file + "\": " + cairo_status_to_string(status);
+    return "Cannot make the PDF file \"" + file + "\": " + cairo_status_to_string(status);
   }
 };
 
@@ -362,7 +422,8 @@ bool TPdfWriter::AddPage(const std::vector<uint8_t>& page) {
   cairo_save(im.cr);
   if (!page.empty()) {
     // Device pixels of the printable area, placed on the sheet in points.
-    CairoSink sink(im.cr, 72.0 / d.DpiX, 72.0 / d.DpiY, d.OffsetX * 72.0 / d.DpiX, d.OffsetY * 72.0 / d.DpiY);
+    CairoSink sink(im.cr, 72.0 / d.DpiX, 72.0 / d.DpiY, d.OffsetX * 72.0 / d.DpiX, d.OffsetY * 72.0 / d.DpiY,
+                   d.PhysicalWidth * 72.0 / d.DpiX, d.PhysicalHeight * 72.0 / d.DpiY);
     HDC dc = CreateVectorDC(d.PrintableWidth, d.PrintableHeight, d.DpiX, d.DpiY, &sink);
     try {
       HENHMETAFILE emf = SetEnhMetaFileBits(UINT(page.size()), page.data());
