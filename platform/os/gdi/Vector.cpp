@@ -298,28 +298,40 @@ std::vector<TVectorPiece> BoundStrokePath(const TVectorPath& path, const TVector
       double dx = b.x - a.x, dy = b.y - a.y, len = std::hypot(dx, dy);
       // The part of the segment inside the box, from t0 to t1 (Liang and Barsky).
       double t0 = 0, t1 = 1;
+      int in = -1, out = -1;  // the sides crossed (0 left, 1 right, 2 top, 3 bottom)
       bool visible = true;
-      for (auto [q, r] : {std::pair{-dx, a.x - box.Left}, std::pair{dx, box.Right - a.x},
-                          std::pair{-dy, a.y - box.Top}, std::pair{dy, box.Bottom - a.y}}) {
-        if (q == 0) {
-          if (r < 0) visible = false;
-        } else if (double t = r / q; q < 0) {
-          t0 = std::max(t0, t);
-        } else {
-          t1 = std::min(t1, t);
+      const double qs[] = {-dx, dx, -dy, dy},
+                   rs[] = {a.x - box.Left, box.Right - a.x, a.y - box.Top, box.Bottom - a.y};
+      for (int side = 0; side < 4; ++side) {
+        if (qs[side] == 0) {
+          if (rs[side] < 0) visible = false;
+        } else if (double t = rs[side] / qs[side]; qs[side] < 0) {
+          if (t > t0) t0 = t, in = side;
+        } else if (t < t1) {
+          t1 = t, out = side;
         }
       }
       visible = visible && t0 <= t1 && std::isfinite(len);
+      // A point where the line crosses an edge lies on it, whatever rounding did.
+      auto at = [&](double t, int side) {
+        if (side < 0) return t == 0 ? a : b;
+        TVecPoint q{a.x + dx * t, a.y + dy * t};
+        const double edge[] = {box.Left, box.Right, box.Top, box.Bottom};
+        (side < 2 ? q.x : q.y) = edge[side];
+        return q;
+      };
       if (visible) {
-        if (!(open && t0 == 0)) {
+        if (!(open && in < 0)) {
+          TVecPoint q = at(t0, in);
           pieces.push_back({});
           pieces.back().Start = along + t0 * len;
-          pieces.back().Path.MoveTo(a.x + dx * t0, a.y + dy * t0);
-          if (i == 0 && t0 == 0) startsAtStart = true;
+          pieces.back().Path.MoveTo(q.x, q.y);
+          if (i == 0 && in < 0) startsAtStart = true;
         }
-        pieces.back().Path.LineTo(t1 == 1 ? b.x : a.x + dx * t1, t1 == 1 ? b.y : a.y + dy * t1);
-        open = t1 == 1;
-        endsAtStart = f.closed && i + 2 == p.size() && t1 == 1;
+        TVecPoint q = at(t1, out);
+        pieces.back().Path.LineTo(q.x, q.y);
+        open = out < 0;
+        endsAtStart = f.closed && i + 2 == p.size() && out < 0;
       } else {
         open = false;
       }

@@ -1,8 +1,9 @@
-// Outlines gathered for a vector sink: lines that meet end to end become one figure, and a closed
-// upright rectangle is handed out as one.
+// Paths for vector sinks: outlines gathered so that lines meeting end to end become one figure and
+// a closed upright rectangle is handed out as one; drawing far off the page cut to a box.
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 
 #include "platform/os/gdi/VectorSink.h"
 
@@ -122,6 +123,96 @@ TEST(StrokeFigures, ClosedPathsAndCurvesKeepTheirShape) {
   expected.MoveTo(5, 5);
   EXPECT_EQ(rest.Ops, expected.Ops);
   EXPECT_EQ(rest.Coords, expected.Coords);
+}
+
+const TVectorBox kBox{0, 0, 100, 100};
+
+std::vector<double> Points(const TVectorPath& p) { return p.Coords; }
+
+TEST(BoundPaths, StrokePiecesAreTheVisiblePartsWithTheirDistanceAlong) {
+  // A level line from far left to far right: the part across the box, a long way along.
+  TVectorPath line;
+  line.MoveTo(-1e8, 10);
+  line.LineTo(1e8, 10);
+  std::vector<TVectorPiece> pieces = BoundStrokePath(line, kBox, 0.1);
+  ASSERT_EQ(pieces.size(), 1u);
+  EXPECT_EQ(Points(pieces[0].Path), (std::vector<double>{0, 10, 100, 10}));
+  EXPECT_DOUBLE_EQ(pieces[0].Start, 1e8);
+
+  // A closed figure from a corner inside the box out to far corners and back: one piece through
+  // its start, which keeps the corner there.
+  TVectorPath figure;
+  figure.MoveTo(10, 10);
+  figure.LineTo(1e8, 10);
+  figure.LineTo(1e8, 50);
+  figure.LineTo(10, 50);
+  figure.ClosePath();
+  pieces = BoundStrokePath(figure, kBox, 0.1);
+  ASSERT_EQ(pieces.size(), 1u);
+  EXPECT_EQ(Points(pieces[0].Path), (std::vector<double>{100, 50, 10, 50, 10, 10, 100, 10}));
+  EXPECT_DOUBLE_EQ(pieces[0].Start, (1e8 - 10) + 40 + (1e8 - 100));
+
+  // Wholly inside: the figure as it was, closed.
+  TVectorPath inside;
+  inside.AddRect(10, 10, 20, 20);
+  pieces = BoundStrokePath(inside, kBox, 0.1);
+  ASSERT_EQ(pieces.size(), 1u);
+  EXPECT_EQ(pieces[0].Path.Ops.back(), TVectorPath::Close);
+
+  // A zigzag out and back in: a piece each time it comes in.
+  TVectorPath zigzag;
+  zigzag.MoveTo(10, 10);
+  zigzag.LineTo(10, 1e7);
+  zigzag.LineTo(50, 50);
+  zigzag.LineTo(1e7, 50);
+  pieces = BoundStrokePath(zigzag, kBox, 0.1);
+  ASSERT_EQ(pieces.size(), 2u);
+  EXPECT_EQ(Points(pieces[0].Path), (std::vector<double>{10, 10, 10, 100}));
+  EXPECT_DOUBLE_EQ(pieces[1].Path.Coords[2], 50);
+  EXPECT_DOUBLE_EQ(pieces[1].Path.Coords[3], 50);
+}
+
+TEST(BoundPaths, FarCurvesBecomeLinesWithinToleranceInsideTheBox) {
+  // A circle of radius 1e7 centred far below, whose top passes through the box at y 50.
+  TVectorPath circle;
+  circle.AddEllipse(50 - 1e7, 50, 50 + 1e7, 50 + 2e7);
+  for (const TVectorPiece& piece : BoundStrokePath(circle, kBox, 0.1)) {
+    ASSERT_TRUE(kBox.Holds(piece.Path));
+    for (size_t i = 0; i < piece.Path.Coords.size(); i += 2) {
+      double dx = piece.Path.Coords[i] - 50, dy = piece.Path.Coords[i + 1] - (50 + 1e7);
+      EXPECT_NEAR(std::hypot(dx, dy), 1e7, 0.2);
+    }
+  }
+  TVectorPath filled = BoundFillPath(circle, kBox, 0.1);
+  EXPECT_TRUE(kBox.Holds(filled));
+  EXPECT_FALSE(filled.Empty());
+}
+
+TEST(BoundPaths, AFillCutToTheBoxCoversWhatItCoveredThere) {
+  // Even-odd: a far square with a far hole whose edge crosses the box at x 60.
+  TVectorPath p;
+  p.AddRect(-1e8, -1e8, 1e8, 1e8);
+  p.AddRect(60, -1e8, 1e8, 1e8);
+  TVectorPath cut = BoundFillPath(p, kBox, 0.1);
+  ASSERT_TRUE(kBox.Holds(cut));
+  // Crossings of a ray from (x, 50) to the left count the figures' covering at that point.
+  auto covered = [&](double x) {
+    int crossings = 0;
+    const std::vector<double>& c = cut.Coords;
+    size_t start = 0;
+    for (size_t i = 0; i < cut.Ops.size(); ++i) {
+      if (cut.Ops[i] == TVectorPath::Close) continue;
+      size_t k = (i - std::count(cut.Ops.begin(), cut.Ops.begin() + long(i), TVectorPath::Close)) * 2;
+      if (cut.Ops[i] == TVectorPath::Move) start = k;
+      bool last = i + 1 >= cut.Ops.size() || cut.Ops[i + 1] != TVectorPath::Line;
+      size_t n = last ? start : k + 2;
+      double x1 = c[k], y1 = c[k + 1], x2 = c[n], y2 = c[n + 1];
+      if ((y1 > 50) != (y2 > 50) && x1 + (50 - y1) * (x2 - x1) / (y2 - y1) < x) ++crossings;
+    }
+    return crossings % 2 == 1;
+  };
+  EXPECT_TRUE(covered(30));
+  EXPECT_FALSE(covered(80));
 }
 
 }  // namespace
