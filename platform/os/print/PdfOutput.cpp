@@ -214,6 +214,7 @@ class CairoSink : public IVectorSink {
            t = std::min(image.Y, image.Y + image.H), b = std::max(image.Y, image.Y + image.H);
     if (!(r >= reach_.Left && l <= reach_.Right && b >= reach_.Top && t <= reach_.Bottom)) return;
     cairo_surface_t* s = OwnedImage(image.Pixels, image.Width, image.Height, image.Stride, image.HasAlpha);
+    if (!Made(s)) return;
     cairo_save(cr_);
     cairo_translate(cr_, X(image.X), Y(image.Y));
     cairo_scale(cr_, image.W * sx_ / image.Width, image.H * sy_ / image.Height);
@@ -227,6 +228,9 @@ class CairoSink : public IVectorSink {
     cairo_surface_destroy(s);
   }
 
+  // What cairo refused on this page (a picture larger than it takes, say), or success.
+  cairo_status_t Failed() const { return failed_; }
+
  private:
   static constexpr double kFlatness = 0.1;  // device pixels
 
@@ -236,6 +240,16 @@ class CairoSink : public IVectorSink {
   TVectorBox Reach(double width) const {
     double w = std::min(std::fabs(width), reach_.Right - reach_.Left);
     return {reach_.Left - w, reach_.Top - w, reach_.Right + w, reach_.Bottom + w};
+  }
+
+  // False, noted as the page's failure, for a surface cairo could not make; the drawing is left
+  // out, so that the document's own state stays clean.
+  bool Made(cairo_surface_t* s) {
+    cairo_status_t status = cairo_surface_status(s);
+    if (status == CAIRO_STATUS_SUCCESS) return true;
+    if (failed_ == CAIRO_STATUS_SUCCESS) failed_ = status;
+    cairo_surface_destroy(s);
+    return false;
   }
 
   void SetPen(const TVectorPen& pen) {
@@ -303,6 +317,10 @@ class CairoSink : public IVectorSink {
     }
     cairo_surface_t* s =
         OwnedImage(paint.Pattern.data(), paint.PatternWidth, paint.PatternHeight, paint.PatternWidth, true);
+    if (!Made(s)) {
+      SetRgb(cr_, paint.Color);
+      return;
+    }
     cairo_pattern_t* p = cairo_pattern_create_for_surface(s);
     cairo_surface_destroy(s);
     cairo_pattern_set_extend(p, CAIRO_EXTEND_REPEAT);
@@ -323,6 +341,7 @@ class CairoSink : public IVectorSink {
   cairo_t* cr_;
   double sx_, sy_, ox_, oy_, widthScale_;
   TVectorBox reach_;
+  cairo_status_t failed_ = CAIRO_STATUS_SUCCESS;
   bool pending_ = false, mergeable_ = false;
   TVectorPen pendingPen_;
   TStrokeFigures strokes_;
@@ -419,6 +438,7 @@ bool TPdfWriter::AddPage(const std::vector<uint8_t>& page) {
     return false;
   }
   const TPrinterDeviceInfo& d = im.device;
+  cairo_status_t failed = CAIRO_STATUS_SUCCESS;
   cairo_save(im.cr);
   if (!page.empty()) {
     // Device pixels of the printable area, placed on the sheet in points.
@@ -434,10 +454,11 @@ bool TPdfWriter::AddPage(const std::vector<uint8_t>& page) {
       // A page that is no metafile prints blank, as it previews.
     }
     DeleteDC(dc);
+    failed = sink.Failed();
   }
   cairo_restore(im.cr);
   cairo_show_page(im.cr);
-  if (cairo_status_t status = cairo_status(im.cr); status != CAIRO_STATUS_SUCCESS) {
+  if (cairo_status_t status = failed ? failed : cairo_status(im.cr); status != CAIRO_STATUS_SUCCESS) {
     error_ = im.WriteError(status);
     return false;
   }
