@@ -165,8 +165,8 @@ TEST_F(PdfPages, SmallTextReadsBackInWholeWords) {
   const char* const faces[] = {"Arial", "Times New Roman", "Courier New"};
   const int pixels[] = {7, 8, 9, 10, 11, 12, 13, 14, 16, 20};
   auto line = [](const char* face, int px, bool bold) {
-    return std::string("Hzchec keyword 12.500 NoPass illimitable ") + face[0] +
-           std::to_string(px) + (bold ? "b" : "n");
+    return std::string("Hzchec keyword 12.500 NoPass illimitable ") + face[0] + std::to_string(px) +
+           (bold ? "b" : "n");
   };
   for (int dpi : {72, 96, 150, 300, 600}) {
     SCOPED_TRACE(dpi);
