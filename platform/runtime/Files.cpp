@@ -218,8 +218,14 @@ SaveFolderNotes& Notes() {
 constexpr size_t kNotedFolders = 8;
 thread_local bool savingNotes = false;
 
-void NoteSaveFolder(const std::string& folder) {
+void NoteSaveFolder(std::string folder) {
   if (savingNotes) return;
+  if (folder.empty() || folder[0] != '/') {
+    char* real = ::realpath(folder.empty() ? "." : folder.c_str(), nullptr);
+    if (!real) return;
+    folder = real;
+    std::free(real);
+  }
   SaveFolderNotes& notes = Notes();
   std::string text;
   AnsiString file;
@@ -329,6 +335,20 @@ int SaveRenameNew(const std::string& temp, const std::string& name) {
   return error;
 }
 
+// "<stem> (n)<ext>": the series' first name "<stem><ext>" and the number after n.
+void SaveSeriesOf(const std::string& name, std::string& series, int& next) {
+  const size_t slash = name.rfind('/');
+  const size_t dot = name.rfind('.');
+  const size_t start = slash == std::string::npos ? 0 : slash + 1;
+  const size_t cut = dot != std::string::npos && dot > start ? dot : name.size();
+  const size_t open = name.rfind(" (", cut);
+  if (open == std::string::npos || open < start || cut < open + 4 || name[cut - 1] != ')') return;
+  const std::string digits = name.substr(open + 2, cut - 1 - open - 2);
+  if (digits.size() > 6 || digits[0] == '0' || digits.find_first_not_of("0123456789") != std::string::npos) return;
+  series = name.substr(0, open) + name.substr(cut);
+  next = std::stoi(digits) + 1;
+}
+
 }  // namespace
 
 void TSaveFile::Commit() {
@@ -341,10 +361,15 @@ void TSaveFile::Commit() {
   if (mode_ == smReplace) {
     if (::rename(temp_.c_str(), target_.c_str()) != 0) error = errno;
   } else {
-    // Whatever came to the name since it was chosen stays: the next free numbered name is taken.
-    error = EEXIST;
-    for (int n = 1; error == EEXIST && n < 100000; ++n) {
-      const std::string name = n == 1 ? target_ : NumberedFileName(target_, n);
+    // Whatever came to the name since it was chosen stays: the next free numbered name is taken,
+    // going on with the series when the name is one of it ("R (2).pdf" goes on at "R (3).pdf").
+    std::string series = target_;
+    int next = 2;
+    SaveSeriesOf(target_, series, next);
+    error = SaveRenameNew(temp_, target_);
+    if (error == 0) written_ = name_;
+    for (int n = next; error == EEXIST && n < next + 100000; ++n) {
+      const std::string name = NumberedFileName(series, n);
       error = SaveRenameNew(temp_, name);
       if (error == 0) written_ = FileNameFromSys(name);
     }
