@@ -21,6 +21,7 @@
 #include "tests/support/Ppm.h"
 #include "tests/support/PrivateCups.h"
 #include "tests/support/SaveFaults.h"
+#include "tests/support/SeenScreen.h"
 
 namespace {
 
@@ -297,13 +298,6 @@ TEST_F(PrinterTest, PdfPrinterDefaultsToAFreeNameInTheDocumentsFolder) {
   }
 }
 
-// A screen in memory that stands for a desktop: someone could answer its dialogs.
-class TSeenScreen : public TDisplayDriver {
- public:
-  const char* Name() const override { return "seen"; }
-  bool Interactive() const override { return true; }
-  TRect ScreenRect() override { return TRect{0, 0, 1024, 768}; }
-};
 
 // The PDF printer's file: asked on a screen (the free name offered, the overwrite prompt before
 // a file is replaced, Cancel printing nothing), taken without one, never asked when a file is set
