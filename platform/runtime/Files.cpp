@@ -146,7 +146,8 @@ std::string SaveTempName(const std::string& target) {
   const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
   const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
   char tail[48];
-  std::snprintf(tail, sizeof tail, "%ld-%016llx", long(::getpid()), static_cast<unsigned long long>(SaveRandom()));
+  std::snprintf(tail, sizeof tail, "%ld-%016llx", long(::getpid()),
+                static_cast<unsigned long long>(SaveRandom()));
   const std::string suffix = std::string(kSaveTempMark) + tail;
   size_t keep = std::min(base.size(), kSaveNameMax - 1 - suffix.size());
   // Cut between characters, not inside one.
@@ -231,8 +232,10 @@ void NoteSaveFolder(std::string folder) {
   AnsiString file;
   {
     std::lock_guard lock(notes.mutex);
-    if (notes.file.empty() || (!notes.folders.empty() && notes.folders.front() == folder)) return;
-    std::erase(notes.folders, folder);
+    // Rewritten for a folder not noted yet only: saves that alternate between folders cost no more.
+    if (notes.file.empty() ||
+        std::find(notes.folders.begin(), notes.folders.end(), folder) != notes.folders.end())
+      return;
     notes.folders.insert(notes.folders.begin(), folder);
     if (notes.folders.size() > kNotedFolders) notes.folders.resize(kNotedFolders);
     for (const std::string& f : notes.folders) text += f + "\n";
@@ -344,7 +347,8 @@ void SaveSeriesOf(const std::string& name, std::string& series, int& next) {
   const size_t open = name.rfind(" (", cut);
   if (open == std::string::npos || open < start || cut < open + 4 || name[cut - 1] != ')') return;
   const std::string digits = name.substr(open + 2, cut - 1 - open - 2);
-  if (digits.size() > 6 || digits[0] == '0' || digits.find_first_not_of("0123456789") != std::string::npos) return;
+  if (digits.size() > 6 || digits[0] == '0' || digits.find_first_not_of("0123456789") != std::string::npos)
+    return;
   series = name.substr(0, open) + name.substr(cut);
   next = std::stoi(digits) + 1;
 }

@@ -92,9 +92,9 @@ void SaveFileDurably(const AnsiString& FileName, std::string_view Data);
 // RemoveStaleSaveFiles looks in FileName's folder.
 void RemoveStaleSaveFilesIn(const AnsiString& Folder);
 void RemoveStaleSaveFiles(const AnsiString& FileName);
-// Where saves were made is noted in NotesFile (the last 8 folders, read now and rewritten when a
-// save goes to another folder), so that the next start also looks there for what a killed save
-// left: RemoveStaleSaveFilesInNotedFolders.  Empty (the default): nothing is noted.
+// Where saves were made is noted in NotesFile (the 8 folders noted last, read now and rewritten
+// when a save goes to a folder not among them), so that the next start also looks there for what
+// a killed save left: RemoveStaleSaveFilesInNotedFolders.  Empty (the default): nothing is noted.
 void SetSaveFolderNotes(const AnsiString& NotesFile);
 void RemoveStaleSaveFilesInNotedFolders();
 // "<stem> (n)<ext>" of "<stem><ext>": the n-th of a numbered series of files.

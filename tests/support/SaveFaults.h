@@ -44,10 +44,13 @@ inline void AgeFile(const fs::path& File, long Seconds) {
   ::utimes(File.c_str(), then);
 }
 
+// The mark in the name of a save's new file.
+constexpr const char* kSaveTempMark = ".rz4180-save-";
+
 // What a save killed long ago left beside Name: a new file of the writer's naming, unlocked, last
 // written an hour ago.  Pid: the writer's number (a process that may run here or not).
 inline fs::path DeadSaveTemp(const fs::path& Folder, const std::string& Name, long Pid = 1) {
-  const fs::path temp = Folder / ("." + Name + ".rz4180-save-" + std::to_string(Pid) + "-00c0ffee00c0ffee");
+  const fs::path temp = Folder / ("." + Name + kSaveTempMark + std::to_string(Pid) + "-00c0ffee00c0ffee");
   { std::ofstream(temp, std::ios::binary) << "a killed save's bytes"; }
   AgeFile(temp, 3600);
   return temp;

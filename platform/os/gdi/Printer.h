@@ -21,7 +21,7 @@ struct TPrinterDeviceInfo {
 // A finished document: each page is an enhanced metafile in printer pixels.
 struct TPrintDocument {
   std::string Title;
-  std::string Output;  // the file asked for in DOCINFO, if any
+  std::string Output;         // the file asked for in DOCINFO, if any
   bool KeepExisting = false;  // DI_KEEPEXISTING: the output never replaces a file already there
   TPrinterDeviceInfo Device;
   std::vector<std::vector<uint8_t>> Pages;

@@ -176,7 +176,8 @@ class SpoolService : public IPrintService {
     int fd = mkstemp(file.data());
     if (fd >= 0) close(fd);
     // A temporary file that cannot be made fails the job at its first page.
-    return std::make_unique<SpoolJob>(document, fd < 0 ? std::string() : file, printer_, true, copies_, false);
+    return std::make_unique<SpoolJob>(document, fd < 0 ? std::string() : file, printer_, true, copies_,
+                                      false);
   }
 
   bool PrintDocument(const TPrintDocument& document) override {

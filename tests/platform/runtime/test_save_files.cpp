@@ -29,9 +29,14 @@ TEST(SaveFiles, TheCleanupRemovesOnlyItsOwnDeadFiles) {
   TestFolder dir;
   const fs::path folder = dir.Path();
   const std::vector<std::string> others = {
-      "notes.tmp2024-12",          "Config.dat.tmp999999-0", "a.PAR.tmp1-2",
-      "report.pdf.part",           ".rz4180-save-notes",     "x.rz4180-save-1-00c0ffee00c0ffee",
-      ".x.rz4180-save-1-00c0ffee", ".x.rz4180-save-1-00c0ffee00c0ffeg",
+      "notes.tmp2024-12",
+      "Config.dat.tmp999999-0",
+      "a.PAR.tmp1-2",
+      "report.pdf.part",
+      ".rz4180-save-notes",
+      "x.rz4180-save-1-00c0ffee00c0ffee",
+      ".x.rz4180-save-1-00c0ffee",
+      ".x.rz4180-save-1-00c0ffee00c0ffeg",
   };
   for (const std::string& name : others) {
     std::ofstream(folder / name) << "the user's";
@@ -73,7 +78,7 @@ TEST(SaveFiles, TheWriterHoldsItsNewFileLocked) {
   SaveFileDurably(file.string(), "x=1");
   SetSaveWriteFault(previous);
   ASSERT_EQ(seen.size(), 1u);
-  EXPECT_EQ(seen[0].rfind(".settings.ini.rz4180-save-", 0), 0u) << seen[0];
+  EXPECT_EQ(seen[0].rfind(std::string(".settings.ini") + save_faults::kSaveTempMark, 0), 0u) << seen[0];
   EXPECT_TRUE(locked);
   EXPECT_EQ(FolderNames(dir.Path()), std::vector<std::string>{"settings.ini"});
 }

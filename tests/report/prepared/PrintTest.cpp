@@ -184,8 +184,8 @@ TEST_F(Printing, PaperChangesPassOverFilesAlreadyThere) {
   EXPECT_EQ(save_faults::FileBytes(docs / "Probe (2).pdf"), "the user's");
   EXPECT_EQ(save_faults::FolderNames(docs),
             (std::vector<std::string>{"Probe (2).pdf", "Probe (3).pdf", "Probe (4).pdf", "Probe.pdf"}));
-  EXPECT_EQ(boxes, std::vector<std::string>{"The PDF files were saved as\n" + (docs / "Probe.pdf").string() + "\n" +
-                                            (docs / "Probe (3).pdf").string() + "\n" +
+  EXPECT_EQ(boxes, std::vector<std::string>{"The PDF files were saved as\n" + (docs / "Probe.pdf").string() +
+                                            "\n" + (docs / "Probe (3).pdf").string() + "\n" +
                                             (docs / "Probe (4).pdf").string()});
   fs::remove_all(home);
 }

@@ -298,7 +298,6 @@ TEST_F(PrinterTest, PdfPrinterDefaultsToAFreeNameInTheDocumentsFolder) {
   }
 }
 
-
 // The PDF printer's file: asked on a screen (the free name offered, the overwrite prompt before
 // a file is replaced, Cancel printing nothing), taken without one, never asked when a file is set
 // or for a queue.  The answer is what the user would do in the dialog and in its prompt.
@@ -427,8 +426,8 @@ TEST_F(PrinterTest, PdfFilesTakenMeanwhileAreNotReplaced) {
   }
   EXPECT_NE(save_faults::FileBytes(docs / "Untitled.pdf"), save_faults::FileBytes(docs / "Untitled (2).pdf"));
   EXPECT_EQ(save_faults::FileBytes(docs / "Untitled (3).pdf"), "the user's");
-  EXPECT_EQ(save_faults::FolderNames(docs),
-            (std::vector<std::string>{"Untitled (2).pdf", "Untitled (3).pdf", "Untitled (4).pdf", "Untitled.pdf"}));
+  EXPECT_EQ(save_faults::FolderNames(docs), (std::vector<std::string>{"Untitled (2).pdf", "Untitled (3).pdf",
+                                                                      "Untitled (4).pdf", "Untitled.pdf"}));
 }
 
 // The PDF writer touches nothing beside its file (a browser's download in progress there), and a
