@@ -126,23 +126,36 @@ TEST_F(Printing, ThePageRunOnAQueue) {
   EXPECT_EQ(run.log, "") << "no pages, no document";
 }
 
-// On the PDF printer with no file given, a run takes the title's free name in the documents
-// folder and numbers the documents a paper change starts after it; a cancelled run leaves none
-// of its files, not even the documents it had ended.
-TEST_F(Printing, PdfRunsNumberTheirFilesAfterTheChosenOneAndACancelLeavesNone) {
-  system->withOffice = false;
-  RestartPrinting(system);
+// Runs on the PDF printer with no file given, into a documents folder of their own: three pages,
+// the second on landscape paper, so that a run writes three documents.
+class PdfRuns : public PreparedTest {
+ public:
+  void SetUp() override {
+    PreparedTest::SetUp();
+    system->withOffice = false;
+    RestartPrinting(system);
+    fs::create_directories(docs);
+    run.report = &report;
+    report.OnProgress = TProgressEvent(&run, &PageRun::Progress);
+    AddPage();
+    AddPage(9, 2100, 2970, 1);
+    AddPage();
+    report.Title = "Probe";
+  }
+  void TearDown() override {
+    PreparedTest::TearDown();
+    fs::remove_all(home);
+  }
   const fs::path home = fs::path(::testing::TempDir()) / ("frp-home-" + std::to_string(getpid()));
   const fs::path docs = home / "Documents";
-  fs::create_directories(docs);
-  THomeFolder homeFolder(home);
+  THomeFolder homeFolder{home};
   PageRun run;
-  run.report = &report;
-  report.OnProgress = TProgressEvent(&run, &PageRun::Progress);
-  AddPage();
-  AddPage(9, 2100, 2970, 1);
-  AddPage();
-  report.Title = "Probe";
+};
+
+// A run takes the title's free name in the documents folder and numbers the documents a paper
+// change starts after it; a cancelled run leaves none of its files, not even the documents it had
+// ended.
+TEST_F(PdfRuns, NumberTheirFilesAfterTheChosenOneAndACancelLeavesNone) {
   for (int32_t stopAt : {0, 0, 3}) {
     run.stopAt = stopAt;
     report.PrintPreparedReport("", 1, true, frppAll);
@@ -150,28 +163,14 @@ TEST_F(Printing, PdfRunsNumberTheirFilesAfterTheChosenOneAndACancelLeavesNone) {
     EXPECT_TRUE(Printer()->OutputFileName.empty()) << "the next run chooses again";
   }
   EXPECT_EQ(save_faults::FolderNames(docs),
-            (std::vector<std::string>{"Probe (2).pdf", "Probe (3).pdf", "Probe (4) (2).pdf", "Probe (4) (3).pdf",
-                                      "Probe (4).pdf", "Probe.pdf"}));
-  fs::remove_all(home);
+            (std::vector<std::string>{"Probe (2).pdf", "Probe (3).pdf", "Probe (4) (2).pdf",
+                                      "Probe (4) (3).pdf", "Probe (4).pdf", "Probe.pdf"}));
 }
 
 // A document a paper change starts passes over a file already at its numbered name, and the
 // message names the files as written.
-TEST_F(Printing, PaperChangesPassOverFilesAlreadyThere) {
-  system->withOffice = false;
-  RestartPrinting(system);
-  const fs::path home = fs::path(::testing::TempDir()) / ("frp-taken-" + std::to_string(getpid()));
-  const fs::path docs = home / "Documents";
-  fs::create_directories(docs);
+TEST_F(PdfRuns, PaperChangesPassOverFilesAlreadyThere) {
   std::ofstream(docs / "Probe (2).pdf") << "the user's";
-  THomeFolder homeFolder(home);
-  PageRun run;
-  run.report = &report;
-  report.OnProgress = TProgressEvent(&run, &PageRun::Progress);
-  AddPage();
-  AddPage(9, 2100, 2970, 1);
-  AddPage();
-  report.Title = "Probe";
   std::vector<std::string> boxes;
   TDialogResponder responder = SetDialogResponder([&](TObject* d) -> TModalResult {
     if (auto* box = dynamic_cast<TMessageBoxDialog*>(d)) boxes.push_back(box->Request.Text);
@@ -187,7 +186,6 @@ TEST_F(Printing, PaperChangesPassOverFilesAlreadyThere) {
   EXPECT_EQ(boxes, std::vector<std::string>{"The PDF files were saved as\n" + (docs / "Probe.pdf").string() +
                                             "\n" + (docs / "Probe (3).pdf").string() + "\n" +
                                             (docs / "Probe (4).pdf").string()});
-  fs::remove_all(home);
 }
 
 // The pages render back in place, and their text is text: pdftotext reads it, and the file
