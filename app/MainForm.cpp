@@ -267,7 +267,11 @@ void TForm_Main::FormCreate(TObject*) {
   InitDefaults();
   // The saved settings are read before the language: a language step that fails must not leave
   // the defaults to be written over them when the window closes.
+  // What killed saves left goes, beside the settings and where the last saves went (a print's
+  // folder among them).
+  SetSaveFolderNotes(DataFile("SaveFolders.txt"));
   RemoveStaleSaveFiles(DataFile("Config.dat"));
+  RemoveStaleSaveFilesInNotedFolders();
   if (FileExists(DataFile("Config.dat"))) {
     try {
       LoadParameters(DataFile("Config.dat"));

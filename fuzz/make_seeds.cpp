@@ -305,6 +305,9 @@ void TextSeeds() {
        nul("COM1=/dev/ttyUSB0\n# note\nCOM2=/dev/pts/3;COM3=ttyS1",
            "COM1\n\\\\.\\COM2\n//./com3\nCOM9\nttyS0\n../etc\n"));
 
+  Seed("save_folder_notes", "folders", "/home/u/Documents\n/opt/rz4180\n/home/u/Documents/Reports\n");
+  Seed("save_folder_notes", "more-than-eight", "/a\n/b\n/c\n/d\n/e\n/f\n/g\n/h\n/i\nrelative\n\n");
+
   Seed("instrument_sim", "session",
        "*IDN?\nVOLT 5.0;CURR 1.5\nOUTP 1\nMEAS:VOLT?;:MEAS:CURR?\nSYST:SENS 1\nVOLT "
        "99\nSYST:ERR?\nmeas:dvm?\r\nBOGUS\n");

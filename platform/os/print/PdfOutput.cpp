@@ -396,16 +396,15 @@ struct TPdfWriter::Impl {
   }
 };
 
-TPdfWriter::TPdfWriter(const TPrinterDeviceInfo& device, const std::string& title, const std::string& file)
+TPdfWriter::TPdfWriter(const TPrinterDeviceInfo& device, const std::string& title, const std::string& file,
+                       bool keepExisting)
     : impl_(std::make_unique<Impl>()) {
   Impl& im = *impl_;
   im.device = device;
   im.file = file;
   PdfWriteError().clear();
-  // Written whole or not at all; what an older writer left beside the file goes.
-  std::remove((file + ".part").c_str());
   try {
-    im.out = std::make_unique<TSaveFile>(file);
+    im.out = std::make_unique<TSaveFile>(file, keepExisting ? smKeepExisting : smReplace);
   } catch (const Exception& e) {
     error_ = e.Message;
     return;
@@ -428,6 +427,8 @@ TPdfWriter::TPdfWriter(const TPrinterDeviceInfo& device, const std::string& titl
 }
 
 TPdfWriter::~TPdfWriter() = default;
+
+std::string TPdfWriter::File() const { return impl_->out ? impl_->out->WrittenName() : impl_->file; }
 
 bool TPdfWriter::AddPage(const std::vector<uint8_t>& page) {
   Impl& im = *impl_;
