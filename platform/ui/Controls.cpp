@@ -1733,8 +1733,8 @@ int32_t TWinControl::DockClientCount() const {
 }
 
 TControl* TWinControl::DockClients(int32_t Index) const {
-  for (int32_t i = 0; i < ControlCount(); ++i)
-    if (Controls(i)->GetHostDockSite() == this && Index-- == 0) return Controls(i);
+  for (int32_t i = 0, n = 0; i < ControlCount(); ++i)
+    if (Controls(i)->GetHostDockSite() == this && n++ == Index) return Controls(i);
   throw EListError("List index out of bounds (" + IntToStr(Index) + ")");
 }
 

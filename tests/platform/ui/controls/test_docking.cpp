@@ -96,6 +96,7 @@ TEST_F(Docking, AControlDocksIntoASiteAndMovesToAnotherWithItsEventsInOrder) {
   EXPECT_EQ(c_->HostDockSite(), a_);
   ASSERT_EQ(a_->DockClientCount(), 1);
   EXPECT_EQ(a_->DockClients(0), c_);
+  EXPECT_THROW(a_->DockClients(1), EListError);
   EXPECT_EQ(c_->GetBoundsRect(), Bounds(35, 35, 40, 30))
       << "where the frame was: the grip stays under the mouse";
 
