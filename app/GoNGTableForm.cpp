@@ -69,8 +69,8 @@ std::vector<AnsiString> ListResultTableFiles(const AnsiString& Folder) {
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(FileNameToSys(Folder), ec)) {
     AnsiString name = FileNameFromSys(entry.path().filename().string());
-    std::error_code kind;
-    if (entry.symlink_status(kind).type() != std::filesystem::file_type::regular) continue;
+    // Folders, links and hidden entries are listed as well; only the database's working files
+    // stay out, for opening or deleting a journal would damage the table it belongs to.
     if (Pos(".DB", UpperCase(name)) > 0 && !IsTransientTableFile(name)) names.push_back(name);
   }
   return names;

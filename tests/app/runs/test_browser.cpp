@@ -1,5 +1,5 @@
-// The result browser: the listing of the result folder (tables only, the database's working
-// files and other files left out), showing a table in the data grid, deleting one after asking,
+// The result browser: the listing of the result folder (the entries named as tables, the
+// database's working files left out), showing a table in the data grid, deleting one after asking,
 // a damaged table, and its language texts.  The report itself: test_report.cpp.
 #include <algorithm>
 #include <fstream>
@@ -79,6 +79,23 @@ TEST_F(Browser, ListsTablesOnlyShowsOneAndDeletesAfterAsking) {
   EXPECT_FALSE(browser_->TeThemeButton6->GetEnabled());
   EXPECT_FALSE(browser_->TeThemeButton7->GetEnabled());
   EXPECT_FALSE(fs::exists(DbFolder() / "Run1.db-journal")) << "a deleted table's journal goes with it";
+}
+
+// Every entry whose name holds ".DB" is offered, hidden ones, folders and links too; a folder
+// cannot be deleted as a table and stays.
+TEST_F(Browser, ListsHiddenEntriesFoldersAndLinksButNotWorkingFiles) {
+  Program();
+  Table("Run1.db", 1);
+  File(".Hidden.db");
+  File("Run1.db-journal");
+  fs::create_directories(DbFolder() / "Old.DB");
+  fs::create_symlink("Run1.db", DbFolder() / "Link.db");
+  browser_->ListResultTables();
+  EXPECT_EQ(Listed(), (std::vector<std::string>{".Hidden.db", "Link.db", "Old.DB", "Run1.db"}));
+  Select("Old.DB");
+  answer_ = mrYes;
+  EXPECT_THROW(browser_->TeThemeButton7->Click(), Exception);
+  EXPECT_TRUE(fs::is_directory(DbFolder() / "Old.DB"));
 }
 
 // Report says which layout file it misses or cannot read, instead of doing nothing.

@@ -424,7 +424,9 @@ TEST_F(GoNG, AFolderOrALinkNamedLikeTheTableIsRefusedAndNothingIsWrittenElsewher
   EXPECT_EQ(ReadTable("Stored.db"), (Rows{{"9", "0.9", "1", "0", "Pass"}}));
   std::vector<AnsiString> listed = ListResultTableFiles(DbFolder().string());
   std::sort(listed.begin(), listed.end());
-  EXPECT_EQ(listed, (std::vector<AnsiString>{"Elsewhere.db", "Stored.db"}));
+  // The browser offers them all; showing or deleting one of them is refused as saving was.
+  EXPECT_EQ(listed, (std::vector<AnsiString>{"Alias.db", "Away.db", "Dir.db", "Elsewhere.db", "Stored.db",
+                                             "Twin.db"}));
 }
 
 }  // namespace
