@@ -34,6 +34,7 @@
 #include "platform/ui/RichEdit.h"
 
 class TAdvStringGrid;
+class TAdvStringGridCheck;
 class TArrowWindow;
 class TCustomIniFile;
 class TForm;
@@ -1576,6 +1577,9 @@ class TAdvStringGrid : public TBaseGrid {
   void SetRowIndicator(TBitmap* Value);
   TCustomImageList* GetGridImages() const { return gridImages_; }
   void SetGridImages(TCustomImageList* Value);
+  // Corrects and marks the text of each validated cell edit; not owned, cleared when it goes.
+  TAdvStringGridCheck* GetCellChecker() const { return cellChecker_; }
+  void SetCellChecker(TAdvStringGridCheck* Value);
   TBands* GetBands() const { return bands_.get(); }
   TBackGround* GetBackGround() const { return background_.get(); }
   void SetBackGround(TBackGround* Value) { background_->Assign(Value); }
@@ -1853,6 +1857,7 @@ class TAdvStringGrid : public TBaseGrid {
   bool autoNumAlign_ = false;
   std::unique_ptr<TBitmap> rowIndicator_;
   TCustomImageList* gridImages_ = nullptr;
+  TAdvStringGridCheck* cellChecker_ = nullptr;
   std::unique_ptr<TBands> bands_;
   std::unique_ptr<TBackGround> background_;
   std::unique_ptr<TCellNode> cellNode_;
