@@ -642,9 +642,9 @@ constexpr int32_t frMaxFontSize = 10000;
 // A length or position within what any sheet holds.
 constexpr bool frWithinPage(int64_t Value) { return Value >= -frMaxPageUnits && Value <= frMaxPageUnits; }
 constexpr bool frWithinColumns(int64_t Value) { return Value >= -frMaxColumns && Value <= frMaxColumns; }
-// A view's positions, sizes, gaps, spacings, font size and band columns within any sheet: beyond them the
-// layout's arithmetic would overflow.  Both readers, definitions and prepared reports, refuse
-// what fails it.
+// A view's positions, sizes, gaps, spacings, font size and band columns within any sheet: beyond
+// them the layout's arithmetic would overflow.  Both readers, definitions and prepared reports,
+// refuse what fails it.
 bool frPlausibleLayout(const TfrView* View);
 // The same for a page's margins and columns.
 bool frPlausibleLayout(const TfrPage* Page);
