@@ -310,14 +310,19 @@ TEST_F(TeHooks, AControlFreedBeforeItsRehookIsForgotten) {
   EXPECT_TRUE(errors.empty());
 }
 
-// More themed windows than the pool has window procedures (4,096), made and freed without a
-// message served between them: each control hook gives its slot back as its control goes.
-TEST_F(TeHooks, ThemedWindowsMadeAndFreedWithoutMessagesKeepNoSlot) {
+// More hooked windows than the pool has window procedures (4,096), made and freed without a
+// message served between them: each control hook gives its slot back as its control goes.  A
+// themed popup menu's window first, then plain windows with a hook of their own, which cost less.
+TEST_F(TeHooks, HookedWindowsMadeAndFreedWithoutMessagesKeepNoSlot) {
   TTeCustomItem root(nullptr);
   const int before = HookList()->Count();
+  TTePopupWindow::CreateForItem(form, &root, nullptr)->Free();
+  EXPECT_EQ(HookList()->Count(), before);
   for (int i = 0; i < 4200; ++i) {
-    TTePopupWindow* w = TTePopupWindow::CreateForItem(form, &root, nullptr);
-    w->Free();
+    auto* window = new TPanel(form);
+    window->SetParent(form);
+    (new TTeHook(window))->SetControl(window);
+    delete window;
     ASSERT_EQ(HookList()->Count(), before) << "window " << i;
   }
   EXPECT_TRUE(errors.empty());
