@@ -206,6 +206,9 @@ void BM_PrintGoNGReportToPdf(benchmark::State& state) {
   fs::remove_all(folder);
   SetPrintSystem(nullptr);
 }
-BENCHMARK(BM_PrintGoNGReportToPdf)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_PrintGoNGReportToPdf)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(bench_ratio::QuickRun() ? 1e-6 : 3);
 
 }  // namespace
