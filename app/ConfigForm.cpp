@@ -1,9 +1,13 @@
 #include "app/ConfigForm.h"
 
+#include <cmath>
+
+#include "app/Commands.h"
 #include "app/LoadSource.h"
 #include "app/MainForm.h"
 #include "platform/os/comm/Comm.h"
 #include "platform/runtime/SysUtils.h"
+#include "platform/ui/Dialogs.h"
 #include "widgets/iAnalogOutput.h"
 
 TForm_Config* Form_Config = nullptr;
@@ -69,6 +73,35 @@ void TForm_Config::ListComPorts(const AnsiString& Configured) {
   }
   if (!Configured.empty() && ports->IndexOf(Configured) < 0) ports->Insert(0, Configured);
   TeThemeComboBoxComm->SetDropDownCount(ports->Count());
+}
+
+void TForm_Config::Loaded() {
+  TForm::Loaded();
+  for (TiAnalogOutput* entry : StepEntries())
+    if (entry)
+      entry->OnBeforeUserChange = TOnBeforeChangeDouble(this, &TForm_Config::StepEntryBeforeUserChange);
+}
+
+void TForm_Config::StepEntryBeforeUserChange(TObject* Sender, double OldValue, double&, bool& CanChange) {
+  auto* entry = static_cast<TiAnalogOutput*>(Sender);
+  const AnsiString units = Trim(entry->GetUnitsText());
+  const AnsiString typed = Trim(units.empty() ? entry->GetEditText()
+                                              : StringReplace(entry->GetEditText(), units, "",
+                                                              TReplaceFlags{rfReplaceAll, rfIgnoreCase}));
+  // The entry reads any run of digits and points as a number; a step must be one plain number.
+  double step = 0;
+  AnsiString why;
+  if (!TryCellStrToFloat(typed, step))
+    why = "is not a number";
+  else if (std::round(step * std::pow(10.0, entry->GetPrecision())) <= 0)
+    why = "gives no step: a step must be at least " +
+          entry->FormatValue(std::pow(10.0, -entry->GetPrecision()));
+  if (why.empty()) return;
+  CanChange = false;
+  entry->SetEditText(entry->FormatValue(OldValue));
+  Application->MessageBox(
+      "The step \"" + typed + "\" " + why + ".\nThe step stays " + entry->FormatValue(OldValue) + ".",
+      Application->GetTitle(), MB_OK | MB_ICONWARNING);
 }
 
 void TForm_Config::FormShow(TObject*) {

@@ -146,7 +146,8 @@ TEST_F(MainWindow, AnOutputReadBackAsOnIsWrittenBackOnceBeforePollingStarts) {
   EXPECT_FALSE(sim_->With([](TInstrument& i) { return i.Output(); }));
 }
 
-TEST_F(MainWindow, TheRunPanelFollowsThePageOnceTheLinkHasStarted) {
+// Also before the link has started: a page never offers another page's Run.
+TEST_F(MainWindow, TheRunPanelFollowsThePageBeforeAndAfterTheLinkHasStarted) {
   TForm_Main* f = Form();
   auto shown = [f] {
     return std::string(f->Panel_ScanVoltageCommandPanel->GetVisible() ? "scan" : "") +
@@ -158,7 +159,9 @@ TEST_F(MainWindow, TheRunPanelFollowsThePageOnceTheLinkHasStarted) {
     f->TeThemePageControl1Change(f->TeThemePageControl1);
   };
   turnTo(2);
-  EXPECT_EQ(shown(), "scan") << "before the link starts the pages leave the panels alone";
+  EXPECT_EQ(shown(), "gong") << "before the link starts";
+  turnTo(1);
+  EXPECT_EQ(shown(), "program") << "before the link starts";
   turnTo(0);
   Started();
   const struct {

@@ -127,7 +127,7 @@ TEST_F(ProgramList, CustomMakesItsPassesAndRepeatRunsUntilStopWithThePassLabel) 
 }
 
 TEST_F(ProgramList, ARowThatWouldFailIsRefusedBeforeAnythingRuns) {
-  TForm_Main* f = Form();
+  TForm_Main* f = Started();
   struct Case {
     std::vector<std::string> row;  // row 2; row 1 is fine
     int32_t unit;
@@ -328,7 +328,7 @@ TEST_F(ProgramList, BothListsAreTheSystemsGridWithTheirStoredSettingsAndHandlers
 }
 
 TEST_F(ProgramList, AppendInsertAndDeleteKeepRowsRecordsAndNumbersInStep) {
-  TForm_Main* f = Form();
+  TForm_Main* f = Started();
   TAdvStringGrid* g = f->TeThemeStringGridList;
   SetProgramRows({{"1", "0.1", "1"}, {"2", "0.2", "2"}, {"3", "0.3", "3"}});
   MenuClick("MenuListItemAppend");
