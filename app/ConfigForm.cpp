@@ -77,31 +77,33 @@ void TForm_Config::ListComPorts(const AnsiString& Configured) {
 
 void TForm_Config::Loaded() {
   TForm::Loaded();
+  // Every change, the user's or the program's: a step typed is applied when the entry is left,
+  // which the entry does not count as the user's input.
   for (TiAnalogOutput* entry : StepEntries())
-    if (entry)
-      entry->OnBeforeUserChange = TOnBeforeChangeDouble(this, &TForm_Config::StepEntryBeforeUserChange);
+    if (entry) entry->OnBeforeChange = TOnBeforeChangeDouble(this, &TForm_Config::StepEntryBeforeChange);
 }
 
-void TForm_Config::StepEntryBeforeUserChange(TObject* Sender, double OldValue, double&, bool& CanChange) {
+void TForm_Config::StepEntryBeforeChange(TObject* Sender, double OldValue, double& NewValue, bool& CanChange) {
   auto* entry = static_cast<TiAnalogOutput*>(Sender);
   const AnsiString units = Trim(entry->GetUnitsText());
-  const AnsiString typed = Trim(units.empty() ? entry->GetEditText()
-                                              : StringReplace(entry->GetEditText(), units, "",
-                                                              TReplaceFlags{rfReplaceAll, rfIgnoreCase}));
-  // The entry reads any run of digits and points as a number; a step must be one plain number.
-  double step = 0;
+  const AnsiString typed =
+      Trim(units.empty() ? entry->GetEditText()
+                         : StringReplace(entry->GetEditText(), units, "", TReplaceFlags{rfReplaceAll, rfIgnoreCase}));
+  // The entry reads any run of digits and points as a number; a step typed must be one plain
+  // number.
+  const bool typing = entry->GetEditText() != entry->AppliedText();
+  double step = NewValue;
   AnsiString why;
-  if (!TryCellStrToFloat(typed, step))
+  if (typing && !TryCellStrToFloat(typed, step))
     why = "is not a number";
   else if (std::round(step * std::pow(10.0, entry->GetPrecision())) <= 0)
-    why = "gives no step: a step must be at least " +
-          entry->FormatValue(std::pow(10.0, -entry->GetPrecision()));
+    why = "gives no step: a step must be at least " + entry->FormatValue(std::pow(10.0, -entry->GetPrecision()));
   if (why.empty()) return;
   CanChange = false;
   entry->SetEditText(entry->FormatValue(OldValue));
-  Application->MessageBox(
-      "The step \"" + typed + "\" " + why + ".\nThe step stays " + entry->FormatValue(OldValue) + ".",
-      Application->GetTitle(), MB_OK | MB_ICONWARNING);
+  Application->MessageBox("The step \"" + (typing ? typed : FloatToStr(NewValue)) + "\" " + why +
+                              ".\nThe step stays " + entry->FormatValue(OldValue) + ".",
+                          Application->GetTitle(), MB_OK | MB_ICONWARNING);
 }
 
 void TForm_Config::FormShow(TObject*) {
