@@ -83,12 +83,13 @@ void TForm_Config::Loaded() {
     if (entry) entry->OnBeforeChange = TOnBeforeChangeDouble(this, &TForm_Config::StepEntryBeforeChange);
 }
 
-void TForm_Config::StepEntryBeforeChange(TObject* Sender, double OldValue, double& NewValue, bool& CanChange) {
+void TForm_Config::StepEntryBeforeChange(TObject* Sender, double OldValue, double& NewValue,
+                                         bool& CanChange) {
   auto* entry = static_cast<TiAnalogOutput*>(Sender);
   const AnsiString units = Trim(entry->GetUnitsText());
-  const AnsiString typed =
-      Trim(units.empty() ? entry->GetEditText()
-                         : StringReplace(entry->GetEditText(), units, "", TReplaceFlags{rfReplaceAll, rfIgnoreCase}));
+  const AnsiString typed = Trim(units.empty() ? entry->GetEditText()
+                                              : StringReplace(entry->GetEditText(), units, "",
+                                                              TReplaceFlags{rfReplaceAll, rfIgnoreCase}));
   // The entry reads any run of digits and points as a number; a step typed must be one plain
   // number.
   const bool typing = entry->GetEditText() != entry->AppliedText();
@@ -97,7 +98,8 @@ void TForm_Config::StepEntryBeforeChange(TObject* Sender, double OldValue, doubl
   if (typing && !TryCellStrToFloat(typed, step))
     why = "is not a number";
   else if (std::round(step * std::pow(10.0, entry->GetPrecision())) <= 0)
-    why = "gives no step: a step must be at least " + entry->FormatValue(std::pow(10.0, -entry->GetPrecision()));
+    why = "gives no step: a step must be at least " +
+          entry->FormatValue(std::pow(10.0, -entry->GetPrecision()));
   if (why.empty()) return;
   CanChange = false;
   entry->SetEditText(entry->FormatValue(OldValue));

@@ -172,7 +172,8 @@ TEST_F(Browser, OnOpeningTheGridAndTheNamedTableAgree) {
     Application->OnIdle = TIdleEvent::Lambda([&](TObject*, bool& done) {
       done = false;
       if (!browser_->FormState().Contains(fsModal)) return;
-      seen.named = browser_->TeThemeComboBox1->GetItems()->Strings(browser_->TeThemeComboBox1->GetItemIndex());
+      seen.named =
+          browser_->TeThemeComboBox1->GetItems()->Strings(browser_->TeThemeComboBox1->GetItemIndex());
       seen.rowsShown = browser_->BatteryRecordTable->GetActive();
       seen.reportOn = browser_->TeThemeButton2->GetEnabled();
       inside();

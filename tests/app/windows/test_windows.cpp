@@ -27,14 +27,14 @@
 #include "platform/runtime/Strings.h"
 #include "platform/runtime/Threads.h"
 #include "platform/ui/Dialogs.h"
+#include "plot/iPlot.h"
+#include "plot/iPlotChannel.h"
 #include "tests/app/windows/ProgramWindows.h"
 #include "tests/support/TestOutput.h"
 #include "tests/support/UiPump.h"
 #include "tools/instrument_sim/core/PtySimulator.h"
 #include "widgets/iAnalogOutput.h"
 #include "widgets/iKnob.h"
-#include "plot/iPlot.h"
-#include "plot/iPlotChannel.h"
 
 namespace {
 
@@ -223,8 +223,9 @@ void WindowsTypeKeys(const char* Text) {
 }
 
 // The editor opens at the voltage with its text selected each time, however the last opening
-// was left: what the user types first lands in the voltage entry.
-TEST_F(Windows, TheHotKeyEditorOpensAtTheVoltageWithItsTextSelected) {
+// was left: what the user types first lands in the voltage entry.  Its face is the colour its
+// definition gives.
+TEST_F(Windows, TheHotKeyEditorOpensAtTheVoltageWithItsTextSelectedInItsDefinitionsColour) {
   TForm_Main* f = StartProgram();
   TTeThemeSpeedButton* key = f->tbFastKey[1];
   TiAnalogOutput* volts = Form_FastKey->iAnalogOutput_Ch1FastKeyV;
@@ -251,15 +252,27 @@ TEST_F(Windows, TheHotKeyEditorOpensAtTheVoltageWithItsTextSelected) {
       rightClick));
   EXPECT_EQ(ControlCaption(key), "1V/0.5A");
   TWinControl* first = nullptr;
+  TColor colour = clNone, face = clNone;
   ASSERT_TRUE(AnswerDialog(
       Form_FastKey,
       [&] {
         first = Form_FastKey->GetActiveControl();
+        colour = Form_FastKey->GetColor();
+        TBitmap b;
+        b.SetSize(Form_FastKey->Width(), Form_FastKey->Height());
+        Form_FastKey->PaintTo(b.GetCanvas()->GetHandle(), 0, 0);
+        const TPoint o = Form_FastKey->ClientToScreen({0, 0});
+        face = b.GetCanvas()->GetPixel(o.X - Form_FastKey->Left() + 4,
+                                       o.Y - Form_FastKey->Top() + Form_FastKey->GetClientHeight() - 4);
         WindowsTypeKeys("3");
         Form_FastKey->TeThemeButton1->Click();
       },
       rightClick));
   EXPECT_EQ(first, volts);
+  // The other windows' theme engines re-colour every form as they load; this one keeps the grey
+  // of its definition.
+  EXPECT_EQ(colour, clBtnFace);
+  EXPECT_EQ(face, ColorToRGB(clBtnFace));
   EXPECT_DOUBLE_EQ(amps->GetValue(), 0.5) << "the current is untouched";
   EXPECT_EQ(ControlCaption(key), "3V/0.5A") << "the 3 typed over the selected voltage";
 }
@@ -276,7 +289,8 @@ TEST_F(Windows, SettingsListOpenablePortsAndOkRestartsTheLinkOnTheChosenPort) {
   int32_t baudShown = -2, portShown = -2;
   std::vector<std::string> said;
   TDialogResponder before = SetDialogResponder([&](TObject* d) -> TModalResult {
-    if (auto* box = dynamic_cast<TMessageBoxDialog*>(d)) said.push_back(box->Request.Caption + ": " + box->Request.Text);
+    if (auto* box = dynamic_cast<TMessageBoxDialog*>(d))
+      said.push_back(box->Request.Caption + ": " + box->Request.Text);
     return mrOk;
   });
   const size_t sent = Wire(sim_, wire_).size();
@@ -297,9 +311,9 @@ TEST_F(Windows, SettingsListOpenablePortsAndOkRestartsTheLinkOnTheChosenPort) {
   EXPECT_EQ(baudShown, 1);
   EXPECT_EQ(portShown, 0);
   EXPECT_EQ(f->FLinkSettings.GetPortName(), "COM1");
-  EXPECT_EQ(said,
-            (std::vector<std::string>{"RZ4180: No serial port is selected, so the link stays on COM1 with its "
-                                      "baud rate; the step sizes are applied."}))
+  EXPECT_EQ(said, (std::vector<std::string>{
+                      "RZ4180: No serial port is selected, so the link stays on COM1 with its "
+                      "baud rate; the step sizes are applied."}))
       << "captioned with the product's name";
   EXPECT_DOUBLE_EQ(f->FLinkSettings.Steps[0], 0.7);
   EXPECT_DOUBLE_EQ(f->iKnob_Voltage->GetKeyArrowStepSize(), 0.7);
@@ -359,9 +373,10 @@ TEST_F(Windows, SettingsListOpenablePortsAndOkRestartsTheLinkOnTheChosenPort) {
 TEST_F(Windows, TheSettingsWindowShowsTheKnobsStepsAndRefusesAStepThatIsNone) {
   TForm_Main* f = StartProgram();
   ASSERT_FALSE(fs::exists(folder_ / "Config.dat"));
-  const double inForce[6] = {f->iKnob_Voltage->GetKeyArrowStepSize(), f->iKnob_Voltage->GetKeyPageStepSize(),
-                             f->iKnob_Voltage->GetMouseWheelStepSize(), f->iKnob_Current->GetKeyArrowStepSize(),
-                             f->iKnob_Current->GetKeyPageStepSize(),  f->iKnob_Current->GetMouseWheelStepSize()};
+  const double inForce[6] = {
+      f->iKnob_Voltage->GetKeyArrowStepSize(),   f->iKnob_Voltage->GetKeyPageStepSize(),
+      f->iKnob_Voltage->GetMouseWheelStepSize(), f->iKnob_Current->GetKeyArrowStepSize(),
+      f->iKnob_Current->GetKeyPageStepSize(),    f->iKnob_Current->GetMouseWheelStepSize()};
   ASSERT_NE(inForce[2], f->FLinkSettings.Steps[2]) << "the knobs' own steps differ from the record's";
   std::vector<std::string> said;
   const TDialogResponder before = SetDialogResponder([&](TObject* d) -> TModalResult {
@@ -384,7 +399,8 @@ TEST_F(Windows, TheSettingsWindowShowsTheKnobsStepsAndRefusesAStepThatIsNone) {
   ASSERT_TRUE(AnswerDialog(
       c,
       [&] {
-        for (int i = 0; i < 6; ++i) EXPECT_DOUBLE_EQ(c->StepEntries()[size_t(i)]->GetValue(), inForce[i]) << i;
+        for (int i = 0; i < 6; ++i)
+          EXPECT_DOUBLE_EQ(c->StepEntries()[size_t(i)]->GetValue(), inForce[i]) << i;
         entry->SetValue(0.01);
         for (const auto& k : cases) {
           SCOPED_TRACE(k.typed);
@@ -519,7 +535,8 @@ TEST_F(Windows, TimeUnitLabelsStandOnTheirPage) {
     GetWindowRect(f->Handle(), &w);
     const TPoint inLabel = label->ClientToScreen({1, 1});
     const TPoint beside = label->ClientToScreen({1, label->Height() + 1});
-    EXPECT_EQ(s->Row(inLabel.Y - w.Top)[inLabel.X - w.Left] & 0xFFFFFF, s->Row(beside.Y - w.Top)[beside.X - w.Left] & 0xFFFFFF)
+    EXPECT_EQ(s->Row(inLabel.Y - w.Top)[inLabel.X - w.Left] & 0xFFFFFF,
+              s->Row(beside.Y - w.Top)[beside.X - w.Left] & 0xFFFFFF)
         << "page " << page;
   }
 }
@@ -533,10 +550,12 @@ TEST_F(Windows, OurOwnTextsFollowTheLanguage) {
     int32_t language;
     const char *voltage, *current, *powerType, *second, *hour, *zoomOut, *saveData, *about, *close;
   } cases[] = {
-      {"German", 0x0407, "Spannung", "Strom", "Ger\xE4tetyp:", "Sekunde", "Stunde", "Verkleinern", "Daten sichern",
-       "Info", "Schlie\xDF" "en"},
-      {"English", 0x0409, "Voltage", "Current", "Power Type:", "Second", "Hour", "Zoom out", "Save data", "About",
-       "Close"},
+      {"German", 0x0407, "Spannung", "Strom", "Ger\xE4tetyp:", "Sekunde", "Stunde", "Verkleinern",
+       "Daten sichern", "Info",
+       "Schlie\xDF"
+       "en"},
+      {"English", 0x0409, "Voltage", "Current", "Power Type:", "Second", "Hour", "Zoom out", "Save data",
+       "About", "Close"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -546,8 +565,9 @@ TEST_F(Windows, OurOwnTextsFollowTheLanguage) {
     EXPECT_EQ(ControlCaption(f->TeThemeGroupBox9), c.current);
     EXPECT_EQ(f->iPlotVoltage_Current->GetChannel(0)->GetTitleText(), c.voltage);
     EXPECT_EQ(f->iPlotVoltage_Current->GetChannel(1)->GetTitleText(), c.current);
-    EXPECT_TRUE(Until([&] { return WideToAnsi(f->TeThemeStatusBar->GetPanels()->GetItem(0)->GetText()).rfind(c.powerType, 0) == 0; }))
-        << WideToAnsi(f->TeThemeStatusBar->GetPanels()->GetItem(0)->GetText());
+    EXPECT_TRUE(Until([&] {
+      return WideToAnsi(f->TeThemeStatusBar->GetPanels()->GetItem(0)->GetText()).rfind(c.powerType, 0) == 0;
+    })) << WideToAnsi(f->TeThemeStatusBar->GetPanels()->GetItem(0)->GetText());
     for (TComboBox* units : {f->ComboBox_ProgramTimeUnits, f->ComboBox_GoNGTimeUnits}) {
       EXPECT_EQ(units->GetItems()->Strings(0), c.second);
       EXPECT_EQ(units->GetItems()->Strings(2), c.hour);
