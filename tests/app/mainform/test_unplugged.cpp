@@ -11,6 +11,7 @@
 #include "app/MainForm.h"
 #include "platform/ui/Dialogs.h"
 #include "tests/app/mainform/MainWindowTest.h"
+#include "tests/support/TestOutput.h"
 #include "tests/support/UiPump.h"
 #include "tests/support/Watchdog.h"
 #include "widgets/iLedRectangle.h"
@@ -67,6 +68,7 @@ class UnpluggedAdapter : public MainWindow, public ::testing::WithParamInterface
       // Well into the absence: nothing on the window looks connected.
       statusAway_ = WideToAnsi(form_->TeThemeStatusBar->GetPanels()->GetItem(0)->GetText());
       lampsAway_ = form_->iLedRectangleRx->GetActive() || form_->iLedRectangleTx->GetActive();
+      if (GetParam() == THangUpMoment::WhileWaiting) SaveScreenPng(OutputPath("app-instrument-lost.png"));
     }
     if (away_ == 30000) {
       adapter_ = std::make_unique<TPtySimulator>(SimConfig());

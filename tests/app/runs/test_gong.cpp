@@ -203,7 +203,20 @@ TEST_F(GoNG, WithoutAnInstrumentEachPageShowsItsOwnRunAndNoRunStarts) {
       EXPECT_EQ(panel->GetVisible(), panel == p.panel);
     const int32_t queued = f->Link()->CommandQueue()->Count();
     messages_.clear();
+    if (p.page == 2) {
+      // The GO/NG page's box shown for real, for people to look at.
+      answer_ = mrNone;
+      Application->OnIdle = TIdleEvent::Lambda([&](TObject*, bool& done) {
+        done = false;
+        TCustomForm* box = Screen->ActiveCustomForm();
+        if (!box || box == f || !box->FormState().Contains(fsModal)) return;
+        SaveScreenPng(OutputPath("runs-gong-no-instrument.png"));
+        box->SetModalResult(mrOk);
+      });
+    }
     Click(p.run);
+    Application->OnIdle = nullptr;
+    answer_ = mrOk;
     ASSERT_EQ(messages_.size(), 1u);
     EXPECT_EQ(messages_[0].substr(0, 53), "No instrument is connected: the port COM1 is not open");
     EXPECT_EQ(f->Link()->CommandQueue()->Count(), queued) << "nothing queued";
