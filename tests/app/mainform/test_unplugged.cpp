@@ -146,6 +146,33 @@ TEST_P(UnpluggedAdapter, BoxesLeftOpenFreezeNothingAndPollingResumesWhenTheAdapt
   EXPECT_EQ(boxes_.size(), 1u);
 }
 
+// Every call on a lost port fails: the loss is told once, the window shows the instrument gone
+// until it answers, and a later loss is told again.
+TEST_F(MainWindow, EachLossOfTheInstrumentIsToldOnceAndShownUntilItAnswers) {
+  TForm_Main* f = Started();
+  auto status = [f] { return WideToAnsi(f->TeThemeStatusBar->GetPanels()->GetItem(0)->GetText()); };
+  ASSERT_TRUE(Until([&] { return status().rfind("Power Type:", 0) == 0; }));
+  const std::string connected = status();
+  MessageLog log;
+  EComPort waitFailed(21, 1167), writeFailed(2, 1167);
+  for (int loss = 1; loss <= 2; ++loss) {
+    SCOPED_TRACE(loss);
+    f->ReportException(f, &waitFailed);
+    f->ReportException(f, &writeFailed);
+    f->ReportException(f, &waitFailed);
+    EXPECT_EQ(log.Texts.size(), size_t(loss)) << "one box per loss";
+    EXPECT_EQ(status(), "");
+    EXPECT_FALSE(f->iLedRectangleRx->GetActive() || f->iLedRectangleTx->GetActive());
+    // The instrument is still there: its next answer brings the window back.
+    ASSERT_TRUE(Until([&] { return status() == connected; }));
+  }
+  EXPECT_EQ(log.Texts, (Lines{"WaitForEvent method failed (win error code: 1167)",
+                              "WaitForEvent method failed (win error code: 1167)"}));
+  f->Close();
+  f->ReportException(f, &writeFailed);
+  EXPECT_EQ(log.Texts.size(), 2u) << "no box holds the close";
+}
+
 INSTANTIATE_TEST_SUITE_P(HangUp, UnpluggedAdapter,
                          ::testing::Values(THangUpMoment::WhileWaiting, THangUpMoment::WhilePolling),
                          [](const ::testing::TestParamInfo<THangUpMoment>& info) {
