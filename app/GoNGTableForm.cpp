@@ -177,6 +177,9 @@ AnsiString TForm_GoNGTable::SelectedName() const {
 }
 
 void TForm_GoNGTable::ListResultTables() {
+  // The grid shows no table until Display: rows left from the last opening would stand under
+  // the name the box now offers.
+  BatteryRecordTable->SetActive(false);
   TeThemeComboBox1->Clear();
   const std::vector<AnsiString> names = ListResultTableFiles(ResultFolder());
   for (const AnsiString& name : names) TeThemeComboBox1->GetItems()->Add(name);

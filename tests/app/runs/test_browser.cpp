@@ -3,6 +3,7 @@
 // a damaged table, and its language texts.  The report itself: test_report.cpp.
 #include <algorithm>
 #include <fstream>
+#include <functional>
 
 #include "app/LoadSource.h"
 #include "tests/app/runs/RunsTest.h"
@@ -170,6 +171,47 @@ TEST_F(Browser, ReportOperationOpensTheBrowserOnAFreshListingInTheLanguageLoaded
   EXPECT_EQ(ControlCaption(browser_->TeThemeButton7), texts->GetString(86));
   EXPECT_EQ(ControlCaption(browser_->TeThemeButton2), texts->GetString(87));
   EXPECT_EQ(ControlCaption(browser_->TeThemeButton5), texts->GetString(88));
+}
+
+// Reopened after a table was shown, the browser shows no rows until Display, whatever table its
+// box now names: never the last table's rows under another name.
+TEST_F(Browser, OnOpeningTheGridAndTheNamedTableAgree) {
+  Program();
+  Table("Alpha.db", 3);
+  Table("Beta.db", 5);
+  struct TSeen {
+    std::string named;
+    bool rowsShown = true;
+    bool reportOn = true;
+  };
+  auto open = [&](const std::function<void()>& inside) {
+    TSeen seen;
+    Application->OnIdle = TIdleEvent::Lambda([&](TObject*, bool& done) {
+      done = false;
+      if (!browser_->FormState().Contains(fsModal)) return;
+      seen.named =
+          browser_->TeThemeComboBox1->GetItems()->Strings(browser_->TeThemeComboBox1->GetItemIndex());
+      seen.rowsShown = browser_->BatteryRecordTable->GetActive();
+      seen.reportOn = browser_->TeThemeButton2->GetEnabled();
+      inside();
+      browser_->SetModalResult(mrCancel);
+    });
+    Click("TeThemeButton_ReportOperation");
+    Application->OnIdle = nullptr;
+    return seen;
+  };
+  std::string shownLast;
+  // The first opening: the second table of the box is shown.
+  open([&] {
+    browser_->TeThemeComboBox1->SetItemIndex(1);
+    browser_->TeThemeButton6->Click();
+    shownLast = browser_->TeThemeComboBox1->GetItems()->Strings(browser_->TeThemeComboBox1->GetItemIndex());
+  });
+  ASSERT_FALSE(shownLast.empty());
+  const TSeen again = open([] {});
+  EXPECT_NE(again.named, shownLast) << "the box names the first table listed";
+  EXPECT_FALSE(again.rowsShown) << "no rows of " << shownLast << " under " << again.named;
+  EXPECT_FALSE(again.reportOn) << "nothing shown, nothing to report";
 }
 
 }  // namespace
