@@ -183,6 +183,8 @@ using TCellsChangedEvent = TEvent<TObject*, TRect>;
 using TGridProgressEvent = TEvent<TObject*, int16_t>;
 using TUpdateColumnSizeEvent = TEvent<TObject*, int32_t, int32_t&>;
 using TCustomCellDrawEvent = TEvent<TObject*, TCanvas*, int32_t, int32_t, TGridDrawState, TRect, bool>;
+// The size a cell's content needs, which the handler may change (Printing False on screen).
+using TCustomCellSizeEvent = TEvent<TObject*, TCanvas*, int32_t, int32_t, TPoint&, bool>;
 using TRowChangingEvent = TEvent<TObject*, int32_t, int32_t, bool&>;
 using TColChangingEvent = TEvent<TObject*, int32_t, int32_t, bool&>;
 using TCellChangingEvent = TEvent<TObject*, int32_t, int32_t, int32_t, int32_t, bool&>;
@@ -208,7 +210,6 @@ using TCustomCompareEvent = TEvent<TObject*, AnsiString, AnsiString, int32_t&>;
 using TRawCompareEvent = TEvent<TObject*, int32_t, int32_t, int32_t, int32_t&>;
 using TCanSortEvent = TEvent<TObject*, int32_t, bool&>;
 using TClickSortEvent = TEvent<TObject*, int32_t>;
-using TComboCloseUpEvent = TEvent<TObject*, int32_t, int32_t>;
 using TOleDragDropEvent = TEvent<TObject*, int32_t, int32_t, const AnsiString&, bool&>;
 using TOleDragOverEvent = TEvent<TObject*, int32_t, int32_t, bool&>;
 using TOleDragStartEvent = TEvent<TObject*, int32_t, int32_t>;
@@ -216,6 +217,17 @@ using TOleDragStopEvent = TEvent<TObject*, int32_t>;
 using TOleDropColEvent = TEvent<TObject*, int32_t, int32_t, int32_t>;
 using TOleDropFileEvent = TEvent<TObject*, int32_t, int32_t, const AnsiString&, bool&>;
 using TOleDroppedEvent = TEvent<TObject*, TGridRect>;
+// Printing: published so that stored definitions naming them read; the grid has no print path
+// that fires them.
+using TGridPrintStartEvent = TEvent<TObject*, int32_t, int32_t&, int32_t&>;  // NrOfPages, FromPage, ToPage
+using TGridPrintCancelEvent = TEvent<TObject*, int32_t, bool&>;              // PageNr, Cancel
+using TGridPrintPageEvent = TEvent<TObject*, TCanvas*, int32_t, int32_t, int32_t>;
+using TGridPrintNewPageEvent = TEvent<TObject*, int32_t, bool&>;  // ARow, NewPage
+// LastRow, LastRowOffset, LastPage, PageXSize, PageYSize.
+using TGridPrintPageDoneEvent = TEvent<TObject*, TCanvas*, int32_t, int32_t, int32_t, int32_t, int32_t>;
+using TGridPrintColumnWidthEvent = TEvent<TObject*, int32_t, int32_t&>;
+using TGridPrintRowHeightEvent = TEvent<TObject*, int32_t, int32_t&>;
+using TDoFitToPageEvent = TEvent<TObject*, double&, bool&>;  // ScaleFactor, Allow
 
 // ============================================================================ cell graphic ====
 
@@ -674,8 +686,6 @@ using TCellComboControlEvent =
 using TNodeClickEvent = TEvent<TObject*, int32_t, int32_t>;
 using TColumnSizeEvent = TEvent<TObject*, int32_t, bool&>;
 using TRowSizeEvent = TEvent<TObject*, int32_t, bool&>;
-using TColumnMoveEvent = TEvent<TObject*, int32_t, bool&>;
-using TRowMoveEvent = TEvent<TObject*, int32_t, bool&>;
 
 // ============================================================================ edit link ======
 
@@ -1383,8 +1393,8 @@ class TAdvStringGrid : public TBaseGrid {
   TNodeClickEvent OnExpandNode, OnContractNode;
   TColumnSizeEvent OnColumnSize;
   TRowSizeEvent OnRowSize;
-  TColumnMoveEvent OnColumnMove;
-  TRowMoveEvent OnRowMove;
+  TColumnSizeEvent OnColumnMove;
+  TRowSizeEvent OnRowMove;
   // Entry points of the markup renderer for the mouse code.
   // The markup of data cell (ACol, ARow) laid out in R, hit-tested at client point (X, Y): true on
   // an anchor, an anchor's image or a control.
@@ -1520,7 +1530,7 @@ class TAdvStringGrid : public TBaseGrid {
   int32_t MinColWidth = 0, MaxColWidth = 0, MinRowHeight = 0, MaxRowHeight = 0;
   int32_t WheelScrollLines() const { return wheelLines_; }
   bool Panning() const { return panning_; }
-  TComboCloseUpEvent OnComboCloseUp;
+  TClickCellEvent OnComboCloseUp;
 
  protected:
   void WndProc(TMessage& Message) override;
@@ -1621,6 +1631,8 @@ class TAdvStringGrid : public TBaseGrid {
   TGridProgressEvent OnFilterProgress;
   TUpdateColumnSizeEvent OnUpdateColumnSize;
   TCustomCellDrawEvent OnCustomCellDraw;
+  // Fired last when the grid measures a cell's content for automatic sizing.
+  TCustomCellSizeEvent OnCustomCellSize;
   TNotifyEvent OnEditingDone, OnGridResize;
   TRowChangingEvent OnRowChanging;
   TColChangingEvent OnColChanging;
@@ -1643,6 +1655,14 @@ class TAdvStringGrid : public TBaseGrid {
   TScrollHintEvent OnScrollHint;
   TEndColumnSizeEvent OnEndColumnSize;
   TEndRowSizeEvent OnEndRowSize;
+  TGridPrintStartEvent OnPrintStart;
+  TGridPrintCancelEvent OnPrintCancel;
+  TGridPrintPageEvent OnPrintPage;
+  TGridPrintNewPageEvent OnPrintNewPage;
+  TGridPrintPageDoneEvent OnPrintPageDone;
+  TGridPrintColumnWidthEvent OnPrintSetColumnWidth;
+  TGridPrintRowHeightEvent OnPrintSetRowHeight;
+  TDoFitToPageEvent OnFitToPage;
 
   // ---- event hooks (one per per-cell question; the event fires only when assigned) ---------------
   bool CellIsFixed(int32_t ACol, int32_t ARow) override;

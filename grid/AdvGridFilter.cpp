@@ -428,6 +428,8 @@ TPoint TAdvStringGrid::GetCellExtent(int32_t ACol, int32_t ARow, bool Wrap) {
     size = {int32_t(std::fabs(std::fabs(h * std::sin(t)) - std::fabs(w * std::cos(t)))) + 12,
             int32_t(std::fabs(std::fabs(h * std::cos(t)) - std::fabs(w * std::sin(t)))) + 12};
   }
+  // Content the grid cannot measure (drawn by OnCustomCellDraw) gets its size from the application.
+  OnCustomCellSize(this, canvas, DisplColToDataCol(ACol), ARow, size, false);
   return size;
 }
 

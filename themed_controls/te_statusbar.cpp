@@ -18,7 +18,7 @@ PL_ENUM_NAMES(TTeStatusGliphLayout, "sglGlyphLeft", "sglGlyphRight")
 namespace {
 TFont* g_statusFont = nullptr;
 
-int32_t Percent(int32_t Value) { return std::clamp(Value, 0, 100); }
+TPercent Percent(int32_t Value) { return std::clamp(Value, 0, 100); }
 }  // namespace
 
 TFont* StatusBarFont() {
@@ -175,10 +175,10 @@ void TTeStatusPanel::SetFramed(bool Value) {
   // The frame's width moves the embedded control.
   if (TTeCustomStatusBar* bar = GetStatusBar(); bar && control_) bar->ArrangePanels();
 }
-void TTeStatusPanel::SetViewPriority(int32_t Value) {
+void TTeStatusPanel::SetViewPriority(TPercent Value) {
   if (Store(viewPriority_, Percent(Value))) LayoutChanged();
 }
-void TTeStatusPanel::SetStretchPriority(int32_t Value) {
+void TTeStatusPanel::SetStretchPriority(TPercent Value) {
   if (Store(stretchPriority_, Percent(Value))) LayoutChanged();
 }
 

@@ -27,6 +27,8 @@ const EnumNames& EnumNamesOf<TTeStatusGliphLayout>();
 using TTeStatusPanelstyle = TStatusPanelStyle;
 // The class of the panels a bar makes.
 using TTeStatusPanelClass = const TClassInfo*;
+// A priority from 0 to 100; the setters clamp what they are given into that range.
+using TPercent = int32_t;
 
 // The system's status-bar font, read from the non-client metrics on first use (its default when
 // they cannot be read); the bars themselves paint with their own Font.
@@ -70,11 +72,11 @@ class TTeStatusPanel : public TCollectionItem {
   bool GetFramed() const { return framed_; }
   void SetFramed(bool Value);
   // 0..100: the panels of lowest view priority are hidden first; 0 is never shown.
-  int32_t GetViewPriority() const { return viewPriority_; }
-  void SetViewPriority(int32_t Value);
+  TPercent GetViewPriority() const { return viewPriority_; }
+  void SetViewPriority(TPercent Value);
   // 0..100: the spare room goes to the highest first; 0 takes none.
-  int32_t GetStretchPriority() const { return stretchPriority_; }
-  void SetStretchPriority(int32_t Value);
+  TPercent GetStretchPriority() const { return stretchPriority_; }
+  void SetStretchPriority(TPercent Value);
   TControl* GetControl() const { return control_; }
   // EInvalidOperation "Can't insert own parent" for the bar or one of its parents.
   void SetControl(TControl* Value);
@@ -103,8 +105,8 @@ class TTeStatusPanel : public TCollectionItem {
   int32_t spacing_ = 4;
   TTeStatusPanelstyle style_ = psText;
   bool framed_ = true;
-  int32_t viewPriority_ = 100;
-  int32_t stretchPriority_ = 0;
+  TPercent viewPriority_ = 100;
+  TPercent stretchPriority_ = 0;
   TControl* control_ = nullptr;
   int32_t currentWidth_ = 50;
   bool visible_ = true;

@@ -26,8 +26,8 @@ class TTeThemed : public Base {
     if (themeEngine_) themeEngine_->FreeNotification(this);
     if constexpr (requires(Base& b) { b.Invalidate(); }) this->Invalidate();
   }
-  AnsiString GetVersion() const { return "3.2.0"; }
-  void SetVersion(const AnsiString&) {}
+  TTeThemeVersion GetVersion() const { return "3.2.0"; }
+  void SetVersion(const TTeThemeVersion&) {}
 
   // A usable theme is reachable: never while loading or destroying.
   bool IsThemed() const {

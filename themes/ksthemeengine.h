@@ -40,6 +40,10 @@ class TTeThemeFrameLink {
 
 // ============================================================================ TTeThemeEngine
 
+// The library version the engine and every themed control publish as "Version": always "3.2.0";
+// a stored value is read and ignored.
+using TTeThemeVersion = AnsiString;
+
 class TTeThemeEngine : public TComponent {
   PL_CLASS(TTeThemeEngine)
 
@@ -57,8 +61,8 @@ class TTeThemeEngine : public TComponent {
   void SetDeltaBrightness(int32_t Value);
   bool GetColorAutoChanging() const { return colorAutoChanging_; }
   void SetColorAutoChanging(bool Value) { colorAutoChanging_ = Value; }
-  AnsiString GetVersion() const { return "3.2.0"; }
-  void SetVersion(const AnsiString&) {}
+  TTeThemeVersion GetVersion() const { return "3.2.0"; }
+  void SetVersion(const TTeThemeVersion&) {}
 
   // Replaces the theme by a new instance of a registered class (an unregistered one changes
   // nothing), hands it the shifts, and updates the forms.

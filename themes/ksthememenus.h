@@ -14,8 +14,8 @@ class TTeThemePopupMenu : public TTeCustomPopupMenu {
 
   TTeThemeEngine* GetThemeEngine() const { return themeEngine_; }
   void SetThemeEngine(TTeThemeEngine* Value);
-  AnsiString GetVersion() const { return "3.2.0"; }
-  void SetVersion(const AnsiString&) {}
+  TTeThemeVersion GetVersion() const { return "3.2.0"; }
+  void SetVersion(const TTeThemeVersion&) {}
 
   void GetItemClass(const TClassInfo*& Class) override;
   void Loaded() override;

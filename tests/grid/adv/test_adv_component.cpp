@@ -1,7 +1,10 @@
 // The advanced grid as a component: its defaults and settings objects, stored definitions, the
 // owner form's resize chain, display and data rows with hidden rows, typed cell access, headers
 // and selection flags.
+#include <cctype>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "grid/AdvGrid.h"
 #include "platform/runtime/FormText.h"
@@ -105,6 +108,135 @@ TEST_F(AdvComponent, AStoredDefinitionSetsThePublishedPropertiesAndSettings) {
   for (const char* line : {"RangeSelectAndEdit = True", "ColCount = 4", "Look = glClassic"})
     EXPECT_NE(written.find(line), AnsiString::npos) << line << "\n" << written;
   EXPECT_EQ(written.find("EnableHTML"), AnsiString::npos) << written;
+}
+
+// A window whose handlers a stored grid definition names; each handler notes what it was told.
+class TGridEventsWindow : public TForm {
+  PL_CLASS(TGridEventsWindow)
+ public:
+  explicit TGridEventsWindow(TComponent* AOwner) : TForm(AOwner) {}
+  std::vector<std::string> Log;
+  void GridGetEditorType(TObject*, int32_t ACol, int32_t, TEditorType& AEditor) {
+    if (ACol == 2) AEditor = edSpinEdit;
+  }
+  void GridRowChanging(TObject*, int32_t OldRow, int32_t NewRow, bool& Allow) {
+    Log.push_back("row " + std::to_string(OldRow) + ">" + std::to_string(NewRow));
+    Allow = NewRow != 3;
+  }
+  void GridCellValidate(TObject*, int32_t ACol, int32_t ARow, AnsiString& Value, bool&) {
+    Log.push_back("validate " + Coord(ACol, ARow) + " " + Value);
+    for (char& ch : Value) ch = char(std::toupper(uint8_t(ch)));
+  }
+  void GridCanInsertRow(TObject*, int32_t ARow, bool&) {
+    Log.push_back("can insert " + std::to_string(ARow));
+  }
+  void GridAutoInsertRow(TObject*, int32_t ARow) { Log.push_back("inserted " + std::to_string(ARow)); }
+  void GridSpinClick(TObject*, int32_t ACol, int32_t ARow, int32_t AValue, bool UpDown) {
+    Log.push_back("spin " + Coord(ACol, ARow) + " " + std::to_string(AValue) + (UpDown ? "+" : "-"));
+  }
+  void GridCustomCellSize(TObject*, TCanvas* Canvas, int32_t ACol, int32_t ARow, TPoint& ASize,
+                          bool Printing) {
+    if (ACol == 3 && ARow == 1) ASize.X = 150;
+    if (!Canvas || Printing) Log.push_back("bad size call");
+  }
+  void GridPrintStart(TObject*, int32_t NrOfPages, int32_t& FromPage, int32_t& ToPage) {
+    FromPage = 2;
+    ToPage = NrOfPages - 1;
+  }
+  void GridFitToPage(TObject*, double& ScaleFactor, bool& Allow) {
+    ScaleFactor /= 2;
+    Allow = false;
+  }
+};
+
+const TClassInfo& TGridEventsWindow::ClassInfo() {
+  using C = TGridEventsWindow;
+  static const TClassInfo info = TClassInfo::Of<C, TForm>("TGridEventsWindow")
+                                     .Method("GridGetEditorType", &C::GridGetEditorType)
+                                     .Method("GridRowChanging", &C::GridRowChanging)
+                                     .Method("GridCellValidate", &C::GridCellValidate)
+                                     .Method("GridCanInsertRow", &C::GridCanInsertRow)
+                                     .Method("GridAutoInsertRow", &C::GridAutoInsertRow)
+                                     .Method("GridSpinClick", &C::GridSpinClick)
+                                     .Method("GridCustomCellSize", &C::GridCustomCellSize)
+                                     .Method("GridPrintStart", &C::GridPrintStart)
+                                     .Method("GridFitToPage", &C::GridFitToPage);
+  return info;
+}
+
+TEST_F(AdvComponent, AStoredDefinitionBindsTheGridsEventsToTheWindowsHandlers) {
+  RegisterClasses({&TAdvStringGrid::ClassInfo()});
+  auto* w = TCustomForm::CreateNew<TGridEventsWindow>(Application);
+  w->SetBounds(50, 50, 500, 300);
+  const char* const events[][2] = {
+      {"OnGetEditorType", "GridGetEditorType"},   {"OnRowChanging", "GridRowChanging"},
+      {"OnCellValidate", "GridCellValidate"},     {"OnCanInsertRow", "GridCanInsertRow"},
+      {"OnAutoInsertRow", "GridAutoInsertRow"},   {"OnSpinClick", "GridSpinClick"},
+      {"OnCustomCellSize", "GridCustomCellSize"}, {"OnPrintStart", "GridPrintStart"},
+      {"OnFitToPage", "GridFitToPage"},
+  };
+  AnsiString text =
+      "object W: TGridEventsWindow\n"
+      "  object Grid: TAdvStringGrid\n"
+      "    Left = 10\n    Top = 10\n    Width = 400\n    Height = 200\n"
+      "    ColCount = 4\n    RowCount = 4\n"
+      "    Options = [goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goEditing]\n"
+      "    Navigation.AllowInsertRow = True\n";
+  for (const auto& e : events) text += AnsiString("    ") + e[0] + " = " + e[1] + "\n";
+  text += "  end\nend\n";
+  ReadComponentText(text, w);
+  auto* g = dynamic_cast<TAdvStringGrid*>(w->FindComponent("Grid"));
+  ASSERT_NE(g, nullptr);
+  const AnsiString written = WriteComponentText(w);
+  for (const auto& e : events) {
+    const AnsiString line = AnsiString(e[0]) + " = " + e[1];
+    EXPECT_NE(written.find(line), AnsiString::npos) << line << "\n" << written;
+  }
+  ShowForm(w);
+  g->SetFocus();
+  g->SetCol(1);
+  g->SetRow(1);
+  Pump();
+  w->Log.clear();
+
+  // Validation and row changes reach the window's handlers; the refused row is not entered.
+  Key('A');
+  Key('B');
+  Key(VK_RETURN);
+  EXPECT_EQ(g->GetCells(1, 1), "AB");
+  Key(VK_DOWN);
+  Key(VK_DOWN);
+  EXPECT_EQ(g->GetRow(), 2);
+  // Insert asks, then reports the new row.
+  Key(VK_INSERT);
+  EXPECT_EQ(g->GetRowCount(), 5);
+  // A spin cell's page key.
+  g->SetCol(2);
+  g->SetCells(2, 2, "5");
+  g->ShowEditor();
+  Pump();
+  Key(VK_PRIOR);
+  Key(VK_ESCAPE);
+  EXPECT_EQ(w->Log, (std::vector<std::string>{"validate (1,1) ab", "row 1>2", "row 2>3", "can insert 2",
+                                              "inserted 2", "spin (2,2) 6+"}));
+
+  // The measured size of a cell's content passes through OnCustomCellSize before auto-sizing
+  // uses it.
+  const size_t logged = w->Log.size();
+  g->SetCells(3, 1, "x");
+  g->AutoSizeColumn(3);
+  EXPECT_EQ(g->GetColWidths(3), 2 * g->GetGridLineWidth() + 150 + 2 + 2);
+  EXPECT_EQ(w->Log.size(), logged) << "on screen, with a canvas: " << w->Log.back();
+
+  // The printing events have no print path to fire them but hold the bound handlers.
+  int32_t from = 1, to = 9;
+  g->OnPrintStart(g, 9, from, to);
+  EXPECT_EQ(Coord(from, to), "(2,8)");
+  double scale = 1;
+  bool allow = true;
+  g->OnFitToPage(g, scale, allow);
+  EXPECT_EQ(scale, 0.5);
+  EXPECT_FALSE(allow);
 }
 
 TEST_F(AdvComponent, HiddenRowsMapDisplayRowsToDataRowsAndComeBackWithTheirCells) {

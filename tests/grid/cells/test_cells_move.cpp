@@ -149,7 +149,7 @@ TEST_F(CellMove, AMovedRowTakesItsHeightAlongAndARefusedMoveLeavesNoImage) {
   EXPECT_EQ(g->GetRowHeights(1), 40);
 
   // The program refuses the next move: the gesture ends with nothing shown and nothing moved.
-  g->OnRowMove = TRowMoveEvent::Lambda([](TObject*, int32_t, bool& allow) { allow = false; });
+  g->OnRowMove = TRowSizeEvent::Lambda([](TObject*, int32_t, bool& allow) { allow = false; });
   g->SetTopRow(1);
   const AnsiString before = g->GetCells(0, 2);
   const TPoint again = Mid(g, 0, 2);

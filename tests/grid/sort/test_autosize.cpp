@@ -261,7 +261,7 @@ TEST_F(AutoSize, ComboNotificationsBecomeGridEvents) {
       TComboObjectChangeEvent::Lambda([&](TObject*, int32_t, int32_t, int32_t i, AnsiString, TObject* o) {
         seen.push_back("object " + std::to_string(i) + (o == g ? " grid" : " nil"));
       });
-  g->OnComboCloseUp = TComboCloseUpEvent::Lambda([&](TObject*, int32_t a, int32_t b) {
+  g->OnComboCloseUp = TClickCellEvent::Lambda([&](TObject*, int32_t a, int32_t b) {
     seen.push_back("closeup " + std::to_string(a) + "," + std::to_string(b));
   });
   auto notify = [&](WORD code) {
