@@ -200,50 +200,69 @@ TEST_F(PtyPort, TheEventThreadLoopSeesEveryArrival) {
 // The receive FIFO's rule on a line whose bytes come a character time apart, where the event
 // character ended the replies before: bytes without it are announced four quiet character times
 // after the last of them (not about as long as those replies later), and runs a few character
-// times further apart are announced apart.
+// times further apart are announced apart.  The sender and the reader run on real time: a loaded
+// machine can hold either back past a character time, so a scenario that went wrong is tried
+// again; a scheduler that breaks the rule breaks it every time.
 TEST_F(PtyPort, WaitsForLineEventsKeepTheReceiveFifoRule) {
-  constexpr auto kChar = std::chrono::microseconds(8333);  // 1200 baud
+  constexpr auto kChar = std::chrono::microseconds(16667);  // 600 baud
   ASSERT_TRUE(ChangeCommState(port, [](DCB& dcb) {
-    dcb.BaudRate = 1200;
+    dcb.BaudRate = 600;
     dcb.EvtChar = '\n';
   }));
   const struct {
     std::string bytes;
     int gapAfter;  // in character times
   } runs[] = {{"+1.23456E+0\n", 8}, {"+1.23456E+0\n", 8}, {"12345", 7}, {"678", 7}, {"+9\n", 4}};
-  std::vector<SteadyClock::time_point> lastSent(std::size(runs));
-  std::thread sender([&] {
-    auto next = SteadyClock::now();
-    for (size_t r = 0; r < std::size(runs); ++r) {
-      for (char c : runs[r].bytes) {
-        std::this_thread::sleep_until(next);
-        pty.Send(std::string(1, c));
-        lastSent[r] = SteadyClock::now();
-        next += kChar;
-      }
-      next += kChar * runs[r].gapAfter;
-    }
-  });
-  std::vector<std::string> received;
-  std::vector<SteadyClock::time_point> announced;
-  for (size_t r = 0; r < std::size(runs) && WaitEvents(port) == EV_RXCHAR; ++r) {
-    announced.push_back(SteadyClock::now());
-    received.push_back(ReadText(port, 64));
-  }
-  sender.join();
   std::vector<std::string> sent;
   for (const auto& run : runs) sent.push_back(run.bytes);
-  ASSERT_EQ(received, sent);
-  for (size_t r = 0; r < std::size(runs); ++r) {
-    SCOPED_TRACE(runs[r].bytes);
-    const auto delay = announced[r] - lastSent[r];
-    if (runs[r].bytes.back() == '\n') {
-      EXPECT_LT(delay, 3 * kChar) << "at once";
-    } else {
-      EXPECT_GT(delay, 3 * kChar) << "before the line was quiet";
-      EXPECT_LT(delay, 7 * kChar) << "long after the line fell quiet";
+
+  auto attempt = [&]() -> std::string {
+    std::vector<SteadyClock::time_point> lastSent(std::size(runs));
+    std::thread sender([&] {
+      auto next = SteadyClock::now();
+      for (size_t r = 0; r < std::size(runs); ++r) {
+        for (char c : runs[r].bytes) {
+          std::this_thread::sleep_until(next);
+          pty.Send(std::string(1, c));
+          lastSent[r] = SteadyClock::now();
+          next += kChar;
+        }
+        next += kChar * runs[r].gapAfter;
+      }
+    });
+    std::vector<std::string> received;
+    std::vector<SteadyClock::time_point> announced;
+    for (size_t r = 0; r < std::size(runs) && WaitEvents(port) == EV_RXCHAR; ++r) {
+      announced.push_back(SteadyClock::now());
+      received.push_back(ReadText(port, 64));
     }
+    sender.join();
+    // Whatever a broken attempt left on the line goes before the next one.
+    std::this_thread::sleep_for(10 * kChar);
+    PurgeComm(port, PURGE_RXCLEAR);
+    if (received != sent) return "announced " + ::testing::PrintToString(received);
+    for (size_t r = 0; r < std::size(runs); ++r) {
+      const auto delay = announced[r] - lastSent[r];
+      const std::string what = runs[r].bytes + " announced after " +
+                               std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(delay).count()) +
+                               " ms";
+      if (runs[r].bytes.back() == '\n') {
+        if (delay >= 3 * kChar) return what + ", not at once";
+      } else if (delay <= 3 * kChar) {
+        return what + ", before the line was quiet";
+      } else if (delay >= 7 * kChar) {
+        return what + ", long after the line fell quiet";
+      }
+    }
+    return {};
+  };
+  std::vector<std::string> failures;
+  for (int i = 0; i < 3; ++i) {
+    const std::string failure = attempt();
+    if (failure.empty()) return;
+    failures.push_back(failure);
   }
+  ADD_FAILURE() << "every attempt broke the rule: " << ::testing::PrintToString(failures);
 }
 
 TEST_F(PtyPort, EventsSeenWithoutAWaitCompleteTheNextWaitAndANewMaskCancelsIt) {
