@@ -243,9 +243,9 @@ TEST_F(PtyPort, WaitsForLineEventsKeepTheReceiveFifoRule) {
     if (received != sent) return "announced " + ::testing::PrintToString(received);
     for (size_t r = 0; r < std::size(runs); ++r) {
       const auto delay = announced[r] - lastSent[r];
-      const std::string what = runs[r].bytes + " announced after " +
-                               std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(delay).count()) +
-                               " ms";
+      const std::string what =
+          runs[r].bytes + " announced after " +
+          std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(delay).count()) + " ms";
       if (runs[r].bytes.back() == '\n') {
         if (delay >= 3 * kChar) return what + ", not at once";
       } else if (delay <= 3 * kChar) {
