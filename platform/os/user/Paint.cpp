@@ -227,6 +227,8 @@ struct TDCInfo {
   bool Screen = false;
   bool Paint = false;
   DWORD Flags = 0;
+  // A paint DC's update box (client coordinates): all it can change on the surface.
+  TRect PaintBox{};
 };
 
 std::unordered_map<HDC, TDCInfo>& DCs() {
@@ -448,6 +450,11 @@ int ReleaseDC(HWND, HDC hdc) {
                    w->Client.Bottom - w->Rect.Top);
       else
         box = Rect(0, 0, w->Rect.Width(), w->Rect.Height());
+      // A paint presents its update region alone: a control that repaints a part of itself has
+      // the driver compare and send that part only.
+      if (info.Client && info.Paint)
+        box = Intersect(box, Rect(box.Left + info.PaintBox.Left, box.Top + info.PaintBox.Top,
+                                  box.Left + info.PaintBox.Right, box.Top + info.PaintBox.Bottom));
       MarkDirty(w, box);
     }
   DeleteDC(hdc);
@@ -484,6 +491,7 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
   RECT box;
   GetRgnBox(update.H, &box);
   ps->rcPaint = Intersect(box, ClientBox(w));
+  DCs()[hdc].PaintBox = ps->rcPaint;
   if (erase) ps->fErase = SendMessageA(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0) == 0;
   return hdc;
 }

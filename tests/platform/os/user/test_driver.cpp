@@ -111,6 +111,25 @@ TEST_F(DriverTest, WindowsPresentedFollowTheTopLevelTheyJoinAndLeave) {
   EXPECT_EQ(driver->Presented[w], Rect(0, 0, 60, 30));
 }
 
+// A paint presents what its update region covered, not the whole window it painted: a control
+// that repaints a few columns of itself has only those compared and sent.
+TEST_F(DriverTest, APaintPresentsItsUpdateRegionAlone) {
+  HWND host = MakeWindow(WS_POPUP | WS_VISIBLE, Bounds(0, 0, 200, 100));
+  HWND child = MakeWindow(WS_CHILD | WS_VISIBLE, Bounds(20, 10, 150, 80), host);
+  Pump();
+  driver->Presented.clear();
+  RECT part = Rect(5, 6, 15, 30);
+  InvalidateRect(child, &part, FALSE);
+  Pump();
+  ASSERT_TRUE(driver->Presented.count(host));
+  EXPECT_EQ(driver->Presented[host], Rect(25, 16, 35, 40));
+  // A DC taken outside a paint may draw anywhere in the window: all of it is presented.
+  driver->Presented.clear();
+  ReleaseDC(child, GetDC(child));
+  Pump();
+  EXPECT_EQ(driver->Presented[host], Rect(20, 10, 170, 90));
+}
+
 TEST_F(DriverTest, PlainTextTravelsBetweenTheDesktopAndUs) {
   driver->Clipboard = "from the desktop \xE2\x82\xAC";
   ASSERT_TRUE(IsClipboardFormatAvailable(CF_TEXT));
