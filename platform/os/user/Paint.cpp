@@ -400,7 +400,28 @@ void MarkDirty(TWindow* w, const TRect& rcInWindow) {
   if (!top || top->IsDesktop()) return;
   TPoint o = WindowOriginInTop(w);
   TRect r{rcInWindow.Left + o.X, rcInWindow.Top + o.Y, rcInWindow.Right + o.X, rcInWindow.Bottom + o.Y};
-  top->Dirty = Union(top->Dirty, Intersect(r, Rect(0, 0, top->Rect.Width(), top->Rect.Height())));
+  r = Intersect(r, Rect(0, 0, top->Rect.Width(), top->Rect.Height()));
+  if (r.IsEmpty()) return;
+  top->Dirty = Union(top->Dirty, r);
+  // Parts that touch or lie within a few rows of each other become one; past a handful, one
+  // rectangle holds them all.
+  constexpr int32_t kNear = 8;
+  constexpr size_t kMostParts = 6;
+  auto& parts = top->DirtyParts;
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (auto it = parts.begin(); it != parts.end(); ++it) {
+      const TRect near = Rect(it->Left - kNear, it->Top - kNear, it->Right + kNear, it->Bottom + kNear);
+      if (!Intersect(near, r).IsEmpty()) {
+        r = Union(r, *it);
+        parts.erase(it);
+        merged = true;
+        break;
+      }
+    }
+  }
+  parts.push_back(r);
+  if (parts.size() > kMostParts) parts.assign(1, top->Dirty);
 }
 
 void RefreshWindowDCs(TWindow* w) { RefreshDCs(TopLevelOf(w)); }
@@ -521,10 +542,18 @@ void PresentDirty() {
       top->Dirty = Rect(0, 0, top->Surface->Width, top->Surface->Height);
     if (top->Dirty.IsEmpty()) continue;
     TRect dirty = top->Dirty;
+    std::vector<TRect> parts;
+    parts.swap(top->DirtyParts);
     top->Dirty = {};
     top->PresentedGeneration = top->Surface->Generation;
-    if (s.Driver && top->Visible() && !(top->Style & WS_MINIMIZE))
-      s.Driver->Present(top->Handle, *top->Surface, dirty);
+    TRect all{};
+    for (const TRect& p : parts) all = Union(all, p);
+    if (s.Driver && top->Visible() && !(top->Style & WS_MINIMIZE)) {
+      if (parts.size() > 1 && all == dirty)
+        s.Driver->PresentParts(top->Handle, *top->Surface, parts);
+      else
+        s.Driver->Present(top->Handle, *top->Surface, dirty);
+    }
   }
 }
 
