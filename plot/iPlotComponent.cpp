@@ -1185,19 +1185,23 @@ void TiPlotComponent::PaintToCanvas(TCanvas* Canvas) {
     for (int32_t i = 0; i < XAxisCount(); ++i) GetXAxis(i)->GenerateTicks(Canvas);
     for (int32_t i = 0; i < YAxisCount(); ++i) GetYAxis(i)->GenerateTicks(Canvas);
   };
-  generateTicks();
   TiPlotDataView* view0 = GetDataView(0);
-  TiPlotLayoutManager* layout = FMaster->GetLayoutManager();
-  TiPlotPlaceArea area;
-  area.Width = Width();
-  area.Height = Height();
-  area.Border = GetBorderStyle() == ibsNone ? 0 : 2;
-  area.MarginLeft = FOuterMarginLeft;
-  area.MarginTop = FOuterMarginTop;
-  area.MarginRight = FOuterMarginRight;
-  area.MarginBottom = FOuterMarginBottom;
-  for (int pass = 0; pass < 2; ++pass) layout->PlaceObjects(Canvas, area, view0);
-  generateTicks();
+  // A part of the screen drawn again for new points alone: the axes stand where the last screen
+  // paint placed them and nothing else changed, so its layout and ticks stand as well.
+  if (!(PaintingPart() && FPaintingScreen && !FShownRanges.empty())) {
+    generateTicks();
+    TiPlotLayoutManager* layout = FMaster->GetLayoutManager();
+    TiPlotPlaceArea area;
+    area.Width = Width();
+    area.Height = Height();
+    area.Border = GetBorderStyle() == ibsNone ? 0 : 2;
+    area.MarginLeft = FOuterMarginLeft;
+    area.MarginTop = FOuterMarginTop;
+    area.MarginRight = FOuterMarginRight;
+    area.MarginBottom = FOuterMarginBottom;
+    for (int pass = 0; pass < 2; ++pass) layout->PlaceObjects(Canvas, area, view0);
+    generateTicks();
+  }
   for (TiPlotObject* o : cursors) static_cast<TiPlotDataCursor*>(o)->UpdateReading();
   for (TiPlotObject* o : FMaster->GetChannelManager()->List()) o->PreparePaint();
   for (int32_t i = 0; i < XAxisCount(); ++i) GetXAxis(i)->PreparePaint();

@@ -419,11 +419,13 @@ void TiComponent::PaintStalePart() {
   bc->GetBrush()->SetStyle(bsSolid);
   bc->GetPen()->SetStyle(psSolid);
   bool failed = false;
+  paintingPart_ = true;
   try {
     PaintToCanvas(bc);
   } catch (...) {
     failed = true;
   }
+  paintingPart_ = false;
   // The rest of the DC's state stays as the drawing left it, as after a whole drawing.
   SelectClipRgn(bc->GetHandle(), nullptr);
   if (failed) Invalidate();

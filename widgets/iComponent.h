@@ -196,6 +196,8 @@ class TiComponent : public TCustomControl {
   // control: nothing of the control asked for a repaint since (the paint comes from outside, a
   // window uncovered or a parent's part redrawn).
   bool PaintShowsKeptDrawing();
+  // Inside a paint that draws the kept drawing again within a part of it (RequestRepaintPart).
+  bool PaintingPart() const { return paintingPart_; }
 
  private:
   void PaintDirect(TCanvas* Canvas);
@@ -225,6 +227,7 @@ class TiComponent : public TCustomControl {
   bool paintBufferCurrent_ = false;
   // The kept drawing's part to draw again at the next paint (empty: none).
   TRect stalePart_{};
+  bool paintingPart_ = false;
   // What was asked for since the last RepaintNow: the whole control, or parts of it.
   bool wholeRequested_ = false;
   TRect pendingPart_{};
