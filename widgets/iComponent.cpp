@@ -428,7 +428,12 @@ void TiComponent::PaintStalePart() {
   paintingPart_ = false;
   // The rest of the DC's state stays as the drawing left it, as after a whole drawing.
   SelectClipRgn(bc->GetHandle(), nullptr);
-  if (failed) Invalidate();
+  if (failed) {
+    // Invalidated only once this paint has ended: an invalidation inside a paint is dropped with
+    // the paint's own.
+    paintBufferCurrent_ = false;
+    PostMessageA(Handle(), CM_INVALIDATE, 0, 0);
+  }
 }
 
 // ============================================================================ input ===========
