@@ -441,14 +441,11 @@ void TiPlotComponent::Paint() {
     FScrollHeld = false;
     if (HandleAllocated()) KillTimer(Handle(), kPlotHeldScrollTimer);
   }
-  FPaintingScreen = true;
-  try {
-    TiCustomComponent::Paint();
-  } catch (...) {
-    FPaintingScreen = false;
-    throw;
-  }
-  FPaintingScreen = false;
+  struct TScreenPaint {
+    bool& Flag;
+    ~TScreenPaint() { Flag = false; }
+  } screen{FPaintingScreen = true};
+  TiCustomComponent::Paint();
   FShownRanges.clear();
   for (TiPlotObjectManagerCustom* m : AxisManagers())
     for (TiPlotObject* o : m->List()) {

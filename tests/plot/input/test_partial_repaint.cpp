@@ -10,28 +10,19 @@
 #include "plot/iPlotAxis.h"
 #include "plot/iPlotChannel.h"
 #include "tests/platform/ui/controls/UiHarness.h"
+#include "tests/plot/support/CountedPlot.h"
 #include "tests/support/UiPump.h"
 
 namespace {
 
 constexpr int32_t kPartialW = 500, kPartialH = 200;
 
-class TPartialPlot : public TiPlot {
- public:
-  using TiPlot::TiPlot;
-  int Invalidations = 0;
-  void Invalidate() override {
-    ++Invalidations;
-    TiPlot::Invalidate();
-  }
-};
-
 class PlotPartialRepaint : public ui_test::UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
     TForm* form = NewForm(kPartialW + 20, kPartialH + 40);
-    plot = ui_test::Make<TPartialPlot>(form, form, "Plot", Rect(0, 0, kPartialW, kPartialH));
+    plot = ui_test::Make<TCountedPlot>(form, form, "Plot", Rect(0, 0, kPartialW, kPartialH));
     // The main window's set-up on a shorter span: three channels, X scrolling smoothly once the
     // readings pass its span, Y following the readings' extremes.
     while (plot->ChannelCount() < 3) plot->AddChannel();
@@ -70,7 +61,7 @@ class PlotPartialRepaint : public ui_test::UiTest {
           << "row " << y << " after reading " << Reading;
   }
 
-  TPartialPlot* plot = nullptr;
+  TCountedPlot* plot = nullptr;
   TiPlotChannelCustom* channels[3] = {};
 };
 
