@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 #include "plot/iPlot.h"
 #include "plot/iPlotAxis.h"
@@ -19,12 +20,11 @@ constexpr int32_t kPartialW = 500, kPartialH = 200;
 
 class PlotPartialRepaint : public ui_test::UiTest {
  protected:
-  void SetUp() override {
-    UiTest::SetUp();
+  // The main window's set-up on a shorter span: three channels, X scrolling smoothly once the
+  // readings pass its span, Y following the readings' extremes.
+  void NewPlot() {
     TForm* form = NewForm(kPartialW + 20, kPartialH + 40);
     plot = ui_test::Make<TCountedPlot>(form, form, "Plot", Rect(0, 0, kPartialW, kPartialH));
-    // The main window's set-up on a shorter span: three channels, X scrolling smoothly once the
-    // readings pass its span, Y following the readings' extremes.
     while (plot->ChannelCount() < 3) plot->AddChannel();
     TiPlotAxis* x = plot->GetXAxis(0);
     x->SetTrackingStyle(iptsScrollSmooth);
@@ -66,27 +66,42 @@ class PlotPartialRepaint : public ui_test::UiTest {
 };
 
 TEST_F(PlotPartialRepaint, AStreamOfReadingsShowsAsAWholeRepaintWould) {
-  int parts = 0, wholes = 0;
-  double t = 0;
-  for (int i = 0; i < 320; ++i) {
-    t += 0.04;
-    // Steady readings with steps; from reading 120 on one of them leaves the Y range.
-    const double v = 5 + 2 * std::sin(i * 0.05) + ((i / 17) % 2) * 0.6;
-    const double a = i >= 120 ? 12 + (i % 7) * 0.3 : 3 + (i % 5) * 0.2;
-    const int before = plot->Invalidations;
-    channels[0]->AddPointXY(t, v);
-    channels[1]->AddPointXY(t, a);
-    channels[2]->AddPointXY(t, v * 0.5);
-    if (plot->PartRepaintPending() && plot->Invalidations == before) ++parts;
-    if (plot->Invalidations != before) ++wholes;
-    ui_pump::Run(clock_, 40, 20);
-    if (i % 16 == 15) ExpectShownAsWhole(i);
+  struct Case {
+    const char* name;
+    std::function<void(TCountedPlot&)> setUp;
+  };
+  const Case cases[] = {
+      {"main window", [](TCountedPlot&) {}},
+      // The X axis runs vertically: a segment's part is rows, not columns.
+      {"axes reversed", [](TCountedPlot& P) { P.SetXYAxesReverse(true); }},
+      {"wide pen", [](TCountedPlot& P) { P.GetChannel(0)->SetTraceLineWidth(3); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NewPlot();
+    c.setUp(*plot);
+    int parts = 0, wholes = 0;
+    double t = 0;
+    for (int i = 0; i < 200; ++i) {
+      t += 0.06;
+      // Steady readings with steps; from reading 70 on one of them leaves the Y range.
+      const double v = 5 + 2 * std::sin(i * 0.05) + ((i / 17) % 2) * 0.6;
+      const double a = i >= 70 ? 12 + (i % 7) * 0.3 : 3 + (i % 5) * 0.2;
+      const int before = plot->Invalidations;
+      channels[0]->AddPointXY(t, v);
+      channels[1]->AddPointXY(t, a);
+      channels[2]->AddPointXY(t, v * 0.5);
+      if (plot->PartRepaintPending() && plot->Invalidations == before) ++parts;
+      if (plot->Invalidations != before) ++wholes;
+      ui_pump::Run(clock_, 40, 20);
+      if (i % 16 == 15) ExpectShownAsWhole(i);
+    }
+    EXPECT_GT(parts, 60) << "most readings repaint their segments alone";
+    EXPECT_GT(wholes, 20) << "the scroll and the rescale repaint everything";
+    // The X axis scrolled and the Y axis took the high readings.
+    EXPECT_GT(plot->GetXAxis(0)->GetMin(), 1);
+    EXPECT_GT(plot->GetYAxis(0)->GetMax(), 12);
   }
-  EXPECT_GT(parts, 100) << "most readings repaint their columns alone";
-  EXPECT_GT(wholes, 20) << "the scroll and the rescale repaint everything";
-  // The X axis scrolled and the Y axis took the high readings.
-  EXPECT_GT(plot->GetXAxis(0)->GetMin(), 1);
-  EXPECT_GT(plot->GetYAxis(0)->GetMax(), 12);
 }
 
 }  // namespace
