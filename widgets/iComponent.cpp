@@ -57,7 +57,7 @@ void TiComponent::RequestPendingRepaint() {
     pendingRepaint_ = true;
     RepaintIfFrameDue();
   } else {
-    RepaintNow();
+    ShowRequested();
   }
 }
 
@@ -82,6 +82,11 @@ void TiComponent::RequestRepaintOfKind(int32_t Kind) {
 }
 
 void TiComponent::RepaintNow() {
+  wholeRequested_ = true;
+  ShowRequested();
+}
+
+void TiComponent::ShowRequested() {
   pendingRepaint_ = pendingBackground_ = pendingState_ = false;
   lastRepaintMs_ = Clock().MonotonicMs();
   // Parts alone are drawn again as parts; anything else (or nothing asked for) redraws all.
@@ -106,7 +111,7 @@ bool TiComponent::FrameDue() const { return !autoFrameRate_ || FrameWaitMs() == 
 
 void TiComponent::RepaintIfFrameDue() {
   if (FrameDue()) {
-    RepaintNow();
+    ShowRequested();
     return;
   }
   ArmFrameFlush(uint32_t(std::max(1.0, std::floor(FrameWaitMs()) + 1)));
@@ -135,10 +140,7 @@ void TiComponent::FlushHeldBackRepaints() {
   if (!updateLocked_ && (pendingRepaint_ || pendingBackground_)) RepaintIfFrameDue();
 }
 
-void TiComponent::InvalidateNow() {
-  wholeRequested_ = true;
-  RepaintNow();
-}
+void TiComponent::InvalidateNow() { RepaintNow(); }
 
 void TiComponent::ArmFrameFlush(uint32_t) {}
 

@@ -37,7 +37,7 @@ class TiComponent : public TCustomControl {
   bool PartRepaintPending() const { return !pendingPart_.IsEmpty() || !stalePart_.IsEmpty(); }
   // Clears what is pending, notes the time and invalidates the window.
   void RepaintNow();
-  // The frame-rate gate, then RepaintNow.
+  // The frame-rate gate, then shows what was asked for (only parts, when only parts were).
   void RepaintIfFrameDue();
   // RepaintNow past the update lock and the gate.
   void InvalidateNow();
@@ -204,6 +204,8 @@ class TiComponent : public TCustomControl {
   void PaintBuffered();
   void PaintStalePart();
   void RequestPendingRepaint();
+  // RepaintNow for what was asked for: the parts alone when only parts were.
+  void ShowRequested();
   bool PaintBufferCurrent() const;
   bool PaintingOnMetafile();
   void PictureChanged(TObject* Sender);
