@@ -1184,8 +1184,10 @@ void TiPlotComponent::PaintToCanvas(TCanvas* Canvas) {
   };
   TiPlotDataView* view0 = GetDataView(0);
   // A part of the screen drawn again for new points alone: the axes stand where the last screen
-  // paint placed them and nothing else changed, so its layout and ticks stand as well.
-  if (!(PaintingPart() && FPaintingScreen && !FShownRanges.empty())) {
+  // paint placed them and nothing else changed, so its layout and ticks stand as well, and the
+  // cursors' second reading would be their first.
+  const bool keptLayout = PaintingPart() && FPaintingScreen && !FShownRanges.empty();
+  if (!keptLayout) {
     generateTicks();
     TiPlotLayoutManager* layout = FMaster->GetLayoutManager();
     TiPlotPlaceArea area;
@@ -1199,7 +1201,8 @@ void TiPlotComponent::PaintToCanvas(TCanvas* Canvas) {
     for (int pass = 0; pass < 2; ++pass) layout->PlaceObjects(Canvas, area, view0);
     generateTicks();
   }
-  for (TiPlotObject* o : cursors) static_cast<TiPlotDataCursor*>(o)->UpdateReading();
+  if (!keptLayout)
+    for (TiPlotObject* o : cursors) static_cast<TiPlotDataCursor*>(o)->UpdateReading();
   for (TiPlotObject* o : FMaster->GetChannelManager()->List()) o->PreparePaint();
   for (int32_t i = 0; i < XAxisCount(); ++i) GetXAxis(i)->PreparePaint();
   for (int32_t i = 0; i < YAxisCount(); ++i) GetYAxis(i)->PreparePaint();
