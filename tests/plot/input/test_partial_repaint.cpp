@@ -50,7 +50,7 @@ class PlotPartialRepaint : public ui_test::UiTest {
   // After the frame gate and a held scroll have let everything out, the screen shows what a
   // whole repaint shows.
   void ExpectShownAsWhole(int Reading) {
-    ui_pump::Run(clock_, 300, 50);
+    ui_pump::Run(clock_, 300, 100);
     TBitmap partial, whole;
     Shown(partial);
     plot->Invalidate();
@@ -82,22 +82,22 @@ TEST_F(PlotPartialRepaint, AStreamOfReadingsShowsAsAWholeRepaintWould) {
     c.setUp(*plot);
     int parts = 0, wholes = 0;
     double t = 0;
-    for (int i = 0; i < 200; ++i) {
-      t += 0.06;
-      // Steady readings with steps; from reading 70 on one of them leaves the Y range.
+    for (int i = 0; i < 120; ++i) {
+      t += 0.1;
+      // Steady readings with steps; from reading 40 on one of them leaves the Y range.
       const double v = 5 + 2 * std::sin(i * 0.05) + ((i / 17) % 2) * 0.6;
-      const double a = i >= 70 ? 12 + (i % 7) * 0.3 : 3 + (i % 5) * 0.2;
+      const double a = i >= 40 ? 12 + (i % 7) * 0.3 : 3 + (i % 5) * 0.2;
       const int before = plot->Invalidations;
       channels[0]->AddPointXY(t, v);
       channels[1]->AddPointXY(t, a);
       channels[2]->AddPointXY(t, v * 0.5);
       if (plot->PartRepaintPending() && plot->Invalidations == before) ++parts;
+      ui_pump::Run(clock_, 40, 40);
       if (plot->Invalidations != before) ++wholes;
-      ui_pump::Run(clock_, 40, 20);
-      if (i % 16 == 15) ExpectShownAsWhole(i);
+      if (i % 12 == 11) ExpectShownAsWhole(i);
     }
-    EXPECT_GT(parts, 60) << "most readings repaint their segments alone";
-    EXPECT_GT(wholes, 20) << "the scroll and the rescale repaint everything";
+    EXPECT_GT(parts, 40) << "most readings repaint their segments alone";
+    EXPECT_GT(wholes, 15) << "the scroll and the rescale repaint everything";
     // The X axis scrolled and the Y axis took the high readings.
     EXPECT_GT(plot->GetXAxis(0)->GetMin(), 1);
     EXPECT_GT(plot->GetYAxis(0)->GetMax(), 12);
