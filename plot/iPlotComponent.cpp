@@ -1200,9 +1200,8 @@ void TiPlotComponent::PaintToCanvas(TCanvas* Canvas) {
     area.MarginBottom = FOuterMarginBottom;
     for (int pass = 0; pass < 2; ++pass) layout->PlaceObjects(Canvas, area, view0);
     generateTicks();
-  }
-  if (!keptLayout)
     for (TiPlotObject* o : cursors) static_cast<TiPlotDataCursor*>(o)->UpdateReading();
+  }
   for (TiPlotObject* o : FMaster->GetChannelManager()->List()) o->PreparePaint();
   for (int32_t i = 0; i < XAxisCount(); ++i) GetXAxis(i)->PreparePaint();
   for (int32_t i = 0; i < YAxisCount(); ++i) GetYAxis(i)->PreparePaint();
