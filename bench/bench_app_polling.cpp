@@ -2,24 +2,26 @@
 // ("Meas:Volt?", "MEAS:CURR?", "MEAS:DVM?" and their three reply lines) per second, through the
 // port component and the link as the program runs them.
 //
-// The yardstick is the wire's own limit: the time the cycle's reply bytes take on the line at
-// 38400 baud (ten bit times a byte; the simulator paces only what it sends).  The headline,
-// "pct_of_wire_limit", is that time over the time a cycle takes against an exactly paced
-// instrument: each byte arrives at the end of its time on the line, and a reply starts no earlier
-// than its command arrived, so every cost of the program, the port and the pseudo-terminals adds
-// to the bytes' own time.  Both exactly paced simulators end each byte's time in a short spin
-// (SetSpinToDeadlines): on a machine whose timed sleeps end tens of microseconds late, a last
-// byte that late would count against the program.  Further counters, all from the same run (one
-// untimed batch of each side first, then the batches timed interleaved, bench/Ratio.h):
+// "pct_of_wire_limit" is the time the cycle's reply bytes take on the line at 38400 baud (ten bit
+// times a byte; the simulator paces only what it sends) over the time a cycle takes against an
+// exactly paced instrument: each byte arrives at the end of its time on the line, and a reply
+// starts no earlier than its command arrived, so every cost of the program, the port and the
+// pseudo-terminals adds to the bytes' own time.  The wire itself is no yardstick this machine can
+// reach: a bare loop woken by every byte gets only part of it (81 % to 96 % as the machine's load
+// goes), so the figure judged is "vs_bare" below, the program's cycle over that loop's.  Both exactly paced
+// simulators end each byte's time in a short spin (SetSpinToDeadlines): on a machine whose timed sleeps end
+// tens of microseconds late, a last byte that late would count against the program.  Further counters, all
+// from the same run (one untimed batch of each side first, then the batches timed interleaved,
+// bench/Ratio.h):
 //  - "vs_gathering_bare": the exactly paced cycle's time over that of the same three queries
 //    written and read back by a bare program on an exactly paced line of its own at the same
 //    rate, which waits for each reply as the serial layer's wait for line events does: woken by
 //    each byte, it gathers them by the receive FIFO's rule (BareGatheringRoundTrip);
 //    "pct_of_gathering_bare" is its inverse in percent, and
 //    "gathering_bare_pct_of_wire_limit" that bare program's own share of the wire;
-//  - "vs_bare" and "bare_pct_of_wire_limit": the same against a bare program that is woken by
-//    every byte, the ceiling this machine allows (its wake-ups, and the simulator's, cost the
-//    same time on both sides);
+//  - "vs_bare" (the figure judged) and "bare_pct_of_wire_limit": the same against a bare program
+//    that is woken by every byte, the ceiling this machine allows (its wake-ups, and the
+//    simulator's, cost the same time on both sides);
 //  - "pct_of_wire_limit_slack": the same as the headline against the simulator's default pacer,
 //    which keeps its schedule across gaps shorter than its slack (10 ms, to make up for coarse
 //    wake-ups), so that the program's turnaround hides in it: it reads about 100 whatever the

@@ -3,11 +3,14 @@
 #
 #   bench/program_cpu.sh [BUILD_DIR] [SECONDS]      (default build/release, 60 s)
 #
-# Starts the simulator and the program as scripts/run.sh does (desktop driver, under xvfb-run),
-# both on cores 6,7 (CORES) holding the benchmark cores' lock, lets the program start for 8 s,
-# then reads the program's processor time (utime + stime from /proc/<pid>/stat) and the simulator's written
-# bytes (/proc/<pid>/io wchar, its replies) over SECONDS.  The reply rate follows the program's
-# turnaround and the machine's load, so CPU per 100 reply bytes is the figure that compares.
+# Starts the simulator and the program as scripts/run.sh does (desktop driver, under xvfb-run on a
+# 1280x1024 screen, the size the program is judged at), both on cores 6,7 (CORES) holding the
+# benchmark cores' lock, lets the program start for 8 s, then reads the processor time (utime +
+# stime from /proc/<pid>/stat) of the program and of the X server, whose work of taking in the
+# program's pixels belongs to the program's cost, and the simulator's written bytes
+# (/proc/<pid>/io wchar, its replies) over SECONDS.  "core" is the program and the server
+# together.  The reply rate follows the program's turnaround and the machine's load, so CPU per 100
+# reply bytes is the figure that compares.
 # With PROFILE_CMD set (for example "perf stat -e context-switches -p"), that command is also run
 # on the program's pid over the same window, its output on standard error.
 # With BENCH_LOCK_HELD=1 the caller holds the lock already: two builds measured side by side, each
@@ -26,15 +29,22 @@ measure() {
   for _ in $(seq 50); do [ -s "$work/device" ] && break; sleep 0.1; done
   [ -s "$work/device" ] || { echo "program_cpu: the simulator did not start" >&2; exit 1; }
   PL_PORT_MAP="COM1=$(cat "$work/device")" PL_DISPLAY=desktop \
-    xvfb-run -a -s "-screen 0 1024x768x24" \
+    xvfb-run -a -s "-screen 0 1280x1024x24" \
     sh -c 'echo $$ >"$1"; exec taskset -c "$2" "$3"' sh "$work/app.pid" "$cores" "$build/app/powersupply" \
     >/dev/null 2>&1 9>&- &
   local xvfb=$!
   sleep 8
   app_pid=$(cat "$work/app.pid")
-  local hz cpu0 cpu1 w0 w1
+  # The server is the Xvfb that xvfb-run started (its child).
+  local server_pid=""
+  for p in $(ps -o pid= --ppid "$xvfb"); do
+    [ "$(cat "/proc/$p/comm" 2>/dev/null)" = Xvfb ] && server_pid=$p
+  done
+  [ -n "$server_pid" ] || { echo "program_cpu: no X server found under xvfb-run" >&2; exit 1; }
+  local hz cpu0 cpu1 x0 x1 w0 w1
   hz=$(getconf CLK_TCK)
   cpu0=$(awk '{print $14 + $15}' "/proc/$app_pid/stat")
+  x0=$(awk '{print $14 + $15}' "/proc/$server_pid/stat")
   w0=$(awk '/^wchar/ {print $2}' "/proc/$sim_pid/io")
   if [ -n "${PROFILE_CMD:-}" ]; then
     # shellcheck disable=SC2086
@@ -43,12 +53,16 @@ measure() {
     sleep "$seconds"
   fi
   cpu1=$(awk '{print $14 + $15}' "/proc/$app_pid/stat")
+  x1=$(awk '{print $14 + $15}' "/proc/$server_pid/stat")
   w1=$(awk '/^wchar/ {print $2}' "/proc/$sim_pid/io")
   kill "$app_pid" 2>/dev/null || true
   wait "$xvfb" 2>/dev/null || true
-  awk -v c="$((cpu1 - cpu0))" -v hz="$hz" -v s="$seconds" -v b="$((w1 - w0))" 'BEGIN {
-    ms = c * 1000 / hz
-    printf "core %.1f %%  reply bytes/s %.0f  CPU per 100 reply bytes %.2f ms\n", ms / 10 / s, b / s, b ? ms * 100 / b : 0
+  awk -v c="$((cpu1 - cpu0))" -v x="$((x1 - x0))" -v hz="$hz" -v s="$seconds" -v b="$((w1 - w0))" 'BEGIN {
+    pms = c * 1000 / hz
+    xms = x * 1000 / hz
+    ms = pms + xms
+    printf "core %.1f %% (program %.1f %%, X server %.1f %%)  reply bytes/s %.0f  CPU per 100 reply bytes %.2f ms\n",
+      ms / 10 / s, pms / 10 / s, xms / 10 / s, b / s, b ? ms * 100 / b : 0
   }'
 }
 

@@ -448,7 +448,9 @@ int32_t TiPlotChannelCustom::AddPointXY(double X, double Y) {
   if (host) host->ChannelPointAdded(this);
   // An axis that moved to take the point has asked for the repaint that shows it.  A strip chart
   // takes many points per pixel column: most of them change no pixel.
-  if ((!host || host->ObjectChangeCount() == changes) && !AddedPointKeepsPixels()) DoChange();
+  if ((!host || host->ObjectChangeCount() == changes) && !AddedPointKeepsPixels() &&
+      !(host && host->RepaintAddedSegment(this)))
+    DoChange();
   return result;
 }
 

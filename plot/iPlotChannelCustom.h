@@ -63,6 +63,9 @@ class TiPlotChannelHost {
   // for.  Channel is the one whose point was tracked, nullptr when the tracking failed.
   virtual void BeginPointTracking() {}
   virtual void EndPointTracking(TiPlotChannelCustom* /*Channel*/) {}
+  // Asks for a repaint of what the newest point of Channel changes alone (its segment's pixel
+  // columns); false when only a repaint of everything shows it.
+  virtual bool RepaintAddedSegment(TiPlotChannelCustom* /*Channel*/) { return false; }
 };
 
 // ============================================================================================
@@ -148,6 +151,10 @@ class TiPlotChannelCustom : public TiPlotManagerObject {
   // The newest point extends the trace along the pixel row of the point before it: a scroll of
   // less than a pixel then shows nothing new.
   bool AddedPointContinuesRow();
+  // The pixels of the last two points, when both lie within both axes' ranges on a trace drawn by
+  // pixel columns alone and a full ring dropped no point still on the X axis: the newest point then
+  // changes no pixel outside the X axis's pixels from X[0] to X[1] (widened by the pen).
+  bool LastSegmentPixels(int32_t (&X)[2], int32_t (&Y)[2]);
 
   // ---- drawing routines -------------------------------------------------------------------------
   // Every routine takes XYAxesReverse: the X axis then runs vertically, so a point (X pixel,
@@ -398,9 +405,6 @@ class TiPlotChannelCustom : public TiPlotManagerObject {
   // The point just added lands in the pixel of the one before it, in a drawing that depends on
   // nothing else the point changes: the screen already shows the drawing with it.
   bool AddedPointKeepsPixels();
-  // The pixels of the last two points, when both lie within both axes' ranges on a trace drawn by
-  // pixel columns alone and a full ring dropped no point still on the X axis.
-  bool LastSegmentPixels(int32_t (&X)[2], int32_t (&Y)[2]);
   void MarkersFontChanged(TObject* Sender);
   // Half the marker's extent in the axis's units.
   double MarkerHalfExtent(TiPlotAxis* Axis);

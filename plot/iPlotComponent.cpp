@@ -372,7 +372,9 @@ void TiPlotComponent::EndPointTracking(TiPlotChannelCustom* Channel) {
   if (FTrackingDepth > 0 || !FTrackingChanged) return;
   const bool other = FTrackingOther;
   FTrackingChanged = FTrackingOther = false;
-  if (!other && Channel && ScrollBelowAPixel() && Channel->AddedPointContinuesRow()) {
+  // A part waiting to be drawn would be drawn at the held ranges: the scroll shows with it instead.
+  if (!other && Channel && !PartRepaintPending() && ScrollBelowAPixel() &&
+      Channel->AddedPointContinuesRow()) {
     // The first scroll held since the last paint sets the deadline; without a timer nothing waits.
     if (FScrollHeld || SetTimer(Handle(), kPlotHeldScrollTimer, kHeldScrollMs, nullptr) != 0) {
       FScrollHeld = true;
@@ -400,6 +402,35 @@ bool TiPlotComponent::ScrollBelowAPixel() {
   return axes == FShownRanges.size();
 }
 
+// A strip chart's new point changes its own segment's pixel columns alone while the axes stand
+// where the screen shows them: only those columns are drawn again (clipped, so each pixel is what
+// a whole repaint gives) and sent to the screen.  Anything else (an axis moving, a point value
+// shown elsewhere, a trace drawn with more than its columns' lines) repaints everything.
+bool TiPlotComponent::RepaintAddedSegment(TiPlotChannelCustom* Channel) {
+  if (!HandleAllocated() || FScrollHeld || FShownRanges.empty() || DataViewCount() == 0 || PointValuesShown())
+    return false;
+  size_t axes = 0;
+  for (TiPlotObjectManagerCustom* m : AxisManagers())
+    for (TiPlotObject* o : m->List()) {
+      const auto* a = static_cast<const TiPlotAxis*>(o);
+      if (axes >= FShownRanges.size() || FShownRanges[axes].Axis != a ||
+          a->GetMin() != FShownRanges[axes].Min || a->GetSpan() != FShownRanges[axes].Span)
+        return false;
+      ++axes;
+    }
+  int32_t x[2], y[2];
+  if (axes != FShownRanges.size() || !Channel->LastSegmentPixels(x, y)) return false;
+  const TRect& v = GetDataView(0)->GetLayoutRect();
+  // A pen's width on either side and the pixel a line's end leaves out.
+  const int32_t margin = std::max(1, Channel->GetTraceLineWidth()) + 2;
+  const int32_t lo = std::min(x[0], x[1]) - margin, hi = std::max(x[0], x[1]) + margin + 1;
+  if (FMaster->GetXYAxesReverse())
+    RequestRepaintPart(TRect{v.Left, std::max(lo, v.Top), v.Right + 1, std::min(hi, v.Bottom + 1)});
+  else
+    RequestRepaintPart(TRect{std::max(lo, v.Left), v.Top, std::min(hi, v.Right + 1), v.Bottom + 1});
+  return true;
+}
+
 void TiPlotComponent::Paint() {
   // A paint that only shows the kept drawing shows neither a held scroll nor new ranges.
   if (PaintShowsKeptDrawing()) {
@@ -410,6 +441,10 @@ void TiPlotComponent::Paint() {
     FScrollHeld = false;
     if (HandleAllocated()) KillTimer(Handle(), kPlotHeldScrollTimer);
   }
+  struct TScreenPaint {
+    bool& Flag;
+    ~TScreenPaint() { Flag = false; }
+  } screen{FPaintingScreen = true};
   TiCustomComponent::Paint();
   FShownRanges.clear();
   for (TiPlotObjectManagerCustom* m : AxisManagers())
@@ -1127,6 +1162,9 @@ void TiPlotComponent::PaintObject(TCanvas* Canvas, TiPlotObject* Obj, const TRec
 }
 
 void TiPlotComponent::PaintToCanvas(TCanvas* Canvas) {
+  // A drawing elsewhere (a print, an export) lays the objects out for its canvas: the screen's
+  // ranges and pixels are known again after the next screen paint.
+  if (!FPaintingScreen) FShownRanges.clear();
   if (ToolBarCount() == 0 || LegendCount() == 0 || DataViewCount() == 0) return;
   ClearOccupiedRects();
   FPaintOrder.clear();
@@ -1144,20 +1182,26 @@ void TiPlotComponent::PaintToCanvas(TCanvas* Canvas) {
     for (int32_t i = 0; i < XAxisCount(); ++i) GetXAxis(i)->GenerateTicks(Canvas);
     for (int32_t i = 0; i < YAxisCount(); ++i) GetYAxis(i)->GenerateTicks(Canvas);
   };
-  generateTicks();
   TiPlotDataView* view0 = GetDataView(0);
-  TiPlotLayoutManager* layout = FMaster->GetLayoutManager();
-  TiPlotPlaceArea area;
-  area.Width = Width();
-  area.Height = Height();
-  area.Border = GetBorderStyle() == ibsNone ? 0 : 2;
-  area.MarginLeft = FOuterMarginLeft;
-  area.MarginTop = FOuterMarginTop;
-  area.MarginRight = FOuterMarginRight;
-  area.MarginBottom = FOuterMarginBottom;
-  for (int pass = 0; pass < 2; ++pass) layout->PlaceObjects(Canvas, area, view0);
-  generateTicks();
-  for (TiPlotObject* o : cursors) static_cast<TiPlotDataCursor*>(o)->UpdateReading();
+  // A part of the screen drawn again for new points alone: the axes stand where the last screen
+  // paint placed them and nothing else changed, so its layout and ticks stand as well, and the
+  // cursors' second reading would be their first.
+  const bool keptLayout = PaintingPart() && FPaintingScreen && !FShownRanges.empty();
+  if (!keptLayout) {
+    generateTicks();
+    TiPlotLayoutManager* layout = FMaster->GetLayoutManager();
+    TiPlotPlaceArea area;
+    area.Width = Width();
+    area.Height = Height();
+    area.Border = GetBorderStyle() == ibsNone ? 0 : 2;
+    area.MarginLeft = FOuterMarginLeft;
+    area.MarginTop = FOuterMarginTop;
+    area.MarginRight = FOuterMarginRight;
+    area.MarginBottom = FOuterMarginBottom;
+    for (int pass = 0; pass < 2; ++pass) layout->PlaceObjects(Canvas, area, view0);
+    generateTicks();
+    for (TiPlotObject* o : cursors) static_cast<TiPlotDataCursor*>(o)->UpdateReading();
+  }
   for (TiPlotObject* o : FMaster->GetChannelManager()->List()) o->PreparePaint();
   for (int32_t i = 0; i < XAxisCount(); ++i) GetXAxis(i)->PreparePaint();
   for (int32_t i = 0; i < YAxisCount(); ++i) GetYAxis(i)->PreparePaint();

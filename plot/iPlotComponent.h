@@ -202,6 +202,7 @@ class TiPlotComponent : public TiCustomComponent,
   uint64_t ObjectChangeCount() override { return FObjectChanges; }
   void BeginPointTracking() override { ++FTrackingDepth; }
   void EndPointTracking(TiPlotChannelCustom* Channel) override;
+  bool RepaintAddedSegment(TiPlotChannelCustom* Channel) override;
 
   // ---- published properties ---------------------------------------------------------------------
   int32_t GetDataViewZHorz() const;
@@ -601,6 +602,8 @@ class TiPlotComponent : public TiCustomComponent,
   int32_t FTrackingDepth = 0;
   bool FTrackingChanged = false, FTrackingOther = false;
   bool FScrollHeld = false;
+  // Inside the paint of the screen (not a print or an export).
+  bool FPaintingScreen = false;
   std::vector<TShownAxisRange> FShownRanges;
   AnsiString FHintText;
   int32_t FHintX = 0, FHintY = 0;

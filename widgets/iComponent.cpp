@@ -37,18 +37,33 @@ TiComponent::~TiComponent() = default;
 // ============================================================================ repaint protocol =
 
 void TiComponent::RequestRepaint() {
+  wholeRequested_ = true;
+  RequestPendingRepaint();
+}
+
+void TiComponent::RequestRepaintPart(const TRect& Part) {
+  if (Part.IsEmpty()) return;
+  if (pendingPart_.IsEmpty())
+    pendingPart_ = Part;
+  else
+    UnionRect(&pendingPart_, &pendingPart_, &Part);
+  RequestPendingRepaint();
+}
+
+void TiComponent::RequestPendingRepaint() {
   if (updateLocked_) {
     pendingRepaint_ = true;
   } else if (autoFrameRate_) {
     pendingRepaint_ = true;
     RepaintIfFrameDue();
   } else {
-    RepaintNow();
+    ShowRequested();
   }
 }
 
 void TiComponent::RequestBackgroundRepaint() {
   backgroundDirty_ = true;
+  wholeRequested_ = true;
   if (updateLocked_) {
     pendingBackground_ = true;
   } else if (autoFrameRate_) {
@@ -67,9 +82,22 @@ void TiComponent::RequestRepaintOfKind(int32_t Kind) {
 }
 
 void TiComponent::RepaintNow() {
+  wholeRequested_ = true;
+  ShowRequested();
+}
+
+void TiComponent::ShowRequested() {
   pendingRepaint_ = pendingBackground_ = pendingState_ = false;
   lastRepaintMs_ = Clock().MonotonicMs();
-  Invalidate();
+  // Parts alone are drawn again as parts; anything else (or nothing asked for) redraws all.
+  const bool partOnly = !wholeRequested_ && !pendingPart_.IsEmpty();
+  const TRect part = pendingPart_;
+  wholeRequested_ = false;
+  pendingPart_ = TRect{};
+  if (partOnly)
+    InvalidatePart(part);
+  else
+    Invalidate();
 }
 
 double TiComponent::FrameWaitMs() const {
@@ -83,7 +111,7 @@ bool TiComponent::FrameDue() const { return !autoFrameRate_ || FrameWaitMs() == 
 
 void TiComponent::RepaintIfFrameDue() {
   if (FrameDue()) {
-    RepaintNow();
+    ShowRequested();
     return;
   }
   ArmFrameFlush(uint32_t(std::max(1.0, std::floor(FrameWaitMs()) + 1)));
@@ -312,11 +340,30 @@ bool TiComponent::PaintBufferCurrent() const {
          paintBuffer_->GetHeight() == Height();
 }
 
-bool TiComponent::PaintShowsKeptDrawing() { return PaintBufferCurrent() && !PaintingOnMetafile(); }
+bool TiComponent::PaintShowsKeptDrawing() {
+  return PaintBufferCurrent() && stalePart_.IsEmpty() && !PaintingOnMetafile();
+}
 
 void TiComponent::Invalidate() {
   paintBufferCurrent_ = false;
+  stalePart_ = TRect{};
   TCustomControl::Invalidate();
+}
+
+void TiComponent::InvalidatePart(const TRect& Part) {
+  TRect r;
+  const TRect client = GetClientRect();
+  if (!IntersectRect(&r, &Part, &client)) return;
+  // Without a kept drawing to mend, the whole control is drawn and shown.
+  if (!PaintBufferCurrent()) {
+    Invalidate();
+    return;
+  }
+  if (stalePart_.IsEmpty())
+    stalePart_ = r;
+  else
+    UnionRect(&stalePart_, &stalePart_, &r);
+  if (HandleAllocated()) InvalidateRect(Handle(), &r, FALSE);
 }
 
 // The buffer is kept between paints: a repaint the control asked for draws it anew and shows it; a
@@ -334,6 +381,7 @@ void TiComponent::PaintBuffered() {
       bc->GetPen()->SetStyle(psSolid);
       // Set before drawing: a drawing that asks for another repaint leaves it out of date.
       paintBufferCurrent_ = true;
+      stalePart_ = TRect{};
       try {
         PaintToCanvas(bc);
       } catch (const std::exception& e) {
@@ -347,6 +395,8 @@ void TiComponent::PaintBuffered() {
         DrawTextFlags(bc, e.what(), r, itfWordBreak | itfLeft | itfTop);
       }
       OnAfterPaint(this, bc);
+    } else if (!stalePart_.IsEmpty()) {
+      PaintStalePart();
     }
     const HDC screen = GetCanvas()->GetHandle();
     RECT part;
@@ -357,6 +407,35 @@ void TiComponent::PaintBuffered() {
     paintBufferCurrent_ = false;
   }
   UnlockPaint();
+}
+
+// The kept drawing is drawn again within the stale part only, clipped there: everything the control
+// draws outside it is what the last whole drawing left, so the buffer ends as a whole drawing would
+// leave it.  A failure draws the whole control again, where the failure is shown.
+void TiComponent::PaintStalePart() {
+  const TRect part = stalePart_;
+  stalePart_ = TRect{};
+  TCanvas* bc = paintBuffer_->GetCanvas();
+  HDC dc = bc->GetHandle();
+  IntersectClipRect(dc, part.Left, part.Top, part.Right, part.Bottom);
+  bc->GetBrush()->SetStyle(bsSolid);
+  bc->GetPen()->SetStyle(psSolid);
+  bool failed = false;
+  paintingPart_ = true;
+  try {
+    PaintToCanvas(bc);
+  } catch (...) {
+    failed = true;
+  }
+  paintingPart_ = false;
+  // The rest of the DC's state stays as the drawing left it, as after a whole drawing.
+  SelectClipRgn(bc->GetHandle(), nullptr);
+  if (failed) {
+    // Invalidated only once this paint has ended: an invalidation inside a paint is dropped with
+    // the paint's own.
+    paintBufferCurrent_ = false;
+    PostMessageA(Handle(), CM_INVALIDATE, 0, 0);
+  }
 }
 
 // ============================================================================ input ===========

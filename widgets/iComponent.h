@@ -29,9 +29,15 @@ class TiComponent : public TCustomControl {
   void RequestRepaint();
   void RequestBackgroundRepaint();
   void RequestRepaintOfKind(int32_t Kind);
+  // A repaint of the dynamic layer within Part (client pixels) only, gated as RequestRepaint: the
+  // kept drawing is drawn again there alone and only that part goes to the screen.  Parts asked
+  // for before a frame add up; any other request in the same frame redraws the whole control.
+  void RequestRepaintPart(const TRect& Part);
+  // A part is waiting for its frame or for its paint.
+  bool PartRepaintPending() const { return !pendingPart_.IsEmpty() || !stalePart_.IsEmpty(); }
   // Clears what is pending, notes the time and invalidates the window.
   void RepaintNow();
-  // The frame-rate gate, then RepaintNow.
+  // The frame-rate gate, then shows what was asked for (only parts, when only parts were).
   void RepaintIfFrameDue();
   // RepaintNow past the update lock and the gate.
   void InvalidateNow();
@@ -124,6 +130,9 @@ class TiComponent : public TCustomControl {
   void DblClick() override;
   // Also marks the kept drawing as out of date: the next paint draws the control again.
   void Invalidate() override;
+  // Marks Part of the kept drawing as out of date and invalidates it alone: the next paint draws
+  // the control there only.  Without a kept drawing, Invalidate.
+  void InvalidatePart(const TRect& Part);
 
  protected:
   void Paint() override;
@@ -187,10 +196,16 @@ class TiComponent : public TCustomControl {
   // control: nothing of the control asked for a repaint since (the paint comes from outside, a
   // window uncovered or a parent's part redrawn).
   bool PaintShowsKeptDrawing();
+  // Inside a paint that draws the kept drawing again within a part of it (RequestRepaintPart).
+  bool PaintingPart() const { return paintingPart_; }
 
  private:
   void PaintDirect(TCanvas* Canvas);
   void PaintBuffered();
+  void PaintStalePart();
+  void RequestPendingRepaint();
+  // RepaintNow for what was asked for: the parts alone when only parts were.
+  void ShowRequested();
   bool PaintBufferCurrent() const;
   bool PaintingOnMetafile();
   void PictureChanged(TObject* Sender);
@@ -212,6 +227,12 @@ class TiComponent : public TCustomControl {
   // The last drawing shown on the screen, kept for paints that need no new one.
   std::unique_ptr<TBitmap> paintBuffer_;
   bool paintBufferCurrent_ = false;
+  // The kept drawing's part to draw again at the next paint (empty: none).
+  TRect stalePart_{};
+  bool paintingPart_ = false;
+  // What was asked for since the last RepaintNow: the whole control, or parts of it.
+  bool wholeRequested_ = false;
+  TRect pendingPart_{};
   TColor backGroundColor_ = clBtnFace;
   std::unique_ptr<TBitmap> backGroundPicture_;
   TiBevelStyle borderStyle_ = ibsNone;

@@ -246,6 +246,16 @@ constexpr size_t kMaxUnsentParts = 8;
 }  // namespace
 
 void TDesktopDisplay::Present(HWND hwnd, const TSurface& surface, const TRect& dirty) {
+  NoteUnsent(hwnd, surface, dirty);
+  SendPresents(false);
+}
+
+void TDesktopDisplay::PresentParts(HWND hwnd, const TSurface& surface, const std::vector<TRect>& parts) {
+  for (const TRect& p : parts) NoteUnsent(hwnd, surface, p);
+  SendPresents(false);
+}
+
+void TDesktopDisplay::NoteUnsent(HWND hwnd, const TSurface& surface, const TRect& dirty) {
   if (surface.Empty() || dirty.IsEmpty() || shown_.find(hwnd) == shown_.end()) return;
   TUnsent& u = unsent_[hwnd];
   u.Surface = &surface;
@@ -264,7 +274,6 @@ void TDesktopDisplay::Present(HWND hwnd, const TSurface& surface, const TRect& d
       u.Parts.assign(1, all);
     }
   }
-  SendPresents(false);
 }
 
 int TDesktopDisplay::SendPresents(bool force) {

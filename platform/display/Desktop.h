@@ -40,6 +40,7 @@ class TDesktopDisplay : public TDisplayDriver {
   void TopLevelChanged(const TTopLevelState& state) override;
   void TopLevelDestroyed(HWND hwnd) override;
   void Present(HWND hwnd, const TSurface& surface, const TRect& dirty) override;
+  void PresentParts(HWND hwnd, const TSurface& surface, const std::vector<TRect>& parts) override;
   void Activated(HWND hwnd) override;
   void CursorChanged(HCURSOR cursor) override;
   void CursorMoved(TPoint pt) override;
@@ -104,6 +105,8 @@ class TDesktopDisplay : public TDisplayDriver {
   // small changes far apart do not send all between them.
   // Due: sends what waits; the milliseconds until it is due else (-1: nothing waits).
   int SendPresents(bool force);
+  // Adds a part to what waits to be sent.
+  void NoteUnsent(HWND hwnd, const TSurface& surface, const TRect& dirty);
   struct TUnsent {
     // The window's surface stays its own until TopLevelDestroyed, which forgets the entry.
     const TSurface* Surface = nullptr;

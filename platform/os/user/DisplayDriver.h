@@ -6,6 +6,8 @@
 // may call.  The Input... functions run on the main thread.
 #pragma once
 
+#include <vector>
+
 #include <memory>
 #include <string>
 
@@ -43,6 +45,11 @@ class TDisplayDriver {
   // New pixels of a top-level window: surface is the whole window, dirty the part that changed
   // (window coordinates).
   virtual void Present(HWND, const TSurface&, const TRect&) {}
+  // The same for parts that lie apart (a control's few columns and a lamp elsewhere): what lies
+  // between them did not change.
+  virtual void PresentParts(HWND hwnd, const TSurface& surface, const std::vector<TRect>& parts) {
+    for (const TRect& p : parts) Present(hwnd, surface, p);
+  }
   // The top-level windows in z-order, top first, after a change.
   virtual void ZOrderChanged(const HWND*, size_t) {}
   virtual void Activated(HWND) {}

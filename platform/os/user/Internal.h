@@ -129,6 +129,9 @@ struct TWindow : std::enable_shared_from_this<TWindow> {
   // one kept past the window's end still draws on live memory.
   std::shared_ptr<TSurface> Surface;
   TRect Dirty;
+  // Dirty as the parts it was marked in, while they lie apart; their union is Dirty unless Dirty
+  // was set whole since.
+  std::vector<TRect> DirtyParts;
   uint64_t PresentedGeneration = 0;
 
   bool Destroying = false;

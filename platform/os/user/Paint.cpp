@@ -227,6 +227,8 @@ struct TDCInfo {
   bool Screen = false;
   bool Paint = false;
   DWORD Flags = 0;
+  // A paint DC's update box (client coordinates): all it can change on the surface.
+  TRect PaintBox{};
 };
 
 std::unordered_map<HDC, TDCInfo>& DCs() {
@@ -398,7 +400,28 @@ void MarkDirty(TWindow* w, const TRect& rcInWindow) {
   if (!top || top->IsDesktop()) return;
   TPoint o = WindowOriginInTop(w);
   TRect r{rcInWindow.Left + o.X, rcInWindow.Top + o.Y, rcInWindow.Right + o.X, rcInWindow.Bottom + o.Y};
-  top->Dirty = Union(top->Dirty, Intersect(r, Rect(0, 0, top->Rect.Width(), top->Rect.Height())));
+  r = Intersect(r, Rect(0, 0, top->Rect.Width(), top->Rect.Height()));
+  if (r.IsEmpty()) return;
+  top->Dirty = Union(top->Dirty, r);
+  // Parts that touch or lie within a few rows of each other become one; past a handful, one
+  // rectangle holds them all.
+  constexpr int32_t kNear = 8;
+  constexpr size_t kMostParts = 6;
+  auto& parts = top->DirtyParts;
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (auto it = parts.begin(); it != parts.end(); ++it) {
+      const TRect near = Rect(it->Left - kNear, it->Top - kNear, it->Right + kNear, it->Bottom + kNear);
+      if (!Intersect(near, r).IsEmpty()) {
+        r = Union(r, *it);
+        parts.erase(it);
+        merged = true;
+        break;
+      }
+    }
+  }
+  parts.push_back(r);
+  if (parts.size() > kMostParts) parts.assign(1, top->Dirty);
 }
 
 void RefreshWindowDCs(TWindow* w) { RefreshDCs(TopLevelOf(w)); }
@@ -448,6 +471,11 @@ int ReleaseDC(HWND, HDC hdc) {
                    w->Client.Bottom - w->Rect.Top);
       else
         box = Rect(0, 0, w->Rect.Width(), w->Rect.Height());
+      // A paint presents its update region alone: a control that repaints a part of itself has
+      // the driver compare and send that part only.
+      if (info.Client && info.Paint)
+        box = Intersect(box, Rect(box.Left + info.PaintBox.Left, box.Top + info.PaintBox.Top,
+                                  box.Left + info.PaintBox.Right, box.Top + info.PaintBox.Bottom));
       MarkDirty(w, box);
     }
   DeleteDC(hdc);
@@ -484,6 +512,7 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
   RECT box;
   GetRgnBox(update.H, &box);
   ps->rcPaint = Intersect(box, ClientBox(w));
+  DCs()[hdc].PaintBox = ps->rcPaint;
   if (erase) ps->fErase = SendMessageA(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0) == 0;
   return hdc;
 }
@@ -513,10 +542,18 @@ void PresentDirty() {
       top->Dirty = Rect(0, 0, top->Surface->Width, top->Surface->Height);
     if (top->Dirty.IsEmpty()) continue;
     TRect dirty = top->Dirty;
+    std::vector<TRect> parts;
+    parts.swap(top->DirtyParts);
     top->Dirty = {};
     top->PresentedGeneration = top->Surface->Generation;
-    if (s.Driver && top->Visible() && !(top->Style & WS_MINIMIZE))
-      s.Driver->Present(top->Handle, *top->Surface, dirty);
+    TRect all{};
+    for (const TRect& p : parts) all = Union(all, p);
+    if (s.Driver && top->Visible() && !(top->Style & WS_MINIMIZE)) {
+      if (parts.size() > 1 && all == dirty)
+        s.Driver->PresentParts(top->Handle, *top->Surface, parts);
+      else
+        s.Driver->Present(top->Handle, *top->Surface, dirty);
+    }
   }
 }
 

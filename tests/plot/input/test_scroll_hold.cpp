@@ -11,19 +11,10 @@
 #include "plot/iPlotDataCursor.h"
 #include "plot/iPlotLegend.h"
 #include "tests/platform/ui/controls/UiHarness.h"
+#include "tests/plot/support/CountedPlot.h"
 #include "tests/support/UiPump.h"
 
 namespace {
-
-class TCountedPlot : public TiPlot {
- public:
-  using TiPlot::TiPlot;
-  int Invalidations = 0;
-  void Invalidate() override {
-    ++Invalidations;
-    TiPlot::Invalidate();
-  }
-};
 
 // The main window's set-up: X spans 100 s and scrolls smoothly, a reading every 25 ms.
 class PlotScrollHold : public ui_test::UiTest {

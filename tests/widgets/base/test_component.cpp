@@ -204,6 +204,59 @@ TEST_F(Component, APaintFromOutsideShowsTheKeptDrawing) {
   EXPECT_EQ(ScreenPixel(At(p, 50, 25)), ScreenRgb(clBlue));
 }
 
+// A part asked for is drawn again there alone, onto the kept drawing: the rest of the screen keeps
+// what the last drawing showed.  Parts asked for within one frame add up; any other request in the
+// frame, or no kept drawing, draws everything; a part whose drawing fails draws everything again.
+TEST_F(Component, APartRepaintDrawsAndShowsThatPartAlone) {
+  TProbe* p = NewProbe();
+  ui_test::Pump();
+  // Past the frame gate, with the messages of each step.
+  auto frames = [&] {
+    for (int i = 0; i < 4; ++i) {
+      clock_.Advance(10);
+      ui_test::Pump();
+    }
+  };
+  const int drawn = p->Paints;
+  p->Fill = clRed;
+  p->RequestRepaintPart(Rect(40, 20, 60, 30));
+  EXPECT_TRUE(p->PartRepaintPending());
+  ui_test::Pump();
+  EXPECT_FALSE(p->PartRepaintPending());
+  EXPECT_EQ(p->Paints, drawn + 1);
+  EXPECT_EQ(p->Invalidations, 0);
+  EXPECT_EQ(ScreenPixel(At(p, 50, 25)), ScreenRgb(clRed));
+  EXPECT_EQ(ScreenPixel(At(p, 39, 25)), ScreenRgb(clLime)) << "outside the part";
+  EXPECT_EQ(ScreenPixel(At(p, 50, 30)), ScreenRgb(clLime)) << "the part excludes its bottom edge";
+
+  // Two parts, the second held back by the frame gate.
+  p->SetAutoFrameRate(true);
+  frames();
+  clock_.Advance(100);
+  p->Fill = clBlue;
+  p->RequestRepaintPart(Rect(0, 0, 5, 5));
+  p->RequestRepaintPart(Rect(90, 40, 100, 50));
+  frames();
+  EXPECT_EQ(ScreenPixel(At(p, 2, 2)), ScreenRgb(clBlue));
+  EXPECT_EQ(ScreenPixel(At(p, 95, 45)), ScreenRgb(clBlue));
+  EXPECT_EQ(ScreenPixel(At(p, 50, 25)), ScreenRgb(clRed));
+
+  // A whole request in the frame of a part draws everything.
+  clock_.Advance(100);
+  p->Fill = clYellow;
+  p->RequestRepaintPart(Rect(0, 0, 5, 5));
+  p->RequestRepaint();
+  frames();
+  EXPECT_EQ(ScreenPixel(At(p, 50, 25)), ScreenRgb(clYellow));
+
+  // A part that fails to draw shows the failure over the whole control.
+  clock_.Advance(100);
+  p->Failure = "Division by zero";
+  p->RequestRepaintPart(Rect(0, 0, 5, 5));
+  frames();
+  EXPECT_EQ(ScreenPixel(At(p, 95, 45)), 0u) << "black client area";
+}
+
 TEST_F(Component, MetafilePaintingLeavesCachedDrawingAsItWas) {
   TProbe* p = NewProbe();
   TMetafile mf;

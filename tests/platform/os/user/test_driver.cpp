@@ -16,6 +16,7 @@ class TRecordingDriver : public TDisplayDriver {
   void TopLevelDestroyed(HWND hwnd) override { Destroyed.push_back(hwnd); }
   void Present(HWND hwnd, const TSurface& s, const TRect& dirty) override {
     Presented[hwnd] = dirty;
+    Parts[hwnd].push_back(dirty);
     LastPixel = s.Row(dirty.Top)[dirty.Left] & 0xFFFFFF;
   }
   bool ReadClipboardText(std::string& utf8) override {
@@ -28,6 +29,7 @@ class TRecordingDriver : public TDisplayDriver {
   }
   std::map<HWND, TTopLevelState> States;
   std::map<HWND, TRect> Presented;
+  std::map<HWND, std::vector<TRect>> Parts;
   std::vector<HWND> Destroyed;
   std::string Clipboard;
   uint32_t LastPixel = 0;
@@ -109,6 +111,36 @@ TEST_F(DriverTest, WindowsPresentedFollowTheTopLevelTheyJoinAndLeave) {
   Pump();
   ASSERT_TRUE(driver->Presented.count(w)) << "a window of no size that grows again";
   EXPECT_EQ(driver->Presented[w], Rect(0, 0, 60, 30));
+}
+
+// A paint presents what its update region covered, not the whole window it painted: a control
+// that repaints a few columns of itself has only those compared and sent.
+TEST_F(DriverTest, APaintPresentsItsUpdateRegionAlone) {
+  HWND host = MakeWindow(WS_POPUP | WS_VISIBLE, Bounds(0, 0, 200, 100));
+  HWND child = MakeWindow(WS_CHILD | WS_VISIBLE, Bounds(20, 10, 150, 80), host);
+  Pump();
+  driver->Presented.clear();
+  RECT part = Rect(5, 6, 15, 30);
+  InvalidateRect(child, &part, FALSE);
+  Pump();
+  ASSERT_TRUE(driver->Presented.count(host));
+  EXPECT_EQ(driver->Presented[host], Rect(25, 16, 35, 40));
+  // Two parts far apart are presented apart, not as one rectangle holding all between them; parts
+  // near each other are one.
+  HWND lamp = MakeWindow(WS_CHILD | WS_VISIBLE, Bounds(180, 92, 8, 6), host);
+  Pump();
+  driver->Parts.clear();
+  InvalidateRect(lamp, nullptr, FALSE);
+  InvalidateRect(child, &part, FALSE);
+  RECT near = Rect(17, 6, 19, 30);
+  InvalidateRect(child, &near, FALSE);
+  Pump();
+  EXPECT_EQ(driver->Parts[host], (std::vector<TRect>{Rect(25, 16, 39, 40), Rect(180, 92, 188, 98)}));
+  // A DC taken outside a paint may draw anywhere in the window: all of it is presented.
+  driver->Presented.clear();
+  ReleaseDC(child, GetDC(child));
+  Pump();
+  EXPECT_EQ(driver->Presented[host], Rect(20, 10, 170, 90));
 }
 
 TEST_F(DriverTest, PlainTextTravelsBetweenTheDesktopAndUs) {
