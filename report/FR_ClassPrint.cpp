@@ -89,8 +89,7 @@ void TfrReport::PrintPreparedReport(const AnsiString& APageNumbers, int32_t ACop
   if (!output.Choose()) return;
   printedFiles_.clear();
   if (ShowProgress && !OnProgress.Assigned()) {
-    // The window says what it does: it prints, the report was prepared before.
-    PrepareProgress("Printing page:", "Printing page:", &TfrReport::PrintStep, "Printing report");
+    PrepareProgress("Printing page:", "Printing page:", &TfrReport::PrintStep);
     ShowProgressWindow();
   } else {
     const TMouseOverObjectEvent hover = OnMouseOverObject;
@@ -189,8 +188,7 @@ void TfrReport::BeginDocument(TPrinter* printer) {
 
 void TfrReport::PrintPage(int32_t Index) {
   const int32_t number = Index + 1;
-  if ((PrintPages == frppOdd && number % 2 == 0) || (PrintPages == frppEven && number % 2 != 0))
-    return;
+  if ((PrintPages == frppOdd && number % 2 == 0) || (PrintPages == frppEven && number % 2 != 0)) return;
   TPrinter* printer = ReportPrinter->Device ? ReportPrinter->Device : Printer();
   TfrPreparedPage* p = EMFPages->Pages(Index);
   if (!ReportPrinter->PaperMatches(p->PaperSize, p->PaperWidth, p->PaperHeight, p->PaperBin,

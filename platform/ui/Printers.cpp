@@ -8,6 +8,7 @@
 #include "platform/runtime/Files.h"
 #include "platform/runtime/Threads.h"
 #include "platform/runtime/TypInfo.h"
+#include "platform/ui/Consts.h"
 #include "platform/ui/Dialogs.h"
 
 PL_ENUM_NAMES(TPrinterOrientation, "poPortrait", "poLandscape")
@@ -252,10 +253,10 @@ bool PrintersPickPdfFile(const AnsiString& Title, AnsiString& File) {
     return true;
   }
   TSaveDialog dialog(nullptr);
-  dialog.SetTitle("Save the PDF file as");
+  dialog.SetTitle(UiText("Save the PDF file as"));
   dialog.SetInitialDir(ExtractFileDir(free));
   dialog.SetFileName(ExtractFileName(free));
-  dialog.SetFilter("PDF files (*.pdf)|*.pdf|All files (*.*)|*.*");
+  dialog.SetFilter(UiText("PDF files (*.pdf)") + "|*.pdf|" + UiText("All files (*.*)") + "|*.*");
   dialog.SetDefaultExt("pdf");
   dialog.SetOptions({ofOverwritePrompt, ofHideReadOnly, ofPathMustExist, ofEnableSizing});
   if (!dialog.Execute()) return false;
@@ -330,7 +331,7 @@ void TPrinter::Abort() {
 }
 
 AnsiString PrintedFilesText(const std::vector<AnsiString>& Files) {
-  AnsiString text = Files.size() == 1 ? "The PDF file was saved as" : "The PDF files were saved as";
+  AnsiString text = UiText(Files.size() == 1 ? "The PDF file was saved as" : "The PDF files were saved as");
   for (const AnsiString& f : Files) text += "\n" + f;
   return text;
 }
