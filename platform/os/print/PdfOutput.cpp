@@ -294,9 +294,12 @@ struct TPdfWriter::Impl {
     cr = nullptr;
     pdf = nullptr;
   }
+  // The file named once (the writer's own message names it too), the reason, and what is left.
   std::string WriteError(cairo_status_t status) const {
-    return "Cannot write the file \"" + file +
-           "\": " + (PdfWriteError().empty() ? std::string(cairo_status_to_string(status)) : PdfWriteError());
+    const std::string reason = PdfWriteError().empty() ? std::string(cairo_status_to_string(status))
+                                                       : FileErrorReason(PdfWriteError());
+    return "the PDF file \"" + file + "\" could not be written (" + reason +
+           "); an earlier file of that name is left as it was";
   }
 };
 

@@ -5,7 +5,7 @@
 //
 // Output file: a document started with DOCINFO.lpszOutput is written there, whatever the printer.
 // Otherwise the PDF printer writes "<title>.pdf" (or "Document.pdf") into the user's documents
-// folder ($HOME/Documents when it exists), else into the current folder, numbered "<title> (2).pdf",
+// folder (UserDocumentsFolder), else into the current folder, numbered "<title> (2).pdf",
 // "<title> (3).pdf" ... past the files already there.
 //
 // Thread contract: the UI thread.  Failing calls answer the documented failure value and set the
