@@ -209,6 +209,26 @@ AnsiString TForm_Main::DataFile(const char* Name) const {
   return IncludeTrailingPathDelimiter(folder) + Name;
 }
 
+AnsiString TForm_Main::UserFileFolder() const {
+  if (!FUserFileFolder.empty()) return IncludeTrailingPathDelimiter(FUserFileFolder);
+  // The program's folder is no place for the user's files (often not even writable).
+  const AnsiString documents = UserDocumentsFolder();
+  return documents.empty() ? DataFile("") : IncludeTrailingPathDelimiter(documents);
+}
+
+void TForm_Main::RememberUserFile(const AnsiString& FileName) { FUserFileFolder = ExtractFileDir(FileName); }
+
+AnsiString TForm_Main::OwnText(int32_t Index, const AnsiString& Default, const AnsiString& Value,
+                               const AnsiString& Name) const {
+  return FillText(FLanguageLoaded && FLoadSource ? FLoadSource->OwnText(Index, Default) : Default, Value,
+                  Name);
+}
+
+AnsiString TForm_Main::FillText(const AnsiString& Text, const AnsiString& Value, const AnsiString& Name) {
+  // The name first: a value holding "%n" is not taken for the place of the name.
+  return StringReplace(StringReplace(Text, "%n", Name, {rfReplaceAll}), "%s", Value, {rfReplaceAll});
+}
+
 // ================================================================================ start-up =====
 
 void TForm_Main::FormCreate(TObject*) {
@@ -271,9 +291,13 @@ void TForm_Main::FormCreate(TObject*) {
   if (FileExists(DataFile("Config.dat"))) {
     try {
       LoadParameters(DataFile("Config.dat"));
-    } catch (...) {
+    } catch (const std::exception& e) {
       FConfigUnreadable = true;
-      ApplicationHandleException(this);
+      ApplicationHandleException(
+          this, std::make_exception_ptr(Exception(FileTroubleText(
+                    "The settings file", DataFile("Config.dat"), e, false,
+                    "The program starts with the default settings; the old file will be kept as "
+                    "\"Config.dat.bad\" when the program closes."))));
     }
   }
   int32_t id = LanguageId() >= 0 ? LanguageId() : GetSystemDefaultLangID();
@@ -528,18 +552,38 @@ void TForm_Main::SaveParameters(const AnsiString& FileName) {
 }
 
 void TForm_Main::tbSaveClick(TObject*) {
-  SaveDialog->SetInitialDir(DataFile(""));
+  SaveDialog->SetInitialDir(UserFileFolder());
   SaveDialog->SetFilter("Param files (*.Par)|*.Par");
+  // A name typed without an extension is completed before the dialog asks about replacing it.
+  SaveDialog->SetDefaultExt("PAR");
+  SaveDialog->SetOptions(SaveDialog->GetOptions() + TOpenOptions{ofOverwritePrompt});
   if (!SaveDialog->Execute()) return;
   AnsiString name = SaveDialog->GetFileName();
-  // Only the capitals count here; "x.par" becomes "x.par.PAR".
-  if (Pos(".PAR", name) == 0) name += ".PAR";
-  SaveParameters(name);
+  RememberUserFile(name);
+  // Only the capitals count here; "x.par" becomes "x.par.PAR", a name the dialog did not ask about.
+  if (Pos(".PAR", name) == 0) {
+    name += ".PAR";
+    if (!ConfirmReplace(name)) return;
+  }
+  try {
+    SaveParameters(name);
+  } catch (const Exception& e) {
+    throw Exception(FileTroubleText("The parameter file", name, e, true,
+                                    "An earlier file of that name is left as it was."));
+  }
 }
 
 void TForm_Main::tbOpenClick(TObject*) {
-  OpenDialog->SetInitialDir(DataFile(""));
-  if (OpenDialog->Execute()) LoadParameters(OpenDialog->GetFileName());
+  OpenDialog->SetInitialDir(UserFileFolder());
+  if (!OpenDialog->Execute()) return;
+  const AnsiString name = OpenDialog->GetFileName();
+  RememberUserFile(name);
+  try {
+    LoadParameters(name);
+  } catch (const Exception& e) {
+    throw Exception(FileTroubleText("The parameter file", name, e, false,
+                                    "It was not opened; the settings are as they were."));
+  }
 }
 
 void TForm_Main::ApplyLanguage() {
@@ -631,7 +675,8 @@ void TForm_Main::ApplyOwnTexts(const TLoadSource* Texts) {
     SetControlCaption(TeThemeGroupBox9, current);
     iPlotVoltage_Current->GetChannel(1)->SetTitleText(current);
   }
-  if (const AnsiString powerType = Texts->GetString(kPowerTypeText); !powerType.empty()) FPowerTypePrefix = powerType;
+  if (const AnsiString powerType = Texts->GetString(kPowerTypeText); !powerType.empty())
+    FPowerTypePrefix = powerType;
   for (TComboBox* units : {ComboBox_ProgramTimeUnits, ComboBox_GoNGTimeUnits}) {
     const int32_t chosen = units->GetItemIndex();
     for (int32_t i = 0; i < 3 && i < units->GetItems()->Count(); ++i)
@@ -682,7 +727,16 @@ void MainFormFitTickDecimals(TiKnob* Knob) {
 
 void TForm_Main::LoadPowerType(const AnsiString& Model) {
   TModelLimits limits;
-  if (!FindModelLimits(ReadPowerTypeFile(DataFile("PowerType.dat")), Model, limits)) return;
+  const AnsiString table = DataFile("PowerType.dat");
+  std::vector<TPowerTypeRecord> records;
+  try {
+    records = ReadPowerTypeFile(table);
+  } catch (const Exception& e) {
+    throw Exception(
+        FileTroubleText("The model table", table, e, false,
+                        "The limits of the model " + Model + " are not known; the knobs keep their ranges."));
+  }
+  if (!FindModelLimits(records, Model, limits)) return;
   iKnob_Voltage->SetPositionMax(limits.MaxVoltage);
   for (TiAnalogOutput* entry :
        {iAnalogOutput_ScanVoltStart, iAnalogOutput_ScanVoltStop, iAnalogOutput_ScanVoltStep})
@@ -1197,8 +1251,9 @@ void TForm_Main::TellGoNGSilence() {
   if (FGoNGSilenceTold) return;
   FGoNGSilenceTold = true;
   Application->MessageBox(
-      "The instrument does not answer.\nThe GO/NG run goes on; at its end the steps that got no reading are "
-      "named before the results are written.",
+      OwnText(kGoNGSilenceText,
+              "The instrument does not answer.\nThe GO/NG run goes on; at its end the steps "
+              "that got no reading are named before the results are written."),
       Application->GetTitle(), MB_OK | MB_ICONWARNING);
 }
 
@@ -1211,12 +1266,20 @@ bool TForm_Main::GoNGResultsWanted() {
   if (count == 0) return true;
   const AnsiString name = WideToAnsi(TeThemeEdit2->GetWideText());
   // The stored results are kept unless the user wants this run's in their place.
-  return Application->MessageBox(
-             (count == 1 ? "Step " : "Steps ") + missing +
-                 " got no reading: the instrument did not answer.\nWrite this run's results into \"" + name +
-                 "\" all the same, those steps without a reading and a result?\nNo keeps \"" + name +
-                 "\" as it was.",
-             Application->GetTitle(), MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
+  const AnsiString question =
+      count == 1
+          ? OwnText(
+                kGoNGNoReadingText,
+                "Step %s got no reading: the instrument did not answer.\nWrite this run's results into "
+                "\"%n\" all the same, that step without a reading and a result?\nNo keeps \"%n\" as it was.",
+                missing, name)
+          : OwnText(kGoNGNoReadingsText,
+                    "Steps %s got no reading: the instrument did not answer.\nWrite this run's results into "
+                    "\"%n\" all the same, those steps without a reading and a result?\nNo keeps \"%n\" as it "
+                    "was.",
+                    missing, name);
+  return Application->MessageBox(question, Application->GetTitle(),
+                                 MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
 }
 
 void TForm_Main::TeThemeButton_GoNGStopClick(TObject*) {

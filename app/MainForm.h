@@ -67,8 +67,18 @@ class TForm_Main : public TForm {
   void ApplyHotKeyLimits();
   // Name in the program's folder (or the folder DataFolder names).
   AnsiString DataFile(const char* Name) const;
+  // Where the dialogs for the user's own files (parameters, plot data) start, with a trailing
+  // "/": the folder of the file last chosen in one, else the user's documents folder.
+  AnsiString UserFileFolder() const;
+  void RememberUserFile(const AnsiString& FileName);
   // The language texts, for the dialogs' show events (when FLanguageLoaded).
   const TLoadSource* LanguageSource() const { return FLoadSource.get(); }
+  // One of the program's own texts in the language (kBrowserCaptionText ...), Default without
+  // one; "%s" and "%n" in it are replaced by Value and Name.
+  AnsiString OwnText(int32_t Index, const AnsiString& Default, const AnsiString& Value = AnsiString(),
+                     const AnsiString& Name = AnsiString()) const;
+  // Text with "%s" and "%n" replaced by Value and Name.
+  static AnsiString FillText(const AnsiString& Text, const AnsiString& Value, const AnsiString& Name);
 
   // ---- stored components
   TTeThemeEngine* TeThemeEngine1 = nullptr;
@@ -286,6 +296,7 @@ class TForm_Main : public TForm {
   TExceptionEvent FOnExceptionBefore;
   AnsiString FRunTimesPrefix = "Run Times";
   AnsiString FPowerTypePrefix = "Power Type:";
+  AnsiString FUserFileFolder;
   AnsiString FEntryText = "0";
   bool FEntryDone = false;
 

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -99,3 +100,12 @@ void SaveParameterFile(const AnsiString& fileName, const TLinkSettings& link, co
 // Reads fileName (settings record unless it is a parameter file name).  hasLink tells whether link
 // was read.  Errors raise (EFOpenError, EReadError) and leave link and body untouched.
 void LoadParameterFile(const AnsiString& fileName, TLinkSettings& link, TParameterBody& body, bool& hasLink);
+
+// ---- messages
+
+// What a user is told when one of the program's files cannot be read or written: Kind and the
+// file named once ("The settings file "/x/Config.dat""), what went wrong in plain words ("is
+// damaged" for contents that do not read, else the system's reason), then Outcome, what the
+// program did about it.  E is the exception the reading or writing raised.
+AnsiString FileTroubleText(const AnsiString& Kind, const AnsiString& FileName, const std::exception& E,
+                           bool Writing, const AnsiString& Outcome);

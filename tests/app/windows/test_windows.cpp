@@ -27,14 +27,14 @@
 #include "platform/runtime/Strings.h"
 #include "platform/runtime/Threads.h"
 #include "platform/ui/Dialogs.h"
+#include "plot/iPlot.h"
+#include "plot/iPlotChannel.h"
 #include "tests/app/windows/ProgramWindows.h"
 #include "tests/support/TestOutput.h"
 #include "tests/support/UiPump.h"
 #include "tools/instrument_sim/core/PtySimulator.h"
 #include "widgets/iAnalogOutput.h"
 #include "widgets/iKnob.h"
-#include "plot/iPlot.h"
-#include "plot/iPlotChannel.h"
 
 namespace {
 
@@ -224,7 +224,8 @@ TEST_F(Windows, SettingsListOpenablePortsAndOkRestartsTheLinkOnTheChosenPort) {
   int32_t baudShown = -2, portShown = -2;
   std::vector<std::string> said;
   TDialogResponder before = SetDialogResponder([&](TObject* d) -> TModalResult {
-    if (auto* box = dynamic_cast<TMessageBoxDialog*>(d)) said.push_back(box->Request.Caption + ": " + box->Request.Text);
+    if (auto* box = dynamic_cast<TMessageBoxDialog*>(d))
+      said.push_back(box->Request.Caption + ": " + box->Request.Text);
     return mrOk;
   });
   const size_t sent = Wire(sim_, wire_).size();
@@ -245,9 +246,9 @@ TEST_F(Windows, SettingsListOpenablePortsAndOkRestartsTheLinkOnTheChosenPort) {
   EXPECT_EQ(baudShown, 1);
   EXPECT_EQ(portShown, 0);
   EXPECT_EQ(f->FLinkSettings.GetPortName(), "COM1");
-  EXPECT_EQ(said,
-            (std::vector<std::string>{"RZ4180: No serial port is selected, so the link stays on COM1 with its "
-                                      "baud rate; the step sizes are applied."}))
+  EXPECT_EQ(said, (std::vector<std::string>{
+                      "RZ4180: No serial port is selected, so the link stays on COM1 with its "
+                      "baud rate; the step sizes are applied."}))
       << "captioned with the product's name";
   EXPECT_DOUBLE_EQ(f->FLinkSettings.Steps[0], 0.7);
   EXPECT_DOUBLE_EQ(f->iKnob_Voltage->GetKeyArrowStepSize(), 0.7);
@@ -409,7 +410,8 @@ TEST_F(Windows, TimeUnitLabelsStandOnTheirPage) {
     GetWindowRect(f->Handle(), &w);
     const TPoint inLabel = label->ClientToScreen({1, 1});
     const TPoint beside = label->ClientToScreen({1, label->Height() + 1});
-    EXPECT_EQ(s->Row(inLabel.Y - w.Top)[inLabel.X - w.Left] & 0xFFFFFF, s->Row(beside.Y - w.Top)[beside.X - w.Left] & 0xFFFFFF)
+    EXPECT_EQ(s->Row(inLabel.Y - w.Top)[inLabel.X - w.Left] & 0xFFFFFF,
+              s->Row(beside.Y - w.Top)[beside.X - w.Left] & 0xFFFFFF)
         << "page " << page;
   }
 }
@@ -423,10 +425,12 @@ TEST_F(Windows, OurOwnTextsFollowTheLanguage) {
     int32_t language;
     const char *voltage, *current, *powerType, *second, *hour, *zoomOut, *saveData, *about, *close;
   } cases[] = {
-      {"German", 0x0407, "Spannung", "Strom", "Ger\xE4tetyp:", "Sekunde", "Stunde", "Verkleinern", "Daten sichern",
-       "Info", "Schlie\xDF" "en"},
-      {"English", 0x0409, "Voltage", "Current", "Power Type:", "Second", "Hour", "Zoom out", "Save data", "About",
-       "Close"},
+      {"German", 0x0407, "Spannung", "Strom", "Ger\xE4tetyp:", "Sekunde", "Stunde", "Verkleinern",
+       "Daten sichern", "Info",
+       "Schlie\xDF"
+       "en"},
+      {"English", 0x0409, "Voltage", "Current", "Power Type:", "Second", "Hour", "Zoom out", "Save data",
+       "About", "Close"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -436,8 +440,9 @@ TEST_F(Windows, OurOwnTextsFollowTheLanguage) {
     EXPECT_EQ(ControlCaption(f->TeThemeGroupBox9), c.current);
     EXPECT_EQ(f->iPlotVoltage_Current->GetChannel(0)->GetTitleText(), c.voltage);
     EXPECT_EQ(f->iPlotVoltage_Current->GetChannel(1)->GetTitleText(), c.current);
-    EXPECT_TRUE(Until([&] { return WideToAnsi(f->TeThemeStatusBar->GetPanels()->GetItem(0)->GetText()).rfind(c.powerType, 0) == 0; }))
-        << WideToAnsi(f->TeThemeStatusBar->GetPanels()->GetItem(0)->GetText());
+    EXPECT_TRUE(Until([&] {
+      return WideToAnsi(f->TeThemeStatusBar->GetPanels()->GetItem(0)->GetText()).rfind(c.powerType, 0) == 0;
+    })) << WideToAnsi(f->TeThemeStatusBar->GetPanels()->GetItem(0)->GetText());
     for (TComboBox* units : {f->ComboBox_ProgramTimeUnits, f->ComboBox_GoNGTimeUnits}) {
       EXPECT_EQ(units->GetItems()->Strings(0), c.second);
       EXPECT_EQ(units->GetItems()->Strings(2), c.hour);
@@ -470,6 +475,61 @@ TEST_F(Windows, OurOwnTextsFollowTheLanguage) {
     TearDown();
     SetUp();
   }
+}
+
+// The notices and messages of our own and the browser's caption follow the language too; with
+// the language's file missing, nothing fails and the windows keep their stored texts (the
+// keypad's "ESC" and "Enter").
+TEST_F(Windows, OurOwnNoticesFollowTheLanguage) {
+  struct Case {
+    const char* what;
+    int32_t language;
+    bool withoutFile;
+    const char *browser, *layoutMissing, *silence, *esc, *enter;
+  } cases[] = {
+      {"German", 0x0407, false, "GO/NG-Ergebnisse ansehen", "Die Berichtsvorlage \"",
+       "Das Ger\xE4t antwortet nicht.", "Abbrechen", "OK"},
+      {"English", 0x0409, false, "View Battery Recorder", "The report layout \"",
+       "The instrument does not answer.", "Cancel", "OK"},
+      {"German without its file", 0x0407, true, "View Battery Recorder", "The report layout \"",
+       "The instrument does not answer.", "ESC", "Enter"},
+  };
+  std::vector<std::string> said;
+  TDialogResponder before = SetDialogResponder([&](TObject* d) {
+    if (auto* box = dynamic_cast<TMessageBoxDialog*>(d)) said.push_back(box->Request.Text);
+    return mrOk;
+  });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    said.clear();
+    TForm_Main::LanguageId() = c.language;
+    if (c.withoutFile) fs::remove(folder_ / "Deutsch.lng");
+    TForm_Main* f = StartProgram();
+    EXPECT_TRUE(said.empty()) << "nothing is reported at start";
+    EXPECT_EQ(ControlCaption(f->Button17), c.esc);
+    EXPECT_EQ(ControlCaption(f->Button26), c.enter);
+    f->TellGoNGSilence();
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0].rfind(c.silence, 0), 0u) << said[0];
+    AnsiString caption, layout;
+    ASSERT_TRUE(AnswerDialog(
+        Form_GoNGTable,
+        [&] {
+          caption = WideToAnsi(Form_GoNGTable->TeThemeForm->GetCaption());
+          try {
+            Form_GoNGTable->TeThemeButton2Click(nullptr);
+          } catch (const Exception& e) {
+            layout = e.Message;
+          }
+          Form_GoNGTable->SetModalResult(mrCancel);
+        },
+        [&] { Form_GoNGTable->ShowModal(); }));
+    EXPECT_EQ(caption, c.browser);
+    EXPECT_EQ(layout.rfind(c.layoutMissing, 0), 0u) << layout;
+    TearDown();
+    SetUp();
+  }
+  SetDialogResponder(before);
 }
 
 }  // namespace

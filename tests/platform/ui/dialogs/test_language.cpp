@@ -4,9 +4,11 @@
 #include <optional>
 #include <string>
 
+#include "platform/display/Display.h"
 #include "platform/ui/Consts.h"
 #include "platform/ui/Dialogs.h"
 #include "tests/platform/ui/edits/EditHarness.h"
+#include "tests/support/TestOutput.h"
 
 namespace dialogs_test {
 namespace {
@@ -68,7 +70,7 @@ TEST_F(DialogLanguage, BoxesSpeakTheSessionsLanguage) {
 }
 
 // The question before a file is replaced, the PDF printer's texts and the file dialog's own
-// controls, in German (with umlauts as single-byte text).
+// controls, in German (with umlauts as single-byte text); screenshots of the boxes and the dialog.
 TEST_F(DialogLanguage, FileQuestionsAndDialogsInGerman) {
   Speak("de_DE.UTF-8");
   const std::string file = testing::TempDir() + "dialog_language.PAR";
@@ -83,13 +85,29 @@ TEST_F(DialogLanguage, FileQuestionsAndDialogsInGerman) {
   EXPECT_EQ(boxes_[0].DefaultButton, mbNo);
   EXPECT_EQ(PrintedFilesText({"/tmp/a.pdf"}), "Die PDF-Datei wurde gespeichert unter\n/tmp/a.pdf");
   std::remove(file.c_str());
+  // The boxes as a user sees them, for people to look at.
+  const struct {
+    const char* png;
+    TMessageBoxRequest box;
+  } shown[] = {{"dialog-de-replace.png", boxes_[0]},
+               {"dialog-de-pdf-saved.png",
+                {PrintedFilesText({"/home/user/Dokumente/Run1.pdf"}), "", mtInformation, {mbOK}, mbOK}}};
+  for (const auto& s : shown) {
+    TForm* box = CreateMessageDialog(s.box.Text, s.box.DlgType, s.box.Buttons, s.box.DefaultButton);
+    ShowForm(box);
+    SaveWindowPng(box->Handle(), OutputPath(s.png));
+    box->Free();
+  }
 
   TSaveDialog save(nullptr);
+  save.SetTitle(UiText("Save the PDF file as"));
+  save.SetFilter(UiText("PDF files (*.pdf)") + "|*.pdf");
   dialogAnswer_ = [](TObject*) { return mrNone; };
   AnsiString caption, okCaption, cancelCaption;
   Application->OnIdle = TIdleEvent::Lambda([&](TObject*, bool& done) {
     done = false;
     if (TForm* f = save.RunningForm()) {
+      SaveWindowPng(f->Handle(), OutputPath("dialog-de-save.png"));
       caption = f->GetCaption();
       okCaption = static_cast<TButton*>(f->FindComponent("OkButton"))->GetCaption();
       cancelCaption = static_cast<TButton*>(f->FindComponent("CancelButton"))->GetCaption();
@@ -98,7 +116,7 @@ TEST_F(DialogLanguage, FileQuestionsAndDialogsInGerman) {
   });
   EXPECT_FALSE(save.Execute());
   Application->OnIdle = nullptr;
-  EXPECT_EQ(caption, "Speichern unter");
+  EXPECT_EQ(caption, "PDF-Datei speichern unter");
   EXPECT_EQ(okCaption, "&Speichern");
   EXPECT_EQ(cancelCaption, "Abbrechen");
 }
