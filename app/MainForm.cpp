@@ -675,8 +675,7 @@ void TForm_Main::ApplyOwnTexts(const TLoadSource* Texts) {
     SetControlCaption(TeThemeGroupBox9, current);
     iPlotVoltage_Current->GetChannel(1)->SetTitleText(current);
   }
-  if (const AnsiString powerType = Texts->GetString(kPowerTypeText); !powerType.empty())
-    FPowerTypePrefix = powerType;
+  if (const AnsiString powerType = Texts->GetString(kPowerTypeText); !powerType.empty()) FPowerTypePrefix = powerType;
   for (TComboBox* units : {ComboBox_ProgramTimeUnits, ComboBox_GoNGTimeUnits}) {
     const int32_t chosen = units->GetItemIndex();
     for (int32_t i = 0; i < 3 && i < units->GetItems()->Count(); ++i)

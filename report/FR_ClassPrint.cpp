@@ -188,7 +188,8 @@ void TfrReport::BeginDocument(TPrinter* printer) {
 
 void TfrReport::PrintPage(int32_t Index) {
   const int32_t number = Index + 1;
-  if ((PrintPages == frppOdd && number % 2 == 0) || (PrintPages == frppEven && number % 2 != 0)) return;
+  if ((PrintPages == frppOdd && number % 2 == 0) || (PrintPages == frppEven && number % 2 != 0))
+    return;
   TPrinter* printer = ReportPrinter->Device ? ReportPrinter->Device : Printer();
   TfrPreparedPage* p = EMFPages->Pages(Index);
   if (!ReportPrinter->PaperMatches(p->PaperSize, p->PaperWidth, p->PaperHeight, p->PaperBin,

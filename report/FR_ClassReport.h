@@ -18,8 +18,8 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
-#include <set>
 #include <unordered_map>
+#include <set>
 #include <vector>
 
 #include "platform/runtime/Component.h"

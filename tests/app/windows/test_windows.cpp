@@ -27,14 +27,14 @@
 #include "platform/runtime/Strings.h"
 #include "platform/runtime/Threads.h"
 #include "platform/ui/Dialogs.h"
-#include "plot/iPlot.h"
-#include "plot/iPlotChannel.h"
 #include "tests/app/windows/ProgramWindows.h"
 #include "tests/support/TestOutput.h"
 #include "tests/support/UiPump.h"
 #include "tools/instrument_sim/core/PtySimulator.h"
 #include "widgets/iAnalogOutput.h"
 #include "widgets/iKnob.h"
+#include "plot/iPlot.h"
+#include "plot/iPlotChannel.h"
 
 namespace {
 
@@ -224,8 +224,7 @@ TEST_F(Windows, SettingsListOpenablePortsAndOkRestartsTheLinkOnTheChosenPort) {
   int32_t baudShown = -2, portShown = -2;
   std::vector<std::string> said;
   TDialogResponder before = SetDialogResponder([&](TObject* d) -> TModalResult {
-    if (auto* box = dynamic_cast<TMessageBoxDialog*>(d))
-      said.push_back(box->Request.Caption + ": " + box->Request.Text);
+    if (auto* box = dynamic_cast<TMessageBoxDialog*>(d)) said.push_back(box->Request.Caption + ": " + box->Request.Text);
     return mrOk;
   });
   const size_t sent = Wire(sim_, wire_).size();
@@ -246,9 +245,9 @@ TEST_F(Windows, SettingsListOpenablePortsAndOkRestartsTheLinkOnTheChosenPort) {
   EXPECT_EQ(baudShown, 1);
   EXPECT_EQ(portShown, 0);
   EXPECT_EQ(f->FLinkSettings.GetPortName(), "COM1");
-  EXPECT_EQ(said, (std::vector<std::string>{
-                      "RZ4180: No serial port is selected, so the link stays on COM1 with its "
-                      "baud rate; the step sizes are applied."}))
+  EXPECT_EQ(said,
+            (std::vector<std::string>{"RZ4180: No serial port is selected, so the link stays on COM1 with its "
+                                      "baud rate; the step sizes are applied."}))
       << "captioned with the product's name";
   EXPECT_DOUBLE_EQ(f->FLinkSettings.Steps[0], 0.7);
   EXPECT_DOUBLE_EQ(f->iKnob_Voltage->GetKeyArrowStepSize(), 0.7);
@@ -410,8 +409,7 @@ TEST_F(Windows, TimeUnitLabelsStandOnTheirPage) {
     GetWindowRect(f->Handle(), &w);
     const TPoint inLabel = label->ClientToScreen({1, 1});
     const TPoint beside = label->ClientToScreen({1, label->Height() + 1});
-    EXPECT_EQ(s->Row(inLabel.Y - w.Top)[inLabel.X - w.Left] & 0xFFFFFF,
-              s->Row(beside.Y - w.Top)[beside.X - w.Left] & 0xFFFFFF)
+    EXPECT_EQ(s->Row(inLabel.Y - w.Top)[inLabel.X - w.Left] & 0xFFFFFF, s->Row(beside.Y - w.Top)[beside.X - w.Left] & 0xFFFFFF)
         << "page " << page;
   }
 }
@@ -425,12 +423,10 @@ TEST_F(Windows, OurOwnTextsFollowTheLanguage) {
     int32_t language;
     const char *voltage, *current, *powerType, *second, *hour, *zoomOut, *saveData, *about, *close;
   } cases[] = {
-      {"German", 0x0407, "Spannung", "Strom", "Ger\xE4tetyp:", "Sekunde", "Stunde", "Verkleinern",
-       "Daten sichern", "Info",
-       "Schlie\xDF"
-       "en"},
-      {"English", 0x0409, "Voltage", "Current", "Power Type:", "Second", "Hour", "Zoom out", "Save data",
-       "About", "Close"},
+      {"German", 0x0407, "Spannung", "Strom", "Ger\xE4tetyp:", "Sekunde", "Stunde", "Verkleinern", "Daten sichern",
+       "Info", "Schlie\xDF" "en"},
+      {"English", 0x0409, "Voltage", "Current", "Power Type:", "Second", "Hour", "Zoom out", "Save data", "About",
+       "Close"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -440,9 +436,8 @@ TEST_F(Windows, OurOwnTextsFollowTheLanguage) {
     EXPECT_EQ(ControlCaption(f->TeThemeGroupBox9), c.current);
     EXPECT_EQ(f->iPlotVoltage_Current->GetChannel(0)->GetTitleText(), c.voltage);
     EXPECT_EQ(f->iPlotVoltage_Current->GetChannel(1)->GetTitleText(), c.current);
-    EXPECT_TRUE(Until([&] {
-      return WideToAnsi(f->TeThemeStatusBar->GetPanels()->GetItem(0)->GetText()).rfind(c.powerType, 0) == 0;
-    })) << WideToAnsi(f->TeThemeStatusBar->GetPanels()->GetItem(0)->GetText());
+    EXPECT_TRUE(Until([&] { return WideToAnsi(f->TeThemeStatusBar->GetPanels()->GetItem(0)->GetText()).rfind(c.powerType, 0) == 0; }))
+        << WideToAnsi(f->TeThemeStatusBar->GetPanels()->GetItem(0)->GetText());
     for (TComboBox* units : {f->ComboBox_ProgramTimeUnits, f->ComboBox_GoNGTimeUnits}) {
       EXPECT_EQ(units->GetItems()->Strings(0), c.second);
       EXPECT_EQ(units->GetItems()->Strings(2), c.hour);
@@ -477,6 +472,11 @@ TEST_F(Windows, OurOwnTextsFollowTheLanguage) {
   }
 }
 
+}  // namespace
+
+namespace {
+
+// The engine a themed control draws through; false for a control that is not themed.
 // The notices and messages of our own and the browser's caption follow the language too; with
 // the language's file missing, nothing fails and the windows keep their stored texts (the
 // keypad's "ESC" and "Enter").
@@ -532,11 +532,6 @@ TEST_F(Windows, OurOwnNoticesFollowTheLanguage) {
   SetDialogResponder(before);
 }
 
-}  // namespace
-
-namespace {
-
-// The engine a themed control draws through; false for a control that is not themed.
 bool ThemedControlEngine(TComponent* C, TTeThemeEngine*& Engine) {
   auto take = [&](auto* t) { return t ? (Engine = t->GetThemeEngine(), true) : false; };
   return take(dynamic_cast<TTeThemeButton*>(C)) || take(dynamic_cast<TTeThemeSpeedButton*>(C)) ||

@@ -354,8 +354,7 @@ TEST_F(ReportPreview, EscapeInTheProgressWindowStopsPrinting) {
     report->PrintPreparedReport("", 1, true, frppAll);
     // The window keeps the engine's one caption, and shows whole.
     EXPECT_EQ(shown, "Preparing report - Sheets | Printing page:");
-    EXPECT_TRUE(at.Left >= work.Left && at.Top >= work.Top && at.Right <= work.Right &&
-                at.Bottom <= work.Bottom)
+    EXPECT_TRUE(at.Left >= work.Left && at.Top >= work.Top && at.Right <= work.Right && at.Bottom <= work.Bottom)
         << "at " << at.Left << "," << at.Top << " - " << at.Right << "," << at.Bottom;
     EXPECT_TRUE(report->Terminated);
     EXPECT_EQ(ProgressWindow->Label1->GetCaption(), "Printing page:  1");
@@ -466,8 +465,7 @@ TEST_F(ReportPreview, PrintDialogCopiesButtonsAndPrinterUndo) {
   // The two buttons show their arrows: up above, down below.
   for (bool up : {true, false}) {
     TBitmap* glyph = (up ? d->frSpeedButton1 : d->frSpeedButton2)->GetGlyph();
-    ASSERT_TRUE(glyph && glyph->GetHeight() > 0 && glyph->GetHeight() <= d->frSpeedButton1->GetHeight())
-        << up;
+    ASSERT_TRUE(glyph && glyph->GetHeight() > 0 && glyph->GetHeight() <= d->frSpeedButton1->GetHeight()) << up;
     TCanvas* g = glyph->GetCanvas();
     const int32_t mid = glyph->GetWidth() / 2;
     EXPECT_EQ(g->GetPixel(mid, up ? 0 : 3), clBlack) << "the arrow's point";

@@ -316,9 +316,9 @@ TEST_F(PrinterTest, PdfPrinterAsksWhereToSaveOnAScreen) {
   struct Case {
     const char* name;
     bool screen, queue, fileSet;
-    const char* typed;     // the name the user types into the dialog; nullptr: Cancel
-    TModalResult replace;  // the answer to the overwrite prompt (mrNone: not asked)
-    const char* expected;  // the document's file in Documents; nullptr: nothing printed
+    const char* typed;      // the name the user types into the dialog; nullptr: Cancel
+    TModalResult replace;   // the answer to the overwrite prompt (mrNone: not asked)
+    const char* expected;   // the document's file in Documents; nullptr: nothing printed
   } cases[] = {
       {"headless", false, false, false, "", mrNone, "Plot (2).pdf"},
       {"offered name", true, false, false, "", mrNone, "Plot (2).pdf"},
@@ -331,8 +331,7 @@ TEST_F(PrinterTest, PdfPrinterAsksWhereToSaveOnAScreen) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::unique_ptr<TDisplayDriver> before =
-        SetDisplayDriver(c.screen ? std::make_unique<TSeenScreen>() : nullptr);
+    std::unique_ptr<TDisplayDriver> before = SetDisplayDriver(c.screen ? std::make_unique<TSeenScreen>() : nullptr);
     std::vector<std::string> asked;
     TDialogResponder responder = SetDialogResponder([&](TObject* d) -> TModalResult {
       if (auto* save = dynamic_cast<TSaveDialog*>(d)) {
@@ -362,14 +361,11 @@ TEST_F(PrinterTest, PdfPrinterAsksWhereToSaveOnAScreen) {
     EXPECT_EQ(go, c.expected != nullptr);
     if (c.expected) {
       EXPECT_EQ(p.GetDocumentFile(), *c.expected ? (docs / c.expected).string() : "");
-      EXPECT_EQ(p.OutputFileName, c.queue ? "" : p.GetDocumentFile())
-          << "the choice stays until the caller clears it";
+      EXPECT_EQ(p.OutputFileName, c.queue ? "" : p.GetDocumentFile()) << "the choice stays until the caller clears it";
     }
     std::vector<std::string> expectedAsks;
     if (c.screen && !c.fileSet && !c.queue) expectedAsks.push_back("save " + docs.string() + "/Plot (2).pdf");
-    if (c.replace != mrNone)
-      expectedAsks.push_back("box " + (docs / "Plot.pdf").string() +
-                             " already exists.\nDo you want to replace it?");
+    if (c.replace != mrNone) expectedAsks.push_back("box " + (docs / "Plot.pdf").string() + " already exists.\nDo you want to replace it?");
     EXPECT_EQ(asked, expectedAsks);
     std::ifstream old(docs / "Plot.pdf");
     std::string head(5, '\0');
