@@ -361,9 +361,10 @@ TEST_F(Saving, AFailedPdfNamesItsFileOnce) {
   }
   SetSaveWriteFault(previous);
   Printer()->OutputFileName.clear();
-  EXPECT_EQ(message, "Printing failed: the PDF file \"" + file +
-                         "\" could not be written (No space left on device); an earlier file of that name is left "
-                         "as it was");
+  EXPECT_EQ(message,
+            "Printing failed: the PDF file \"" + file +
+                "\" could not be written (No space left on device); an earlier file of that name is left "
+                "as it was");
   EXPECT_FALSE(fs::exists(file));
   fs::remove_all(folder);
 }
