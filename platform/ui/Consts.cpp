@@ -70,17 +70,20 @@ void LoadUiCatalogue(TUiCatalogue& c) {
   for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
     if (locale = EnvironmentValue(name); !locale.empty()) break;
   std::string language = EnvironmentValue("LANGUAGE");
-  if (!c.SetLanguage.empty() && language == c.SetLanguage) language.clear();
-  // gettext's rule: the "C" locale ignores LANGUAGE.
-  if (locale.empty() || locale == "C" || locale == "POSIX") {
-    if (!c.SetLanguage.empty() && EnvironmentValue("LANGUAGE") == c.SetLanguage) unsetenv("LANGUAGE");
-    c.SetLanguage.clear();
-    return;
+  // What this catalogue set before is not the user's choice: it follows the locale read now.
+  if (!c.SetLanguage.empty() && language == c.SetLanguage) {
+    unsetenv("LANGUAGE");
+    language.clear();
   }
+  c.SetLanguage.clear();
+  // gettext's rule: the "C" locale ignores LANGUAGE.
+  if (locale.empty() || locale == "C" || locale == "POSIX") return;
   // Under the built-in locale gettext takes the language from LANGUAGE alone: without the user's
   // own, it gets the locale's language ("de_DE.UTF-8" gives "de_DE", then "de").
   if (language.empty()) {
     language = locale.substr(0, locale.find_first_of(".@"));
+    // "C.UTF-8" and its kind are English, as "C" is.
+    if (language == "C" || language == "POSIX") return;
     setenv("LANGUAGE", language.c_str(), 1);
     c.SetLanguage = language;
   }

@@ -56,6 +56,8 @@ TEST_F(DialogLanguage, BoxesSpeakTheSessionsLanguage) {
       {"en_US.UTF-8", "de", nullptr, "Warnung", "&Ja", "&Nein"},
       {"de_DE.UTF-8", nullptr, "C", "Warning", "&Yes", "&No"},
       {"C", "de", nullptr, "Warning", "&Yes", "&No"},
+      {"C.UTF-8", nullptr, nullptr, "Warning", "&Yes", "&No"},
+      {"C.UTF-8", "de", nullptr, "Warnung", "&Ja", "&Nein"},
       {"en_GB.UTF-8", nullptr, nullptr, "Warning", "&Yes", "&No"},
       {nullptr, nullptr, nullptr, "Warning", "&Yes", "&No"},
   };
