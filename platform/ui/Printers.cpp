@@ -245,9 +245,17 @@ bool PrintersOnScreen() {
   return driver && driver->Interactive();
 }
 
+// The folder the user last chose for a PDF file, offered again in place of the documents folder.
+AnsiString& PrintersPdfFolder() {
+  static AnsiString folder;
+  return folder;
+}
+
 // The PDF printer's file for a document of this title; false when the user cancelled.
 bool PrintersPickPdfFile(const AnsiString& Title, AnsiString& File) {
-  const AnsiString free = ExpandFileName(DefaultPdfOutput(Title));
+  AnsiString free = ExpandFileName(DefaultPdfOutput(Title));
+  if (const AnsiString chosen = PrintersPdfFolder(); !chosen.empty() && DirectoryExists(chosen))
+    free = FreeFileName(IncludeTrailingPathDelimiter(chosen) + ExtractFileName(free));
   if (!PrintersOnScreen()) {
     File = free;
     return true;
@@ -261,6 +269,7 @@ bool PrintersPickPdfFile(const AnsiString& Title, AnsiString& File) {
   dialog.SetOptions({ofOverwritePrompt, ofHideReadOnly, ofPathMustExist, ofEnableSizing});
   if (!dialog.Execute()) return false;
   File = ExpandFileName(dialog.GetFileName());
+  PrintersPdfFolder() = ExtractFileDir(File);
   return true;
 }
 
