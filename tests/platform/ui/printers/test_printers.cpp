@@ -412,7 +412,8 @@ TEST_F(PrinterTest, PdfPrinterOffersTheFolderLastChosen) {
   }
   SetDialogResponder(responder);
   SetDisplayDriver(std::move(before));
-  EXPECT_EQ(offered, (std::vector<std::string>{docs.string() + "/Plot.pdf", mine.string() + "/Plot (2).pdf"}));
+  EXPECT_EQ(offered,
+            (std::vector<std::string>{docs.string() + "/Plot.pdf", mine.string() + "/Plot (2).pdf"}));
 }
 
 // Without a screen, printing the same title twice keeps both files.
