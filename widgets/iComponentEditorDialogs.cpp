@@ -175,7 +175,8 @@ bool TiSaveDialog::Execute() {
     start = bar + 1;
   }
   AnsiString ext;
-  const AnsiString chosen = iSaveDialogFileName(dialog->GetFileName(), &patterns, dialog->GetFilterIndex(), ext);
+  const AnsiString chosen =
+      iSaveDialogFileName(dialog->GetFileName(), &patterns, dialog->GetFilterIndex(), ext);
   // The pattern's extension makes a name the dialog did not ask about.
   if (chosen != dialog->GetFileName() && !ConfirmReplace(chosen)) return false;
   filterIndex_ = dialog->GetFilterIndex();
