@@ -105,8 +105,11 @@ void TForm_DisplayPlot::TeThemeSpeedButton1Click(TObject*) {
   try {
     iPlotScanVoltage->SaveDataToFile(name);
   } catch (const Exception& e) {
-    throw Exception(FileTroubleText("The plot data file", name, e, true,
-                                    "An earlier file of that name is left as it was."));
+    throw Exception(
+        Form_Main->OwnText(kPlotDataUnwritableText,
+                           "The plot data file \"%s\" could not be written (%n). An earlier file of "
+                           "that name is left as it was.",
+                           name, FileErrorReason(e.Message)));
   }
 }
 

@@ -219,14 +219,24 @@ AnsiString TForm_Main::UserFileFolder() const {
 void TForm_Main::RememberUserFile(const AnsiString& FileName) { FUserFileFolder = ExtractFileDir(FileName); }
 
 AnsiString TForm_Main::OwnText(int32_t Index, const AnsiString& Default, const AnsiString& Value,
-                               const AnsiString& Name) const {
+                               const AnsiString& Name, const AnsiString& Model) const {
   return FillText(FLanguageLoaded && FLoadSource ? FLoadSource->OwnText(Index, Default) : Default, Value,
-                  Name);
+                  Name, Model);
 }
 
-AnsiString TForm_Main::FillText(const AnsiString& Text, const AnsiString& Value, const AnsiString& Name) {
-  // The name first: a value holding "%n" is not taken for the place of the name.
-  return StringReplace(StringReplace(Text, "%n", Name, {rfReplaceAll}), "%s", Value, {rfReplaceAll});
+AnsiString TForm_Main::FillText(const AnsiString& Text, const AnsiString& Value, const AnsiString& Name,
+                                const AnsiString& Model) {
+  AnsiString out;
+  for (size_t i = 0; i < Text.size(); ++i) {
+    const char next = i + 1 < Text.size() ? Text[i + 1] : '\0';
+    if (Text[i] == '%' && (next == 's' || next == 'n' || next == 'm')) {
+      out += next == 's' ? Value : next == 'n' ? Name : Model;
+      ++i;
+    } else {
+      out += Text[i];
+    }
+  }
+  return out;
 }
 
 // ================================================================================ start-up =====
@@ -288,24 +298,43 @@ void TForm_Main::FormCreate(TObject*) {
   // The saved settings are read before the language: a language step that fails must not leave
   // the defaults to be written over them when the window closes.
   RemoveStaleSaveFiles(DataFile("Config.dat"));
+  bool configDamaged = false;
+  AnsiString configReason;
   if (FileExists(DataFile("Config.dat"))) {
     try {
       LoadParameters(DataFile("Config.dat"));
     } catch (const std::exception& e) {
       FConfigUnreadable = true;
-      ApplicationHandleException(
-          this, std::make_exception_ptr(Exception(FileTroubleText(
-                    "The settings file", DataFile("Config.dat"), e, false,
-                    "The program starts with the default settings; the old file will be kept as "
-                    "\"Config.dat.bad\" when the program closes."))));
+      configDamaged = IsDamagedFileContent(e);
+      configReason = FileErrorReason(e.what());
     }
   }
-  int32_t id = LanguageId() >= 0 ? LanguageId() : GetSystemDefaultLangID();
-  FLoadSource = std::make_unique<TLoadSource>(DataFile(""), uint16_t(id));
-  if (FLoadSource->LoadStrings()) {
-    FLanguageLoaded = true;
-    ApplyLanguage();
+  // Told in the language once it is known, and told all the same when the language step fails.
+  const auto tellConfig = [&] {
+    if (!FConfigUnreadable) return;
+    const AnsiString outcome =
+        " The program starts with the default settings; the old file will be kept as \"Config.dat.bad\" when "
+        "the program closes.";
+    const AnsiString text =
+        configDamaged
+            ? OwnText(kSettingsDamagedText, "The settings file \"%s\" is damaged." + outcome,
+                      DataFile("Config.dat"))
+            : OwnText(kSettingsUnreadableText, "The settings file \"%s\" could not be read (%n)." + outcome,
+                      DataFile("Config.dat"), configReason);
+    ApplicationHandleException(this, std::make_exception_ptr(Exception(text)));
+  };
+  try {
+    int32_t id = LanguageId() >= 0 ? LanguageId() : GetSystemDefaultLangID();
+    FLoadSource = std::make_unique<TLoadSource>(DataFile(""), uint16_t(id));
+    if (FLoadSource->LoadStrings()) {
+      FLanguageLoaded = true;
+      ApplyLanguage();
+    }
+  } catch (...) {
+    tellConfig();
+    throw;
   }
+  tellConfig();
 }
 
 void TForm_Main::FormShow(TObject*) {
@@ -568,8 +597,11 @@ void TForm_Main::tbSaveClick(TObject*) {
   try {
     SaveParameters(name);
   } catch (const Exception& e) {
-    throw Exception(FileTroubleText("The parameter file", name, e, true,
-                                    "An earlier file of that name is left as it was."));
+    throw Exception(
+        OwnText(kParameterUnwritableText,
+                "The parameter file \"%s\" could not be written (%n). An earlier file of that name is "
+                "left as it was.",
+                name, FileErrorReason(e.Message)));
   }
 }
 
@@ -581,8 +613,16 @@ void TForm_Main::tbOpenClick(TObject*) {
   try {
     LoadParameters(name);
   } catch (const Exception& e) {
-    throw Exception(FileTroubleText("The parameter file", name, e, false,
-                                    "It was not opened; the settings are as they were."));
+    throw Exception(
+        IsDamagedFileContent(e)
+            ? OwnText(kParameterDamagedText,
+                      "The parameter file \"%s\" is damaged. It was not opened; the settings are as "
+                      "they were.",
+                      name)
+            : OwnText(kParameterUnreadableText,
+                      "The parameter file \"%s\" could not be read (%n). It was not opened; the "
+                      "settings are as they were.",
+                      name, FileErrorReason(e.Message)));
   }
 }
 
@@ -731,9 +771,18 @@ void TForm_Main::LoadPowerType(const AnsiString& Model) {
   try {
     records = ReadPowerTypeFile(table);
   } catch (const Exception& e) {
-    throw Exception(
-        FileTroubleText("The model table", table, e, false,
-                        "The limits of the model " + Model + " are not known; the knobs keep their ranges."));
+    const AnsiString text = IsDamagedFileContent(e)
+                                ? OwnText(kModelTableDamagedText,
+                                          "The model table \"%s\" is damaged. The limits of the model %m are "
+                                          "not known; the knobs keep "
+                                          "their ranges.",
+                                          table, {}, Model)
+                                : OwnText(kModelTableUnreadableText,
+                                          "The model table \"%s\" could not be read (%n). The limits of the "
+                                          "model %m are not known; the "
+                                          "knobs keep their ranges.",
+                                          table, FileErrorReason(e.Message), Model);
+    throw Exception(text);
   }
   if (!FindModelLimits(records, Model, limits)) return;
   iKnob_Voltage->SetPositionMax(limits.MaxVoltage);

@@ -74,11 +74,13 @@ class TForm_Main : public TForm {
   // The language texts, for the dialogs' show events (when FLanguageLoaded).
   const TLoadSource* LanguageSource() const { return FLoadSource.get(); }
   // One of the program's own texts in the language (kBrowserCaptionText ...), Default without
-  // one; "%s" and "%n" in it are replaced by Value and Name.
+  // one; "%s", "%n" and "%m" in it are replaced by Value, Name and Model.
   AnsiString OwnText(int32_t Index, const AnsiString& Default, const AnsiString& Value = AnsiString(),
-                     const AnsiString& Name = AnsiString()) const;
-  // Text with "%s" and "%n" replaced by Value and Name.
-  static AnsiString FillText(const AnsiString& Text, const AnsiString& Value, const AnsiString& Name);
+                     const AnsiString& Name = AnsiString(), const AnsiString& Model = AnsiString()) const;
+  // Text with "%s", "%n" and "%m" replaced by Value, Name and Model, in one pass (what is put in
+  // is never taken for a place).
+  static AnsiString FillText(const AnsiString& Text, const AnsiString& Value, const AnsiString& Name,
+                             const AnsiString& Model = AnsiString());
 
   // ---- stored components
   TTeThemeEngine* TeThemeEngine1 = nullptr;

@@ -198,16 +198,6 @@ void LoadParameterFile(const AnsiString& fileName, TLinkSettings& link, TParamet
 
 // ================================================================================ messages =====
 
-AnsiString FileTroubleText(const AnsiString& Kind, const AnsiString& FileName, const std::exception& E,
-                           bool Writing, const AnsiString& Outcome) {
-  const AnsiString named = Kind + " \"" + FileName + "\"";
-  const AnsiString reason = FileErrorReason(E.what());
-  AnsiString trouble;
-  if (Writing)
-    trouble = " could not be written (" + reason + ").";
-  else if (dynamic_cast<const EReadError*>(&E) || dynamic_cast<const EConvertError*>(&E))
-    trouble = " is damaged.";
-  else
-    trouble = " could not be read (" + reason + ").";
-  return named + trouble + (Outcome.empty() ? AnsiString() : " " + Outcome);
+bool IsDamagedFileContent(const std::exception& E) {
+  return dynamic_cast<const EReadError*>(&E) || dynamic_cast<const EConvertError*>(&E);
 }

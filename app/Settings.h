@@ -103,9 +103,6 @@ void LoadParameterFile(const AnsiString& fileName, TLinkSettings& link, TParamet
 
 // ---- messages
 
-// What a user is told when one of the program's files cannot be read or written: Kind and the
-// file named once ("The settings file "/x/Config.dat""), what went wrong in plain words ("is
-// damaged" for contents that do not read, else the system's reason), then Outcome, what the
-// program did about it.  E is the exception the reading or writing raised.
-AnsiString FileTroubleText(const AnsiString& Kind, const AnsiString& FileName, const std::exception& E,
-                           bool Writing, const AnsiString& Outcome);
+// Whether a file's reading failed on its contents (the file is damaged), not on the system (a file
+// that cannot be opened or read, whose reason FileErrorReason gives).
+bool IsDamagedFileContent(const std::exception& E);

@@ -477,23 +477,24 @@ TEST_F(Windows, OurOwnTextsFollowTheLanguage) {
 namespace {
 
 // The engine a themed control draws through; false for a control that is not themed.
-// The notices and messages of our own and the browser's caption follow the language too; with
-// the language's file missing, nothing fails and the windows keep their stored texts (the
-// keypad's "ESC" and "Enter").
+// The notices and messages of our own and the browser's caption follow the language too (a
+// damaged settings file is told at start in it); with the language's file missing, nothing else
+// fails and the windows keep their stored texts (the keypad's "ESC" and "Enter").
 TEST_F(Windows, OurOwnNoticesFollowTheLanguage) {
   struct Case {
     const char* what;
     int32_t language;
     bool withoutFile;
-    const char *browser, *layoutMissing, *silence, *esc, *enter;
+    const char *settings, *browser, *layoutMissing, *silence, *esc, *enter;
   } cases[] = {
-      {"German", 0x0407, false, "GO/NG-Ergebnisse ansehen", "Die Berichtsvorlage \"",
-       "Das Ger\xE4t antwortet nicht.", "Abbrechen", "OK"},
-      {"English", 0x0409, false, "View Battery Recorder", "The report layout \"",
+      {"German", 0x0407, false, "Die Einstellungsdatei \"", "GO/NG-Ergebnisse ansehen",
+       "Die Berichtsvorlage \"", "Das Ger\xE4t antwortet nicht.", "Abbrechen", "OK"},
+      {"English", 0x0409, false, "The settings file \"", "View Battery Recorder", "The report layout \"",
        "The instrument does not answer.", "Cancel", "OK"},
-      {"German without its file", 0x0407, true, "View Battery Recorder", "The report layout \"",
-       "The instrument does not answer.", "ESC", "Enter"},
+      {"German without its file", 0x0407, true, "The settings file \"", "View Battery Recorder",
+       "The report layout \"", "The instrument does not answer.", "ESC", "Enter"},
   };
+
   std::vector<std::string> said;
   TDialogResponder before = SetDialogResponder([&](TObject* d) {
     if (auto* box = dynamic_cast<TMessageBoxDialog*>(d)) said.push_back(box->Request.Text);
@@ -504,8 +505,11 @@ TEST_F(Windows, OurOwnNoticesFollowTheLanguage) {
     said.clear();
     TForm_Main::LanguageId() = c.language;
     if (c.withoutFile) fs::remove(folder_ / "Deutsch.lng");
+    std::ofstream(folder_ / "Config.dat", std::ios::binary) << "damaged";
     TForm_Main* f = StartProgram();
-    EXPECT_TRUE(said.empty()) << "nothing is reported at start";
+    ASSERT_EQ(said.size(), 1u) << "the damaged settings alone are reported at start";
+    EXPECT_EQ(said[0].rfind(c.settings, 0), 0u) << said[0];
+    said.clear();
     EXPECT_EQ(ControlCaption(f->Button17), c.esc);
     EXPECT_EQ(ControlCaption(f->Button26), c.enter);
     f->TellGoNGSilence();
