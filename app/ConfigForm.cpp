@@ -1,9 +1,13 @@
 #include "app/ConfigForm.h"
 
+#include <cmath>
+
+#include "app/Commands.h"
 #include "app/LoadSource.h"
 #include "app/MainForm.h"
 #include "platform/os/comm/Comm.h"
 #include "platform/runtime/SysUtils.h"
+#include "platform/ui/Dialogs.h"
 #include "widgets/iAnalogOutput.h"
 
 TForm_Config* Form_Config = nullptr;
@@ -69,6 +73,39 @@ void TForm_Config::ListComPorts(const AnsiString& Configured) {
   }
   if (!Configured.empty() && ports->IndexOf(Configured) < 0) ports->Insert(0, Configured);
   TeThemeComboBoxComm->SetDropDownCount(ports->Count());
+}
+
+void TForm_Config::Loaded() {
+  TForm::Loaded();
+  // Every change, the user's or the program's: a step typed is applied when the entry is left,
+  // which the entry does not count as the user's input.
+  for (TiAnalogOutput* entry : StepEntries())
+    if (entry) entry->OnBeforeChange = TOnBeforeChangeDouble(this, &TForm_Config::StepEntryBeforeChange);
+}
+
+void TForm_Config::StepEntryBeforeChange(TObject* Sender, double OldValue, double& NewValue,
+                                         bool& CanChange) {
+  auto* entry = static_cast<TiAnalogOutput*>(Sender);
+  const AnsiString units = Trim(entry->GetUnitsText());
+  const AnsiString typed = Trim(units.empty() ? entry->GetEditText()
+                                              : StringReplace(entry->GetEditText(), units, "",
+                                                              TReplaceFlags{rfReplaceAll, rfIgnoreCase}));
+  // The entry reads any run of digits and points as a number; a step typed must be one plain
+  // number.
+  const bool typing = entry->GetEditText() != entry->AppliedText();
+  double step = NewValue;
+  AnsiString why;
+  if (typing && !TryCellStrToFloat(typed, step))
+    why = "is not a number";
+  else if (std::round(step * std::pow(10.0, entry->GetPrecision())) <= 0)
+    why = "gives no step: a step must be at least " +
+          entry->FormatValue(std::pow(10.0, -entry->GetPrecision()));
+  if (why.empty()) return;
+  CanChange = false;
+  entry->SetEditText(entry->FormatValue(OldValue));
+  Application->MessageBox("The step \"" + (typing ? typed : FloatToStr(NewValue)) + "\" " + why +
+                              ".\nThe step stays " + entry->FormatValue(OldValue) + ".",
+                          Application->GetTitle(), MB_OK | MB_ICONWARNING);
 }
 
 void TForm_Config::FormShow(TObject*) {

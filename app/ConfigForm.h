@@ -56,6 +56,14 @@ class TForm_Config : public TForm {
 
   void FormShow(TObject* Sender);
   void ApplyLanguage();
+
+  // A step typed that is no number ("0.00.05") or no step at all (zero or less, or too small to
+  // show at the entry's precision) is refused with a word why: the entry goes back to its last
+  // good value and nothing is stored.
+  void StepEntryBeforeChange(TObject* Sender, double OldValue, double& NewValue, bool& CanChange);
+
+ protected:
+  void Loaded() override;
 };
 
 extern TForm_Config* Form_Config;

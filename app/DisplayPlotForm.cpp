@@ -51,19 +51,26 @@ void TForm_DisplayPlot::Loaded() {
     TWndMethod handler = button->WindowProc;
     button->WindowProc = TWndMethod::Lambda([this, handler](TMessage& Message) {
       handler(Message);
-      if (Message.Msg == CM_HINTSHOW) PlaceHintAboveButtons(*reinterpret_cast<THintInfo*>(Message.LParam));
+      if (Message.Msg == CM_HINTSHOW) PlaceHintOnButtonRow(*reinterpret_cast<THintInfo*>(Message.LParam));
     });
   }
 }
 
-void TForm_DisplayPlot::PlaceHintAboveButtons(THintInfo& Info) {
+void TForm_DisplayPlot::PlaceHintOnButtonRow(THintInfo& Info) {
   TBitmap scratch;
   scratch.SetSize(1, 1);
   scratch.GetCanvas()->SetFont(Screen->GetHintFont());
-  // The hint window's height: a line of its text and its frame.
+  // The hint window's size: a line of its text and its frame and margins.
   const int32_t height = scratch.GetCanvas()->TextHeight("Wg") + 2;
-  const TPoint top = Info.HintControl->ClientToScreen({0, 0});
-  Info.HintPos.Y = top.Y - height - 2;
+  const int32_t width = scratch.GetCanvas()->TextWidth(Info.HintStr) + 8;
+  TControl* button = Info.HintControl;
+  const TPoint top = button->ClientToScreen({0, 0});
+  // The row sits right under the caption bar and right above the plot: the hint goes on the row,
+  // beside its button (to the left where the window ends first), covering neither.
+  const int32_t clientRight = ClientToScreen({GetClientWidth(), 0}).X;
+  Info.HintPos.Y = top.Y + (button->Height() - height) / 2;
+  Info.HintPos.X = top.X + button->Width() + 2;
+  if (Info.HintPos.X + width > clientRight) Info.HintPos.X = top.X - width - 2;
 }
 
 // Each zoom button does what its hint says: "Zoom out" widens the spans, "Zoom in" narrows them.

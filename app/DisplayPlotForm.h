@@ -59,9 +59,9 @@ class TForm_DisplayPlot : public TForm {
   void Loaded() override;
 
  private:
-  // The buttons' hints show above their row: below it, where hints go, they would cover the
-  // plot's title.
-  void PlaceHintAboveButtons(THintInfo& Info);
+  // The buttons' hints show on their row, beside the button: below it, where hints go, they
+  // would cover the plot's title, and above it the caption bar.
+  void PlaceHintOnButtonRow(THintInfo& Info);
 };
 
 extern TForm_DisplayPlot* Form_DisplayPlot;

@@ -21,8 +21,18 @@ const TClassInfo& TForm_FastKey::ClassInfo() {
 
 TForm_FastKey::TForm_FastKey(TComponent* AOwner) : TForm(AOwner) {}
 
+void TForm_FastKey::Loaded() {
+  TForm::Loaded();
+  FDefinitionColor = GetColor();
+}
+
 void TForm_FastKey::FormShow(TObject*) {
   if (Form_Main && Form_Main->FLanguageLoaded) ApplyLanguage();
+  SetColor(FDefinitionColor);
+  // Each opening starts at the voltage with its text selected, wherever the last one was left:
+  // what the user types first is a voltage, never a current typed into the wrong entry.
+  SetActiveControl(iAnalogOutput_Ch1FastKeyV);
+  iAnalogOutput_Ch1FastKeyV->SelectAllText();
 }
 
 void TForm_FastKey::ApplyLanguage() {

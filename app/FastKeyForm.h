@@ -24,6 +24,14 @@ class TForm_FastKey : public TForm {
 
   void FormShow(TObject* Sender);
   void ApplyLanguage();
+
+ protected:
+  void Loaded() override;
+
+ private:
+  // The colour the window's definition gives it: the other windows' theme engines re-colour
+  // every open form as they load, and this window has no theme of its own to paint it.
+  TColor FDefinitionColor = clBtnFace;
 };
 
 extern TForm_FastKey* Form_FastKey;

@@ -74,8 +74,8 @@ std::vector<AnsiString> ListResultTableFiles(const AnsiString& Folder) {
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(FileNameToSys(Folder), ec)) {
     AnsiString name = FileNameFromSys(entry.path().filename().string());
-    std::error_code kind;
-    if (entry.symlink_status(kind).type() != std::filesystem::file_type::regular) continue;
+    // Folders, links and hidden entries are listed as well; only the database's working files
+    // stay out, for opening or deleting a journal would damage the table it belongs to.
     if (Pos(".DB", UpperCase(name)) > 0 && !IsTransientTableFile(name)) names.push_back(name);
   }
   return names;
@@ -182,6 +182,9 @@ AnsiString TForm_GoNGTable::SelectedName() const {
 }
 
 void TForm_GoNGTable::ListResultTables() {
+  // The grid shows no table until Display: rows left from the last opening would stand under
+  // the name the box now offers.
+  BatteryRecordTable->SetActive(false);
   TeThemeComboBox1->Clear();
   const std::vector<AnsiString> names = ListResultTableFiles(ResultFolder());
   for (const AnsiString& name : names) TeThemeComboBox1->GetItems()->Add(name);

@@ -47,8 +47,8 @@ AnsiString ResultTableFileName(const AnsiString& Name);
 // Whether a file of the result folder is a working file of the database (journals and the
 // like), not a table.
 bool IsTransientTableFile(const AnsiString& FileName);
-// The table files of Folder: the plain files whose names hold ".DB" in any letter case, working
-// files, folders and links left out, in the order the file system gives them.
+// The entries of Folder whose names hold ".DB" in any letter case, folders, links and hidden
+// ones included, the database's working files left out, in the order the file system gives them.
 std::vector<AnsiString> ListResultTableFiles(const AnsiString& Folder);
 // The path of the table file FileName (a plain name) in the result folder, checked where it
 // leads: a path that, its links resolved, ends outside the folder raises EDatabaseError and

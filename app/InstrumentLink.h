@@ -78,6 +78,8 @@ class TInstrumentLink : public TComponent {
   void EnablePanel(bool Enabled);
 
   bool LinkStarted() const { return FLinkStarted; }
+  // The port is open and writable: the link started and has not lost its port since.
+  bool Connected() const { return FLinkStarted && !FPortLost; }
   bool Closing() const { return FClosing; }
   bool PanelEnabled() const { return FPanelEnabled; }
   // False while the port is away or since a time-out that no reply has followed yet.

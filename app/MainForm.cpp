@@ -191,7 +191,7 @@ void InitializeProgram() {
 TForm_Main::TForm_Main(TComponent* AOwner) : TForm(AOwner) {}
 
 TForm_Main::~TForm_Main() {
-  if (FClosingErrors && Application) Application->OnException = FOnExceptionBefore;
+  if (FReportsInstalled && Application) Application->OnException = FOnExceptionBefore;
 }
 
 AnsiString& TForm_Main::DataFolder() {
@@ -247,11 +247,16 @@ void TForm_Main::FormCreate(TObject*) {
 
   FLink = new TInstrumentLink(this, PowerComPort, Timer_OverTime);
   FLink->OnEnablePanel = TLinkStateEvent::Lambda([this](TObject*, bool on) { EnablePanel(on); });
-  FLink->OnRxLamp =
-      TNotifyEvent::Lambda([this](TObject*) { iLedRectangleRx->SetActive(!iLedRectangleRx->GetActive()); });
-  FLink->OnTxLamp =
-      TNotifyEvent::Lambda([this](TObject*) { iLedRectangleTx->SetActive(!iLedRectangleTx->GetActive()); });
+  FLink->OnRxLamp = TNotifyEvent::Lambda([this](TObject*) {
+    if (FInstrumentGone) ShowInstrumentGone(false);
+    iLedRectangleRx->SetActive(!iLedRectangleRx->GetActive());
+  });
+  FLink->OnTxLamp = TNotifyEvent::Lambda([this](TObject*) {
+    // Tries to reach an instrument that is gone do not light the lamp.
+    if (!FInstrumentGone) iLedRectangleTx->SetActive(!iLedRectangleTx->GetActive());
+  });
   FLink->OnIdentify = TLinkTextEvent::Lambda([this](TObject*, const AnsiString& model) {
+    FModel = model;
     TeThemeStatusBar->GetPanels()->GetItem(0)->SetText(AnsiToWide(FPowerTypePrefix + model));
     LoadPowerType(model);
   });
@@ -277,6 +282,7 @@ void TForm_Main::FormCreate(TObject*) {
     if (FLink->FGoNGActive) TellGoNGSilence();
   }));
   FLink->OnSilent = TNotifyEvent::Lambda([this](TObject*) {
+    ShowInstrumentGone(true);
     if (FLink->FGoNGActive && !FGoNGSilenceTold) FGoNGNotice->SetEnabled(true);
   });
   FLink->OnDvm = TLinkValueEvent::Lambda([this](TObject*, double v) {
@@ -293,11 +299,24 @@ void TForm_Main::FormCreate(TObject*) {
     });
   }
 
+  // The port's errors pass through the window: one box per loss of the instrument.
+  if (Application && !FReportsInstalled) {
+    FReportsInstalled = true;
+    FOnExceptionBefore = Application->OnException;
+    Application->OnException = TExceptionEvent(this, &TForm_Main::ReportException);
+  }
   FormResizer->InitializeForm();
+  // Below the design size the knobs and the lists have no room: it is the least the window takes.
+  GetConstraints()->SetMinWidth(GetWidth());
+  GetConstraints()->SetMinHeight(GetHeight());
   InitDefaults();
   // The saved settings are read before the language: a language step that fails must not leave
   // the defaults to be written over them when the window closes.
+  // What killed saves left goes, beside the settings and where the last saves went (a print's
+  // folder among them).
+  SetSaveFolderNotes(DataFile("SaveFolders.txt"));
   RemoveStaleSaveFiles(DataFile("Config.dat"));
+  RemoveStaleSaveFilesInNotedFolders();
   bool configDamaged = false;
   AnsiString configReason;
   if (FileExists(DataFile("Config.dat"))) {
@@ -339,24 +358,58 @@ void TForm_Main::FormCreate(TObject*) {
 
 void TForm_Main::FormShow(TObject*) {
   FLink->EnablePanel(false);
+  FLossTold = false;
   FLink->StartLink(FLinkSettings);
 }
 
-void TForm_Main::FormClose(TObject*, TCloseAction&) {
-  // Nobody waits for the link from here on: its errors (the instrument gone during the close
-  // wait) go to the standard error stream, not to boxes that would hold the close.
-  if (!FClosingErrors) {
-    FClosingErrors = true;
-    FOnExceptionBefore = Application->OnException;
-    Application->OnException = TExceptionEvent::Lambda([this](TObject* Sender, Exception* E) {
-      if (dynamic_cast<EComPort*>(E))
-        std::fprintf(stderr, "%s: %s\n", Application->GetTitle().c_str(), E->Message.c_str());
-      else if (FOnExceptionBefore)
-        FOnExceptionBefore(Sender, E);
-      else
-        Application->ShowException(E);
-    });
+void TForm_Main::ReportException(TObject* Sender, Exception* E) {
+  auto* port = dynamic_cast<EComPort*>(E);
+  if (!port) {
+    if (FOnExceptionBefore)
+      FOnExceptionBefore(Sender, E);
+    else
+      Application->ShowException(E);
+    return;
   }
+  // Nobody waits for the link once the window closes: its errors (the instrument gone during
+  // the close wait) go to the standard error stream, not to boxes that would hold the close.
+  if (FClosingErrors) {
+    std::fprintf(stderr, "%s: %s\n", Application->GetTitle().c_str(), E->Message.c_str());
+    return;
+  }
+  ShowInstrumentGone(true);
+  // Every call on a lost port fails (the event thread's wait, each write): the user hears of the
+  // loss once, until the instrument answers again or the link is started over.
+  if (FLossTold) return;
+  FLossTold = true;
+  if (port->Code == 1) {
+    // Which port it is, so the user knows what to free or plug in.
+    Exception named(E->Message + ".\nPort: " + FLinkSettings.GetPortName());
+    Application->ShowException(&named);
+  } else if (FOnExceptionBefore) {
+    FOnExceptionBefore(Sender, E);
+  } else {
+    Application->ShowException(E);
+  }
+}
+
+void TForm_Main::ShowInstrumentGone(bool Gone) {
+  if (FInstrumentGone == Gone) return;
+  FInstrumentGone = Gone;
+  if (Gone) {
+    // Nothing on the window may look connected: the model and the lamps wait for an answer.
+    TeThemeStatusBar->GetPanels()->GetItem(0)->SetText(WideString());
+    iLedRectangleRx->SetActive(false);
+    iLedRectangleTx->SetActive(false);
+  } else {
+    FLossTold = false;
+    if (!FModel.empty())
+      TeThemeStatusBar->GetPanels()->GetItem(0)->SetText(AnsiToWide(FPowerTypePrefix + FModel));
+  }
+}
+
+void TForm_Main::FormClose(TObject*, TCloseAction&) {
+  FClosingErrors = true;
   // No run may go on queueing commands for a link that closes; a GO/NG run cut short writes
   // nothing.
   Timer_VoltScan->SetEnabled(false);
@@ -460,7 +513,9 @@ void TForm_Main::FitHotKeyCaption(TTeThemeSpeedButton* Key) {
 }
 
 void TForm_Main::TeThemePageControl1Change(TObject*) {
-  if (!FLink || !FLink->LinkStarted()) return;
+  // Each page shows its own run panel also before the link has started: a page must never offer
+  // another page's Run.  (The pages change while the window is read, before the panels exist.)
+  if (!Panel_ScanVoltageCommandPanel || !Panel_RunProgramPanel || !Panel_GoNGRun) return;
   int32_t page = TeThemePageControl1->GetActivePageIndex();
   Panel_ScanVoltageCommandPanel->SetVisible(page == 0);
   Panel_RunProgramPanel->SetVisible(page == 1);
@@ -715,7 +770,8 @@ void TForm_Main::ApplyOwnTexts(const TLoadSource* Texts) {
     SetControlCaption(TeThemeGroupBox9, current);
     iPlotVoltage_Current->GetChannel(1)->SetTitleText(current);
   }
-  if (const AnsiString powerType = Texts->GetString(kPowerTypeText); !powerType.empty()) FPowerTypePrefix = powerType;
+  if (const AnsiString powerType = Texts->GetString(kPowerTypeText); !powerType.empty())
+    FPowerTypePrefix = powerType;
   for (TComboBox* units : {ComboBox_ProgramTimeUnits, ComboBox_GoNGTimeUnits}) {
     const int32_t chosen = units->GetItemIndex();
     for (int32_t i = 0; i < 3 && i < units->GetItems()->Count(); ++i)
@@ -935,7 +991,12 @@ void TForm_Main::tbConfigClick(TObject*) {
   TStrings* ports = config->TeThemeComboBoxComm->GetItems();
   config->TeThemeComboBoxComm->SetItemIndex(ports->IndexOf(current));
   std::array<TiAnalogOutput*, 6> steps = config->StepEntries();
-  for (int i = 0; i < 6; ++i) steps[i]->SetValue(FLinkSettings.Steps[i]);
+  // The window shows the steps the knobs move by: before a settings record was read or
+  // confirmed, those are the knobs' own, not the record's defaults.
+  const double inForce[6] = {iKnob_Voltage->GetKeyArrowStepSize(),   iKnob_Voltage->GetKeyPageStepSize(),
+                             iKnob_Voltage->GetMouseWheelStepSize(), iKnob_Current->GetKeyArrowStepSize(),
+                             iKnob_Current->GetKeyPageStepSize(),    iKnob_Current->GetMouseWheelStepSize()};
+  for (int i = 0; i < 6; ++i) steps[i]->SetValue(inForce[i]);
   if (config->ShowModal() != mrOk) return;
   // The step sizes need no link: they always take effect.
   for (int i = 0; i < 6; ++i) FLinkSettings.Steps[i] = steps[i]->GetValue();
@@ -960,6 +1021,7 @@ void TForm_Main::tbConfigClick(TObject*) {
   FLinkSettings.BaudIndex = baud;
   FLinkSettings.SetPortName(ports->Strings(port));
   if (!unused.empty()) Application->MessageBox(unused, Application->GetTitle(), MB_OK | MB_ICONWARNING);
+  FLossTold = false;
   FLink->StartLink(FLinkSettings);
 }
 
@@ -986,8 +1048,19 @@ void TForm_Main::EnableOtherRuns(bool Enabled) {
   TeThemeGroupBox_ToolBar->SetEnabled(Enabled);
 }
 
+bool TForm_Main::InstrumentMissing() {
+  if (FLink->Connected()) return false;
+  Application->MessageBox(
+      "No instrument is connected: the port " + FLinkSettings.GetPortName() +
+          " is not open.\nThe run does not start. Connect the instrument, or choose its port "
+          "under Config.",
+      Application->GetTitle(), MB_OK | MB_ICONWARNING);
+  return true;
+}
+
 void TForm_Main::TeThemeButton_VoltScanRunClick(TObject*) {
   const uint32_t interval = ScanIntervalMs(iAnalogOutput_ScanVoltDelay->GetValue());
+  if (InstrumentMissing()) return;
   FScanValue = iAnalogOutput_ScanVoltStart->GetValue();
   FLink->CommandQueue()->Add(VoltCommand(FScanValue));
   FLink->FRunActive = true;
@@ -1078,6 +1151,10 @@ void TForm_Main::TeThemeRadioGroupRunClick(TObject*) {
   const int32_t mode = TeThemeRadioGroupRun->GetItemIndex();
   if (mode == 2) TeThemeSpinEdit->SetVisible(true);
   if (mode == 0) Label_RunTimes->SetVisible(false);
+  // Outside a run the pass label shows the passes made (none before the first run), never its
+  // prefix alone.
+  if (!Timer_RunProgram->GetEnabled())
+    Label_RunTimes->SetCaption(AnsiToWide(FRunTimesPrefix + ":" + IntToStr(FPassNumber)));
 }
 
 void TForm_Main::TeThemeButton_RunPorgramRunClick(TObject*) {
@@ -1091,6 +1168,7 @@ void TForm_Main::TeThemeButton_RunPorgramRunClick(TObject*) {
     amps = MainFormCellInLimit(g->GetCells(2, r), "current", r, iKnob_Current->GetPositionMax());
     interval = MainFormCellInterval(g->GetCells(3, r), unit, r);
   }
+  if (InstrumentMissing()) return;
   FLink->CommandQueue()->Add(VoltCommand(volts));
   FLink->CommandQueue()->Add(CurrCommand(amps));
   FStepIndex = 0;
@@ -1271,6 +1349,7 @@ void TForm_Main::TeThemeButton_GoNGRunClick(TObject*) {
     MainFormCellValue(g->GetCells(4, r), "minimum current", r);
     interval = MainFormCellInterval(g->GetCells(5, r), unit, r);
   }
+  if (InstrumentMissing()) return;
   // Readings and results of an earlier run must not pass for this run's.
   for (int32_t r = 1; r < g->GetRowCount(); ++r) {
     g->SetCells(2, r, "");

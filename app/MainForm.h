@@ -212,6 +212,10 @@ class TForm_Main : public TForm {
   void Button26Click(TObject* Sender);
   void tbFastKey1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y);
 
+  // A run needs the instrument: without an open port the user is told so, and true is answered
+  // (the run does not start).
+  bool InstrumentMissing();
+
   // ---- voltage scan
   // A delay that gives no usable timer interval is refused (EConvertError) before anything runs.
   void TeThemeButton_VoltScanRunClick(TObject* Sender);
@@ -293,9 +297,22 @@ class TForm_Main : public TForm {
   // "Config.dat" was there but could not be read: it is kept as "Config.dat.bad" before the
   // close writes a new one.
   bool FConfigUnreadable = false;
-  // Closing began: the application's exception handler before the close took the link's errors.
+  // Closing began: the port's errors go to the standard error stream from now on.
   bool FClosingErrors = false;
+  // The application's exception handler before the window took the port's errors.
   TExceptionEvent FOnExceptionBefore;
+  bool FReportsInstalled = false;
+  // The instrument is gone (the port failed or a reply did not come) and has not answered since;
+  // its loss was told in a box.
+  bool FInstrumentGone = false;
+  bool FLossTold = false;
+  // The model the instrument last identified itself as.
+  AnsiString FModel;
+  // The port's errors: one box per loss, naming the port when it cannot be opened; the window
+  // shows the instrument gone.  Other errors go on to the handler before.
+  void ReportException(TObject* Sender, Exception* E);
+  // Gone: the power type cleared and the lamps off; back: the power type shown again.
+  void ShowInstrumentGone(bool Gone);
   AnsiString FRunTimesPrefix = "Run Times";
   AnsiString FPowerTypePrefix = "Power Type:";
   AnsiString FUserFileFolder;

@@ -18,6 +18,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <type_traits>
@@ -25,6 +26,13 @@
 #include <vector>
 
 namespace bench_ratio {
+
+// A short run, for the test command's smoke run of every benchmark (PL_BENCH_QUICK set): a
+// benchmark whose one iteration takes long does less work, since only whether it runs counts.
+inline bool QuickRun() {
+  static const bool quick = std::getenv("PL_BENCH_QUICK") != nullptr;
+  return quick;
+}
 
 // One side of a comparison: `run` does one batch of `items` items. A batch that has untimed
 // preparation returns the seconds of its timed part itself (see Stopwatch); any other batch

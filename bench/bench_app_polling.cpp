@@ -14,8 +14,8 @@
 //  - "vs_gathering_bare": the exactly paced cycle's time over that of the same three queries
 //    written and read back by a bare program on an exactly paced line of its own at the same
 //    rate, which waits for each reply as the serial layer's wait for line events does: woken by
-//    its first byte, asleep through the bytes that follow until shortly before the line feed is
-//    due (BareGatheringRoundTrip); "pct_of_gathering_bare" is its inverse in percent, and
+//    each byte, it gathers them by the receive FIFO's rule (BareGatheringRoundTrip);
+//    "pct_of_gathering_bare" is its inverse in percent, and
 //    "gathering_bare_pct_of_wire_limit" that bare program's own share of the wire;
 //  - "vs_bare" and "bare_pct_of_wire_limit": the same against a bare program that is woken by
 //    every byte, the ceiling this machine allows (its wake-ups, and the simulator's, cost the

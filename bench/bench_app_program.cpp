@@ -34,7 +34,7 @@ namespace {
 using namespace serial_bench;
 
 constexpr int kProgramBaud = 9600;
-constexpr int64_t kCycles = 100;
+const int64_t kCycles = bench_ratio::QuickRun() ? 5 : 100;
 
 std::string ProgramPath() {
   if (const char* path = std::getenv("PL_POWERSUPPLY")) return path;

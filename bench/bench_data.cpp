@@ -22,8 +22,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kRows = 100000;
-constexpr int kCommitRows = 10000;
+const int kRows = bench_ratio::QuickRun() ? 500 : 100000;
+const int kCommitRows = bench_ratio::QuickRun() ? 50 : 10000;
 const char* const kFields[] = {"Setting", "Real", "Max", "Min", "Pass"};
 
 // The five texts of row i, as a GO/NG run writes them.
@@ -106,9 +106,9 @@ double TableAppendBatch() {
 
 void BM_TableAppendPost(benchmark::State& state) {
   bench_ratio::Compare(
-      state, {TableAppendBatch, kRows},
-      {{"x_ref_one_txn", {[] { return RawInsertBatch(true, kRows); }, kRows}},
-       {"x_ref_txn_each", {[] { return RawInsertBatch(false, kCommitRows); }, kCommitRows}}});
+      state, {TableAppendBatch, double(kRows)},
+      {{"x_ref_one_txn", {[] { return RawInsertBatch(true, kRows); }, double(kRows)}},
+       {"x_ref_txn_each", {[] { return RawInsertBatch(false, kCommitRows); }, double(kCommitRows)}}});
 }
 
 // A filled table file for the walks.
@@ -153,7 +153,7 @@ void BM_TableOpenAndWalk(benchmark::State& state) {
       for (const char* f : kFields) bytes += t.FieldByName(f)->GetAsString().size();
     t.Close();
   };
-  bench_ratio::Compare(state, {tableWalk, kRows}, {{"x_ref", {rawWalk, kRows}}});
+  bench_ratio::Compare(state, {tableWalk, double(kRows)}, {{"x_ref", {rawWalk, double(kRows)}}});
   benchmark::DoNotOptimize(bytes);
   sqlite3_close(db);
 }

@@ -85,11 +85,12 @@ void BM_MainWindowChannelBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_MainWindowChannelBytes)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// N points growable (0) and in a ring of N (1); 1,000,000 and 4,320,000 (a day at 20 ms).
-#define PL_POINT_LIST_BENCH(L)                    \
-  BENCHMARK_TEMPLATE(PointListBytes, L)           \
-      ->ArgsProduct({{1000000, 4320000}, {0, 1}}) \
-      ->Unit(benchmark::kMillisecond);            \
+// N points growable (0) and in a ring of N (1); 1,000,000 and 4,320,000 (a day at 20 ms), a
+// thousandth of them in a quick run.
+const std::vector<int64_t> kPointCounts =
+    bench_ratio::QuickRun() ? std::vector<int64_t>{1000, 4320} : std::vector<int64_t>{1000000, 4320000};
+#define PL_POINT_LIST_BENCH(L)                                                                               \
+  BENCHMARK_TEMPLATE(PointListBytes, L)->ArgsProduct({kPointCounts, {0, 1}})->Unit(benchmark::kMillisecond); \
   BENCHMARK_TEMPLATE(PointListAppend, L)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 PL_POINT_LIST_BENCH(TiPlotDataFullList)

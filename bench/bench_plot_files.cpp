@@ -87,21 +87,21 @@ void PlotFileLoad(benchmark::State& state) {
 }
 BENCHMARK(PlotFileLoad)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-
 // ---- a "Plot Config" file of nothing but counts: Count objects of every kind
 // - hand_ratio: LoadPropertyFile over adding the same objects with the plot's add operations,
 //   the layout held as the load holds it.
 // Near-linear loading keeps the ratio, and the time per object, level from 250 to 1000 a kind.
 
-const char* const kPlotConfigBenchKinds[] = {"Channel", "XAxis",    "YAxis",      "ToolBar", "Legend",
-                                             "Table",   "Label",    "DataView",   "DataCursor", "Limit"};
+const char* const kPlotConfigBenchKinds[] = {"Channel", "XAxis", "YAxis",    "ToolBar",    "Legend",
+                                             "Table",   "Label", "DataView", "DataCursor", "Limit"};
 
 void PlotConfigCounts(benchmark::State& state) {
   const int count = int(state.range(0));
   char pattern[] = "/tmp/bench-plot-config-XXXXXX";
   const std::string dir = mkdtemp(pattern), file = dir + "/counts.cfg";
   std::string text = "File Type = Plot Config\r\n";
-  for (const char* kind : kPlotConfigBenchKinds) text += std::string(kind) + "Count = " + std::to_string(count) + "\r\n";
+  for (const char* kind : kPlotConfigBenchKinds)
+    text += std::string(kind) + "Count = " + std::to_string(count) + "\r\n";
   PlainWrite(file, text);
   const double objects = 10.0 * count;
   bench_ratio::Compare(state,
@@ -142,7 +142,12 @@ void PlotConfigCounts(benchmark::State& state) {
   state.counters["objects"] = objects;
   std::filesystem::remove_all(dir);
 }
-BENCHMARK(PlotConfigCounts)->Arg(250)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(PlotConfigCounts)
+    ->Arg(250)
+    ->Arg(1000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
 // ---- what loading a data file costs in memory, beyond the file's own bytes
 // - peak_per_file_byte: the growth of the peak resident size over the load, per byte of the
@@ -176,9 +181,9 @@ void PlotDataFileMemory(benchmark::State& state) {
   const std::string dir = mkdtemp(pattern), file = dir + "/data.txt";
   std::string text;
   if (channelFile)
-    for (int i = 0; i < 8000000; ++i) text += "0\t0\n";
+    for (int i = 0, n = bench_ratio::QuickRun() ? 80000 : 8000000; i < n; ++i) text += "0\t0\n";
   else
-    text.assign(size_t(200) << 20, '\n');
+    text.assign(size_t(bench_ratio::QuickRun() ? 2 : 200) << 20, '\n');
   PlainWrite(file, text);
   const double bytes = double(text.size());
   text = std::string();

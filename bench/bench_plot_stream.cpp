@@ -99,6 +99,9 @@ void BM_PlotStreamSecond(benchmark::State& state) {
                        {{"x_fill", {[&] { fixture.FillFrames(); }, 1}}});
   state.counters["pct_of_core"] = seconds ? 100.0 * spent / double(seconds) : 0.0;
 }
-BENCHMARK(BM_PlotStreamSecond)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_PlotStreamSecond)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(bench_ratio::QuickRun() ? 1e-6 : 2);
 
 }  // namespace

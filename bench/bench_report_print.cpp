@@ -1,10 +1,12 @@
-// Printing the program's GO/NG report of 10,000 result records (prepared once, untimed) to the
-// "PDF file" printer, against a plain cairo program writing the same pages to a PDF file: the
-// same A4 sheets and rows a page, each record's five cells framed with their texts centred, the
-// failed records' result cell red, the header cells silver and bold, title, date, time and page
-// numbers.  Timed interleaved (bench/Ratio.h).  Goals: x_cairo at most 3, size_ratio (our file
-// over the reference's) at most 3.  rows_extracted counts the records pdftotext reads back from
-// our file (10,000 when every row's text is there).
+// Printing the program's GO/NG report of 10,000 result records (prepared once, untimed, at a
+// fixed moment) to the "PDF file" printer, against a plain cairo program writing the same pages to
+// a PDF file: the same A4 sheets, rows a page (42 under the title on page 1, 46 after), column
+// header on every page and page footers; each record's five cells framed with their texts
+// centred, the failed records' result cell red, the header cells silver and bold.  Timed
+// interleaved (bench/Ratio.h).  Goals: x_cairo at most 2, size_ratio (our file over the
+// reference's) at most 1.2.  rows_extracted and ref_rows_extracted count the records pdftotext
+// reads back from each file (10,000 when every row's text is there); same_text is 1 when both
+// files read back the same words in the same order.
 #include <benchmark/benchmark.h>
 #include <cairo-pdf.h>
 #include <cairo.h>
@@ -18,6 +20,7 @@
 #include "bench/GoNGResults.h"
 #include "bench/Ratio.h"
 #include "platform/os/print/WinSpool.h"
+#include "platform/runtime/Clock.h"
 #include "platform/ui/Printers.h"
 
 namespace {
@@ -48,12 +51,30 @@ struct Colouring {
 
 // ---- the reference: the same pages straight through cairo ----------------------------------
 
-constexpr double kUnit = 72 / 91.6256157635468;  // a page unit of the report in points
+// The report's layout (tools/gong_report) in page units, 91.6 to the inch, on an A4 sheet with
+// no margins: bands stack from the top of the sheet, the title band on page 1 only, the column
+// header on every page, and the page footer at the foot of the sheet.
+constexpr double kUnit = 72 / 91.6256157635468;  // a page unit in points
+constexpr double kSheetUnits = 2970 / 25.4 * 91.6256157635468 / 10;
+constexpr double kTitleHeight = 76, kHeaderHeight = 24, kRowHeight = 22, kFooterHeight = 30;
+constexpr double kColumnLeft = 40, kColumnWidth = 136, kTextInset = 2;
+// The fixed moment the report is prepared at (a fake clock), so that both files say the same.
+constexpr TDateTime kPrepared = 46368 + 19.0 / 24;  // 12 December 2026, 19:00
+const char* const kDateText = "Date: 12/12/2026";
+const char* const kTimeText = "Time: 19:00:00";
 
-void CellText(cairo_t* cr, const char* text, double left, double top, double width, double height) {
+enum class Align { Left, Centre, Right };
+
+void CellText(cairo_t* cr, const char* text, double left, double top, double width, double height,
+              Align align = Align::Centre) {
   cairo_text_extents_t e;
   cairo_text_extents(cr, text, &e);
-  cairo_move_to(cr, left + (width - e.x_advance) / 2, top + height / 2 + 3.5);
+  double inset = kTextInset * kUnit, x = left + inset;
+  if (align == Align::Centre) x = left + (width - e.x_advance) / 2;
+  if (align == Align::Right) x = left + width - inset - e.x_advance;
+  cairo_font_extents_t f;
+  cairo_font_extents(cr, &f);
+  cairo_move_to(cr, x, top + (height + f.ascent - f.descent) / 2);
   cairo_show_text(cr, text);
 }
 
@@ -69,40 +90,44 @@ void FramedCell(cairo_t* cr, const char* text, double left, double top, double w
   CellText(cr, text, left, top, width, height);
 }
 
-void WriteReferencePdf(const std::string& file, int32_t pages) {
+void Face(cairo_t* cr, bool bold, double size) {
+  cairo_select_font_face(cr, "Liberation Sans", CAIRO_FONT_SLANT_NORMAL,
+                         bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(cr, size);
+}
+
+void WriteReferencePdf(const std::string& file) {
   static const double silver[] = {0.75, 0.75, 0.75}, white[] = {1, 1, 1}, red[] = {1, 0, 0};
-  const int32_t rowsPerPage = (kRows + pages - 1) / pages;
-  cairo_surface_t* surface = cairo_pdf_surface_create(file.c_str(), 595.3, 841.9);
+  const double footerTop = kSheetUnits - kFooterHeight;
+  cairo_surface_t* surface = cairo_pdf_surface_create(file.c_str(), 595.2, 841.92);
   cairo_t* cr = cairo_create(surface);
   cairo_set_line_width(cr, 0.72);
   int32_t page = 0;
   for (int32_t row = 0; row < kRows;) {
     ++page;
-    double y = 25 * kUnit;
+    double y = 0;  // page units
     if (page == 1) {
-      cairo_select_font_face(cr, "Liberation Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-      cairo_set_font_size(cr, 16);
-      CellText(cr, "GO/NG Test Results", 45 * kUnit, y + 8 * kUnit, 680 * kUnit, 32 * kUnit);
-      cairo_select_font_face(cr, "Liberation Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-      cairo_set_font_size(cr, 10);
-      cairo_move_to(cr, 45 * kUnit, y + 58 * kUnit);
-      cairo_show_text(cr, "Date: 12.12.2026");
-      cairo_move_to(cr, 640 * kUnit, y + 58 * kUnit);
-      cairo_show_text(cr, "Time: 19:00:00");
-      y += 96 * kUnit;
+      Face(cr, true, 16);
+      CellText(cr, "GO/NG Test Results", kColumnLeft * kUnit, 8 * kUnit, 680 * kUnit, 32 * kUnit);
+      Face(cr, false, 10);
+      CellText(cr, kDateText, kColumnLeft * kUnit, 44 * kUnit, 340 * kUnit, 22 * kUnit, Align::Left);
+      CellText(cr, kTimeText, 380 * kUnit, 44 * kUnit, 340 * kUnit, 22 * kUnit, Align::Right);
+      y += kTitleHeight;
     }
-    cairo_select_font_face(cr, "Liberation Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-    cairo_set_font_size(cr, 10);
+    Face(cr, true, 10);
     for (size_t f = 0; f < 5; ++f)
-      FramedCell(cr, kFields[f], (45 + 136 * f) * kUnit, y, 136 * kUnit, 24 * kUnit, silver);
-    y += 44 * kUnit;
-    cairo_select_font_face(cr, "Liberation Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, 10);
-    for (int32_t n = 0; n < rowsPerPage && row < kRows; ++n, ++row, y += 22 * kUnit)
+      FramedCell(cr, kFields[f], (kColumnLeft + kColumnWidth * f) * kUnit, y * kUnit, kColumnWidth * kUnit,
+                 kHeaderHeight * kUnit, silver);
+    y += kHeaderHeight;
+    Face(cr, false, 10);
+    // A record goes on the page while its band ends above the footer.
+    for (; row < kRows && y + kRowHeight <= footerTop; ++row, y += kRowHeight)
       for (size_t f = 0; f < 5; ++f)
-        FramedCell(cr, Cell(row, f).c_str(), (45 + 136 * f) * kUnit, y, 136 * kUnit, 22 * kUnit,
+        FramedCell(cr, Cell(row, f).c_str(), (kColumnLeft + kColumnWidth * f) * kUnit, y * kUnit,
+                   kColumnWidth * kUnit, kRowHeight * kUnit,
                    f == 4 ? (row % 17 == 0 ? red : white) : nullptr);
-    CellText(cr, ("Page " + std::to_string(page)).c_str(), 45 * kUnit, 1005 * kUnit, 680 * kUnit, 22 * kUnit);
+    CellText(cr, ("Page " + std::to_string(page)).c_str(), kColumnLeft * kUnit, (footerTop + 4) * kUnit,
+             680 * kUnit, 22 * kUnit);
     cairo_show_page(cr);
   }
   cairo_destroy(cr);
@@ -110,16 +135,21 @@ void WriteReferencePdf(const std::string& file, int32_t pages) {
   cairo_surface_destroy(surface);
 }
 
-// Records whose five texts pdftotext finds on one line of our file.
-int32_t RowsExtracted(const std::string& file) {
-  FILE* p = popen(("pdftotext -layout '" + file + "' - 2>/dev/null").c_str(), "r");
-  if (!p) return -1;
+std::string PdfTextOf(const std::string& file, bool layout) {
+  FILE* p = popen(
+      ("pdftotext " + std::string(layout ? "-layout " : "") + "'" + file + "' - 2>/dev/null").c_str(), "r");
+  if (!p) return {};
   std::string text;
   char buf[65536];
   size_t n;
   while ((n = fread(buf, 1, sizeof buf, p)) > 0) text.append(buf, n);
   pclose(p);
-  std::istringstream lines(text);
+  return text;
+}
+
+// Records whose five texts pdftotext finds on one line.
+int32_t RowsExtracted(const std::string& file) {
+  std::istringstream lines(PdfTextOf(file, true));
   std::string line;
   int32_t rows = 0;
   while (std::getline(lines, line)) {
@@ -132,12 +162,26 @@ int32_t RowsExtracted(const std::string& file) {
   return rows;
 }
 
+// The words of the file page by page, in reading order.
+std::vector<std::string> Words(const std::string& file) {
+  std::istringstream text(PdfTextOf(file, false));
+  std::vector<std::string> words;
+  for (std::string w; text >> w;) words.push_back(w);
+  return words;
+}
+
 void BM_PrintGoNGReportToPdf(benchmark::State& state) {
   SetPrintSystem(std::make_shared<NoQueues>());
   static Results results("Pass", "NoPass");
   static Colouring colouring{&results};
   results.report->OnBeforePrint = TEnterRectEvent(&colouring, &Colouring::BeforePrint);
-  if (!results.report->PrepareReport()) {
+  bool prepared;
+  {
+    TFakeClock clock(0, kPrepared);
+    TClockScope scope(clock);
+    prepared = results.report->PrepareReport();
+  }
+  if (!prepared) {
     state.SkipWithError("the build failed");
     return;
   }
@@ -149,17 +193,22 @@ void BM_PrintGoNGReportToPdf(benchmark::State& state) {
   Printer()->OutputFileName = ours;
   bench_ratio::Compare(state,
                        {[&] { results.report->PrintPreparedReport("", 1, true, frppAll); }, double(kRows)},
-                       {{"x_cairo", {[&] { WriteReferencePdf(reference, pages); }, double(kRows)}}});
+                       {{"x_cairo", {[&] { WriteReferencePdf(reference); }, double(kRows)}}});
   Printer()->OutputFileName.clear();
   state.counters["pages"] = pages;
   if (fs::exists(ours) && fs::exists(reference)) {
     state.counters["MB"] = double(fs::file_size(ours)) / 1e6;
     state.counters["size_ratio"] = double(fs::file_size(ours)) / double(fs::file_size(reference));
     state.counters["rows_extracted"] = RowsExtracted(ours);
+    state.counters["ref_rows_extracted"] = RowsExtracted(reference);
+    state.counters["same_text"] = Words(ours) == Words(reference);
   }
   fs::remove_all(folder);
   SetPrintSystem(nullptr);
 }
-BENCHMARK(BM_PrintGoNGReportToPdf)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_PrintGoNGReportToPdf)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(bench_ratio::QuickRun() ? 1e-6 : 3);
 
 }  // namespace

@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (mode & 4) channel->SetRingBufferSize(16);
   channel->AddPointXY(-1, -1);
   fuzz::Expect([&] { channel->LoadDataFromFile(in, (mode & 8) != 0); });
-  if (channel->GetCount() > 0 && channel->GetRunningCount() < channel->GetCount())
+  if (channel->GetCount() > 0 && channel->RunningCount() < channel->GetCount())
     fuzz::Fail("statistics missed points");
 
   // Saved, the points come back as they were before saving: every point but the Empty ones (the

@@ -31,12 +31,6 @@
 #include "plot/iXYPlotChannel.h"
 #include "serial/CPort.h"
 #include "tests/support/PcxWriter.h"
-#include "tools/instrument_sim/core/Instrument.h"
-#include "tools/luna_skins/LunaSkinArt.h"
-#include "widgets/iAnalogOutput.h"
-#include "widgets/iCheckBox.h"
-#include "widgets/iComponentEditorDialogs.h"
-#include "widgets/iKnob.h"
 #include "themes/ksthemebuttons.h"
 #include "themes/ksthemecheckboxs.h"
 #include "themes/ksthemecomboboxs.h"
@@ -49,6 +43,12 @@
 #include "themes/ksthemespinedit.h"
 #include "themes/ksthemestatusbar.h"
 #include "themes/ksthemetabs.h"
+#include "tools/instrument_sim/core/Instrument.h"
+#include "tools/luna_skins/LunaSkinArt.h"
+#include "widgets/iAnalogOutput.h"
+#include "widgets/iCheckBox.h"
+#include "widgets/iComponentEditorDialogs.h"
+#include "widgets/iKnob.h"
 #include "widgets/iLedRectangle.h"
 #include "widgets/iOPCItem.h"
 #include "widgets/iRadioGroup.h"
@@ -216,11 +216,14 @@ void PictureSeeds() {
 }
 
 void MarkupSeeds() {
-  Seed("cell_markup", "styles", "<B>bold</B> <I>it</I> <U>u</U> <S>s</S> <SUB>2</SUB><SUP>3</SUP> <Z>hid</Z>");
+  Seed("cell_markup", "styles",
+       "<B>bold</B> <I>it</I> <U>u</U> <S>s</S> <SUB>2</SUB><SUP>3</SUP> <Z>hid</Z>");
   Seed("cell_markup", "fonts",
        "<FONT face=\"Arial\" size=\"4\" color=\"#FF0000\" bgcolor=\"clyellow\">big</FONT><BR><HI>hi</HI>");
-  Seed("cell_markup", "anchors", "see <A href=\"http://x\">here</A> &amp; &lt;there&gt; &euro;&permil;<HR>end");
-  Seed("cell_markup", "lists", "<P align=\"center\" bgcolor=\"#EEEEEE\"><UL><LI>one<UL><LI>two</UL></UL></P>");
+  Seed("cell_markup", "anchors",
+       "see <A href=\"http://x\">here</A> &amp; &lt;there&gt; &euro;&permil;<HR>end");
+  Seed("cell_markup", "lists",
+       "<P align=\"center\" bgcolor=\"#EEEEEE\"><UL><LI>one<UL><LI>two</UL></UL></P>");
   Seed("cell_markup", "controls",
        "<CONTROL TYPE=\"CHECK\" ID=\"a\" VALUE=\"TRUE\" WIDTH=\"16\"><CONTROL TYPE=\"EDIT\" ID=\"b\" "
        "VALUE=\"x&lt;y\" WIDTH=\"40\"><CONTROL TYPE=\"COMBO\" ID=\"c\" WIDTH=\"50\"><CONTROL "
@@ -239,26 +242,24 @@ void ReportSeeds() {
   } texts[] = {
       {"report_expression", "arithmetic",
        "(2+3)*4 - -2 / 7 mod 3 + INT(2.9999999999999) + FRAC(-2.25) + ROUND(2.5)"},
-      {"report_expression", "compare",
-       "5 > 3 and 2 > 1 or not 0 <> 1 >= 0 <= 2"},
-      {"report_expression", "literals",
-       "'it''s' + STR(1,5) + [My Var] + myvar"},
+      {"report_expression", "compare", "5 > 3 and 2 > 1 or not 0 <> 1 >= 0 <= 2"},
+      {"report_expression", "literals", "'it''s' + STR(1,5) + [My Var] + myvar"},
       {"report_expression", "functions",
        "IF(1 > 0, COPY('abcdef', 2, 3), STRTODATE('3/4/2020')) + F(1,(2,3),'x,y')"},
-      {"report_expression", "array",
-       "arr[2] + %d[x] + SUM([Qty]);rest"},
+      {"report_expression", "array", "arr[2] + %d[x] + SUM([Qty]);rest"},
       {"report_memo", "lines",
-       "Total: [1.5 * 3 + 2] [10 - 2 #N0.00]\r\n[PAGE#] of [TOTALPAGES]\r\nplain [unclosed\r\n['it''s]' + 'x'] [[Memo1.Left]]"},
+       "Total: [1.5 * 3 + 2] [10 - 2 #N0.00]\r\n[PAGE#] of [TOTALPAGES]\r\nplain [unclosed\r\n['it''s]' + "
+       "'x'] [[Memo1.Left]]"},
       {"report_memo", "formats",
        "[DATE #Ddd.mm.yyyy] [1 = 1 #BYes;No] [0.1 + 0.2 #N#,##0.000] [IF(1 > 0, 'a', 'b')]"},
       {"report_script", "blocks",
-       "begin\n  if [Qty] > 10 then Color := clRed else Color := clWhite;\n  { note }\n  for i := 1 to 3 do x := x + i // tail\nend"},
+       "begin\n  if [Qty] > 10 then Color := clRed else Color := clWhite;\n  { note }\n  for i := 1 to 3 do "
+       "x := x + i // tail\nend"},
       {"report_script", "loops",
        "begin n := 0; while n < 3 do n := n + 1; repeat n := n * 2 until n > 20; a[2] := n end"},
       {"report_script", "labels",
        "begin k := 0; 5: k := k + 1; if k < 4 then goto 5; NewPage; exit; goto 99 end"},
-      {"report_script", "errors",
-       "begin x := f(1 2); if x > 1 x := 2 end"},
+      {"report_script", "errors", "begin x := f(1 2); if x > 1 x := 2 end"},
   };
   for (const auto& t : texts) Seed(t.harness, t.name, t.text);
 
@@ -305,6 +306,26 @@ void TextSeeds() {
        nul("COM1=/dev/ttyUSB0\n# note\nCOM2=/dev/pts/3;COM3=ttyS1",
            "COM1\n\\\\.\\COM2\n//./com3\nCOM9\nttyS0\n../etc\n"));
 
+  Seed("save_folder_notes", "folders", "/home/u/Documents\n/opt/rz4180\n/home/u/Documents/Reports\n");
+  Seed("save_folder_notes", "more-than-eight", "/a\n/b\n/c\n/d\n/e\n/f\n/g\n/h\n/i\nrelative\n\n");
+  {
+    // A line at 1200 baud: two replies ending with the line feed, then runs without it a few
+    // character times apart; and bytes read several at a time, the line feed among them.
+    std::string replies(1, char(31));
+    auto run = [&](size_t count, bool flagged, char gapBefore) {
+      for (size_t i = 0; i < count; ++i) {
+        replies += i == 0 ? gapBefore : char(8);
+        replies += flagged && i + 1 == count ? char(0x10) : char(0);
+      }
+    };
+    run(12, true, 0);
+    run(12, true, 80);
+    run(5, false, 80);
+    run(3, false, 48);
+    Seed("receive_scheduler", "replies", replies);
+    Seed("receive_scheduler", "reads", std::string("\x03\x00\x2f\x04\x0f\x10\x95\x00\x3c\x40\x0d", 11));
+  }
+
   Seed("instrument_sim", "session",
        "*IDN?\nVOLT 5.0;CURR 1.5\nOUTP 1\nMEAS:VOLT?;:MEAS:CURR?\nSYST:SENS 1\nVOLT "
        "99\nSYST:ERR?\nmeas:dvm?\r\nBOGUS\n");
@@ -320,8 +341,8 @@ void TextSeeds() {
     Seed("parameter_files", "config", WriteParameterBytes(&link, body));
     Seed("parameter_files", "par", WriteParameterBytes(nullptr, DefaultParameterBody()));
     Seed("model_table", "models",
-         WritePowerTypeBytes(
-             {{"RZ4180", "20", "1.2", "DC power supply", "1", ""}, {"rz4181", " 30 ", "3", "", "2", "note"}}));
+         WritePowerTypeBytes({{"RZ4180", "20", "1.2", "DC power supply", "1", ""},
+                              {"rz4181", " 30 ", "3", "", "2", "note"}}));
     TStringList strings;
     for (const char* s : {"RZ4180", "Config", "Save", "", "Open"}) strings.Add(s);
     Seed("language_files", "list-and-file",
@@ -442,7 +463,8 @@ void PlotFileSeeds() {
   TiPlot plot(nullptr);
   plot.AddChannel();
   for (int c = 0; c < 2; ++c)
-    for (int i = 0; i < 6 - 2 * c; ++i) plot.GetChannel(c)->AddPointXY(0.5 * i, c == 0 ? 1.25 * i : -3e-7 * i);
+    for (int i = 0; i < 6 - 2 * c; ++i)
+      plot.GetChannel(c)->AddPointXY(0.5 * i, c == 0 ? 1.25 * i : -3e-7 * i);
   plot.GetChannel(0)->SetPointNull(2, true);
   plot.GetChannel(0)->SetPointEmpty(3, true);
   plot.SaveDataToFile(path);
@@ -452,7 +474,8 @@ void PlotFileSeeds() {
   plot.SaveDataToFile(path);
   Seed("plot_data_file", "binary", std::string(1, char(2)) + FileText(path));
   Seed("plot_data_file", "binary-three-channels", std::string(1, char(3 | 4)) + FileText(path));
-  Seed("plot_data_file", "shared-x", std::string(1, char(3)) + "(X)\tA(Y)\tB(Y)\r\n1\t2\t\r\n2\tnull\t4\r\n\t5\r\n");
+  Seed("plot_data_file", "shared-x",
+       std::string(1, char(3)) + "(X)\tA(Y)\tB(Y)\r\n1\t2\t\r\n2\tnull\t4\r\n\t5\r\n");
   Seed("plot_data_file", "comma", std::string(1, char(2 | 16)) + "A(X),A(Y)\n1,2\n3\t4\n,5\n6,EMPTY,7,8\n");
 
   plot.AddLimit();
@@ -466,9 +489,10 @@ void PlotFileSeeds() {
   plot.AddChannel();
   plot.SavePropertyFile(path);
   Seed("plot_config_file", "xy-channel", std::string(1, char(0)) + FileText(path));
-  Seed("plot_config_file", "counts", std::string(1, char(0)) +
-                                          "File Type = Plot Config\r\nLabelCount = 2\r\nChannelCount = 1\r\n"
-                                          "Channel0.RingBufferSize = -4\r\nLabel1.Caption = x\r\nLimitCount = 1001\r\n");
+  Seed("plot_config_file", "counts",
+       std::string(1, char(0)) +
+           "File Type = Plot Config\r\nLabelCount = 2\r\nChannelCount = 1\r\n"
+           "Channel0.RingBufferSize = -4\r\nLabel1.Caption = x\r\nLimitCount = 1001\r\n");
 }
 
 // Window definitions holding a plot, for the widget definitions harness, as the definition writer
@@ -521,10 +545,10 @@ void WidgetDefinitionSeeds() {
   {
     TForm* f = form();
     for (TComponent* c : std::initializer_list<TComponent*>{
-             new TiKnob(f), new TiSevenSegmentAnalog(f), new TiSevenSegmentCharacter(f), new TiLedRectangle(f),
-             new TiSwitchToggle(f), new TiEditCustom(f), new TiAnalogOutput(f), new TiCheckBox(f),
-             new TiRadioGroup(f), new TiColorDialog(f), new TiFontDialog(f), new TiOpenDialog(f),
-             new TiSaveDialog(f)}) {
+             new TiKnob(f), new TiSevenSegmentAnalog(f), new TiSevenSegmentCharacter(f),
+             new TiLedRectangle(f), new TiSwitchToggle(f), new TiEditCustom(f), new TiAnalogOutput(f),
+             new TiCheckBox(f), new TiRadioGroup(f), new TiColorDialog(f), new TiFontDialog(f),
+             new TiOpenDialog(f), new TiSaveDialog(f)}) {
       c->SetName(c->ClassName().substr(2) + "1");
       if (auto* w = dynamic_cast<TControl*>(c)) w->SetParent(f);
     }
@@ -611,19 +635,20 @@ void WidgetDefinitionSeeds() {
   save->SetFilter("Bitmap|*.bmp|All|*.*");
   Seed("widget_definitions", "front-panel", WriteComponentText(f));
   f->Free();
-  Seed("widget_definitions", "odd-values",
-       "object WidgetForm: TForm\n"
-       "  object K: TiKnob\n    PositionMin = 10\n    PositionMax = -10\n    Position = 1e300\n"
-       "    KnobRadius = -4\n    IndicatorSize = 0\n    PositionDisplayPrecision = 99\n"
-       "    PositionMax_2 = 5\n    KeyArrowStepSize_2 = -1\n    KeyPageStepSize_2 = 0\n"
-       "    OPCItems = <\n      item\n        PropertyName = 'Font.Style'\n      end\n      item\n      end>\n"
-       "  end\n"
-       "  object S: TiSevenSegmentAnalog\n    Value = -1e20\n    DigitCount = 0\n    Precision = -3\n"
-       "    SegmentSize = 1000\n  end\n"
-       "  object R: TiRadioGroup\n    Columns = 0\n    ItemIndex = 7\n    Width = 1\n    Height = 1\n  end\n"
-       "  object A: TiAnalogOutput\n    ValueMin = 3\n    ValueMax = -3\n    Value = 9\n    Precision = 40\n"
-       "    UnitsText = ''\n  end\n"
-       "end\n");
+  Seed(
+      "widget_definitions", "odd-values",
+      "object WidgetForm: TForm\n"
+      "  object K: TiKnob\n    PositionMin = 10\n    PositionMax = -10\n    Position = 1e300\n"
+      "    KnobRadius = -4\n    IndicatorSize = 0\n    PositionDisplayPrecision = 99\n"
+      "    PositionMax_2 = 5\n    KeyArrowStepSize_2 = -1\n    KeyPageStepSize_2 = 0\n"
+      "    OPCItems = <\n      item\n        PropertyName = 'Font.Style'\n      end\n      item\n      end>\n"
+      "  end\n"
+      "  object S: TiSevenSegmentAnalog\n    Value = -1e20\n    DigitCount = 0\n    Precision = -3\n"
+      "    SegmentSize = 1000\n  end\n"
+      "  object R: TiRadioGroup\n    Columns = 0\n    ItemIndex = 7\n    Width = 1\n    Height = 1\n  end\n"
+      "  object A: TiAnalogOutput\n    ValueMin = 3\n    ValueMax = -3\n    Value = 9\n    Precision = 40\n"
+      "    UnitsText = ''\n  end\n"
+      "end\n");
 }
 
 // The grid's CSV files, pasted texts and its own clipboard block (written by the grid).
@@ -648,7 +673,8 @@ void GridSeeds() {
   auto* items = new TStringList;
   items->SetCommaText("a,b");
   radio->Graphic = items;
-  for (const auto& [name, rect] : {std::pair<const char*, TGridRect>{"block", {1, 1, 2, 2}}, {"full", {0, 0, 3, 3}}}) {
+  for (const auto& [name, rect] :
+       {std::pair<const char*, TGridRect>{"block", {1, 1, 2, 2}}, {"full", {0, 0, 3, 3}}}) {
     TMemoryStream block;
     grid.WriteCellsToStream(rect, &block);
     Seed("grid_clipboard_format", name,

@@ -1,9 +1,12 @@
 // Enhanced metafiles: read, their header and description asked for, replayed onto a small
-// device context at their own size, shrunk and enlarged, and onto a vector device context whose
-// sink checks every shape, glyph run and image it is handed; then TMetafile and TPicture.
+// device context at their own size, shrunk and enlarged, onto a vector device context whose sink
+// checks every shape, glyph run and image it is handed, and as a page of a PDF file onto a small
+// sheet through cairo (drawing far off the sheet must not fail the page); then TMetafile and
+// TPicture.
 #include "fuzz/support/Pictures.h"
 #include "platform/os/gdi/Gdi.h"
 #include "platform/os/gdi/VectorSink.h"
+#include "platform/os/print/WinSpool.h"
 
 namespace {
 
@@ -71,6 +74,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (RECT r : {RECT{0, 0, 64, 48}, RECT{-30, -30, 200, 150}}) PlayEnhMetaFile(vector, emf, &r);
     DeleteDC(vector);
     DeleteEnhMetaFile(emf);
+    if (size <= 16384) {
+      // The PDF printer's A4 sheet at 300 dpi; the writer is dropped unfinished, so no file stays.
+      TPrinterDeviceInfo sheet;
+      sheet.PhysicalWidth = sheet.PrintableWidth = 2480;
+      sheet.PhysicalHeight = sheet.PrintableHeight = 3508;
+      TPdfWriter pdf(sheet, "", fuzz::TempPath("page.pdf"));
+      if (!pdf.AddPage(std::vector<uint8_t>(data, data + size)) &&
+          (pdf.Error().find("out of memory") != std::string::npos ||
+           pdf.Error().find("Cannot write") != std::string::npos))
+        fuzz::Fail("a page that failed the PDF file: " + pdf.Error());
+    }
   });
   fuzz::LoadGraphic<TMetafile>(data, size, ".emf");
   return 0;

@@ -559,6 +559,7 @@ const TClassInfo& TAdvStringGrid::ClassInfo() {
           .Prop("MouseActions", &G::GetMouseActions)
           .Prop("GridImages", &G::GetGridImages, &G::SetGridImages)
           .Prop("PictureContainer", &G::GetPictureContainer, &G::SetPictureContainer)
+          .Prop("CellChecker", &G::GetCellChecker, &G::SetCellChecker)
           .Prop("IntelliPan", &G::IntelliPan)
           .Default(ipVertical)
           .Prop("IntelliZoom", &G::IntelliZoom)
@@ -840,6 +841,7 @@ void TAdvStringGrid::Notification(TComponent* AComponent, TOperation Operation) 
   if (Operation == opRemove && AComponent == gridImages_) gridImages_ = nullptr;
   if (Operation == opRemove && AComponent == editLink_) editLink_ = nullptr;
   if (Operation == opRemove && AComponent == pictureContainer_) pictureContainer_ = nullptr;
+  if (Operation == opRemove && AComponent == cellChecker_) cellChecker_ = nullptr;
   TBaseGrid::Notification(AComponent, Operation);
 }
 
@@ -852,6 +854,12 @@ void TAdvStringGrid::Resize() {
 void TAdvStringGrid::SetGridImages(TCustomImageList* Value) {
   if (gridImages_) gridImages_->RemoveFreeNotification(this);
   gridImages_ = Value;
+  if (Value) Value->FreeNotification(this);
+}
+
+void TAdvStringGrid::SetCellChecker(TAdvStringGridCheck* Value) {
+  if (cellChecker_) cellChecker_->RemoveFreeNotification(this);
+  cellChecker_ = Value;
   if (Value) Value->FreeNotification(this);
 }
 
@@ -2644,10 +2652,16 @@ bool TAdvStringGrid::ValidateCell(const AnsiString& NewText) {
   if (c >= 0 && r >= 0 && c < GetColCount() && r < GetRowCount() && NewText != oldCellText_) {
     UpdateFooterColumn(c);
     AnsiString value = NewText;
+    if (cellChecker_ && cellChecker_->AutoCorrect) value = cellChecker_->Correct(c, r, value);
     OnCellValidate(this, c, r, value, valid);
+    if (cellChecker_ && cellChecker_->AutoMarkError) value = cellChecker_->MarkError(c, r, value);
     CellsChanged(TRect{c, r, c, r});
     if (valid) {
       SetCells(c, r, value);
+      // The text editor writes its text back when it hides: it must hold what was stored.
+      if (value != NewText && IsTextEditorType(editorType_) && InplaceEditor() &&
+          InplaceEditor()->GetVisible())
+        InplaceEditor()->SetText(value);
     } else {
       HideEditor();
       SetCells(c, r, value != NewText ? value : oldCellText_);

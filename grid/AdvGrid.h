@@ -34,6 +34,7 @@
 #include "platform/ui/RichEdit.h"
 
 class TAdvStringGrid;
+class TAdvStringGridCheck;
 class TArrowWindow;
 class TCustomIniFile;
 class TForm;
@@ -189,6 +190,7 @@ using TCellValidateEvent = TEvent<TObject*, int32_t, int32_t, AnsiString&, bool&
 using TCheckBoxClickEvent = TEvent<TObject*, int32_t, int32_t, bool>;
 using TRadioClickEvent = TEvent<TObject*, int32_t, int32_t, int32_t>;
 using TClickCellEvent = TEvent<TObject*, int32_t, int32_t>;
+using TDblClickCellEvent = TEvent<TObject*, int32_t, int32_t>;
 using TCanAddRowEvent = TEvent<TObject*, bool&>;
 using TAutoAddRowEvent = TEvent<TObject*, int32_t>;
 using TAutoInsertRowEvent = TEvent<TObject*, int32_t>;
@@ -207,8 +209,7 @@ using TRawCompareEvent = TEvent<TObject*, int32_t, int32_t, int32_t, int32_t&>;
 using TCanSortEvent = TEvent<TObject*, int32_t, bool&>;
 using TClickSortEvent = TEvent<TObject*, int32_t>;
 using TComboCloseUpEvent = TEvent<TObject*, int32_t, int32_t>;
-using TOleDragEvent = TEvent<TObject*, int32_t, int32_t, const AnsiString&, bool&>;
-using TOleDropEvent = TEvent<TObject*, int32_t, int32_t, const AnsiString&, bool&>;
+using TOleDragDropEvent = TEvent<TObject*, int32_t, int32_t, const AnsiString&, bool&>;
 using TOleDragOverEvent = TEvent<TObject*, int32_t, int32_t, bool&>;
 using TOleDragStartEvent = TEvent<TObject*, int32_t, int32_t>;
 using TOleDragStopEvent = TEvent<TObject*, int32_t>;
@@ -666,9 +667,9 @@ using TButtonClickEvent = TEvent<TObject*, int32_t, int32_t>;
 using TAnchorClickEvent = TEvent<TObject*, int32_t, int32_t, AnsiString, bool&>;
 using TAnchorEvent = TEvent<TObject*, int32_t, int32_t, AnsiString>;
 using TAnchorHintEvent = TEvent<TObject*, int32_t, int32_t, AnsiString&>;
-using TControlEvent = TEvent<TObject*, int32_t, int32_t, AnsiString, AnsiString, AnsiString>;
+using TCellControlEvent = TEvent<TObject*, int32_t, int32_t, AnsiString, AnsiString, AnsiString>;
 // The values of a markup combo before it drops down: Edit False makes it a drop-down list.
-using TControlComboListEvent =
+using TCellComboControlEvent =
     TEvent<TObject*, int32_t, int32_t, AnsiString, AnsiString, AnsiString, TStringList*, bool&, int32_t&>;
 using TNodeClickEvent = TEvent<TObject*, int32_t, int32_t>;
 using TColumnSizeEvent = TEvent<TObject*, int32_t, bool&>;
@@ -1241,8 +1242,8 @@ class TAdvStringGrid : public TBaseGrid {
   AnsiString SelectionAsText();
   // The selection when the last text drag started.
   TGridRect DragSourceRect() const { return dragSourceRect_; }
-  TOleDragEvent OnOleDrag;
-  TOleDropEvent OnOleDrop;
+  TOleDragDropEvent OnOleDrag;
+  TOleDragDropEvent OnOleDrop;
   TOleDragOverEvent OnOleDragOver;
   TOleDragStartEvent OnOleDragStart;
   TOleDragStopEvent OnOleDragStop;
@@ -1377,8 +1378,8 @@ class TAdvStringGrid : public TBaseGrid {
   TAnchorClickEvent OnAnchorClick;
   TAnchorEvent OnAnchorEnter, OnAnchorExit;
   TAnchorHintEvent OnAnchorHint;
-  TControlEvent OnControlClick, OnControlEditDone;
-  TControlComboListEvent OnControlComboList;
+  TCellControlEvent OnControlClick, OnControlEditDone;
+  TCellComboControlEvent OnControlComboList;
   TNodeClickEvent OnExpandNode, OnContractNode;
   TColumnSizeEvent OnColumnSize;
   TRowSizeEvent OnRowSize;
@@ -1576,6 +1577,9 @@ class TAdvStringGrid : public TBaseGrid {
   void SetRowIndicator(TBitmap* Value);
   TCustomImageList* GetGridImages() const { return gridImages_; }
   void SetGridImages(TCustomImageList* Value);
+  // Corrects and marks the text of each validated cell edit; not owned, cleared when it goes.
+  TAdvStringGridCheck* GetCellChecker() const { return cellChecker_; }
+  void SetCellChecker(TAdvStringGridCheck* Value);
   TBands* GetBands() const { return bands_.get(); }
   TBackGround* GetBackGround() const { return background_.get(); }
   void SetBackGround(TBackGround* Value) { background_->Assign(Value); }
@@ -1624,7 +1628,7 @@ class TAdvStringGrid : public TBaseGrid {
   TCellValidateEvent OnCellValidate;
   TCheckBoxClickEvent OnCheckBoxClick;
   TRadioClickEvent OnRadioClick;
-  TClickCellEvent OnDblClickCell;
+  TDblClickCellEvent OnDblClickCell;
   TCanAddRowEvent OnCanAddRow;
   TAutoAddRowEvent OnAutoAddRow;
   TAutoInsertRowEvent OnAutoInsertRow;
@@ -1853,6 +1857,7 @@ class TAdvStringGrid : public TBaseGrid {
   bool autoNumAlign_ = false;
   std::unique_ptr<TBitmap> rowIndicator_;
   TCustomImageList* gridImages_ = nullptr;
+  TAdvStringGridCheck* cellChecker_ = nullptr;
   std::unique_ptr<TBands> bands_;
   std::unique_ptr<TBackGround> background_;
   std::unique_ptr<TCellNode> cellNode_;

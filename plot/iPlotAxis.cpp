@@ -212,7 +212,7 @@ double iPlotAxisDecadeSearch(F Fits) {
 
 }  // namespace
 
-TiPlotAxisStep PlotAxisNiceStep(double Span, int32_t N) {
+TiPlotAxisStep TiPlotAxis::NiceStep(double Span, int32_t N) {
   TiPlotAxisStep r;
   N = std::max(N, 1);
   if (!(Span > 0) || !std::isfinite(Span)) return {Span, 1};
@@ -230,7 +230,7 @@ TiPlotAxisStep PlotAxisNiceStep(double Span, int32_t N) {
   return {Span, 1};
 }
 
-TiPlotAxisStep PlotAxisDateTimeStep(double Span, int32_t N) {
+TiPlotAxisStep TiPlotAxis::DateTimeStep(double Span, int32_t N) {
   TiPlotAxisStep r;
   N = std::max(N, 1);
   if (iPlotAxisUnitStep(iPlotAxisMsSteps, DateTimeToMilliseconds(Span), N, 1.0 / MSecsPerDay, r)) return r;
@@ -249,7 +249,7 @@ TiPlotAxisStep PlotAxisDateTimeStep(double Span, int32_t N) {
   return {years, int32_t(std::clamp(std::floor(days / (365 * years)), 1.0, 2147483647.0)), false, true};
 }
 
-TiPlotAxisStep PlotAxisPrice32ndsStep(double Span, int32_t N) {
+TiPlotAxisStep TiPlotAxis::Price32ndsStep(double Span, int32_t N) {
   N = std::max(N, 1);
   double step = 0;
   for (double s = 1.0 / 256; s < 1; s *= 2)
@@ -1212,11 +1212,11 @@ void TiPlotAxis::GenerateLinearTicks(TCanvas*, int32_t N) {
     n = std::max(n, 1);
     TiPlotAxisStep s;
     if (FLabels.Style == iptfDateTime)
-      s = PlotAxisDateTimeStep(FSpan, n);
+      s = DateTimeStep(FSpan, n);
     else if (FLabels.Style == iptfPrice32nds)
-      s = PlotAxisPrice32ndsStep(FSpan, n);
+      s = Price32ndsStep(FSpan, n);
     else
-      s = PlotAxisNiceStep(FSpan, n);
+      s = NiceStep(FSpan, n);
     t = s.Step;
     k = s.Count;
     FMonthSteps = s.MonthSteps;

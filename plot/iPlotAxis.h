@@ -108,12 +108,6 @@ struct TiPlotAxisStep {
   bool MonthSteps = false;
   bool YearSteps = false;
 };
-// 1, 2, 5 x 10^d: the smallest step that cuts Span into at most N intervals.
-TiPlotAxisStep PlotAxisNiceStep(double Span, int32_t N);
-// The date/time step (Span in days): milliseconds up to years.
-TiPlotAxisStep PlotAxisDateTimeStep(double Span, int32_t N);
-// Powers of two from 1/256 to 1/2, then 1, 2, 5 x 10^i.
-TiPlotAxisStep PlotAxisPrice32ndsStep(double Span, int32_t N);
 
 // ============================================================================================
 // value texts (pure)
@@ -249,6 +243,14 @@ class TiPlotAxis : public TiPlotLayoutObject {
   int32_t SpanToPixels(double ASpan) const;
   int32_t MinPosition() const { return ValueToPosition(FMin); }
   int32_t MaxPosition() const { return ValueToPosition(GetMax()); }
+
+  // ---- tick steps (Span in the axis's units, at most N intervals) ------------------------------------
+  // 1, 2, 5 x 10^d: the smallest step that cuts Span into at most N intervals.
+  static TiPlotAxisStep NiceStep(double Span, int32_t N);
+  // The date/time step (Span in days): milliseconds up to years.
+  static TiPlotAxisStep DateTimeStep(double Span, int32_t N);
+  // Powers of two from 1/256 to 1/2, then 1, 2, 5 x 10^i.
+  static TiPlotAxisStep Price32ndsStep(double Span, int32_t N);
   int32_t ScaleLength() const;
   bool ValueOnScale(double Value) const;
   bool IsValueVisible(double Value) const { return ValueOnScale(Value); }

@@ -813,8 +813,8 @@ void TiPlotChannel::DrawInterpolatedRun(TCanvas* Canvas, bool XYAxesReverse, dou
   if (!(lo <= hi)) return;
   int32_t p0 = xAxis->ValueToPosition(lo), p1 = xAxis->ValueToPosition(hi);
   if (p0 > p1) std::swap(p0, p1);
-  p0 = std::max(p0, GetPixelFirst());
-  p1 = std::min(p1, GetPixelLast());
+  p0 = std::max(p0, PixelFirst());
+  p1 = std::min(p1, PixelLast());
   const bool fill = FFillEnabled && FFillStyle != bsClear;
   if (fill) SetFillBrush(Canvas);
   TPen* pen = Canvas->GetPen();

@@ -127,23 +127,30 @@ class TiPlotChannel : public TiPlotChannelCustom {
   AnsiString FormatCursorValue(TiPlotDataCursorStyle Style, uint8_t Status, double X, double Y);
 
   bool GetXAscending() const { return FXAscending; }
-  int32_t GetPixelFirst() const { return FPixelFirst; }
-  int32_t GetPixelLast() const { return FPixelLast; }
+  int32_t PixelFirst() const { return FPixelFirst; }
+  int32_t PixelLast() const { return FPixelLast; }
   const TiPlotPixelPoint& GetPixelPoint(int32_t XPixel) const;
-  int32_t GetDigitalHighPixel() const { return FDigitalHighPixel; }
-  int32_t GetDigitalLowPixel() const { return FDigitalLowPixel; }
+  int32_t DigitalHighPixel() const { return FDigitalHighPixel; }
+  int32_t DigitalLowPixel() const { return FDigitalLowPixel; }
   TDateTime GetStartTime() const { return FStartTime; }
   // Binary searches over the X values (the index probed last, next to Target; -1 without points).
   int32_t BinarySearchAscending(double Target);
   int32_t BinarySearchDescending(double Target);
 
-#define PL_PLOT_CHANNEL_POINT_GETTER(N, T) \
-  T GetPoint##N(int32_t Index) { return DataList()->Get##N(Index); }
-  PL_PLOT_CHANNEL_POINT_GETTER(High, double)
-  PL_PLOT_CHANNEL_POINT_GETTER(Low, double)
-  PL_PLOT_CHANNEL_POINT_GETTER(Open, double)
-  PL_PLOT_CHANNEL_POINT_GETTER(Close, double)
-#undef PL_PLOT_CHANNEL_POINT_GETTER
+  // A point's high-low values (0 unless the point list is the full-feature one) and its bar's
+  // appearance (the list-level value unless the list keeps it per point).
+  double GetPointHigh(int32_t Index) { return DataList()->GetHigh(Index); }
+  double GetPointLow(int32_t Index) { return DataList()->GetLow(Index); }
+  double GetPointOpen(int32_t Index) { return DataList()->GetOpen(Index); }
+  double GetPointClose(int32_t Index) { return DataList()->GetClose(Index); }
+  bool GetPointBarVisible(int32_t Index) { return DataList()->GetBarVisible(Index); }
+  double GetPointBarReference(int32_t Index) { return DataList()->GetBarReference(Index); }
+  double GetPointBarWidth(int32_t Index) { return DataList()->GetBarWidth(Index); }
+  TColor GetPointBarPenColor(int32_t Index) { return DataList()->GetBarPenColor(Index); }
+  int32_t GetPointBarPenWidth(int32_t Index) { return DataList()->GetBarPenWidth(Index); }
+  TPenStyle GetPointBarPenStyle(int32_t Index) { return DataList()->GetBarPenStyle(Index); }
+  TColor GetPointBarBrushColor(int32_t Index) { return DataList()->GetBarBrushColor(Index); }
+  TBrushStyle GetPointBarBrushStyle(int32_t Index) { return DataList()->GetBarBrushStyle(Index); }
 
   // ---- published properties ---------------------------------------------------------------------
 #define PL_PLOT_CHANNEL_PROPERTY(T, N) \

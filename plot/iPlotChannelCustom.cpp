@@ -620,7 +620,7 @@ void TiPlotChannelCustom::SaveDataToFile(const AnsiString& FileName) {
 }
 
 int64_t TiPlotChannelCustom::LoadGrowth(int64_t Kept, int64_t Added) const {
-  if (FList->GetRingMode()) return 0;
+  if (FList->RingMode()) return 0;
   const int64_t count = Kept + Added;
   if (count > FList->GetMaxCount()) throw Exception("Exceed Maximum List Size");
   return std::max<int64_t>(count - FList->GetCapacity(), 0) * FList->GetElementSize();
@@ -628,7 +628,7 @@ int64_t TiPlotChannelCustom::LoadGrowth(int64_t Kept, int64_t Added) const {
 
 void TiPlotChannelCustom::ReserveLoad(int64_t Added) {
   const int64_t count = GetCount() + Added;
-  if (!FList->GetRingMode() && count > FList->GetCapacity()) FList->SetCapacity(int32_t(count));
+  if (!FList->RingMode() && count > FList->GetCapacity()) FList->SetCapacity(int32_t(count));
 }
 
 void TiPlotChannelCustom::LoadDataFromFile(const AnsiString& FileName, bool Clear) {

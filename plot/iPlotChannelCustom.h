@@ -188,10 +188,20 @@ class TiPlotChannelCustom : public TiPlotManagerObject {
   }
   void SetPointNull(int32_t Index, bool Value);
   void SetPointEmpty(int32_t Index, bool Value);
-#define PL_PLOT_CHANNEL_POINT_ATTRIBUTE(T, N, S) \
-  T GetPoint##N(int32_t Index) { return FList->Get##N(Index); }
-  PL_PLOT_POINT_ATTRIBUTES(PL_PLOT_CHANNEL_POINT_ATTRIBUTE)
-#undef PL_PLOT_CHANNEL_POINT_ATTRIBUTE
+  // A point's own appearance: the list-level value unless the point list keeps it per point
+  // (the full-feature list all of them, the standard list the marker's visibility and style).
+  TColor GetPointColor(int32_t Index) { return FList->GetColor(Index); }
+  int32_t GetPointTraceLineWidth(int32_t Index) { return FList->GetTraceLineWidth(Index); }
+  TiPlotLineStyle GetPointTraceLineStyle(int32_t Index) { return FList->GetTraceLineStyle(Index); }
+  bool GetPointMarkersVisible(int32_t Index) { return FList->GetMarkersVisible(Index); }
+  int32_t GetPointMarkersSize(int32_t Index) { return FList->GetMarkersSize(Index); }
+  TiPlotMarkerStyle GetPointMarkersStyle(int32_t Index) { return FList->GetMarkersStyle(Index); }
+  TColor GetPointMarkersPenColor(int32_t Index) { return FList->GetMarkersPenColor(Index); }
+  int32_t GetPointMarkersPenWidth(int32_t Index) { return FList->GetMarkersPenWidth(Index); }
+  TPenStyle GetPointMarkersPenStyle(int32_t Index) { return FList->GetMarkersPenStyle(Index); }
+  TColor GetPointMarkersBrushColor(int32_t Index) { return FList->GetMarkersBrushColor(Index); }
+  TBrushStyle GetPointMarkersBrushStyle(int32_t Index) { return FList->GetMarkersBrushStyle(Index); }
+  char GetPointMarkersCharacter(int32_t Index) { return FList->GetMarkersCharacter(Index); }
   // The point's coordinate extended by half its marker, in axis units.
   double PointXHigh(int32_t Index);
   double PointXLow(int32_t Index);
@@ -200,13 +210,15 @@ class TiPlotChannelCustom : public TiPlotManagerObject {
   bool IsMarkerShown(int32_t Index);
 
   // ---- statistics -------------------------------------------------------------------------------
-  int32_t GetRunningCount() const { return FRunningCount; }
-  double GetXMinValue() const { return FXMin; }
-  double GetXMaxValue() const { return FXMax; }
-  double GetXMean() const { return FXMean; }
-  double GetYMinValue() const { return FYMin; }
-  double GetYMaxValue() const { return FYMax; }
-  double GetYMean() const { return FYMean; }
+  // Over the points added since the last Clear (or RecalcStatistics); GetXMin and its kin are the
+  // zoom-to-fit extremes, which take the markers in.
+  int32_t RunningCount() const { return FRunningCount; }
+  double XMin() const { return FXMin; }
+  double XMax() const { return FXMax; }
+  double XMean() const { return FXMean; }
+  double YMin() const { return FYMin; }
+  double YMax() const { return FYMax; }
+  double YMean() const { return FYMean; }
   // Recomputes the statistics over the points held, leaving out Null and Empty points.
   void RecalcStatistics();
   int32_t GetElementSize() const { return FList->GetElementSize(); }
@@ -219,7 +231,7 @@ class TiPlotChannelCustom : public TiPlotManagerObject {
   void ActivateLog(bool Append);
   void DeactivateLog();
   void FlushLog();
-  int32_t GetPendingLogCount() const { return FPendingLogCount; }
+  int32_t PendingLogCount() const { return FPendingLogCount; }
   void SaveDataToFile(const AnsiString& FileName);
   // Appends the points of a data file (after clearing the channel when Clear).  A damaged file
   // raises EConvertError or EReadError at the first bad line; the points read before it stay.
@@ -242,7 +254,7 @@ class TiPlotChannelCustom : public TiPlotManagerObject {
   AnsiString GetYCursorText(double Y);
   void SetLegendRect(const TRect& Rect) { FLegendRect = Rect; }
   const TRect& GetLegendRect() const { return FLegendRect; }
-  int32_t GetHitPointIndex() const { return FHitPointIndex; }
+  int32_t HitPointIndex() const { return FHitPointIndex; }
   int32_t GetVisibleStart() const { return FVisibleStart; }
   int32_t GetVisibleStop() const { return FVisibleStop; }
   // The last data-cursor reading (status 0 value, 1 Null, 2 Empty) and its texts.

@@ -1047,9 +1047,9 @@ void TiPlotComponent::AxisDataRange(TiPlotAxis* Axis, bool Fast, double& Lo, dou
     double hi, lo;
     if (Fast) {
       // The running extremes are kept while points arrive; a channel without points has none.
-      if (c->GetRunningCount() == 0) continue;
-      hi = x ? c->GetXMaxValue() : c->GetYMaxValue();
-      lo = x ? c->GetXMinValue() : c->GetYMinValue();
+      if (c->RunningCount() == 0) continue;
+      hi = x ? c->XMax() : c->YMax();
+      lo = x ? c->XMin() : c->YMin();
     } else {
       hi = x ? c->GetXMax() : c->GetYMax();
       lo = x ? c->GetXMin() : c->GetYMin();

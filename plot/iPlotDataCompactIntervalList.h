@@ -31,8 +31,8 @@ class TiPlotDataCompactIntervalList : public TiPlotDataBufferList<float> {
   bool XAscending() override;
 
   // -1: the step is not known yet.
-  double GetInterval() const { return FInterval; }
-  double GetFirstX() const { return FFirstX; }
+  double Interval() const { return FInterval; }
+  double FirstX() const { return FFirstX; }
 
  private:
   double FInterval = -1.0;

@@ -172,8 +172,8 @@ class TiPlotDataCustomList : public TObject {
 
   int32_t GetCount() const { return FCount; }
   int32_t GetCapacity() const { return FCapacity; }
-  int32_t GetRingStart() const { return FRingStart; }
-  bool GetRingMode() const { return FRingMode; }
+  int32_t RingStart() const { return FRingStart; }
+  bool RingMode() const { return FRingMode; }
   int32_t GetElementSize() const { return FElementSize; }
   int32_t GetMaxCount() const { return FMaxCount; }
 

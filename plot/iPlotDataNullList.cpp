@@ -73,13 +73,13 @@ TiPlotNullCompactStore& TiPlotDataNullList::Compact() {
 void TiPlotDataNullList::TakeCounters() {
   FCount = FCompact->GetCount();
   FCapacity = FCompact->GetCapacity();
-  FRingStart = FCompact->GetRingStart();
+  FRingStart = FCompact->RingStart();
   FXFalls = FCompact->XFalls();
 }
 
 void TiPlotDataNullList::Widen() {
   const std::unique_ptr<TiPlotNullCompactStore> compact = std::move(FCompact);
-  const int32_t count = compact->GetCount(), ringStart = compact->GetRingStart();
+  const int32_t count = compact->GetCount(), ringStart = compact->RingStart();
   FCount = 0;
   FRingStart = 0;
   FCapacity = 0;

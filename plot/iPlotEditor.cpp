@@ -1377,7 +1377,7 @@ void TiPlotEditorForm::ChannelStatsRefreshButtonClick(TObject*) {
   c->RecalcStatistics();
   FStatsChannel = c;
   // Without a counted point the minima, maxima and means hold no value to show.
-  const bool counted = c->GetRunningCount() > 0;
+  const bool counted = c->RunningCount() > 0;
   const auto axisText = [counted](TiPlotAxis* Axis, double Value) {
     return !counted ? AnsiString() : Axis ? Axis->LabelText(Value) : FloatToStr(Value);
   };
@@ -1386,12 +1386,12 @@ void TiPlotEditorForm::ChannelStatsRefreshButtonClick(TObject*) {
                                IntToStr(c->GetMemoryUsed()) + " Bytes",
                                IntToStr(c->GetElementSize()) + " Bytes",
                                IntToStr(c->GetMaxCount()),
-                               axisText(c->GetXAxis(), c->GetXMinValue()),
-                               axisText(c->GetXAxis(), c->GetXMaxValue()),
-                               axisText(c->GetXAxis(), c->GetXMean()),
-                               axisText(c->GetYAxis(), c->GetYMinValue()),
-                               axisText(c->GetYAxis(), c->GetYMaxValue()),
-                               axisText(c->GetYAxis(), c->GetYMean())};
+                               axisText(c->GetXAxis(), c->XMin()),
+                               axisText(c->GetXAxis(), c->XMax()),
+                               axisText(c->GetXAxis(), c->XMean()),
+                               axisText(c->GetYAxis(), c->YMin()),
+                               axisText(c->GetYAxis(), c->YMax()),
+                               axisText(c->GetYAxis(), c->YMean())};
   for (size_t i = 0; i < std::size(values); ++i)
     if (auto* l = dynamic_cast<TCustomLabel*>(FindComponent(kChannelStatsDisplays[i])))
       l->SetCaption(values[i]);

@@ -249,9 +249,9 @@ AnsiString TiPlotLegend::CellText(TiPlotChannelCustom* Channel, TiPlotLegendColu
     case iplcYMean:
       if (empty) return Translate("Empty");
       if (!yAxis) return Translate("N/A");
-      return yAxis->LegendText(Column == iplcYMax   ? Channel->GetYMaxValue()
-                               : Column == iplcYMin ? Channel->GetYMinValue()
-                                                    : Channel->GetYMean());
+      return yAxis->LegendText(Column == iplcYMax   ? Channel->YMax()
+                               : Column == iplcYMin ? Channel->YMin()
+                                                    : Channel->YMean());
     default:
       return "";
   }

@@ -104,8 +104,8 @@ class TiPlotTable : public TiPlotLayoutObject {
   void CalcLayout(TCanvas* Canvas);
   void ScrollUp();
   void ScrollDown();
-  int32_t GetFirstRow() const { return FFirstRow; }
-  int32_t GetLastRow() const { return FLastRow; }
+  int32_t FirstRow() const { return FFirstRow; }
+  int32_t LastRow() const { return FLastRow; }
   int32_t GetRowHeight() const { return FRowHeight; }
   const TRect& GetGridRect() const { return FGridRect; }
   const TRect& GetTitleRowRect() const { return FTitleRowRect; }

@@ -30,8 +30,8 @@ extern int32_t ContinueY, ContinueBottom;
 extern bool FooterDone;
 // The data band whose totals the registration pass is filling.
 extern TfrBand* PrescanBand;
-// The build was asked to stop (STOPREPORT, a calculation error, Cancel).
-inline bool frBuildStopped() { return MasterReport && MasterReport->Terminated; }
+// The build was asked to stop (STOPREPORT, a calculation error, Cancel, the session ending).
+inline bool frBuildStopped() { return MasterReport && MasterReport->StopRequested(); }
 // Lets the window messages through (the progress window's Cancel) when a tenth of a second has
 // passed since it last did; answers whether it did.  Long work calls it often and cheaply.
 bool frLetMessagesThrough();

@@ -254,7 +254,8 @@ bool frPlausibleLayout(const TfrView* View) {
                     int64_t(View->GapX), int64_t(View->GapY)})
     if (!frWithinPage(v)) return false;
   if (const auto* memo = dynamic_cast<const TfrMemoView*>(View))
-    return frWithinPage(memo->LineSpacing) && frWithinPage(memo->CharSpacing);
+    return frWithinPage(memo->LineSpacing) && frWithinPage(memo->CharSpacing) &&
+           std::abs(int64_t(memo->Font->GetSize())) <= frMaxFontSize;
   if (const auto* band = dynamic_cast<const TfrBandView*>(View))
     return frWithinColumns(band->Columns) && frWithinPage(band->ColumnWidth) &&
            frWithinPage(band->ColumnGap) && frWithinPage(band->NewColumnAfter);
@@ -510,7 +511,8 @@ void TfrPages::LoadFromStream(TStream* Stream, TfrDataDictionary* Dictionary) {
   // over every view (and then in page order, as it would run for all).
   if (madeByName)
     for (TfrPage* p : pages_)
-      for (int32_t i = 0; i < p->Objects->Count(); ++i) static_cast<TfrView*>(p->Objects->Get(i))->AfterLoad();
+      for (int32_t i = 0; i < p->Objects->Count(); ++i)
+        static_cast<TfrView*>(p->Objects->Get(i))->AfterLoad();
 }
 
 void TfrPages::SaveToStream(TStream* Stream, TfrDataDictionary* Dictionary) {

@@ -121,7 +121,7 @@ bool TfrFunctionLibrary::TryFunction(const AnsiString& name, const Variant& p1, 
 
 void TfrFunctionLibrary::DescribeFunction(const AnsiString& name, const AnsiString& category,
                                           const AnsiString& description) {
-  if (InstalledFunctions != nullptr) InstalledFunctions->AddDescription(this, name, category, description);
+  AddFunctionDescription(this, name, category, description);
 }
 
 void TfrFunctionLibrary::DescribeFunctionById(const AnsiString& name, int32_t categoryId,
@@ -401,6 +401,11 @@ void TDatabaseFunctionLibrary::EvalFunction(int32_t index, const Variant& p1, co
 }
 
 // ============================================================================ description registry
+
+void AddFunctionDescription(TfrFunctionLibrary* library, const AnsiString& name, const AnsiString& category,
+                            const AnsiString& description) {
+  if (InstalledFunctions != nullptr) InstalledFunctions->AddDescription(library, name, category, description);
+}
 
 void TfrInstalledFunctions::AddDescription(TfrFunctionLibrary* library, const AnsiString& name,
                                            const AnsiString& category, const AnsiString& description) {

@@ -123,7 +123,7 @@ class TfrFunctionLibrary : public TObject {
                            Variant& value);
   virtual void EvalFunction(int32_t index, const Variant& p1, const Variant& p2, const Variant& p3,
                             Variant& value) = 0;
-  // Adds a description to InstalledFunctions (dropped there when the category is empty).
+  // AddFunctionDescription with this library (dropped when the category is empty).
   void DescribeFunction(const AnsiString& name, const AnsiString& category, const AnsiString& description);
 
   TStringList FunctionNames;
@@ -169,6 +169,9 @@ void RegisterFunctionLibrary() {
 }
 // Removes its descriptions, frees it and closes the gap.
 void UnregisterFunctionLibrary(const AnsiString& className);
+// Records a function's description for the editing tools' function list (InstalledFunctions).
+void AddFunctionDescription(TfrFunctionLibrary* library, const AnsiString& name, const AnsiString& category,
+                            const AnsiString& description);
 // Offers a call to the libraries in order: true and value from the first that knows the name.
 bool CallLibraryFunction(const AnsiString& name, const Variant& p1, const Variant& p2, const Variant& p3,
                          Variant& value);

@@ -48,15 +48,11 @@ void OpenWithDesktop(const AnsiString& Url) {
   if (IsUrl(Url)) ShellExecuteA(GetDesktopWindow(), "open", Url.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
-// Numbers no build writes: the layout beyond any paper, frames and fonts beyond any sheet.
+// Numbers no build writes: the layout and fonts beyond any paper, frames beyond any sheet.
 // Drawing such an object would overflow the layout's arithmetic.
 bool PlausibleView(const TfrView* View) {
-  constexpr int64_t MaxFontSize = 10000, MaxFrameWidth = 1000;
-  if (!frPlausibleLayout(View)) return false;
-  if (!(View->FrameWidth >= 0 && View->FrameWidth <= MaxFrameWidth)) return false;
-  if (const auto* memo = dynamic_cast<const TfrMemoView*>(View))
-    return memo->Font->GetSize() >= -MaxFontSize && memo->Font->GetSize() <= MaxFontSize;
-  return true;
+  constexpr int64_t MaxFrameWidth = 1000;
+  return frPlausibleLayout(View) && View->FrameWidth >= 0 && View->FrameWidth <= MaxFrameWidth;
 }
 
 // Reads the objects of one page stream, handing each to Take, which owns it from then on.

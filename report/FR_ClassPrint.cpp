@@ -32,6 +32,13 @@ struct TFlagGuard {
   TFlagGuard& operator=(const TFlagGuard&) = delete;
 };
 
+// Ends the printer's document; the file it was written to goes into Files in place of the one it
+// began with (a file that came to that name meanwhile moved it to the next free one).
+void EndPrintedDocument(TPrinter* Printer, std::vector<AnsiString>& Files) {
+  Printer->EndDoc();
+  if (!Files.empty() && !Printer->GetDocumentFile().empty()) Files.back() = Printer->GetDocumentFile();
+}
+
 }  // namespace
 
 // ============================================================================ page list
@@ -167,7 +174,7 @@ void TfrReport::DoPrintReport(const AnsiString& APageNumbers, int32_t ACopies, b
           return;
         }
       }
-    printer->EndDoc();
+    EndPrintedDocument(printer, printedFiles_);
   } catch (...) {
     // A failing page must not leave the printer inside an open document.
     stop(false);
@@ -194,7 +201,7 @@ void TfrReport::PrintPage(int32_t Index) {
   TfrPreparedPage* p = EMFPages->Pages(Index);
   if (!ReportPrinter->PaperMatches(p->PaperSize, p->PaperWidth, p->PaperHeight, p->PaperBin,
                                    p->Orientation)) {
-    printer->EndDoc();
+    EndPrintedDocument(printer, printedFiles_);
     ReportPrinter->ApplyPaper(p->PaperSize, p->PaperWidth, p->PaperHeight, p->PaperBin, p->Orientation, true);
     // Writing the paper resets the device's copies; the new document keeps the run's.
     printer->SetCopies(Collate ? 1 : Copies);

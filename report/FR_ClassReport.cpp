@@ -16,6 +16,7 @@
 #include "platform/runtime/Filer.h"
 #include "platform/runtime/Files.h"
 #include "platform/runtime/Strings.h"
+#include "platform/runtime/Threads.h"
 #include "platform/runtime/TypInfo.h"
 #include "platform/ui/Forms.h"
 #include "report/FR_ClassBuild.h"
@@ -691,4 +692,9 @@ TfrObject* TfrReport::SplitObjectProp(const AnsiString& name, AnsiString& propNa
   return object;
 }
 
-bool TfrReport::StopRequested() { return (MasterReport ? MasterReport : this)->Terminated; }
+bool TfrReport::StopRequested() {
+  TfrReport* report = MasterReport ? MasterReport : this;
+  // A terminate signal ends the build as Cancel does, so what follows takes the cancelled path.
+  if (SessionEnding()) report->Terminated = true;
+  return report->Terminated;
+}

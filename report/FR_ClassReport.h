@@ -18,8 +18,8 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
-#include <unordered_map>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/runtime/Component.h"
@@ -636,12 +636,14 @@ constexpr const char* frUnsupportedFormat = "Unsupported FRF format";
 // more columns than any sheet has room for.
 constexpr int32_t frMaxPageUnits = 100000;
 constexpr int32_t frMaxColumns = 1000;
+// A memo's font size in points (over three metres of text): larger ones overflow the text layout.
+constexpr int32_t frMaxFontSize = 10000;
 // A length or position within what any sheet holds.
 constexpr bool frWithinPage(int64_t Value) { return Value >= -frMaxPageUnits && Value <= frMaxPageUnits; }
 constexpr bool frWithinColumns(int64_t Value) { return Value >= -frMaxColumns && Value <= frMaxColumns; }
-// A view's positions, sizes, gaps, spacings and band columns within any sheet: beyond them the
-// layout's arithmetic would overflow.  Both readers, definitions and prepared reports, refuse
-// what fails it.
+// A view's positions, sizes, gaps, spacings, font size and band columns within any sheet: beyond
+// them the layout's arithmetic would overflow.  Both readers, definitions and prepared reports,
+// refuse what fails it.
 bool frPlausibleLayout(const TfrView* View);
 // The same for a page's margins and columns.
 bool frPlausibleLayout(const TfrPage* Page);

@@ -14,7 +14,7 @@ namespace {
 // ============================================================================ keys
 
 // The text before the N-th character 1 of Key; empty when that field is not ended by one.
-AnsiString KeyField(const AnsiString& Key, int32_t N) {
+AnsiString TotalsKeyField(const AnsiString& Key, int32_t N) {
   size_t from = 0;
   for (int32_t i = 1; i < N; ++i) {
     const size_t end = Key.find('\1', from);
@@ -28,11 +28,11 @@ AnsiString KeyField(const AnsiString& Key, int32_t N) {
 bool ColumnPrefixed(const AnsiString& Key) { return !Key.empty() && Key[0] >= '0' && Key[0] <= '9'; }
 
 char CodeOf(const AnsiString& Key) {
-  const AnsiString code = KeyField(Key, ColumnPrefixed(Key) ? 3 : 2);
+  const AnsiString code = TotalsKeyField(Key, ColumnPrefixed(Key) ? 3 : 2);
   return code.empty() ? 0 : code[0];
 }
 
-AnsiString BandOf(const AnsiString& Key) { return KeyField(Key, ColumnPrefixed(Key) ? 2 : 1); }
+AnsiString BandOf(const AnsiString& Key) { return TotalsKeyField(Key, ColumnPrefixed(Key) ? 2 : 1); }
 
 Variant InitialValue(char Code) { return Code == frAggMin ? Variant(1e300) : Variant(0); }
 
@@ -70,7 +70,7 @@ void TfrBand::AccumulateTotals() {
     std::vector<AnsiString> made;
     for (int32_t i = 0; i < Totals.Count(); ++i) {
       const AnsiString name = Totals.NameAt(i);
-      if (KeyField(name, 1) == "0") made.push_back(columnText + name.substr(1));
+      if (TotalsKeyField(name, 1) == "0") made.push_back(columnText + name.substr(1));
     }
     for (const AnsiString& key : made)
       if (Totals.IndexOf(key) < 0) Totals.SetValueOf(key, InitialValue(CodeOf(key)));
@@ -83,14 +83,14 @@ void TfrBand::AccumulateTotals() {
     AnsiString key = name;
     if (cross) {
       // Templates and other columns' totals wait; keys without a column are left alone.
-      if (KeyField(name, 1) != columnText) continue;
+      if (TotalsKeyField(name, 1) != columnText) continue;
       key = name.substr(name.find('\1') + 1);
     }
     Variant current = Totals.ValueAt(i);
-    const AnsiString codeText = KeyField(key, 2);
+    const AnsiString codeText = TotalsKeyField(key, 2);
     const char code = codeText.empty() ? 0 : codeText[0];
-    const AnsiString expr = KeyField(key, 3);
-    const AnsiString option = Trim(KeyField(key, 4));
+    const AnsiString expr = TotalsKeyField(key, 3);
+    const AnsiString option = Trim(TotalsKeyField(key, 4));
     Variant value;
     if (code != frAggCount) {
       if (!evaluated || expr != lastExpr)

@@ -137,6 +137,8 @@ class TfrPreviewForm : public TForm {
   void SetHorzPosition(int32_t Position);
 
  private:
+  // Enumerates one page's drawing for SearchText; answers how many records were looked at.
+  int32_t SearchMetafile(TMetafile& Metafile);
   // Shows a match of the search on page SearchPage.
   void ShowFoundText();
   bool helpMode_ = false;
@@ -164,6 +166,7 @@ class TfrPBox : public TCustomPanel {
 
 // ============================================================================ panel
 
+// Sender, PageNo (the page now shown, counted from 1).
 using TfrPageChangedEvent = TEvent<TfrPreview*, int32_t>;
 
 class TfrPreview : public TPanel {

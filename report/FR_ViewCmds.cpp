@@ -78,8 +78,8 @@ void TfrPreviewForm::SaveBtnClick(TObject*) {
   if (chosen < 2 || chosen - 2 >= ExportFilterCount || !Report) return;
   const TfrExportFilterInfo& info = ExportFilters[chosen - 2];
   // A mask "*.txt" gives the extension ".txt".
-  const AnsiString name =
-      ChangeFileExt(SaveDialog->GetFileName(), info.FilterExt.size() > 1 ? info.FilterExt.substr(1) : AnsiString());
+  const AnsiString name = ChangeFileExt(SaveDialog->GetFileName(),
+                                        info.FilterExt.size() > 1 ? info.FilterExt.substr(1) : AnsiString());
   // The filter's extension makes a name the dialog did not ask about.
   if (name != SaveDialog->GetFileName() && !ConfirmReplace(name)) return;
   {
@@ -214,14 +214,14 @@ void TfrPreviewForm::FindBtnClick(TObject*) {
 namespace {
 // What one metafile's enumeration needs: the window searched and the running record index.
 struct TfrSearchState {
-  TfrPreviewForm* Form;
-  int32_t RecordIndex;
+  TfrPreviewForm* SearchForm;
+  int32_t SearchRecordIndex;
 };
 
 int SearchRecordProc(HDC, HANDLETABLE*, const ENHMETARECORD* Record, int, LPARAM Data) {
   auto* s = reinterpret_cast<TfrSearchState*>(Data);
-  TfrPreviewForm* f = s->Form;
-  int32_t index = s->RecordIndex++;
+  TfrPreviewForm* f = s->SearchForm;
+  int32_t index = s->SearchRecordIndex++;
   if (Record->iType != EMR_EXTTEXTOUTA && Record->iType != EMR_EXTTEXTOUTW) return 1;
   const auto* bytes = reinterpret_cast<const uint8_t*>(Record);
   DWORD size = Record->nSize, n = 0, offString = 0;
@@ -257,7 +257,6 @@ void TfrPreviewForm::FindNext() {
   if (PageCount() == 0) return;
   PaintEnabled = false;
   TextFound = false;
-  int32_t index = 0;
   while (SearchPage < PageCount()) {
     TfrPreparedPage* page = PreparedPages->Pages(SearchPage);
     const TfrPageGeometry& g = page->Geometry;
@@ -269,9 +268,7 @@ void TfrPreviewForm::FindNext() {
       page->InUse = 1;
       PreparedPages->Draw(SearchPage, &canvas, Rect(0, 0, g.FullWidth, g.FullHeight));
     }
-    TfrSearchState state{this, 0};
-    EnumEnhMetaFile(nullptr, metafile.GetHandle(), SearchRecordProc, &state, nullptr);
-    index = state.RecordIndex;
+    const int32_t index = SearchMetafile(metafile);
     if (TextFound) {
       SearchRecord = index;
       ShowFoundText();
@@ -283,6 +280,12 @@ void TfrPreviewForm::FindNext() {
     ++SearchPage;
   }
   PaintEnabled = true;
+}
+
+int32_t TfrPreviewForm::SearchMetafile(TMetafile& Metafile) {
+  TfrSearchState state{this, 0};
+  EnumEnhMetaFile(nullptr, Metafile.GetHandle(), SearchRecordProc, &state, nullptr);
+  return state.SearchRecordIndex;
 }
 
 void TfrPreviewForm::ShowFoundText() {

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: the optimised build (g++), then the sanitizer build (clang
-# with AddressSanitizer and UndefinedBehaviorSanitizer, which also builds the fuzzing harnesses
-# over the same compile of the libraries), then the harnesses' check (scripts/fuzz.sh: their
-# inputs replayed, a few seconds of fuzzing each).  Exits non-zero on the first failure, naming
+# Sets up, builds and runs every test: the optimised build (g++), with one short run of each of
+# its benchmark programs (scripts/bench-smoke.sh), then the sanitizer build (clang with
+# AddressSanitizer and UndefinedBehaviorSanitizer, which also builds the fuzzing harnesses over
+# the same compile of the libraries), then the harnesses' check (scripts/fuzz.sh: their inputs
+# replayed, a few seconds of fuzzing each).  Exits non-zero on the first failure, naming
 # the test cases that failed.  scripts/ci-time.sh times it as CI runs it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -36,6 +37,11 @@ for config in release asan; do
     echo "== $config: failed test cases"
     failed_cases "build/$config/Testing/Temporary/LastTest.log"
     exit 1
+  fi
+  if [ "$config" = release ]; then
+    # Each benchmark program once, briefly: one that crashes or throws fails the run.
+    echo "== bench: smoke"
+    scripts/bench-smoke.sh build/release
   fi
 done
 echo "== fuzz: check"

@@ -781,6 +781,9 @@ class TTeGraphicControl : public TGraphicControl {
 void DrawVisualStylePart(TControl* Control, TCanvas* Canvas, const char16_t* ClassName, int32_t Part, int32_t State,
                          const TRect& R);
 
+// The steps of a scroll bar's arrows and pages.
+using TScrollBarInc = int16_t;
+
 // A windowless scroll bar: two arrow buttons, a track and a thumb.  The mouse drives it; the
 // owner sets range and position.  Themed controls make theirs through CreateScrollBar.
 class TTeCustomScrollBar : public TTeGraphicControl {
@@ -830,10 +833,10 @@ class TTeCustomScrollBar : public TTeGraphicControl {
   int32_t GetPageSize() const { return pageSize_; }
   // A negative value is ignored; at most Max - Min + 1.
   void SetPageSize(int32_t Value);
-  int16_t GetSmallChange() const { return smallChange_; }
-  void SetSmallChange(int16_t Value) { smallChange_ = Value; }
-  int16_t GetLargeChange() const { return largeChange_; }
-  void SetLargeChange(int16_t Value) { largeChange_ = Value; }
+  TScrollBarInc GetSmallChange() const { return smallChange_; }
+  void SetSmallChange(TScrollBarInc Value) { smallChange_ = Value; }
+  TScrollBarInc GetLargeChange() const { return largeChange_; }
+  void SetLargeChange(TScrollBarInc Value) { largeChange_ = Value; }
   int32_t GetBorderWidth() const { return borderWidth_; }
   void SetBorderWidth(int32_t Value);
   bool GetShowButtons() const { return showButtons_; }
@@ -894,7 +897,7 @@ class TTeCustomScrollBar : public TTeGraphicControl {
 
   TScrollBarKind kind_ = sbHorizontal;
   int32_t min_ = 0, max_ = 100, position_ = 0, pageSize_ = 0;
-  int16_t smallChange_ = 1, largeChange_ = 1;
+  TScrollBarInc smallChange_ = 1, largeChange_ = 1;
   int32_t borderWidth_ = 1;
   bool showButtons_ = true;
   int32_t grabOffset_ = -1;

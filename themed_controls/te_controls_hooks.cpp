@@ -119,6 +119,7 @@ class TControlHook::TControlWatch : public TComponent {
   PL_CLASS(TControlWatch)
  public:
   explicit TControlWatch(TControlHook* AHook) : TComponent(nullptr), hook_(AHook) {}
+  // ControlFreed may free this watch with its hook: nothing may follow it.
   void Notification(TComponent* AComponent, TOperation Operation) override {
     TComponent::Notification(AComponent, Operation);
     if (Operation == opRemove && AComponent && AComponent == hook_->control_) hook_->ControlFreed();
@@ -151,13 +152,19 @@ TControlHook::~TControlHook() {
 }
 
 // The window went with the control, so there is no procedure to put back; with no control left
-// to be reused for, this object goes too, once the message in hand is done.
+// to be reused for, this object goes too, and its procedure's slot of the small pool with it: at
+// once, so that windows made and freed without a message served do not use the pool up, or when
+// its own window procedure, running now, returns.
 void TControlHook::ControlFreed() {
   prevProc_ = nullptr;
   const std::vector<TTeHook*> hooks = hooks_;
   for (size_t i = hooks.size(); i-- > 0;) hooks[i]->SetControl(nullptr);
   control_ = nullptr;
-  if (g_hookList) PostMessage(g_hookList->Handle(), TE_FREEEMPTY, 0, LPARAM(id_));
+  if (!hooks_.empty()) return;
+  if (depth_ > 0)
+    freeWhenDone_ = true;
+  else
+    delete this;  // the last thing its watch does
 }
 
 void TControlHook::AddHook(TTeHook* AHook) {

@@ -303,6 +303,9 @@ class TTeCustomInplaceControlEdit : public TTeCustomEdit {
   void SetButtonHint(const AnsiString& Value);
   bool GetButtonTransparent() const;
   void SetButtonTransparent(bool Value);
+  // Stored when it differs from what the button had when it was made (a spin button starts
+  // transparent, a plain button does not).
+  bool IsButtonTransparentStored() const;
   bool GetButtonShowHint() const;
   void SetButtonShowHint(bool Value);
   TNotifyEvent OnButtonClick;
@@ -328,6 +331,7 @@ class TTeCustomInplaceControlEdit : public TTeCustomEdit {
 
   TTeCustomControl* button_ = nullptr;
   TTeButtonAlign buttonAlign_ = TTeButtonAlign::baRight;
+  bool buttonTransparentDefault_ = false;
 };
 
 // ============================================================================ spin edit

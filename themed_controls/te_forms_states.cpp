@@ -535,24 +535,31 @@ void TTeCustomForm::RemoveTrayIcon() {
 }
 
 void TTeCustomForm::UtilityWndProc(TMessage& Message) {
+  bool handled = true;
   switch (Message.Msg) {
     case WM_QUERYENDSESSION:
       Message.Result = 1;
-      return;
+      break;
     case WM_ENDSESSION:
       RemoveTrayIcon();
+      handled = false;
       break;
     case TE_TRAYCALLBACK:
       if (Message.LParam == WM_LBUTTONDBLCLK)
         Restore();
       else if (Message.LParam == WM_RBUTTONUP)
         ShowSystemMenu();
-      return;
+      break;
     default:
+      handled = false;
       break;
   }
-  // The skin's own handlers belong to the hooked window; this one only needs the defaults.
-  Message.Result = DefWindowProcA(utilityWnd_, Message.Msg, Message.WParam, Message.LParam);
+  // Then to the skin's message methods, as the hooked window's messages go; what none of them
+  // claims still gets the window's default handling.
+  bool claimed = false;
+  TTeHook::BeforeMessage(Message, claimed);
+  if (!handled && !claimed)
+    Message.Result = DefWindowProcA(utilityWnd_, Message.Msg, Message.WParam, Message.LParam);
 }
 
 // ============================================================================ application minimise, restore

@@ -43,7 +43,10 @@ bool TryHexToInt64(const AnsiString& S, int64_t& Value) {
   uint64_t v = 0;
   for (; i < S.size(); ++i) {
     const char c = S[i];
-    const int d = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+    const int d = c >= '0' && c <= '9'   ? c - '0'
+                  : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                  : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                         : -1;
     if (d < 0) return false;
     v = v << 4 | uint64_t(d);
   }
@@ -57,9 +60,21 @@ bool TryHexToInt64(const AnsiString& S, int64_t& Value) {
 
 const TClassInfo& TTeCustomInplaceControlEdit::ClassInfo() {
   using C = TTeCustomInplaceControlEdit;
-  static const TClassInfo info = TClassInfo::Of<C, TTeCustomEdit>("TTeCustomInplaceControlEdit")
-                                     .Prop("ButtonAlign", &C::GetButtonAlign, &C::SetButtonAlign)
-                                     .Default(TTeButtonAlign::baRight);
+  static const TClassInfo info =
+      TClassInfo::Of<C, TTeCustomEdit>("TTeCustomInplaceControlEdit")
+          .Prop("ButtonAlign", &C::GetButtonAlign, &C::SetButtonAlign)
+          .Default(TTeButtonAlign::baRight)
+          .Prop("ButtonBlend", &C::GetButtonBlend, &C::SetButtonBlend)
+          .Default(false)
+          .Prop("ButtonBlendValue", &C::GetButtonBlendValue, &C::SetButtonBlendValue)
+          .Default(150)
+          .Prop("ButtonHint", &C::GetButtonHint, &C::SetButtonHint)
+          .Prop("ButtonTransparent", &C::GetButtonTransparent, &C::SetButtonTransparent)
+          .Stored(&C::IsButtonTransparentStored)
+          .Prop("ButtonShowHint", &C::GetButtonShowHint, &C::SetButtonShowHint)
+          .Default(false)
+          .Prop("ButtonWidth", &C::GetButtonWidth, &C::SetButtonWidth)
+          .Stored(&C::IsButtonWidthStored);
   return info;
 }
 
@@ -83,6 +98,7 @@ void TTeCustomInplaceControlEdit::RecreateButton() {
   }
   button_ = CreateButton();
   if (!button_) return;
+  buttonTransparentDefault_ = button_->GetTransparent();
   button_->FreeNotification(this);
   button_->SetBounds(0, 0, kButtonWidth, button_->Height());
   button_->SetParent(this);
@@ -126,7 +142,9 @@ void TTeCustomInplaceControlEdit::UpdateButtonBounds() {
   Invalidate();
 }
 
-bool TTeCustomInplaceControlEdit::GetButtonBlend() const { return button_ && button_->GetBlending()->GetEnabled(); }
+bool TTeCustomInplaceControlEdit::GetButtonBlend() const {
+  return button_ && button_->GetBlending()->GetEnabled();
+}
 
 void TTeCustomInplaceControlEdit::SetButtonBlend(bool Value) {
   if (!button_ || button_->GetBlending()->GetEnabled() == Value) return;
@@ -144,22 +162,32 @@ void TTeCustomInplaceControlEdit::SetButtonBlendValue(int32_t Value) {
   button_->Invalidate();
 }
 
-AnsiString TTeCustomInplaceControlEdit::GetButtonCaption() const { return button_ ? button_->GetText() : AnsiString(); }
+AnsiString TTeCustomInplaceControlEdit::GetButtonCaption() const {
+  return button_ ? button_->GetText() : AnsiString();
+}
 
 void TTeCustomInplaceControlEdit::SetButtonCaption(const AnsiString& Value) {
   if (button_) button_->SetText(Value);
 }
 
-AnsiString TTeCustomInplaceControlEdit::GetButtonHint() const { return button_ ? button_->GetHint() : AnsiString(); }
+AnsiString TTeCustomInplaceControlEdit::GetButtonHint() const {
+  return button_ ? button_->GetHint() : AnsiString();
+}
 
 void TTeCustomInplaceControlEdit::SetButtonHint(const AnsiString& Value) {
   if (button_) button_->SetHint(Value);
 }
 
-bool TTeCustomInplaceControlEdit::GetButtonTransparent() const { return button_ && button_->GetTransparent(); }
+bool TTeCustomInplaceControlEdit::GetButtonTransparent() const {
+  return button_ && button_->GetTransparent();
+}
 
 void TTeCustomInplaceControlEdit::SetButtonTransparent(bool Value) {
   if (button_) button_->SetTransparent(Value);
+}
+
+bool TTeCustomInplaceControlEdit::IsButtonTransparentStored() const {
+  return GetButtonTransparent() != buttonTransparentDefault_;
 }
 
 bool TTeCustomInplaceControlEdit::GetButtonShowHint() const { return button_ && button_->GetShowHint(); }
@@ -214,10 +242,11 @@ void TTeCustomInplaceControlEdit::Dispatch(TMessage& Message) {
 }
 
 void TTeCustomInplaceControlEdit::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
-  TTeCustomEdit::GetChildren([this, &Proc](TComponent* Child) {
-                               if (Child != button_) Proc(Child);
-                             },
-                             Root);
+  TTeCustomEdit::GetChildren(
+      [this, &Proc](TComponent* Child) {
+        if (Child != button_) Proc(Child);
+      },
+      Root);
 }
 
 void TTeCustomInplaceControlEdit::DefineProperties(TFiler* Filer) {
@@ -250,35 +279,35 @@ void TTeCustomInplaceControlEdit::WriteButtonData(TWriter* Writer) {
   Writer->WriteListEnd();
 }
 
-// ============================================================================ spin edit: creation and properties
+// ============================================================================ spin edit: creation and
+// properties
 
 const TClassInfo& TTeCustomSpinEdit::ClassInfo() {
   using C = TTeCustomSpinEdit;
-  static const TClassInfo info =
-      TClassInfo::Of<C, TTeCustomInplaceControlEdit>("TTeCustomSpinEdit")
-          .Prop("ValueType", &C::GetValueType, &C::SetValueType)
-          .Default(vtInteger)
-          .Prop("Decimal", &C::GetDecimal, &C::SetDecimal)
-          .Default(uint8_t(2))
-          .Prop("Increment", &C::GetIncrement, &C::SetIncrement)
-          .Default(1.0L)
-          .Prop("LargeStep", &C::GetLargeStep, &C::SetLargeStep)
-          .Default(10.0L)
-          .Prop("MinValue", &C::GetMinValue, &C::SetMinValue)
-          .Default(0.0L)
-          .Prop("MaxValue", &C::GetMaxValue, &C::SetMaxValue)
-          .Default(0.0L)
-          .Prop("Value", &C::GetValue, &C::SetValue)
-          .Default(0.0L)
-          .Prop("ArrowKeys", &C::GetArrowKeys, &C::SetArrowKeys)
-          .Default(true)
-          .Prop("EditorEnabled", &C::GetEditorEnabled, &C::SetEditorEnabled)
-          .Default(true)
-          .Prop("EnabledSlider", &C::GetEnabledSlider, &C::SetEnabledSlider)
-          .Default(true)
-          .Event("OnChanging", &C::OnChanging)
-          .Event("OnUpClick", &C::OnUpClick)
-          .Event("OnDownClick", &C::OnDownClick);
+  static const TClassInfo info = TClassInfo::Of<C, TTeCustomInplaceControlEdit>("TTeCustomSpinEdit")
+                                     .Prop("ValueType", &C::GetValueType, &C::SetValueType)
+                                     .Default(vtInteger)
+                                     .Prop("Decimal", &C::GetDecimal, &C::SetDecimal)
+                                     .Default(uint8_t(2))
+                                     .Prop("Increment", &C::GetIncrement, &C::SetIncrement)
+                                     .Default(1.0L)
+                                     .Prop("LargeStep", &C::GetLargeStep, &C::SetLargeStep)
+                                     .Default(10.0L)
+                                     .Prop("MinValue", &C::GetMinValue, &C::SetMinValue)
+                                     .Default(0.0L)
+                                     .Prop("MaxValue", &C::GetMaxValue, &C::SetMaxValue)
+                                     .Default(0.0L)
+                                     .Prop("Value", &C::GetValue, &C::SetValue)
+                                     .Default(0.0L)
+                                     .Prop("ArrowKeys", &C::GetArrowKeys, &C::SetArrowKeys)
+                                     .Default(true)
+                                     .Prop("EditorEnabled", &C::GetEditorEnabled, &C::SetEditorEnabled)
+                                     .Default(true)
+                                     .Prop("EnabledSlider", &C::GetEnabledSlider, &C::SetEnabledSlider)
+                                     .Default(true)
+                                     .Event("OnChanging", &C::OnChanging)
+                                     .Event("OnUpClick", &C::OnUpClick)
+                                     .Event("OnDownClick", &C::OnDownClick);
   return info;
 }
 
@@ -297,7 +326,9 @@ TTeCustomSpinEdit::~TTeCustomSpinEdit() { suppressChange_ = true; }
 
 TTeCustomControl* TTeCustomSpinEdit::CreateButton() { return new TTeCustomSpinButton(this); }
 
-TTeCustomSpinButton* TTeCustomSpinEdit::SpinButton() const { return dynamic_cast<TTeCustomSpinButton*>(Button()); }
+TTeCustomSpinButton* TTeCustomSpinEdit::SpinButton() const {
+  return dynamic_cast<TTeCustomSpinButton*>(Button());
+}
 
 void TTeCustomSpinEdit::WireButton() {
   TTeCustomSpinButton* b = SpinButton();
@@ -382,11 +413,15 @@ TBitmap* TTeCustomSpinEdit::GetUpGlyph() const { return SpinButton() ? SpinButto
 void TTeCustomSpinEdit::SetUpGlyph(TBitmap* Value) {
   if (SpinButton()) SpinButton()->SetUpGlyph(Value);
 }
-TBitmap* TTeCustomSpinEdit::GetDownGlyph() const { return SpinButton() ? SpinButton()->GetDownGlyph() : nullptr; }
+TBitmap* TTeCustomSpinEdit::GetDownGlyph() const {
+  return SpinButton() ? SpinButton()->GetDownGlyph() : nullptr;
+}
 void TTeCustomSpinEdit::SetDownGlyph(TBitmap* Value) {
   if (SpinButton()) SpinButton()->SetDownGlyph(Value);
 }
-TNumGlyphs TTeCustomSpinEdit::GetUpNumGlyphs() const { return SpinButton() ? SpinButton()->GetUpNumGlyphs() : 1; }
+TNumGlyphs TTeCustomSpinEdit::GetUpNumGlyphs() const {
+  return SpinButton() ? SpinButton()->GetUpNumGlyphs() : 1;
+}
 void TTeCustomSpinEdit::SetUpNumGlyphs(TNumGlyphs Value) {
   if (SpinButton()) SpinButton()->SetUpNumGlyphs(Value);
 }
@@ -525,7 +560,8 @@ bool TTeCustomSpinEdit::IsValidChar(char Key) {
   if (Key == '+' || Key == '-' || (Key >= '0' && Key <= '9')) return true;
   const AnsiString text = WideToAnsi(GetWideText());
   if (valueType_ == vtFloat) {
-    if (Key == FormatSettings.DecimalSeparator && text.find(FormatSettings.DecimalSeparator) == AnsiString::npos)
+    if (Key == FormatSettings.DecimalSeparator &&
+        text.find(FormatSettings.DecimalSeparator) == AnsiString::npos)
       return true;
     if ((Key == 'E' || Key == 'e') && AnsiUpperCase(text).find('E') == AnsiString::npos) return true;
   }

@@ -22,7 +22,7 @@ inline TTabPosition OppositeTabSide(TTabPosition P) {
   return opposite[P];
 }
 
-using TTeDrawTabEvent = TEvent<TTeCustomTabControl*, int32_t, TRect, bool>;
+using TDrawTabEvent = TEvent<TTeCustomTabControl*, int32_t, TRect, bool>;
 
 // The tab captions: every change reconciles the control's tabs and pages.
 class TTeTabStringList : public TStringList {
@@ -173,7 +173,7 @@ class TTeCustomTabControl : public TTeCustomControl {
 
   TNotifyEvent OnChange;
   TTabChangingEvent OnChanging;
-  TTeDrawTabEvent OnDrawTab;
+  TDrawTabEvent OnDrawTab;
 
   // ---- state the painters and tests read --------------------------------------------------------
   int32_t FirstTab() const { return firstTab_; }

@@ -8,6 +8,8 @@
 #include <pwd.h>
 #include <signal.h>
 #include <stdio.h>
+#include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +18,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <mutex>
+#include <set>
 #include <vector>
 
 #include "platform/runtime/Clock.h"
@@ -112,30 +117,137 @@ std::string SaveTarget(const AnsiString& FileName) {
   return target;
 }
 
-constexpr const char* kSaveTempMark = ".tmp";
+// A save's new file is named "." + the start of the saved file's name + this mark + "<pid>-<16 hex
+// digits>": hidden, and a name no user picks, so that the cleanup touches nothing but its own.
+constexpr std::string_view kSaveTempMark = ".rz4180-save-";
+constexpr size_t kSaveNameMax = 255;
+// A new file whose writer's lock is free is still left alone this long after its last write: a
+// lock taken on another machine may not show through a shared folder.
+constexpr time_t kSaveTempDeadAfter = 15 * 60;
 
 TSaveWriteFault& SaveWriteFault() {
   static TSaveWriteFault fault;
   return fault;
 }
 
-// "<anything>.tmp<pid>-<n>": the pid, or 0 for another name.
-pid_t SaveTempOwner(std::string_view name) {
+uint64_t SaveRandom() {
+  uint64_t value = 0;
+  if (::getrandom(&value, sizeof value, GRND_NONBLOCK) != ssize_t(sizeof value)) {
+    static std::atomic<uint64_t> serial{0};
+    value = (uint64_t(::time(nullptr)) << 20) ^ uint64_t(::getpid()) ^ (serial++ * 0x9E3779B97F4A7C15ull);
+  }
+  return value;
+}
+
+// A name for the new file of a save of target, beside it; the whole name fits the file system's
+// limit whatever the target's length.
+std::string SaveTempName(const std::string& target) {
+  const size_t slash = target.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+  const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+  char tail[48];
+  std::snprintf(tail, sizeof tail, "%ld-%016llx", long(::getpid()),
+                static_cast<unsigned long long>(SaveRandom()));
+  const std::string suffix = std::string(kSaveTempMark) + tail;
+  size_t keep = std::min(base.size(), kSaveNameMax - 1 - suffix.size());
+  // Cut between characters, not inside one.
+  while (keep > 0 && keep < base.size() && (uint8_t(base[keep]) & 0xC0) == 0x80) --keep;
+  return folder + "." + base.substr(0, keep) + suffix;
+}
+
+bool IsSaveTempName(std::string_view name) {
   const size_t mark = name.rfind(kSaveTempMark);
-  if (mark == std::string_view::npos || mark == 0) return 0;
-  std::string_view rest = name.substr(mark + std::strlen(kSaveTempMark));
+  if (mark == std::string_view::npos || name.empty() || name[0] != '.') return false;
+  const std::string_view rest = name.substr(mark + kSaveTempMark.size());
   const size_t dash = rest.find('-');
-  if (dash == 0 || dash == std::string_view::npos || dash > 9) return 0;
-  std::string_view pid = rest.substr(0, dash), serial = rest.substr(dash + 1);
-  if (pid.find_first_not_of("0123456789") != std::string_view::npos || serial.empty() ||
-      serial.find_first_not_of("0123456789") != std::string_view::npos)
-    return 0;
-  return pid_t(std::stol(std::string(pid)));
+  if (dash == 0 || dash == std::string_view::npos || rest.size() - dash - 1 != 16) return false;
+  return rest.substr(0, dash).find_first_not_of("0123456789") == std::string_view::npos &&
+         rest.substr(dash + 1).find_first_not_of("0123456789abcdef") == std::string_view::npos;
+}
+
+// The new files of this process's saves in progress: the cleanup never opens them (closing a
+// descriptor could drop the writer's lock where locks are emulated per process).
+std::mutex& SaveTempsMutex() {
+  static std::mutex m;
+  return m;
+}
+std::set<std::string>& OwnSaveTemps() {
+  static std::set<std::string> temps;
+  return temps;
+}
+
+void ForgetSaveTemp(const std::string& temp) {
+  std::lock_guard lock(SaveTempsMutex());
+  OwnSaveTemps().erase(temp);
 }
 
 std::string SaveFolderOf(const std::string& target) {
   const size_t slash = target.rfind('/');
   return slash == std::string::npos ? "." : target.substr(0, slash == 0 ? 1 : slash);
+}
+
+// A save's new file is provably dead when its name is one of ours, it belongs to this user, no
+// writer holds its lock and it was not written to for a while.
+bool SaveTempIsDead(const std::string& path) {
+  {
+    std::lock_guard lock(SaveTempsMutex());
+    if (OwnSaveTemps().count(path)) return false;
+  }
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  bool dead = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+              ::time(nullptr) - st.st_mtime >= kSaveTempDeadAfter && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+  // The name must still be the file judged.
+  struct stat now {};
+  dead = dead && ::lstat(path.c_str(), &now) == 0 && now.st_dev == st.st_dev && now.st_ino == st.st_ino;
+  if (dead) ::unlink(path.c_str());
+  ::close(fd);
+  return dead;
+}
+
+// Folders saves were made in, newest first, kept in a notes file for the next start.
+struct SaveFolderNotes {
+  std::mutex mutex;
+  std::string file;
+  std::vector<std::string> folders;
+};
+SaveFolderNotes& Notes() {
+  static SaveFolderNotes notes;
+  return notes;
+}
+constexpr size_t kNotedFolders = 8;
+thread_local bool savingNotes = false;
+
+void NoteSaveFolder(std::string folder) {
+  if (savingNotes) return;
+  if (folder.empty() || folder[0] != '/') {
+    char* real = ::realpath(folder.empty() ? "." : folder.c_str(), nullptr);
+    if (!real) return;
+    folder = real;
+    std::free(real);
+  }
+  SaveFolderNotes& notes = Notes();
+  std::string text;
+  AnsiString file;
+  {
+    std::lock_guard lock(notes.mutex);
+    // Rewritten for a folder not noted yet only: saves that alternate between folders cost no more.
+    if (notes.file.empty() ||
+        std::find(notes.folders.begin(), notes.folders.end(), folder) != notes.folders.end())
+      return;
+    notes.folders.insert(notes.folders.begin(), folder);
+    if (notes.folders.size() > kNotedFolders) notes.folders.resize(kNotedFolders);
+    for (const std::string& f : notes.folders) text += f + "\n";
+    file = FileNameFromSys(notes.file);
+  }
+  // The notes only help a later cleanup: a save goes on without them.
+  savingNotes = true;
+  try {
+    SaveFileDurably(file, text);
+  } catch (...) {
+  }
+  savingNotes = false;
 }
 
 }  // namespace
@@ -146,24 +258,44 @@ TSaveWriteFault SetSaveWriteFault(TSaveWriteFault Fault) {
   return before;
 }
 
-TSaveFile::TSaveFile(const AnsiString& FileName) : name_(FileName), target_(SaveTarget(FileName)) {
-  static std::atomic<uint32_t> serial{0};
-  RemoveStaleSaveFilesIn(FileNameFromSys(SaveFolderOf(target_)));
-  temp_ = target_ + kSaveTempMark + std::to_string(getpid()) + "-" + std::to_string(serial++);
-  fd_ = ::open(temp_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd_ < 0) throw EFCreateError("Cannot create file \"" + name_ + "\". " + SysErrorMessage(errno));
+TSaveFile::TSaveFile(const AnsiString& FileName, TSaveMode Mode)
+    : name_(FileName),
+      target_(Mode == smKeepExisting ? FileNameToSys(FileName) : SaveTarget(FileName)),
+      mode_(Mode),
+      written_(FileName) {
+  const std::string folder = SaveFolderOf(target_);
+  RemoveStaleSaveFilesIn(FileNameFromSys(folder));
+  // A name left by an earlier process (with this one's number) or made elsewhere in the same
+  // instant is passed over.
+  int error = EEXIST;
+  for (int attempt = 0; attempt < 8 && fd_ < 0 && error == EEXIST; ++attempt) {
+    temp_ = SaveTempName(target_);
+    fd_ = ::open(temp_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    error = errno;
+  }
+  if (fd_ < 0) throw EFCreateError("Cannot create file \"" + name_ + "\". " + SysErrorMessage(error));
+  {
+    std::lock_guard lock(SaveTempsMutex());
+    OwnSaveTemps().insert(temp_);
+  }
+  // Held while the file is written: another process's cleanup leaves it alone.  A file system
+  // without locks still has the age test.
+  ::flock(fd_, LOCK_EX | LOCK_NB);
+  NoteSaveFolder(folder);
 }
 
 TSaveFile::~TSaveFile() {
   if (fd_ < 0) return;
-  ::close(fd_);
   ::unlink(temp_.c_str());
+  ::close(fd_);
+  ForgetSaveTemp(temp_);
 }
 
 void TSaveFile::Fail(int Error) {
   if (fd_ >= 0) {
-    ::close(fd_);
     ::unlink(temp_.c_str());
+    ::close(fd_);
+    ForgetSaveTemp(temp_);
     fd_ = -1;
   }
   throw EFCreateError("Cannot create file \"" + name_ + "\". " + SysErrorMessage(Error));
@@ -183,18 +315,75 @@ void TSaveFile::Write(const void* Data, size_t Count) {
   }
 }
 
+namespace {
+
+// Renames temp to name unless name exists: 0, or the error (EEXIST when taken).
+int SaveRenameNew(const std::string& temp, const std::string& name) {
+  if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return errno;
+  // File systems without the flag: a link is made only where no name is.
+  if (::link(temp.c_str(), name.c_str()) == 0) {
+    ::unlink(temp.c_str());
+    return 0;
+  }
+  if (errno == EEXIST) return EEXIST;
+  if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS) return errno;
+  // Nor links: the name is claimed by creating it, then the new file goes over the claim.
+  const int claim = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (claim < 0) return errno;
+  ::close(claim);
+  if (::rename(temp.c_str(), name.c_str()) == 0) return 0;
+  const int error = errno;
+  ::unlink(name.c_str());
+  return error;
+}
+
+// "<stem> (n)<ext>": the series' first name "<stem><ext>" and the number after n.
+void SaveSeriesOf(const std::string& name, std::string& series, int& next) {
+  const size_t slash = name.rfind('/');
+  const size_t dot = name.rfind('.');
+  const size_t start = slash == std::string::npos ? 0 : slash + 1;
+  const size_t cut = dot != std::string::npos && dot > start ? dot : name.size();
+  const size_t open = name.rfind(" (", cut);
+  if (open == std::string::npos || open < start || cut < open + 4 || name[cut - 1] != ')') return;
+  const std::string digits = name.substr(open + 2, cut - 1 - open - 2);
+  if (digits.size() > 6 || digits[0] == '0' || digits.find_first_not_of("0123456789") != std::string::npos)
+    return;
+  series = name.substr(0, open) + name.substr(cut);
+  next = std::stoi(digits) + 1;
+}
+
+}  // namespace
+
 void TSaveFile::Commit() {
   if (fd_ < 0) Fail(EBADF);
   struct stat old {};
-  if (::stat(target_.c_str(), &old) == 0 && ::fchmod(fd_, old.st_mode & 07777) != 0) Fail(errno);
+  if (mode_ == smReplace && ::stat(target_.c_str(), &old) == 0 && ::fchmod(fd_, old.st_mode & 07777) != 0)
+    Fail(errno);
   if (::fsync(fd_) != 0) Fail(errno);
-  const int fd = fd_;
-  fd_ = -1;
-  if (::close(fd) != 0 || ::rename(temp_.c_str(), target_.c_str()) != 0) {
-    const int error = errno;
-    ::unlink(temp_.c_str());
-    throw EFCreateError("Cannot create file \"" + name_ + "\". " + SysErrorMessage(error));
+  int error = 0;
+  if (mode_ == smReplace) {
+    if (::rename(temp_.c_str(), target_.c_str()) != 0) error = errno;
+  } else {
+    // Whatever came to the name since it was chosen stays: the next free numbered name is taken,
+    // going on with the series when the name is one of it ("R (2).pdf" goes on at "R (3).pdf").
+    std::string series = target_;
+    int next = 2;
+    SaveSeriesOf(target_, series, next);
+    error = SaveRenameNew(temp_, target_);
+    if (error == 0) written_ = name_;
+    for (int n = next; error == EEXIST && n < next + 100000; ++n) {
+      const std::string name = NumberedFileName(series, n);
+      error = SaveRenameNew(temp_, name);
+      if (error == 0) written_ = FileNameFromSys(name);
+    }
   }
+  // The lock goes with the descriptor, once the new file has its name.
+  if (error != 0) Fail(error);
+  // After fsync a failing close has nothing left to lose.
+  ::close(fd_);
+  fd_ = -1;
+  ForgetSaveTemp(temp_);
   // The rename itself reaches the disk with the folder.
   int dirFd = ::open(SaveFolderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dirFd >= 0) {
@@ -213,18 +402,55 @@ void RemoveStaleSaveFilesIn(const AnsiString& Folder) {
   const std::string folder = FileNameToSys(Folder.empty() ? AnsiString(".") : Folder);
   DIR* dir = ::opendir(folder.c_str());
   if (!dir) return;
-  std::vector<std::string> stale;
-  while (dirent* entry = ::readdir(dir)) {
-    const pid_t pid = SaveTempOwner(entry->d_name);
-    if (pid <= 0 || pid == ::getpid() || ::kill(pid, 0) == 0 || errno == EPERM) continue;
-    stale.push_back(folder + "/" + entry->d_name);
-  }
+  std::vector<std::string> candidates;
+  while (dirent* entry = ::readdir(dir))
+    if (IsSaveTempName(entry->d_name)) candidates.push_back(folder + "/" + entry->d_name);
   ::closedir(dir);
-  for (const std::string& name : stale) ::unlink(name.c_str());
+  for (const std::string& name : candidates) SaveTempIsDead(name);
 }
 
 void RemoveStaleSaveFiles(const AnsiString& FileName) {
   RemoveStaleSaveFilesIn(FileNameFromSys(SaveFolderOf(SaveTarget(FileName))));
+}
+
+void SetSaveFolderNotes(const AnsiString& NotesFile) {
+  SaveFolderNotes& notes = Notes();
+  std::lock_guard lock(notes.mutex);
+  notes.file = NotesFile.empty() ? std::string() : FileNameToSys(NotesFile);
+  notes.folders.clear();
+  if (notes.file.empty()) return;
+  std::ifstream in(notes.file);
+  for (std::string line; std::getline(in, line) && notes.folders.size() < kNotedFolders;)
+    if (!line.empty() && line[0] == '/') notes.folders.push_back(line);
+}
+
+void RemoveStaleSaveFilesInNotedFolders() {
+  std::vector<std::string> folders;
+  {
+    std::lock_guard lock(Notes().mutex);
+    folders = Notes().folders;
+  }
+  for (const std::string& folder : folders) RemoveStaleSaveFilesIn(FileNameFromSys(folder));
+}
+
+AnsiString NumberedFileName(const AnsiString& Path, int32_t N) {
+  const size_t slash = Path.rfind('/');
+  const size_t dot = Path.rfind('.');
+  // A leading dot names a hidden file, not an ending.
+  const bool ending = dot != std::string::npos && (slash == std::string::npos ? dot > 0 : dot > slash + 1);
+  const size_t cut = ending ? dot : Path.size();
+  return Path.substr(0, cut) + " (" + std::to_string(N) + ")" + Path.substr(cut);
+}
+
+AnsiString FreeFileName(const AnsiString& Path) {
+  // lstat: a dangling link counts as taken, writing through it would land somewhere else.
+  auto taken = [](const AnsiString& p) {
+    struct stat st {};
+    return ::lstat(FileNameToSys(p).c_str(), &st) == 0;
+  };
+  AnsiString name = Path;
+  for (int32_t n = 2; taken(name); ++n) name = NumberedFileName(Path, n);
+  return name;
 }
 
 // ============================================================ searching

@@ -49,15 +49,20 @@ int32_t FileAge(const AnsiString& FileName);
 bool FileAge(const AnsiString& FileName, TDateTime& FileDateTime);
 TDateTime FileDateToDateTime(int32_t FileDate);
 
-// A file saved whole or not at all.  What is written goes to a new file beside FileName
-// ("<name>.tmp<pid>-<n>"; for a link, beside the file it points at); Commit makes it reach the disk,
-// gives it the old file's permissions and renames it over FileName.  Destroyed without Commit,
-// or when Commit fails, the new file is removed and FileName is as it was.  Opening first removes
-// what saves of dead processes left in that folder (RemoveStaleSaveFilesIn).  Failures raise
-// EFCreateError "Cannot create file "<name>". <reason>".
+// A file saved whole or not at all.  What is written goes to a new file beside FileName (for a
+// link that is replaced, beside the file it points at), hidden and named so that no user file is
+// taken for one: "." + the start of the name + ".rz4180-save-<pid>-<random>", within the file
+// system's 255 bytes whatever the name's length.  The writer holds a lock on it until it is gone.
+// Commit makes it reach the disk and renames it into place: smReplace replaces FileName (with the
+// old file's permissions); smKeepExisting never replaces a file, and when FileName is taken by then
+// takes the first free of "<stem> (2)<ext>", "<stem> (3)<ext>" ... (WrittenName says which).
+// Destroyed without Commit, or when Commit fails, the new file is removed and FileName is as it
+// was.  Opening first removes what dead saves left in that folder (RemoveStaleSaveFilesIn).
+// Failures raise EFCreateError "Cannot create file "<name>". <reason>".
+enum TSaveMode { smReplace, smKeepExisting };
 class TSaveFile {
  public:
-  explicit TSaveFile(const AnsiString& FileName);
+  explicit TSaveFile(const AnsiString& FileName, TSaveMode Mode = smReplace);
   ~TSaveFile();
   TSaveFile(const TSaveFile&) = delete;
   TSaveFile& operator=(const TSaveFile&) = delete;
@@ -66,22 +71,37 @@ class TSaveFile {
   // The new file's descriptor (for reading back and seeking), -1 once committed.
   int Handle() const { return fd_; }
   const std::string& TempName() const { return temp_; }
+  // The file's name as given, or once committed the name it was written under.
+  const AnsiString& WrittenName() const { return written_; }
 
  private:
   [[noreturn]] void Fail(int Error);
   AnsiString name_;
   std::string target_;
+  TSaveMode mode_;
+  AnsiString written_;
   std::string temp_;
   int fd_ = -1;
 };
 
 // Replaces the file with Data through a TSaveFile.
 void SaveFileDurably(const AnsiString& FileName, std::string_view Data);
-// Removes the new files that saves left in a folder when their process died before the rename
-// ("<name>.tmp<pid>-<n>" of a process no longer running); those of a process still running are
-// left to it.  RemoveStaleSaveFiles looks in FileName's folder.
+// Removes the new files that saves left in a folder when their process died before the rename:
+// only names made by TSaveFile, of this user, whose lock no writer holds and which were not
+// written to for 15 minutes (a lock may not show through a folder shared between machines).
+// RemoveStaleSaveFiles looks in FileName's folder.
 void RemoveStaleSaveFilesIn(const AnsiString& Folder);
 void RemoveStaleSaveFiles(const AnsiString& FileName);
+// Where saves were made is noted in NotesFile (the 8 folders noted last, read now and rewritten
+// when a save goes to a folder not among them), so that the next start also looks there for what
+// a killed save left: RemoveStaleSaveFilesInNotedFolders.  Empty (the default): nothing is noted.
+void SetSaveFolderNotes(const AnsiString& NotesFile);
+void RemoveStaleSaveFilesInNotedFolders();
+// "<stem> (n)<ext>" of "<stem><ext>": the n-th of a numbered series of files.
+AnsiString NumberedFileName(const AnsiString& Path, int32_t N);
+// The path itself when nothing is there, else the first of its numbered names from 2 on that is
+// free.
+AnsiString FreeFileName(const AnsiString& Path);
 
 // Tests: called before every write of a TSaveFile with the name being saved; a non-zero answer is
 // taken as the write's error number (ENOSPC for a full disk).  Returns the hook it replaces.

@@ -1,13 +1,14 @@
 // The framework's control classes.
 //
 // Sections: registry and published types / size constraints / control canvas / TControl: life,
-// bounds, state / TControl: messages and mouse / TControl: dragging / TWinControl: life and
-// children / TWinControl: window / TWinControl: alignment / TWinControl: focus and keys /
-// TWinControl: messages and painting / painted controls / hint window / free functions.
+// bounds, state / TControl: messages and mouse / TControl: dragging and docking / TWinControl:
+// life and children / TWinControl: window / TWinControl: docking / TWinControl: alignment / TWinControl:
+// focus and keys / TWinControl: messages and painting / painted controls / hint window / free functions.
 #include "platform/ui/Controls.h"
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <unordered_map>
 
 #include "platform/runtime/Exceptions.h"
@@ -54,6 +55,69 @@ struct TDragRecord {
   bool Accepted = false;
 };
 TDragRecord g_drag;
+
+// The frame that shows where a dock drag would put its control: a topmost popup without
+// activation, cut to a ring, so that what lies inside stays visible and the mouse passes.
+class TDockFrame : public TCustomControl {
+ public:
+  static constexpr int32_t Thickness = 3;
+  TDockFrame() : TCustomControl(nullptr) {
+    SetVisible(false);
+    SetColor(clBlack);
+  }
+  // Shows the frame around R (screen coordinates); an empty R hides it.
+  void ShowAt(const TRect& R) {
+    if (R.Width() <= 0 || R.Height() <= 0) {
+      if (HandleAllocated() && IsWindowVisible(GetHandle())) ShowWindow(GetHandle(), SW_HIDE);
+      return;
+    }
+    if (R != shown_ || !IsWindowVisible(GetHandle())) {
+      SetBounds(R.Left, R.Top, R.Width(), R.Height());
+      HRGN ring = CreateRectRgn(0, 0, R.Width(), R.Height());
+      HRGN inner = CreateRectRgn(Thickness, Thickness, R.Width() - Thickness, R.Height() - Thickness);
+      CombineRgn(ring, ring, inner, RGN_DIFF);
+      DeleteObject(inner);
+      SetWindowRgn(GetHandle(), ring, TRUE);
+      SetWindowPos(GetHandle(), HWND_TOPMOST, R.Left, R.Top, R.Width(), R.Height(),
+                   SWP_SHOWWINDOW | SWP_NOACTIVATE);
+      shown_ = R;
+    }
+  }
+
+ protected:
+  void CreateParams(TCreateParams& Params) override {
+    TCustomControl::CreateParams(Params);
+    Params.Style = WS_POPUP;
+    Params.ExStyle = WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE;
+    Params.WndParent = nullptr;
+  }
+  void Paint() override {
+    GetCanvas()->GetBrush()->SetColor(GetColor());
+    GetCanvas()->FillRect(GetClientRect());
+  }
+
+ private:
+  TRect shown_{};
+};
+
+// A dock drag beside g_drag: its object (made here unless OnStartDock gave one), the site
+// last asked and whether it accepted, the grip (mouse less the control's origin) and the frame.
+struct TDockRecord {
+  std::unique_ptr<TDragDockObject> Own;
+  TDragDockObject* Object = nullptr;
+  TWinControl* Site = nullptr;
+  bool Accepted = false;
+  TPoint Grip;
+  std::unique_ptr<TDockFrame> Frame;
+};
+TDockRecord g_dock;
+// The dock sites, in the order they became sites.
+std::vector<TWinControl*> g_dockSites;
+
+void ResetDock() {
+  std::unique_ptr<TDockFrame> frame = std::move(g_dock.Frame);
+  g_dock = TDockRecord();
+}
 
 AnsiString NoParentMessage(const TComponent* c) {
   return "Control '" + c->GetName() + "' has no parent window";
@@ -195,6 +259,8 @@ const TClassInfo& TControl::ClassInfo() {
           .Event("OnMouseWheelUp", &TControl::OnMouseWheelUp)
           .Event("OnResize", &TControl::OnResize)
           .Event("OnStartDrag", &TControl::OnStartDrag)
+          .Event("OnStartDock", &TControl::OnStartDock)
+          .Event("OnEndDock", &TControl::OnEndDock)
           .Event("OnCanResize", &TControl::OnCanResize);
   return info;
 }
@@ -210,11 +276,22 @@ const TClassInfo& TWinControl::ClassInfo() {
           .Default(-1)
           .Prop("TabStop", &TWinControl::GetTabStop, &TWinControl::SetTabStop)
           .Default(false)
+          .Prop("DockSite", &TWinControl::GetDockSite, &TWinControl::SetDockSite)
+          .Default(false)
+          .Event("OnDockDrop", &TWinControl::OnDockDrop)
+          .Event("OnDockOver", &TWinControl::OnDockOver)
+          .Event("OnGetSiteInfo", &TWinControl::OnGetSiteInfo)
+          .Event("OnUnDock", &TWinControl::OnUnDock)
           .Event("OnEnter", &TWinControl::OnEnter)
           .Event("OnExit", &TWinControl::OnExit)
           .Event("OnKeyDown", &TWinControl::OnKeyDown)
           .Event("OnKeyPress", &TWinControl::OnKeyPress)
           .Event("OnKeyUp", &TWinControl::OnKeyUp);
+  return info;
+}
+
+const TClassInfo& TDragDockObject::ClassInfo() {
+  static const TClassInfo info = TClassInfo::Of<TDragDockObject, TObject>("TDragDockObject");
   return info;
 }
 
@@ -337,6 +414,7 @@ TControl::~TControl() {
   ControlLayoutChanged();
   if (Application) Application->ControlDestroyed(this);
   if (g_captureControl == this) SetCaptureControl(nullptr);
+  if (g_drag.Source == this) ResetDock();
   if (g_drag.Source == this || g_drag.Target == this) g_drag = TDragRecord();
   SetParent(nullptr);
 }
@@ -729,8 +807,7 @@ void TControl::WndProc(TMessage& Message) {
           std::max(std::abs(screen.X - g_drag.Start.X), std::abs(screen.Y - g_drag.Start.Y)) >=
               g_drag.Threshold) {
         g_drag.Started = true;
-        TObject* dragObject = nullptr;
-        DoStartDrag(dragObject);
+        StartDragging();
       }
       if (g_drag.Started) {
         DragStep(screen, msg == WM_LBUTTONUP);
@@ -1001,7 +1078,7 @@ void TControl::WMContextMenu(TMessage& Message) {
 
 void TControl::DoContextPopup(TPoint MousePos, bool& Handled) { OnContextPopup(this, MousePos, Handled); }
 
-// ============================================================================ TControl: dragging
+// ============================================================================ TControl: dragging and docking
 
 bool TControl::Dragging() const { return g_drag.Source == this && g_drag.Started; }
 
@@ -1014,8 +1091,7 @@ void TControl::BeginDrag(bool Immediate, int32_t Threshold) {
   SetMouseCapture(true);
   if (Immediate) {
     g_drag.Started = true;
-    TObject* dragObject = nullptr;
-    DoStartDrag(dragObject);
+    StartDragging();
     DragStep(g_drag.Start, false);
   }
 }
@@ -1025,14 +1101,42 @@ void TControl::EndDrag(bool Drop) {
   if (g_drag.Started) {
     TPoint p;
     GetCursorPos(&p);
-    DragStep(p, Drop);
+    if (g_dock.Object)
+      FinishDock(p, Drop);
+    else
+      DragStep(p, Drop);
     return;
   }
   g_drag = TDragRecord();
   SetMouseCapture(false);
 }
 
+void TControl::StartDragging() {
+  if (dragKind_ != dkDock) {
+    TObject* dragObject = nullptr;
+    DoStartDrag(dragObject);
+    return;
+  }
+  ResetDock();
+  TDragDockObject* object = nullptr;
+  DoStartDock(object);
+  // The drag may have ended (or this control gone) inside the handler.
+  if (g_drag.Source != this) return;
+  if (!object) {
+    g_dock.Own = std::make_unique<TDragDockObject>(this);
+    object = g_dock.Own.get();
+  }
+  g_dock.Object = object;
+  const TPoint origin = parent_ ? parent_->ClientToScreen({left_, top_}) : TPoint{left_, top_};
+  g_dock.Grip = {g_drag.Start.X - origin.X, g_drag.Start.Y - origin.Y};
+  g_dock.Frame = std::make_unique<TDockFrame>();
+}
+
 void TControl::DragStep(TPoint Screen, bool Drop) {
+  if (g_dock.Object) {
+    DockStep(Screen, Drop);
+    return;
+  }
   TControl* target = FindDragTarget(Screen, false);
   TControl* old = g_drag.Target;
   auto local = [&](TControl* c) { return c->ScreenToClient(Screen); };
@@ -1068,6 +1172,104 @@ void TControl::DragStep(TPoint Screen, bool Drop) {
 
 void TControl::DoStartDrag(TObject*& DragObject) { OnStartDrag(this, DragObject); }
 
+void TControl::DoStartDock(TDragDockObject*& DragObject) { OnStartDock(this, DragObject); }
+
+void TControl::DoEndDock(TObject* Target, int32_t X, int32_t Y) { OnEndDock(this, Target, X, Y); }
+
+TWinControl* TControl::GetHostDockSite() const {
+  return parent_ && parent_->GetDockSite() && dragKind_ == dkDock ? parent_ : nullptr;
+}
+
+namespace {
+
+// The dock site that takes Client at Screen: among the showing sites outside Client whose
+// influence (as they answer it) holds the point, the innermost one around the control under the
+// mouse, else the first that became a site.
+TWinControl* FindDockSite(TControl* Client, TPoint Screen) {
+  std::vector<TWinControl*> candidates;
+  for (TWinControl* site : std::vector<TWinControl*>(g_dockSites)) {
+    if (!site->Showing() || !site->GetEnabled()) continue;
+    if (auto* w = dynamic_cast<TWinControl*>(Client); w && w->ContainsControl(site)) continue;
+    TWinControl* parent = site->GetParent();
+    TRect influence = site->GetBoundsRect();
+    if (parent) {
+      TPoint tl = parent->ClientToScreen(influence.TopLeft());
+      influence = Bounds(tl.X, tl.Y, influence.Width(), influence.Height());
+    }
+    bool canDock = true;
+    site->GetSiteInfo(Client, influence, Screen, canDock);
+    if (canDock && influence.Contains(Screen)) candidates.push_back(site);
+  }
+  if (candidates.empty()) return nullptr;
+  for (TControl* c = FindDragTarget(Screen, false); c; c = c->GetParent())
+    if (auto* w = dynamic_cast<TWinControl*>(c); w && std::ranges::find(candidates, w) != candidates.end())
+      return w;
+  return candidates.front();
+}
+
+}  // namespace
+
+void TControl::DockStep(TPoint Screen, bool Drop) {
+  TDragDockObject* object = g_dock.Object;
+  object->DragPos = Screen;
+  TWinControl* site = FindDockSite(this, Screen);
+  TWinControl* old = g_dock.Site;
+  if (old && old != site) {
+    bool ignored = true;
+    TPoint p = old->ScreenToClient(Screen);
+    old->DockOver(object, p.X, p.Y, dsDragLeave, ignored);
+  }
+  // The handlers may end the drag.
+  if (g_dock.Object != object) return;
+  g_dock.Site = site;
+  object->DragTarget = site;
+  // A drop where the last move was answers with that move's acceptance.
+  if (!Drop || old != site) {
+    g_dock.Accepted = false;
+    if (site) {
+      // The control keeps its size and its grip under the mouse, inside the site's client area.
+      TRect client = site->GetClientRect();
+      TPoint tl = site->ClientToScreen(client.TopLeft());
+      TRect area = Bounds(tl.X, tl.Y, client.Width(), client.Height());
+      int32_t x = std::max(area.Left, std::min(Screen.X - g_dock.Grip.X, area.Right - width_));
+      int32_t y = std::max(area.Top, std::min(Screen.Y - g_dock.Grip.Y, area.Bottom - height_));
+      object->DockRect = Bounds(x, y, width_, height_);
+      bool accept = true;
+      TPoint p = site->ScreenToClient(Screen);
+      site->DockOver(object, p.X, p.Y, old != site ? dsDragEnter : dsDragMove, accept);
+      if (g_dock.Object != object) return;
+      g_dock.Accepted = accept;
+    }
+  }
+  if (g_dock.Frame) g_dock.Frame->ShowAt(g_dock.Accepted ? object->DockRect : TRect{});
+  if (::Screen) ::SetCursor(::Screen->Cursors(g_dock.Accepted ? dragCursor_ : crNoDrop));
+  if (Drop) FinishDock(Screen, true);
+}
+
+void TControl::FinishDock(TPoint Screen, bool Drop) {
+  TWinControl* site = Drop && g_dock.Accepted ? g_dock.Site : nullptr;
+  std::unique_ptr<TDragDockObject> own = std::move(g_dock.Own);
+  TDragDockObject* object = g_dock.Object;
+  ResetDock();
+  g_drag = TDragRecord();
+  SetMouseCapture(false);
+  if (::Screen) ::SetCursor(::Screen->Cursors(crDefault));
+  TPoint p{0, 0};
+  if (site) {
+    // The site left behind may keep its client.
+    TWinControl* host = GetHostDockSite();
+    if (host && host != site && !host->DoUnDock(site, this)) site = nullptr;
+  }
+  if (site) {
+    p = site->ScreenToClient(Screen);
+    TPoint tl = site->ScreenToClient(object->DockRect.TopLeft());
+    SetParent(site);
+    SetBounds(tl.X, tl.Y, object->DockRect.Width(), object->DockRect.Height());
+    site->DockDrop(object, p.X, p.Y);
+  }
+  DoEndDock(site, p.X, p.Y);
+}
+
 void TControl::DoEndDrag(TObject* Target, int32_t X, int32_t Y) { OnEndDrag(this, Target, X, Y); }
 
 void TControl::DragOver(TObject* Source, int32_t X, int32_t Y, TDragState State, bool& Accept) {
@@ -1089,6 +1291,8 @@ TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {
 
 TWinControl::~TWinControl() {
   Destroying();
+  SetDockSite(false);
+  if (g_dock.Site == this) g_dock.Site = nullptr;
   if (parent_) RemoveFocus(true);
   if (handle_) DestroyWindowHandle();
   // Children go with their parent, windowed ones first, last added first.
@@ -1509,6 +1713,45 @@ void TWinControl::SetBorderWidth(int32_t Value) {
   borderWidth_ = Value;
   Realign();
   Invalidate();
+}
+
+// ============================================================================ TWinControl: docking
+
+void TWinControl::SetDockSite(bool Value) {
+  if (dockSite_ == Value) return;
+  dockSite_ = Value;
+  if (Value)
+    g_dockSites.push_back(this);
+  else
+    EraseFromList(g_dockSites, this);
+}
+
+int32_t TWinControl::DockClientCount() const {
+  int32_t n = 0;
+  for (int32_t i = 0; i < ControlCount(); ++i) n += Controls(i)->GetHostDockSite() == this;
+  return n;
+}
+
+TControl* TWinControl::DockClients(int32_t Index) const {
+  for (int32_t i = 0, n = 0; i < ControlCount(); ++i)
+    if (Controls(i)->GetHostDockSite() == this && n++ == Index) return Controls(i);
+  throw EListError("List index out of bounds (" + IntToStr(Index) + ")");
+}
+
+void TWinControl::GetSiteInfo(TControl* Client, TRect& InfluenceRect, TPoint MousePos, bool& CanDock) {
+  OnGetSiteInfo(this, Client, InfluenceRect, MousePos, CanDock);
+}
+
+void TWinControl::DockOver(TDragDockObject* Source, int32_t X, int32_t Y, TDragState State, bool& Accept) {
+  OnDockOver(this, Source, X, Y, State, Accept);
+}
+
+void TWinControl::DockDrop(TDragDockObject* Source, int32_t X, int32_t Y) { OnDockDrop(this, Source, X, Y); }
+
+bool TWinControl::DoUnDock(TWinControl* NewTarget, TControl* Client) {
+  bool allow = true;
+  OnUnDock(this, Client, NewTarget, allow);
+  return allow;
 }
 
 // ============================================================================ TWinControl: alignment

@@ -165,8 +165,33 @@ using TDragOverEvent = TEvent<TObject*, TObject*, int32_t, int32_t, TDragState, 
 using TDragDropEvent = TEvent<TObject*, TObject*, int32_t, int32_t>;
 using TEndDragEvent = TEvent<TObject*, TObject*, int32_t, int32_t>;
 using TStartDragEvent = TEvent<TObject*, TObject*&>;
+class TDragDockObject;
+// Docking: Sender is the dock site (or, for the start and the end, the control docked).
+using TStartDockEvent = TEvent<TObject*, TDragDockObject*&>;
+using TEndDockEvent = TEvent<TObject*, TObject*, int32_t, int32_t>;
+using TDockOverEvent = TEvent<TObject*, TDragDockObject*, int32_t, int32_t, TDragState, bool&>;
+using TDockDropEvent = TEvent<TObject*, TDragDockObject*, int32_t, int32_t>;
+// (Sender, DockClient, var InfluenceRect (screen), MousePos (screen), var CanDock).
+using TGetSiteInfoEvent = TEvent<TObject*, TControl*, TRect&, TPoint, bool&>;
+// (Sender, Client, NewTarget, var Allow).
+using TUnDockEvent = TEvent<TObject*, TControl*, TWinControl*, bool&>;
 using TContextPopupEvent = TEvent<TObject*, TPoint, bool&>;
 using TCanResizeEvent = TEvent<TObject*, int32_t&, int32_t&, bool&>;
+
+// What a dock drag carries: the control, the rectangle it would take and the mouse (both in
+// screen coordinates), and the dock site it is over.  A site's OnDockOver may move DockRect.
+class TDragDockObject : public TObject {
+  PL_CLASS(TDragDockObject)
+ public:
+  explicit TDragDockObject(TControl* AControl) : control_(AControl) {}
+  TControl* GetControl() const { return control_; }
+  TRect DockRect;
+  TPoint DragPos;
+  TWinControl* DragTarget = nullptr;
+
+ private:
+  TControl* control_;
+};
 
 // ============================================================================ size constraints =
 
@@ -335,6 +360,10 @@ class TControl : public TComponent {
   void SetDragKind(TDragKind Value) { dragKind_ = Value; }
   TCursor GetDragCursor() const { return dragCursor_; }
   void SetDragCursor(TCursor Value) { dragCursor_ = Value; }
+  // The dock site holding the control: its parent, when that is a dock site and the control
+  // is dragged by docking.
+  TWinControl* GetHostDockSite() const;
+  TWinControl* HostDockSite() const { return GetHostDockSite(); }
 
   // ---- messages and painting -------------------------------------------------------------------------
   // The control's message handler, replaceable (hooks keep the old one and call it).
@@ -378,6 +407,8 @@ class TControl : public TComponent {
   TDragDropEvent OnDragDrop;
   TEndDragEvent OnEndDrag;
   TStartDragEvent OnStartDrag;
+  TStartDockEvent OnStartDock;
+  TEndDockEvent OnEndDock;
   TContextPopupEvent OnContextPopup;
   TCanResizeEvent OnCanResize;
   TMouseWheelEvent OnMouseWheel;
@@ -410,6 +441,8 @@ class TControl : public TComponent {
   virtual void DoEndDrag(TObject* Target, int32_t X, int32_t Y);
   virtual void DragOver(TObject* Source, int32_t X, int32_t Y, TDragState State, bool& Accept);
   virtual void DragDrop(TObject* Source, int32_t X, int32_t Y);
+  virtual void DoStartDock(TDragDockObject*& DragObject);
+  virtual void DoEndDock(TObject* Target, int32_t X, int32_t Y);
   // The DC a control canvas draws on outside painting; WindowHandle receives the window it
   // belongs to (for ReleaseDC).
   virtual HDC GetDeviceContext(HWND& WindowHandle);
@@ -440,6 +473,11 @@ class TControl : public TComponent {
   void ParentShowHintChanged();
   void ParentBiDiModeChanged();
   void DragStep(TPoint Screen, bool Drop);
+  // The start of a drag, by its kind: OnStartDrag, or OnStartDock and the dock drag's state.
+  void StartDragging();
+  // A dock drag's move or drop: the site asked, the frame shown, the control docked.
+  void DockStep(TPoint Screen, bool Drop);
+  void FinishDock(TPoint Screen, bool Drop);
   void WMContextMenu(TMessage& Message);
   void MouseWheelMessage(TMessage& Message);
 
@@ -525,6 +563,21 @@ class TWinControl : public TControl {
   void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
   void SetChildOrder(TComponent* Child, int32_t Order) override;
 
+  // ---- docking -------------------------------------------------------------------------------------------
+  // A dock site takes controls of drag kind dkDock dropped on it as children.
+  bool GetDockSite() const { return dockSite_; }
+  void SetDockSite(bool Value);
+  // The children docked here (those whose HostDockSite is this control).
+  int32_t DockClientCount() const;
+  TControl* DockClients(int32_t Index) const;
+  TDockDropEvent OnDockDrop;
+  TDockOverEvent OnDockOver;
+  TGetSiteInfoEvent OnGetSiteInfo;
+  TUnDockEvent OnUnDock;
+  // Where Client may dock: InfluenceRect starts as the site's bounds on the screen, CanDock as
+  // true; raises OnGetSiteInfo.
+  virtual void GetSiteInfo(TControl* Client, TRect& InfluenceRect, TPoint MousePos, bool& CanDock);
+
   // ---- alignment ----------------------------------------------------------------------------------------
   void DisableAlign();
   void EnableAlign();
@@ -595,6 +648,11 @@ class TWinControl : public TControl {
   virtual void CreateHandle();
   virtual void DestroyHandle();
   virtual void PaintWindow(HDC DC);
+  // Docking hooks, each raising its event: whether the drag may dock here (Accept starts
+  // true); the drop; and whether Client may leave for NewTarget.
+  virtual void DockOver(TDragDockObject* Source, int32_t X, int32_t Y, TDragState State, bool& Accept);
+  virtual void DockDrop(TDragDockObject* Source, int32_t X, int32_t Y);
+  virtual bool DoUnDock(TWinControl* NewTarget, TControl* Client);
   virtual void DoEnter();
   virtual void DoExit();
   virtual void KeyDown(WORD& Key, TShiftState Shift);
@@ -646,6 +704,7 @@ class TWinControl : public TControl {
   bool ctl3D_ = true, parentCtl3D_ = true;
   int32_t alignLevel_ = 0;
   int32_t borderWidth_ = 0;
+  bool dockSite_ = false;
   std::unique_ptr<TBrush> brush_;
 };
 

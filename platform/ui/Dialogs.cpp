@@ -204,8 +204,30 @@ TForm* BuildMessageForm(const AnsiString& text, const AnsiString& caption, TMsgD
   return form;
 }
 
+// Boxes on the screen now, and the reports made while one was: a report (a box with OK alone,
+// which asks nothing) raised under an open box would land on top of it and take its keys; it
+// waits instead until the last open box has closed, and one already waiting with the same text
+// is not repeated.
+struct TBoxStack {
+  int32_t Open = 0;
+  std::vector<TMessageBoxRequest> Waiting;
+};
+
+TBoxStack& OpenBoxes() {
+  static TBoxStack stack;
+  return stack;
+}
+
 TModalResult RunMessageBox(const TMessageBoxRequest& request, const std::vector<TMsgDlgBtn>& order,
                            bool hasCancel, TMsgDlgBtn cancel) {
+  TBoxStack& boxes = OpenBoxes();
+  if (boxes.Open > 0 && order.size() == 1 && order[0] == mbOK) {
+    const bool same = std::any_of(
+        boxes.Waiting.begin(), boxes.Waiting.end(),
+        [&](const TMessageBoxRequest& w) { return w.Text == request.Text && w.Caption == request.Caption; });
+    if (!same) boxes.Waiting.push_back(request);
+    return mrOk;
+  }
   TMessageBoxDialog asked(request);
   if (TModalResult answer = AskDialogResponder(&asked); answer != mrNone) return answer;
   // Without a screen nobody can answer: once the session ends, a box must not hold the close.
@@ -217,13 +239,22 @@ TModalResult RunMessageBox(const TMessageBoxRequest& request, const std::vector<
   TForm* form = BuildMessageForm(request.Text, request.Caption, request.DlgType, order, request.DefaultButton,
                                  hasCancel, cancel);
   TModalResult result;
+  ++boxes.Open;
   try {
     result = form->ShowModal();
   } catch (...) {
+    --boxes.Open;
     form->Free();
     throw;
   }
+  --boxes.Open;
   form->Free();
+  // The reports that waited, now that no box is left for them to cover.
+  while (boxes.Open == 0 && !boxes.Waiting.empty()) {
+    const TMessageBoxRequest next = boxes.Waiting.front();
+    boxes.Waiting.erase(boxes.Waiting.begin());
+    RunMessageBox(next, {mbOK}, false, mbOK);
+  }
   return result;
 }
 

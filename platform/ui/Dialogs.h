@@ -113,6 +113,10 @@ class TMessageBoxDialog : public TObject {
 // The system's message box: the buttons and icon of Type, owned by hWnd (disabled meanwhile);
 // answers IDOK ... IDNO.  Escape answers IDCANCEL when there is a Cancel button (IDOK for a box
 // with OK alone).
+// A box with OK alone made while another box shows (a report raised behind a question) answers
+// IDOK at once and shows once no box is left open, so the box on top keeps its place and its
+// keys; a waiting box with the same text and caption is not repeated.  The same holds for
+// MessageDlg and ShowMessage.
 int MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType);
 inline int MessageBox(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
   return MessageBoxA(hWnd, lpText, lpCaption, uType);

@@ -251,11 +251,13 @@ AnsiString& PrintersPdfFolder() {
   return folder;
 }
 
-// The PDF printer's file for a document of this title; false when the user cancelled.
-bool PrintersPickPdfFile(const AnsiString& Title, AnsiString& File) {
+// The PDF printer's file for a document of this title; false when the user cancelled.  A free
+// name is nobody's agreement to replace what comes there meanwhile; the dialog's confirmation is.
+bool PrintersPickPdfFile(const AnsiString& Title, AnsiString& File, AnsiString& Replaceable) {
   AnsiString free = ExpandFileName(DefaultPdfOutput(Title));
   if (const AnsiString chosen = PrintersPdfFolder(); !chosen.empty() && DirectoryExists(chosen))
     free = FreeFileName(IncludeTrailingPathDelimiter(chosen) + ExtractFileName(free));
+  Replaceable.clear();
   if (!PrintersOnScreen()) {
     File = free;
     return true;
@@ -270,6 +272,8 @@ bool PrintersPickPdfFile(const AnsiString& Title, AnsiString& File) {
   if (!dialog.Execute()) return false;
   File = ExpandFileName(dialog.GetFileName());
   PrintersPdfFolder() = ExtractFileDir(File);
+  // The dialog asked before it chose a file that is there.
+  if (FileExists(File)) Replaceable = File;
   return true;
 }
 
@@ -280,23 +284,33 @@ bool TPrinter::IsPdfPrinter() {
   return index_ >= 0 && index_ < printers_->Count() && SameText(printers_->Strings(index_), kPdfPrinterName);
 }
 
-bool TPrinter::PickOutputFile(AnsiString& File) {
-  return !File.empty() || !IsPdfPrinter() || PrintersPickPdfFile(Title, File);
+bool TPrinter::PickOutputFile(AnsiString& File, AnsiString& Replaceable) {
+  // A name the caller set is the caller's to replace (tests, export: nobody is asked).
+  Replaceable = File;
+  return !File.empty() || !IsPdfPrinter() || PrintersPickPdfFile(Title, File, Replaceable);
 }
 
 bool TPrinter::ChooseOutputFile() {
   CheckPrinting(false);
-  return PickOutputFile(OutputFileName);
+  outputChosen_ = true;
+  return PickOutputFile(OutputFileName, replaceable_);
+}
+
+void TPrinter::EndOutputChoice() {
+  outputChosen_ = false;
+  replaceable_.clear();
 }
 
 void TPrinter::BeginDoc() {
   CheckPrinting(false);
   GetCanvas();
   AnsiString file = OutputFileName;
-  if (!PickOutputFile(file)) throw EAbort("Printing was cancelled");
+  AnsiString replaceable = outputChosen_ ? replaceable_ : file;
+  if (file.empty() && !PickOutputFile(file, replaceable)) throw EAbort("Printing was cancelled");
   DOCINFOA info;
   info.lpszDocName = Title.c_str();
   info.lpszOutput = file.empty() ? nullptr : file.c_str();
+  if (!file.empty() && file != replaceable) info.fwType |= DI_KEEPEXISTING;
   if (StartDocA(dc_, &info) <= 0 || StartPage(dc_) <= 0) {
     AbortDoc(dc_);
     throw EPrinter("The printer cannot start the document");
@@ -329,6 +343,8 @@ void TPrinter::EndDoc() {
     std::string reason = SpoolLastError();
     throw EPrinter(reason.empty() ? "Printing failed" : "Printing failed: " + reason);
   }
+  // A name taken while the document was written moved it to the next free one.
+  if (!documentFile_.empty() && !SpoolLastOutput().empty()) documentFile_ = SpoolLastOutput();
 }
 
 void TPrinter::Abort() {

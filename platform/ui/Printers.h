@@ -59,8 +59,12 @@ class TPrinter : public TObject {
   // printer's folder and asks before it replaces a file; without a screen the free name is taken.
   // The choice goes into OutputFileName, which the caller empties again after the print.  False
   // when the user cancelled (nothing is to print); true at once for other printers or a file set.
+  // Until the choice ends (TPrintOutputFile), documents replace only a file somebody agreed to
+  // lose: the one the user confirmed in the dialog, or the caller's own OutputFileName; any other
+  // (a free name taken since, a further document's name) goes to the next free numbered name.
   bool ChooseOutputFile();
-  // The PDF file of the document in progress or of the last one ("" when it went to the service).
+  // The PDF file of the document in progress or of the last one ("" when it went to the service);
+  // once the document ended, the name it was actually written under.
   const AnsiString& GetDocumentFile() const { return documentFile_; }
 
   // Asks as ChooseOutputFile does when nobody asked yet; the user's cancel raises EAbort.
@@ -80,8 +84,10 @@ class TPrinter : public TObject {
   void CheckPrinting(bool printing);
   bool IsPdfPrinter();
   // File as it is when set or for another printer, else the PDF printer's file as asked for; false
-  // when the user cancelled.
-  bool PickOutputFile(AnsiString& File);
+  // when the user cancelled.  Replaceable: the name whose file may be replaced ("" for none).
+  bool PickOutputFile(AnsiString& File, AnsiString& Replaceable);
+  friend class TPrintOutputFile;
+  void EndOutputChoice();
 
   std::unique_ptr<TStringList> printers_;
   int32_t index_ = -1;
@@ -89,6 +95,8 @@ class TPrinter : public TObject {
   HDC dc_ = nullptr;
   std::unique_ptr<TCanvas> canvas_;
   AnsiString documentFile_;
+  bool outputChosen_ = false;
+  AnsiString replaceable_;
   bool printing_ = false, aborted_ = false;
   int32_t pageNumber_ = 0;
 };
@@ -98,7 +106,10 @@ class TPrinter : public TObject {
 class TPrintOutputFile {
  public:
   explicit TPrintOutputFile(TPrinter* Printer) : printer_(Printer), given_(Printer->OutputFileName) {}
-  ~TPrintOutputFile() { printer_->OutputFileName = given_; }
+  ~TPrintOutputFile() {
+    printer_->OutputFileName = given_;
+    printer_->EndOutputChoice();
+  }
   TPrintOutputFile(const TPrintOutputFile&) = delete;
   TPrintOutputFile& operator=(const TPrintOutputFile&) = delete;
   // False when the user cancelled (nothing is to print).

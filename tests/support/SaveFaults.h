@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/time.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -32,6 +33,27 @@ inline std::vector<std::string> FolderNames(const fs::path& folder) {
   for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
+}
+
+// Sets a file's times Seconds into the past.
+inline void AgeFile(const fs::path& File, long Seconds) {
+  timeval then[2];
+  ::gettimeofday(&then[0], nullptr);
+  then[0].tv_sec -= Seconds;
+  then[1] = then[0];
+  ::utimes(File.c_str(), then);
+}
+
+// The mark in the name of a save's new file.
+constexpr const char* kSaveTempMark = ".rz4180-save-";
+
+// What a save killed long ago left beside Name: a new file of the writer's naming, unlocked, last
+// written an hour ago.  Pid: the writer's number (a process that may run here or not).
+inline fs::path DeadSaveTemp(const fs::path& Folder, const std::string& Name, long Pid = 1) {
+  const fs::path temp = Folder / ("." + Name + kSaveTempMark + std::to_string(Pid) + "-00c0ffee00c0ffee");
+  { std::ofstream(temp, std::ios::binary) << "a killed save's bytes"; }
+  AgeFile(temp, 3600);
+  return temp;
 }
 
 // Save writes File (alone in its folder).  With an earlier file in place: at the save's first

@@ -192,7 +192,15 @@ TEST_F(TeEditExtras, ContextMenuEnablesCommandsForTheEditsState) {
     // Undo, Cut, Copy, Paste, Delete, Select All
     std::vector<bool> enabled;
   } cases[] = {
-      {"empty selection of a text", u"abc", 1, 0, false, false, false, true, {false, false, false, true, false, true}},
+      {"empty selection of a text",
+       u"abc",
+       1,
+       0,
+       false,
+       false,
+       false,
+       true,
+       {false, false, false, true, false, true}},
       {"all selected", u"abc", 0, 3, false, false, false, false, {false, true, true, false, true, false}},
       {"typed, part selected", u"abc", 0, 1, false, false, true, true, {true, true, true, true, true, true}},
       {"read-only", u"abc", 0, 1, true, false, true, true, {false, false, true, false, false, true}},
@@ -219,7 +227,8 @@ TEST_F(TeEditExtras, ContextMenuEnablesCommandsForTheEditsState) {
     ASSERT_EQ(root->Count(), 8);
     std::vector<std::string> captions;
     for (int32_t i = 0; i < 8; ++i) captions.push_back(root->Items(i)->GetCaption());
-    EXPECT_EQ(captions, (std::vector<std::string>{"Undo", "-", "Cut", "Copy", "Paste", "Delete", "-", "Select All"}));
+    EXPECT_EQ(captions,
+              (std::vector<std::string>{"Undo", "-", "Cut", "Copy", "Paste", "Delete", "-", "Select All"}));
     std::vector<bool> enabled;
     for (int32_t i : {0, 2, 3, 4, 5, 7}) enabled.push_back(root->Items(i)->GetEnabled());
     EXPECT_EQ(enabled, c.enabled) << c.what;
@@ -258,7 +267,8 @@ TEST_F(TeEditExtras, TheButtonCoversTheBorderOnItsSideAndNarrowsTheText) {
   const int32_t bw = e->GetBorderWidth();
   ASSERT_NE(e->Button(), nullptr);
   EXPECT_EQ(e->GetButtonWidth(), 21);
-  EXPECT_EQ(e->Button()->GetBoundsRect(), (TRect{c.Right + bw - 21, c.Top - bw, c.Right + bw, c.Bottom + bw}));
+  EXPECT_EQ(e->Button()->GetBoundsRect(),
+            (TRect{c.Right + bw - 21, c.Top - bw, c.Right + bw, c.Bottom + bw}));
   TRect text;
   e->GetTextRect(text);
   EXPECT_EQ(text.Right, c.Right - 21);
@@ -292,7 +302,65 @@ TEST_F(TeEditExtras, ButtonDataIsReadThroughTheSettersAndWrittenBack) {
   EXPECT_NE(text.find("ButtonData = (\n    True\n    150\n    ''\n    'more'\n    True\n    False\n    15)"),
             AnsiString::npos)
       << text;
+  // The published copies are written where they differ from a new button's: a spin button
+  // starts transparent.
+  EXPECT_NE(text.find("ButtonHint = 'more'"), AnsiString::npos) << text;
+  EXPECT_NE(text.find("ButtonWidth = 15"), AnsiString::npos) << text;
+  EXPECT_EQ(text.find("ButtonTransparent"), AnsiString::npos) << text;
   delete s;
+}
+
+// The button's published properties, read from a definition, on screen: opaque in its own
+// colour, transparent showing the edit beneath, blended as a mix of the two; and its hint.
+TEST_F(TeEditExtras, TheButtonsPublishedPropertiesAreReadPaintedAndHinted) {
+  struct Case {
+    const char* lines;
+    bool transparent, blend;
+  } cases[] = {
+      {"", false, false},
+      {"  ButtonTransparent = True\n", true, false},
+      {"  ButtonBlend = True\n  ButtonBlendValue = 100\n", false, true},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    auto* e = new TTeCustomInplaceControlEdit(form_);
+    TStringStream in(ObjectTextToBinary("object B" + std::to_string(n++) +
+                                        ": TTeCustomInplaceControlEdit\n  Left = 200\n  Top = 10\n"
+                                        "  Width = 121\n  Height = 31\n  Color = clBlue\n"
+                                        "  ButtonHint = 'Step'\n  ButtonShowHint = True\n"
+                                        "  ButtonWidth = 25\n" +
+                                        c.lines + "end\n"));
+    ReadComponent(&in, e);
+    e->SetParent(form_);
+    EXPECT_EQ(e->GetButtonTransparent(), c.transparent) << c.lines;
+    EXPECT_EQ(e->GetButtonBlend(), c.blend) << c.lines;
+    EXPECT_EQ(e->GetButtonBlendValue(), c.blend ? 100 : 150) << c.lines;
+    EXPECT_EQ(e->GetButtonWidth(), 25);
+    e->Button()->SetColor(clRed);
+    ui_test::Pump();
+    TControl* b = e->Button();
+    const uint32_t px = Screen(b, b->Width() / 2, b->Height() / 2);
+    const int red = int(px >> 16 & 0xFF), blue = int(px & 0xFF);
+    if (c.blend) {
+      EXPECT_NEAR(red, 100, 3) << c.lines;
+      EXPECT_NEAR(blue, 155, 3) << c.lines;
+    } else {
+      EXPECT_EQ(px, Rgb(c.transparent ? clBlue : clRed)) << c.lines;
+    }
+
+    // Resting over the button shows its hint; the text band beside it shows none.
+    ui_test::MoveTo(b->ClientToScreen({5, 5}));
+    clock_.Advance(Application->HintPause + 10);
+    ui_test::Pump();
+    ASSERT_NE(Application->HintWindow(), nullptr);
+    EXPECT_TRUE(IsWindowVisible(Application->HintWindow()->Handle()));
+    EXPECT_EQ(Application->HintWindow()->GetCaption(), "Step");
+    ui_test::MoveTo(e->ClientToScreen({10, 10}));
+    clock_.Advance(Application->HintPause + 10);
+    ui_test::Pump();
+    EXPECT_FALSE(IsWindowVisible(Application->HintWindow()->Handle()));
+    delete e;
+  }
 }
 
 // ============================================================================ spin edit
@@ -403,10 +471,8 @@ TEST_F(TeSpinEdit, TypedCharactersAreFilteredPerValueType) {
     const char* valid;
     const char* invalid;
   } cases[] = {
-      {vtInteger, "1", true, "+-09\b", "a.Ee"},
-      {vtFloat, "1", true, "+-9.eE", "aF"},
-      {vtFloat, "1.5E3", true, "9", ".eE"},
-      {vtHex, "1", true, "09afAF", "gG."},
+      {vtInteger, "1", true, "+-09\b", "a.Ee"}, {vtFloat, "1", true, "+-9.eE", "aF"},
+      {vtFloat, "1.5E3", true, "9", ".eE"},     {vtHex, "1", true, "09afAF", "gG."},
       {vtInteger, "1", false, "\r", "9\b-"},
   };
   for (const Case& c : cases) {

@@ -427,6 +427,9 @@ TEST_F(TeFormStates, TrayIconCarriesTheTipAndBringsTheWindowBack) {
   EXPECT_EQ(skin_->GetWindowState(), kwsNormal);
   EXPECT_TRUE(IsWindowVisible(Wnd()));
   EXPECT_EQ(SendMessageA(skin_->UtilityWindow(), WM_QUERYENDSESSION, 0, 0), 1);
+  // Its other messages go to the skin's message methods.
+  SendMessageA(skin_->UtilityWindow(), TE_APPLYSTATE, kwsMaximized, 0);
+  EXPECT_EQ(skin_->GetWindowState(), kwsMaximized);
 }
 
 // ============================================================================ closing

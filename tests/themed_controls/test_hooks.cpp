@@ -11,6 +11,7 @@
 #include "platform/os/user/User.h"
 #include "platform/ui/ExtCtrls.h"
 #include "themed_controls/te_controls.h"
+#include "themed_controls/te_menus.h"
 
 namespace {
 
@@ -288,8 +289,9 @@ TEST_F(TeHooks, EmptiedControlHooksGoThroughThePostedMessageAndStaleIdsAreIgnore
   EXPECT_EQ(g_log, (Log_{"wnd.got U1"}));
 }
 
-// A re-created window posts its re-hook; a control freed before that message is served leaves no
-// control hook holding it, whether a hook was still attached or had been deactivated.
+// A re-created window posts its re-hook; a control freed before that message is served takes its
+// control hook with it at once, whether a hook was still attached or had been deactivated, and
+// the message then finds nothing.
 TEST_F(TeHooks, AControlFreedBeforeItsRehookIsForgotten) {
   for (const bool deactivated : {false, true}) {
     SCOPED_TRACE(deactivated ? "deactivated" : "attached");
@@ -300,12 +302,28 @@ TEST_F(TeHooks, AControlFreedBeforeItsRehookIsForgotten) {
     victim->RecreateWnd();
     if (deactivated) h->SetActive(false);
     delete victim;
-    ASSERT_EQ(HookList()->FindById(id), ch);
-    EXPECT_EQ(ch->Control(), nullptr);
+    EXPECT_EQ(HookList()->FindById(id), nullptr) << "with its control gone it cannot be reused";
     EXPECT_EQ(h->GetControl(), nullptr);
     Application->ProcessMessages();
-    EXPECT_EQ(HookList()->FindById(id), nullptr) << "with its control gone it cannot be reused";
     delete h;
+  }
+  EXPECT_TRUE(errors.empty());
+}
+
+// More hooked windows than the pool has window procedures (4,096), made and freed without a
+// message served between them: each control hook gives its slot back as its control goes.  A
+// themed popup menu's window first, then plain windows with a hook of their own, which cost less.
+TEST_F(TeHooks, HookedWindowsMadeAndFreedWithoutMessagesKeepNoSlot) {
+  TTeCustomItem root(nullptr);
+  const int before = HookList()->Count();
+  TTePopupWindow::CreateForItem(form, &root, nullptr)->Free();
+  EXPECT_EQ(HookList()->Count(), before);
+  for (int i = 0; i < 4200; ++i) {
+    auto* window = new TPanel(form);
+    window->SetParent(form);
+    (new TTeHook(window))->SetControl(window);
+    delete window;
+    ASSERT_EQ(HookList()->Count(), before) << "window " << i;
   }
   EXPECT_TRUE(errors.empty());
 }

@@ -190,11 +190,8 @@ void TCommPort::Pump(bool readDevice, short revents, bool readStatus) {
   if (!hungUp_) {
     // While a waiting thread polls the device, what arrives wakes it and it takes it in: a call
     // that would read the device now mostly finds nothing (a system call for nothing, a thousand
-    // times a second on a busy line) and leaves that to it.  While received bytes gather, nobody
-    // is woken by them, and the line is read when the gathering looks at it.
-    if ((readDevice && devicePollers_ == 0) || (revents & (POLLIN | POLLHUP | POLLERR)) ||
-        (rxFifo_.LookDue(now) && devicePollers_ == 0))
-      Drain(events, now);
+    // times a second on a busy line) and leaves that to it.
+    if ((readDevice && devicePollers_ == 0) || (revents & (POLLIN | POLLHUP | POLLERR))) Drain(events, now);
     // A descriptor that reports a hang-up or an error keeps reporting it: it is not polled again.
     if (revents & (POLLHUP | POLLERR | POLLNVAL)) MarkHungUp();
   }
@@ -204,7 +201,7 @@ void TCommPort::Pump(bool readDevice, short revents, bool readStatus) {
   if (!hungUp_) CheckTxEmpty(events);
   if (hungUp_ ? rxFifo_.Gathered() > 0 : rxFifo_.Quiet(now)) {
     events |= EV_RXCHAR;
-    rxFifo_.Announced(true);
+    rxFifo_.Announced();
   }
   ServeReads(now);
   ExpireWrites(now);
@@ -233,7 +230,6 @@ void TCommPort::Drain(DWORD& events, Clock::time_point now) {
     MarkHungUp();  // end of file or a hard error: the line is gone
     break;
   }
-  rxFifo_.Looked(now);
 }
 
 // Bytes are handed on as a UART's receive FIFO hands them to its driver (TRxFifo): EV_RXCHAR at its
@@ -250,7 +246,7 @@ void TCommPort::Accept(const char* bytes, size_t count, DWORD& events, Clock::ti
   if (kept.find(dcb_.EvtChar) != std::string_view::npos) events |= EV_RXFLAG;
   if (rxFifo_.Take(kept, dcb_.EvtChar, now) || !(mask_ & EV_RXCHAR)) {
     events |= EV_RXCHAR;
-    rxFifo_.Announced(false);
+    rxFifo_.Announced();
   }
   size_t full = size_t(inQueueSize_) * 8 / 10;
   if (full > 0 && before < full && Queued() >= full) events |= EV_RX80FULL;
@@ -259,7 +255,9 @@ void TCommPort::Accept(const char* bytes, size_t count, DWORD& events, Clock::ti
 TCommPort::Clock::duration TCommPort::CharTime() const {
   // In half bits, for one and a half stop bits: start, data, parity, stop.
   const uint64_t halfBits = 2 * (1 + uint64_t(dcb_.ByteSize) + (dcb_.Parity != NOPARITY ? 1 : 0)) +
-                            (dcb_.StopBits == TWOSTOPBITS ? 4 : dcb_.StopBits == ONE5STOPBITS ? 3 : 2);
+                            (dcb_.StopBits == TWOSTOPBITS    ? 4
+                             : dcb_.StopBits == ONE5STOPBITS ? 3
+                                                             : 2);
   const uint64_t baud = std::max<DWORD>(dcb_.BaudRate, 1);
   return std::chrono::nanoseconds(halfBits * 1'000'000'000 / (2 * baud));
 }
@@ -408,9 +406,8 @@ std::optional<TCommPort::Clock::time_point> TCommPort::PreparePoll(std::vector<p
   if (closed_) return std::nullopt;
   if (!hungUp_) {
     short wanted = 0;
-    // A wait for line events sleeps through a run of received bytes (a hang-up still wakes it);
-    // a read waits for each byte.
-    if (Queued() < InputCap() && (rxFifo_.Watching() || !wait_ || !reads_.empty())) wanted |= POLLIN;
+    // Each byte wakes the poller: the receive FIFO's rule needs the time each one came.
+    if (Queued() < InputCap()) wanted |= POLLIN;
     if (!writes_.empty()) wanted |= POLLOUT;
     fds.push_back({device_->Descriptor(), device_->PollMask(wanted), 0});
     if (fds.back().events & POLLIN) ++devicePollers_;
@@ -653,7 +650,7 @@ DWORD TCommPort::Purge(DWORD flags) {
   if (flags & PURGE_RXCLEAR) {
     input_.clear();
     inputHead_ = 0;
-    rxFifo_.Announced(true);
+    rxFifo_.Announced();
   }
   // A line that hung up has nothing left to clear.
   if (!hungUp_) device_->Flush(flags & PURGE_RXCLEAR, flags & PURGE_TXCLEAR);

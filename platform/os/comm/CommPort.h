@@ -95,7 +95,7 @@ class TCommPort final : public TKernelObject,
   // Bytes received and not read yet: input_ from inputHead_ on.
   std::string input_;
   size_t inputHead_ = 0;
-  // Received bytes whose EV_RXCHAR is held back, and when the line is read while they gather.
+  // Received bytes whose EV_RXCHAR is held back until the receive FIFO would interrupt.
   TRxFifo rxFifo_;
 
   std::deque<OpPtr> reads_;

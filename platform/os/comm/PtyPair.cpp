@@ -145,7 +145,8 @@ bool BareRoundTrip(int fd, std::string_view command, std::string& reply, int tim
   return WriteAll(fd, command, timeoutMs) && ReadLine(fd, reply, timeoutMs);
 }
 
-bool BareGatheringRoundTrip(int fd, std::string_view command, std::string& reply, TRxFifo& fifo, int timeoutMs) {
+bool BareGatheringRoundTrip(int fd, std::string_view command, std::string& reply, TRxFifo& fifo,
+                            int timeoutMs) {
   reply.clear();
   if (!WriteAll(fd, command, timeoutMs)) return false;
   const auto deadline = SteadyClock::now() + std::chrono::milliseconds(timeoutMs);
@@ -154,18 +155,17 @@ bool BareGatheringRoundTrip(int fd, std::string_view command, std::string& reply
     const int64_t ns = std::max<int64_t>(
         0, std::chrono::duration_cast<std::chrono::nanoseconds>(wake - SteadyClock::now()).count());
     const timespec timeout{time_t(ns / 1'000'000'000), long(ns % 1'000'000'000)};
-    pollfd p{fd, short(fifo.Watching() ? POLLIN : 0), 0};
+    pollfd p{fd, POLLIN, 0};
     if (ppoll(&p, 1, &timeout, nullptr) < 0 && errno != EINTR) return false;
     if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) return false;
     const auto now = SteadyClock::now();
     if (now >= deadline) return false;
-    if ((p.revents & POLLIN) || fifo.LookDue(now)) {
+    if (p.revents & POLLIN) {
       const size_t before = reply.size();
       if (!ReadSome(fd, reply)) return false;
-      if (fifo.Take(std::string_view(reply).substr(before), '\n', now)) fifo.Announced(false);
-      fifo.Looked(now);
+      if (fifo.Take(std::string_view(reply).substr(before), '\n', now)) fifo.Announced();
     }
-    if (fifo.Quiet(now)) fifo.Announced(true);
+    if (fifo.Quiet(now)) fifo.Announced();
   }
   return true;
 }

@@ -51,7 +51,8 @@ bool ReadLine(int fd, std::string& line, int timeoutMs);
 // The bare round trip that the serial benchmarks compare with: writes command, then polls and
 // reads until one reply line (with its "\n") arrived.
 bool BareRoundTrip(int fd, std::string_view command, std::string& reply, int timeoutMs);
-// The same round trip by a reader that sleeps through the reply's bytes as the serial layer's wait
-// for line events does (fifo: set to the line's character time, kept from trip to trip): woken by
-// the reply's first byte, it reads when the gathering says, until the line feed.
-bool BareGatheringRoundTrip(int fd, std::string_view command, std::string& reply, TRxFifo& fifo, int timeoutMs);
+// The same round trip by a reader that gathers the reply's bytes as the serial layer's wait for
+// line events does (fifo: set to the line's character time, kept from trip to trip): woken by
+// each byte, it announces them by the receive FIFO's rule, until the line feed.
+bool BareGatheringRoundTrip(int fd, std::string_view command, std::string& reply, TRxFifo& fifo,
+                            int timeoutMs);

@@ -89,6 +89,7 @@ int StartDocA(HDC hdc, const DOCINFOA* info) {
   job->doc.Pages.clear();
   job->doc.Title = info && info->lpszDocName ? info->lpszDocName : "";
   job->doc.Output = info && info->lpszOutput ? info->lpszOutput : "";
+  job->doc.KeepExisting = info && (info->fwType & DI_KEEPEXISTING);
   job->jobId = nextJob++;
   job->failed = false;
   job->pages = job->service ? job->service->StartDocument(job->doc) : nullptr;

@@ -21,7 +21,8 @@ struct TPrinterDeviceInfo {
 // A finished document: each page is an enhanced metafile in printer pixels.
 struct TPrintDocument {
   std::string Title;
-  std::string Output;  // the file asked for in DOCINFO, if any
+  std::string Output;         // the file asked for in DOCINFO, if any
+  bool KeepExisting = false;  // DI_KEEPEXISTING: the output never replaces a file already there
   TPrinterDeviceInfo Device;
   std::vector<std::vector<uint8_t>> Pages;
 };
@@ -103,6 +104,9 @@ struct DOCINFOA {
   DWORD fwType = 0;
 };
 constexpr int SP_ERROR = -1;
+// DOCINFO.fwType: nobody agreed to replace a file at lpszOutput; one there by the time the document
+// is written makes it take the next free numbered name.
+constexpr DWORD DI_KEEPEXISTING = 0x10000;
 
 HDC CreatePrinterDC(const TPrinterDeviceInfo& device, std::shared_ptr<IPrintService> service);
 // Answers a job number (> 0) or SP_ERROR.

@@ -32,6 +32,326 @@ void TVectorPath::AddRect(double l, double t, double r, double b) {
   ClosePath();
 }
 
+// ============================================================================ stroke figures
+
+void TStrokeFigures::Add(const TVectorPath& path, bool join) {
+  const double* c = path.Coords.data();
+  size_t i = 0;
+  while (i < path.Ops.size()) {
+    // One figure: a move, then lines and curves up to the next move.
+    std::vector<double> points;
+    bool closed = false, asItCame = path.Ops[i] != TVectorPath::Move;
+    size_t first = i;
+    const double* start = c;
+    for (; i < path.Ops.size() && (i == first || path.Ops[i] != TVectorPath::Move); ++i) {
+      asItCame |= closed;  // drawing on after a close starts a figure of its own
+      switch (path.Ops[i]) {
+        case TVectorPath::Move:
+        case TVectorPath::Line:
+          points.insert(points.end(), {c[0], c[1]});
+          c += 2;
+          break;
+        case TVectorPath::Curve:
+          asItCame = true;
+          c += 6;
+          break;
+        case TVectorPath::Close:
+          closed = true;
+          break;
+      }
+    }
+    if (asItCame || points.size() < 4) {
+      // Curves, a lone point (round ends draw a dot): kept as they came.
+      for (size_t k = first; k < i; ++k) curved_.Ops.push_back(path.Ops[k]);
+      curved_.Coords.insert(curved_.Coords.end(), start, c);
+    } else if (closed) {
+      size_t n = points.size();
+      if (n > 4 && points[0] == points[n - 2] && points[1] == points[n - 1]) points.resize(n - 2);
+      closed_.push_back(std::move(points));
+    } else if (!join || !Join(points)) {
+      open_.push_back(std::move(points));
+    }
+  }
+}
+
+bool TStrokeFigures::Join(const std::vector<double>& points) {
+  auto same = [](const double* a, const double* b) { return a[0] == b[0] && a[1] == b[1]; };
+  const size_t n = points.size();
+  std::vector<double> reversed(n);
+  for (size_t j = 0; j < n; j += 2) reversed[j] = points[n - 2 - j], reversed[j + 1] = points[n - 1 - j];
+  // The last few open figures: a frame's sides come one after another.
+  for (size_t k = open_.size(), looked = 0; k-- > 0 && looked < 8; ++looked) {
+    const double *head = open_[k].data(), *tail = open_[k].data() + open_[k].size() - 2;
+    const std::vector<double>* add = nullptr;
+    bool atEnd = true;
+    if (same(tail, points.data()))
+      add = &points;
+    else if (same(tail, points.data() + n - 2))
+      add = &reversed;
+    else if (same(head, points.data() + n - 2))
+      add = &points, atEnd = false;
+    else if (same(head, points.data()))
+      add = &reversed, atEnd = false;
+    if (!add) continue;
+    std::vector<double> p = std::move(open_[k]);
+    if (atEnd)
+      p.insert(p.end(), add->begin() + 2, add->end());
+    else
+      p.insert(p.begin(), add->begin(), add->end() - 2);
+    open_.erase(open_.begin() + long(k));
+    size_t m = p.size();
+    if (m >= 8 && p[0] == p[m - 2] && p[1] == p[m - 1]) {
+      p.resize(m - 2);
+      closed_.push_back(std::move(p));
+    } else if (!Join(p)) {
+      // The longer line may meet another open figure in turn.
+      open_.push_back(std::move(p));
+    }
+    return true;
+  }
+  return false;
+}
+
+void TStrokeFigures::Take(TVectorPath& rest,
+                          const std::function<void(double, double, double, double)>& rectangle) {
+  auto append = [&](const std::vector<double>& p, bool closed) {
+    for (size_t j = 0; j < p.size(); j += 2) {
+      if (j == 0)
+        rest.MoveTo(p[j], p[j + 1]);
+      else
+        rest.LineTo(p[j], p[j + 1]);
+    }
+    if (closed) rest.ClosePath();
+  };
+  for (const std::vector<double>& p : closed_) {
+    if (p.size() == 8) {
+      // Four corners, each side upright or level, turning at every corner.
+      bool levelFirst = p[1] == p[3] && p[2] == p[4] && p[5] == p[7] && p[6] == p[0];
+      bool uprightFirst = p[0] == p[2] && p[3] == p[5] && p[4] == p[6] && p[7] == p[1];
+      double l = std::min(p[0], p[4]), r = std::max(p[0], p[4]), t = std::min(p[1], p[5]),
+             b = std::max(p[1], p[5]);
+      if ((levelFirst || uprightFirst) && l < r && t < b) {
+        rectangle(l, t, r, b);
+        continue;
+      }
+    }
+    append(p, true);
+  }
+  for (const std::vector<double>& p : open_) append(p, false);
+  rest.Ops.insert(rest.Ops.end(), curved_.Ops.begin(), curved_.Ops.end());
+  rest.Coords.insert(rest.Coords.end(), curved_.Coords.begin(), curved_.Coords.end());
+  open_.clear();
+  closed_.clear();
+  curved_ = TVectorPath{};
+}
+
+// ============================================================================ bounds ==========
+
+bool TVectorBox::Holds(const TVectorPath& path) const {
+  for (size_t i = 0; i < path.Coords.size(); i += 2)
+    if (!(path.Coords[i] >= Left && path.Coords[i] <= Right && path.Coords[i + 1] >= Top &&
+          path.Coords[i + 1] <= Bottom))
+      return false;
+  return true;
+}
+
+namespace {
+
+struct TVecPoint {
+  double x, y;
+};
+
+// The figures of a path as polylines, curves flattened where they reach out of the box.
+struct TFlatFigure {
+  std::vector<TVecPoint> points;
+  bool closed = false;
+};
+
+// Which sides of the box a point lies beyond: 1 left, 2 right, 4 above, 8 below.
+int Outside(const TVecPoint& p, const TVectorBox& b) {
+  return (p.x < b.Left) | (p.x > b.Right) << 1 | (p.y < b.Top) << 2 | (p.y > b.Bottom) << 3;
+}
+
+void FlattenCurve(std::vector<TVecPoint>& out, TVecPoint p0, TVecPoint p1, TVecPoint p2, TVecPoint p3,
+                  const TVectorBox& box, double tolerance, int depth) {
+  // A piece beyond one side of the box (its hull, so the piece, is there too) or flat enough
+  // becomes its chord.
+  bool beyond = Outside(p0, box) & Outside(p1, box) & Outside(p2, box) & Outside(p3, box);
+  double dx = p3.x - p0.x, dy = p3.y - p0.y, len = std::hypot(dx, dy);
+  auto off = [&](TVecPoint q) {
+    return len > 0 ? std::fabs((q.x - p0.x) * dy - (q.y - p0.y) * dx) / len
+                   : std::hypot(q.x - p0.x, q.y - p0.y);
+  };
+  bool flat = off(p1) <= tolerance && off(p2) <= tolerance;
+  if (beyond || flat || depth >= 24 || !std::isfinite(len)) {
+    out.push_back(p3);
+    return;
+  }
+  auto mid = [](TVecPoint a, TVecPoint b) { return TVecPoint{(a.x + b.x) / 2, (a.y + b.y) / 2}; };
+  TVecPoint a = mid(p0, p1), b = mid(p1, p2), c = mid(p2, p3), ab = mid(a, b), bc = mid(b, c),
+            m = mid(ab, bc);
+  FlattenCurve(out, p0, a, ab, m, box, tolerance, depth + 1);
+  FlattenCurve(out, m, bc, c, p3, box, tolerance, depth + 1);
+}
+
+std::vector<TFlatFigure> Flatten(const TVectorPath& path, const TVectorBox& box, double tolerance) {
+  std::vector<TFlatFigure> figures;
+  const double* c = path.Coords.data();
+  TVecPoint at{0, 0};
+  for (TVectorPath::Op op : path.Ops) {
+    // Drawing on after a close (or before any move) starts a figure where the last one started.
+    if (op != TVectorPath::Move && (figures.empty() || figures.back().closed)) {
+      if (!figures.empty()) at = figures.back().points.front();
+      figures.push_back({{at}, false});
+    }
+    switch (op) {
+      case TVectorPath::Move:
+        at = {c[0], c[1]};
+        figures.push_back({{at}, false});
+        c += 2;
+        break;
+      case TVectorPath::Line:
+        at = {c[0], c[1]};
+        figures.back().points.push_back(at);
+        c += 2;
+        break;
+      case TVectorPath::Curve:
+        FlattenCurve(figures.back().points, at, {c[0], c[1]}, {c[2], c[3]}, {c[4], c[5]}, box, tolerance, 0);
+        at = {c[4], c[5]};
+        c += 6;
+        break;
+      case TVectorPath::Close:
+        figures.back().closed = true;
+        break;
+    }
+  }
+  return figures;
+}
+
+}  // namespace
+
+TVectorPath BoundFillPath(const TVectorPath& path, const TVectorBox& box, double tolerance) {
+  TVectorPath out;
+  for (TFlatFigure& f : Flatten(path, box, tolerance)) {
+    // Cut by each side in turn: what is cut away is replaced by a run along that side, which
+    // leaves every point inside the box as often encircled as before.
+    std::vector<TVecPoint> poly = std::move(f.points), next;
+    for (int side = 0; side < 4 && !poly.empty(); ++side) {
+      auto in = [&](TVecPoint q) {
+        switch (side) {
+          case 0:
+            return q.x >= box.Left;
+          case 1:
+            return q.x <= box.Right;
+          case 2:
+            return q.y >= box.Top;
+          default:
+            return q.y <= box.Bottom;
+        }
+      };
+      auto cross = [&](TVecPoint a, TVecPoint b) {
+        double t = side == 0   ? (box.Left - a.x) / (b.x - a.x)
+                   : side == 1 ? (box.Right - a.x) / (b.x - a.x)
+                   : side == 2 ? (box.Top - a.y) / (b.y - a.y)
+                               : (box.Bottom - a.y) / (b.y - a.y);
+        TVecPoint q{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+        // Exactly on the side, whatever rounding did.
+        if (side < 2)
+          q.x = side == 0 ? box.Left : box.Right;
+        else
+          q.y = side == 2 ? box.Top : box.Bottom;
+        return q;
+      };
+      next.clear();
+      for (size_t i = 0; i < poly.size(); ++i) {
+        TVecPoint a = poly[i], b = poly[(i + 1) % poly.size()];
+        bool ina = in(a), inb = in(b);
+        if (ina) next.push_back(a);
+        if (ina != inb) next.push_back(cross(a, b));
+      }
+      std::swap(poly, next);
+    }
+    if (poly.size() < 3) continue;
+    out.MoveTo(poly[0].x, poly[0].y);
+    for (size_t i = 1; i < poly.size(); ++i) out.LineTo(poly[i].x, poly[i].y);
+    out.ClosePath();
+  }
+  return out;
+}
+
+std::vector<TVectorPiece> BoundStrokePath(const TVectorPath& path, const TVectorBox& box, double tolerance) {
+  std::vector<TVectorPiece> pieces;
+  for (TFlatFigure& f : Flatten(path, box, tolerance)) {
+    std::vector<TVecPoint>& p = f.points;
+    if (f.closed && p.size() > 1) p.push_back(p.front());
+    const size_t firstPiece = pieces.size();
+    bool open = false, startsAtStart = false, endsAtStart = false;
+    double along = 0;
+    if (p.size() == 1 && Outside(p[0], box) == 0) {
+      // A lone point: round ends draw a dot there.
+      pieces.push_back({});
+      pieces.back().Path.MoveTo(p[0].x, p[0].y);
+      continue;
+    }
+    for (size_t i = 0; i + 1 < p.size(); ++i) {
+      TVecPoint a = p[i], b = p[i + 1];
+      double dx = b.x - a.x, dy = b.y - a.y, len = std::hypot(dx, dy);
+      // The part of the segment inside the box, from t0 to t1 (Liang and Barsky).
+      double t0 = 0, t1 = 1;
+      int in = -1, out = -1;  // the sides crossed (0 left, 1 right, 2 top, 3 bottom)
+      bool visible = true;
+      const double qs[] = {-dx, dx, -dy, dy},
+                   rs[] = {a.x - box.Left, box.Right - a.x, a.y - box.Top, box.Bottom - a.y};
+      for (int side = 0; side < 4; ++side) {
+        if (qs[side] == 0) {
+          if (rs[side] < 0) visible = false;
+        } else if (double t = rs[side] / qs[side]; qs[side] < 0) {
+          if (t > t0) t0 = t, in = side;
+        } else if (t < t1) {
+          t1 = t, out = side;
+        }
+      }
+      visible = visible && t0 <= t1 && std::isfinite(len);
+      // A point where the line crosses an edge lies on it, whatever rounding did.
+      auto at = [&](double t, int side) {
+        if (side < 0) return t == 0 ? a : b;
+        TVecPoint q{a.x + dx * t, a.y + dy * t};
+        const double edge[] = {box.Left, box.Right, box.Top, box.Bottom};
+        (side < 2 ? q.x : q.y) = edge[side];
+        return q;
+      };
+      if (visible) {
+        if (!(open && in < 0)) {
+          TVecPoint q = at(t0, in);
+          pieces.push_back({});
+          pieces.back().Start = along + t0 * len;
+          pieces.back().Path.MoveTo(q.x, q.y);
+          if (i == 0 && in < 0) startsAtStart = true;
+        }
+        TVecPoint q = at(t1, out);
+        pieces.back().Path.LineTo(q.x, q.y);
+        open = out < 0;
+        endsAtStart = f.closed && i + 2 == p.size() && out < 0;
+      } else {
+        open = false;
+      }
+      if (std::isfinite(len)) along += len;
+    }
+    if (endsAtStart && startsAtStart && pieces.size() - firstPiece > 1) {
+      // The last piece runs on into the first through the figure's start.
+      TVectorPiece& last = pieces.back();
+      TVectorPiece& first = pieces[firstPiece];
+      last.Path.Ops.insert(last.Path.Ops.end(), first.Path.Ops.begin() + 1, first.Path.Ops.end());
+      last.Path.Coords.insert(last.Path.Coords.end(), first.Path.Coords.begin() + 2, first.Path.Coords.end());
+      first = std::move(last);
+      pieces.pop_back();
+    } else if (endsAtStart && startsAtStart) {
+      pieces.back().Path.ClosePath();  // whole after all
+    }
+  }
+  return pieces;
+}
+
 namespace gdi {
 namespace {
 
@@ -403,14 +723,23 @@ void VectorText(DCObj* dc, const VectorTextRun& run) {
   g.EmY = font.emY;
   g.Angle = font.escapement / 10.0 * kVecPi / 180.0;
   g.Color = color;
-  // Glyphs follow the outline's own advances while these stay within a device pixel of the laid
-  // out (whole-pixel) positions: the page looks the same, and the file needs no shift between
-  // most glyphs.
+  // Glyphs follow the outline's own advances, so that the file needs no shift between most
+  // glyphs and a word reads back whole: a reader of the file takes a gap of about a tenth of the
+  // font's size between two glyphs for a space.  The laid-out (whole-pixel) places differ from
+  // the outline's by the rounding of each advance; beyond a device pixel, the glyphs are brought
+  // back towards them a small step a glyph, and all at once at a space or where the layout
+  // spaces the glyphs itself (a gap far beyond rounding).
+  const double em = std::max(1, std::min(font.emX, font.emY)), step = 0.04 * em,
+               apart = std::max(3.0, 0.5 * em);
   double pos = 0, outline = 0;
   for (size_t i = 0; i < run.text->size(); ++i) {
     char32_t c = (*run.text)[i];
     if (c >= 0x20) {
-      if (std::fabs(outline - pos) > 1) outline = pos;
+      double off = pos - outline;
+      if (c == 0x20 || std::fabs(off) > apart)
+        outline = pos;
+      else if (std::fabs(off) > 1)
+        outline += std::clamp(off, -step, step);
       g.ClusterStart.push_back(uint32_t(g.Utf8.size()));
       AppendUtf8(g.Utf8, c);
       g.Glyphs.push_back(font.GlyphIndex(c));

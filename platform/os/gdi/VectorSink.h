@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -94,6 +95,45 @@ class IVectorSink {
   virtual void Glyphs(const TVectorGlyphRun& run) = 0;
   virtual void Image(const TVectorImage& image) = 0;
 };
+
+// Outlines stroked with one pen, gathered for a sink that writes them later: lines that meet end
+// to end can become one figure, and closed upright rectangles are handed out as such, so that a
+// frame drawn as four lines can be written as one rectangle.
+class TStrokeFigures {
+ public:
+  // Adds the path's figures.  With join set, an open figure of straight lines that starts or ends
+  // where one of the last open figures starts or ends continues that one (its line reversed where
+  // needed), and a figure that comes back to its start closes.
+  void Add(const TVectorPath& path, bool join);
+  // Hands out each closed upright rectangle (left, top, right, bottom) and appends every other
+  // figure to rest; then holds nothing.
+  void Take(TVectorPath& rest, const std::function<void(double, double, double, double)>& rectangle);
+  bool Empty() const { return open_.empty() && closed_.empty() && curved_.Empty(); }
+
+ private:
+  bool Join(const std::vector<double>& points);
+  std::vector<std::vector<double>> open_, closed_;  // straight figures: x, y per point
+  TVectorPath curved_;                              // the rest, kept as they came
+};
+
+// Drawing far off the page, bounded before it reaches a writer whose numbers have a limited
+// range: what lies inside the box is kept as drawn, the rest cut away.  Curves that reach out of
+// the box become lines within tolerance (device pixels) where they pass through it.
+struct TVectorBox {
+  double Left, Top, Right, Bottom;
+  bool Holds(const TVectorPath& path) const;
+};
+// For filling: each figure closed and cut to the box; inside it, every point is covered as by the
+// path itself under either fill rule.
+TVectorPath BoundFillPath(const TVectorPath& path, const TVectorBox& box, double tolerance);
+// For stroking: the pieces inside the box, each with the distance along its figure at which it
+// starts, so that a dash pattern can go on where it was.  A closed figure cut elsewhere keeps its
+// corner at its start.
+struct TVectorPiece {
+  TVectorPath Path;
+  double Start = 0;
+};
+std::vector<TVectorPiece> BoundStrokePath(const TVectorPath& path, const TVectorBox& box, double tolerance);
 
 // A DC of width x height device pixels at the given resolution drawing into sink, which must
 // outlive it; DeleteDC frees it.

@@ -89,11 +89,19 @@ cairo_surface_t* OwnedImage(const uint32_t* pixels, int width, int height, int s
 // Draws in points on the sheet, device pixels mapped by (x * sx + ox, y * sy + oy).  Device
 // coordinates become points here rather than through cairo's matrix, so that strokes need no
 // matrix of their own in the file; outlines with the same pen that follow one another are
-// stroked as one path (as a frame's four sides are).
+// stroked together, lines meeting end to end as one figure, and a closed upright rectangle (a
+// frame's four sides) on its own, which the file holds as one rectangle.
 class CairoSink : public IVectorSink {
  public:
-  CairoSink(cairo_t* cr, double sx, double sy, double ox, double oy)
-      : cr_(cr), sx_(sx), sy_(sy), ox_(ox), oy_(oy), widthScale_(std::sqrt(sx * sy)) {}
+  // The sheet is sheetW x sheetH points.
+  CairoSink(cairo_t* cr, double sx, double sy, double ox, double oy, double sheetW, double sheetH)
+      : cr_(cr), sx_(sx), sy_(sy), ox_(ox), oy_(oy), widthScale_(std::sqrt(sx * sy)) {
+    // Drawing farther off the sheet than its own size is cut away before cairo sees it: its
+    // fixed-point numbers do not reach far (out of range, a dashed outline millions of pixels long
+    // exhausts it), and nothing of it would show.
+    double margin = std::max(sheetW / sx, sheetH / sy);
+    reach_ = {-ox / sx - margin, -oy / sy - margin, (sheetW - ox) / sx + margin, (sheetH - oy) / sy + margin};
+  }
   ~CairoSink() override { Flush(); }
 
   void SetClip(bool clipped, const std::vector<RECT>& boxes) override {
@@ -101,9 +109,11 @@ class CairoSink : public IVectorSink {
     cairo_reset_clip(cr_);
     if (!clipped) return;
     cairo_new_path(cr_);
-    for (const RECT& r : boxes)
-      cairo_rectangle(cr_, X(r.Left), Y(r.Top), (double(r.Right) - r.Left) * sx_,
-                      (double(r.Bottom) - r.Top) * sy_);
+    for (const RECT& r : boxes) {
+      double l = std::max<double>(r.Left, reach_.Left), t = std::max<double>(r.Top, reach_.Top),
+             rt = std::min<double>(r.Right, reach_.Right), b = std::min<double>(r.Bottom, reach_.Bottom);
+      if (l < rt && t < b) cairo_rectangle(cr_, X(l), Y(t), (rt - l) * sx_, (b - t) * sy_);
+    }
     cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
     cairo_clip(cr_);
   }
@@ -111,7 +121,7 @@ class CairoSink : public IVectorSink {
   void Fill(const TVectorPath& path, bool winding, const TVectorPaint& paint) override {
     Flush();
     cairo_new_path(cr_);
-    Path(path);
+    Path(reach_.Holds(path) ? path : BoundFillPath(path, reach_, kFlatness));
     cairo_set_fill_rule(cr_, winding ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
     Source(paint);
     cairo_fill(cr_);
@@ -120,33 +130,49 @@ class CairoSink : public IVectorSink {
 
   void Stroke(const TVectorPath& path, const TVectorPen& pen) override {
     bool joinable = pen.Paint.Pattern.empty() && pen.Paint.Blend == TVectorBlend::Normal;
-    if (pending_ && joinable && pen.Width == pendingPen_.Width && pen.Caps == pendingPen_.Caps &&
-        pen.Joins == pendingPen_.Joins && pen.Dashes == pendingPen_.Dashes &&
-        pen.Paint.Color == pendingPen_.Paint.Color) {
-      Path(path);
+    TVectorBox reach = Reach(pen.Width);
+    if (!reach.Holds(path)) {
+      Flush();
+      SetPen(pen);
+      std::vector<TVectorPiece> pieces = BoundStrokePath(path, reach, kFlatness);
+      if (pen.Dashes.empty()) {
+        cairo_new_path(cr_);
+        for (const TVectorPiece& piece : pieces) Path(piece.Path);
+        cairo_stroke(cr_);
+      } else {
+        // Each piece takes the pattern up where it is along its figure.
+        std::vector<double> dashes;
+        for (double d : pen.Dashes) dashes.push_back(d * widthScale_);
+        for (const TVectorPiece& piece : pieces) {
+          cairo_set_dash(cr_, dashes.data(), int(dashes.size()), piece.Start * widthScale_);
+          cairo_new_path(cr_);
+          Path(piece.Path);
+          cairo_stroke(cr_);
+        }
+      }
+      EndSource(pen.Paint);
       return;
     }
-    Flush();
-    cairo_new_path(cr_);
-    Path(path);
-    cairo_set_line_width(cr_, pen.Width * widthScale_);
-    cairo_set_line_cap(cr_, pen.Caps == TVectorPen::Round    ? CAIRO_LINE_CAP_ROUND
-                            : pen.Caps == TVectorPen::Square ? CAIRO_LINE_CAP_SQUARE
-                                                             : CAIRO_LINE_CAP_BUTT);
-    cairo_set_line_join(cr_, pen.Joins == TVectorPen::RoundJoin ? CAIRO_LINE_JOIN_ROUND
-                             : pen.Joins == TVectorPen::Bevel   ? CAIRO_LINE_JOIN_BEVEL
-                                                                : CAIRO_LINE_JOIN_MITER);
-    std::vector<double> dashes;
-    for (double d : pen.Dashes) dashes.push_back(d * widthScale_);
-    cairo_set_dash(cr_, dashes.data(), int(dashes.size()), 0);
-    Source(pen.Paint);
-    if (joinable) {
+    if (!(pending_ && joinable && pen.Width == pendingPen_.Width && pen.Caps == pendingPen_.Caps &&
+          pen.Joins == pendingPen_.Joins && pen.Dashes == pendingPen_.Dashes &&
+          pen.Paint.Color == pendingPen_.Paint.Color)) {
+      Flush();
+      SetPen(pen);
+      if (!joinable) {
+        cairo_new_path(cr_);
+        Path(path);
+        cairo_stroke(cr_);
+        EndSource(pen.Paint);
+        return;
+      }
       pending_ = true;
-      pendingPen_ = pen;
-      return;
+      // Lines that meet end to end may become one figure where that looks the same: round ends
+      // and joins, or a hairline (whose corner pixel the raster sets too); a dash pattern would
+      // start again at each line, so dashed lines stay apart.
+      mergeable_ = pen.Dashes.empty() &&
+                   ((pen.Caps == TVectorPen::Round && pen.Joins == TVectorPen::RoundJoin) || pen.Width <= 1);
     }
-    cairo_stroke(cr_);
-    EndSource(pen.Paint);
+    strokes_.Add(path, mergeable_);
   }
 
   void Glyphs(const TVectorGlyphRun& run) override {
@@ -159,16 +185,24 @@ class CairoSink : public IVectorSink {
     cairo_matrix_rotate(&m, -run.Angle);
     cairo_matrix_scale(&m, run.EmX, run.EmY);
     cairo_set_font_matrix(cr_, &m);
-    glyphs_.resize(run.Glyphs.size());
-    clusters_.resize(run.Glyphs.size());
+    // Glyphs far off the sheet are left out, with their text.
+    TVectorBox reach = Reach(2 * std::max(std::fabs(run.EmX), std::fabs(run.EmY)));
+    glyphs_.clear();
+    clusters_.clear();
+    text_.clear();
     for (size_t i = 0; i < run.Glyphs.size(); ++i) {
-      glyphs_[i] = {run.Glyphs[i], X(run.X[i]), Y(run.Y[i])};
+      if (!(run.X[i] >= reach.Left && run.X[i] <= reach.Right && run.Y[i] >= reach.Top &&
+            run.Y[i] <= reach.Bottom))
+        continue;
+      glyphs_.push_back({run.Glyphs[i], X(run.X[i]), Y(run.Y[i])});
       uint32_t end = i + 1 < run.ClusterStart.size() ? run.ClusterStart[i + 1] : uint32_t(run.Utf8.size());
-      clusters_[i] = {int(end - run.ClusterStart[i]), 1};
+      text_.append(run.Utf8, run.ClusterStart[i], end - run.ClusterStart[i]);
+      clusters_.push_back({int(end - run.ClusterStart[i]), 1});
     }
+    if (glyphs_.empty()) return;
     SetRgb(cr_, run.Color);
     cairo_set_operator(cr_, Operator(run.Blend));
-    cairo_show_text_glyphs(cr_, run.Utf8.data(), int(run.Utf8.size()), glyphs_.data(), int(glyphs_.size()),
+    cairo_show_text_glyphs(cr_, text_.data(), int(text_.size()), glyphs_.data(), int(glyphs_.size()),
                            clusters_.data(), int(clusters_.size()), cairo_text_cluster_flags_t(0));
     cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
   }
@@ -176,7 +210,11 @@ class CairoSink : public IVectorSink {
   void Image(const TVectorImage& image) override {
     Flush();
     if (!image.Pixels || image.Width <= 0 || image.Height <= 0) return;
+    double l = std::min(image.X, image.X + image.W), r = std::max(image.X, image.X + image.W),
+           t = std::min(image.Y, image.Y + image.H), b = std::max(image.Y, image.Y + image.H);
+    if (!(r >= reach_.Left && l <= reach_.Right && b >= reach_.Top && t <= reach_.Bottom)) return;
     cairo_surface_t* s = OwnedImage(image.Pixels, image.Width, image.Height, image.Stride, image.HasAlpha);
+    if (!Made(s)) return;
     cairo_save(cr_);
     cairo_translate(cr_, X(image.X), Y(image.Y));
     cairo_scale(cr_, image.W * sx_ / image.Width, image.H * sy_ / image.Height);
@@ -190,15 +228,62 @@ class CairoSink : public IVectorSink {
     cairo_surface_destroy(s);
   }
 
+  // What cairo refused on this page (a picture larger than it takes, say), or success.
+  cairo_status_t Failed() const { return failed_; }
+
  private:
+  static constexpr double kFlatness = 0.1;  // device pixels
+
   double X(double x) const { return x * sx_ + ox_; }
+
+  // How far off the sheet drawing with a pen this wide may reach.
+  TVectorBox Reach(double width) const {
+    double w = std::min(std::fabs(width), reach_.Right - reach_.Left);
+    return {reach_.Left - w, reach_.Top - w, reach_.Right + w, reach_.Bottom + w};
+  }
+
+  // False, noted as the page's failure, for a surface cairo could not make; the drawing is left
+  // out, so that the document's own state stays clean.
+  bool Made(cairo_surface_t* s) {
+    cairo_status_t status = cairo_surface_status(s);
+    if (status == CAIRO_STATUS_SUCCESS) return true;
+    if (failed_ == CAIRO_STATUS_SUCCESS) failed_ = status;
+    cairo_surface_destroy(s);
+    return false;
+  }
+
+  void SetPen(const TVectorPen& pen) {
+    cairo_set_line_width(cr_, pen.Width * widthScale_);
+    cairo_set_line_cap(cr_, pen.Caps == TVectorPen::Round    ? CAIRO_LINE_CAP_ROUND
+                            : pen.Caps == TVectorPen::Square ? CAIRO_LINE_CAP_SQUARE
+                                                             : CAIRO_LINE_CAP_BUTT);
+    cairo_set_line_join(cr_, pen.Joins == TVectorPen::RoundJoin ? CAIRO_LINE_JOIN_ROUND
+                             : pen.Joins == TVectorPen::Bevel   ? CAIRO_LINE_JOIN_BEVEL
+                                                                : CAIRO_LINE_JOIN_MITER);
+    std::vector<double> dashes;
+    for (double d : pen.Dashes) dashes.push_back(d * widthScale_);
+    cairo_set_dash(cr_, dashes.data(), int(dashes.size()), 0);
+    Source(pen.Paint);
+    pendingPen_ = pen;
+  }
   double Y(double y) const { return y * sy_ + oy_; }
 
-  // Strokes the outlines waiting for the next one with their pen.
+  // Strokes the outlines waiting for the next one with their pen: each closed upright rectangle
+  // on its own (the file then holds it as one rectangle), the rest as one path.
   void Flush() {
     if (!pending_) return;
     pending_ = false;
-    cairo_stroke(cr_);
+    TVectorPath rest;
+    strokes_.Take(rest, [&](double l, double t, double r, double b) {
+      cairo_new_path(cr_);
+      cairo_rectangle(cr_, X(l), Y(t), (r - l) * sx_, (b - t) * sy_);
+      cairo_stroke(cr_);
+    });
+    if (!rest.Empty()) {
+      cairo_new_path(cr_);
+      Path(rest);
+      cairo_stroke(cr_);
+    }
   }
 
   void Path(const TVectorPath& path) {
@@ -232,6 +317,10 @@ class CairoSink : public IVectorSink {
     }
     cairo_surface_t* s =
         OwnedImage(paint.Pattern.data(), paint.PatternWidth, paint.PatternHeight, paint.PatternWidth, true);
+    if (!Made(s)) {
+      SetRgb(cr_, paint.Color);
+      return;
+    }
     cairo_pattern_t* p = cairo_pattern_create_for_surface(s);
     cairo_surface_destroy(s);
     cairo_pattern_set_extend(p, CAIRO_EXTEND_REPEAT);
@@ -251,10 +340,14 @@ class CairoSink : public IVectorSink {
 
   cairo_t* cr_;
   double sx_, sy_, ox_, oy_, widthScale_;
-  bool pending_ = false;
+  TVectorBox reach_;
+  cairo_status_t failed_ = CAIRO_STATUS_SUCCESS;
+  bool pending_ = false, mergeable_ = false;
   TVectorPen pendingPen_;
+  TStrokeFigures strokes_;
   std::vector<cairo_glyph_t> glyphs_;
   std::vector<cairo_text_cluster_t> clusters_;
+  std::string text_;
 };
 
 // The reason the last chunk could not be written (main thread only, as printing is).
@@ -294,8 +387,11 @@ struct TPdfWriter::Impl {
     cr = nullptr;
     pdf = nullptr;
   }
-  // The file named once (the writer's own message names it too), the reason, and what is left.
+  // The file named once (the writer's own message names it too), the reason, and what is left; a
+  // failure other than writing is cairo's own.
   std::string WriteError(cairo_status_t status) const {
+    if (PdfWriteError().empty() && status != CAIRO_STATUS_WRITE_ERROR)
+      return "Cannot make the PDF file \"" + file + "\": " + cairo_status_to_string(status);
     const std::string reason = PdfWriteError().empty() ? std::string(cairo_status_to_string(status))
                                                        : FileErrorReason(PdfWriteError());
     return "the PDF file \"" + file + "\" could not be written (" + reason +
@@ -303,16 +399,15 @@ struct TPdfWriter::Impl {
   }
 };
 
-TPdfWriter::TPdfWriter(const TPrinterDeviceInfo& device, const std::string& title, const std::string& file)
+TPdfWriter::TPdfWriter(const TPrinterDeviceInfo& device, const std::string& title, const std::string& file,
+                       bool keepExisting)
     : impl_(std::make_unique<Impl>()) {
   Impl& im = *impl_;
   im.device = device;
   im.file = file;
   PdfWriteError().clear();
-  // Written whole or not at all; what an older writer left beside the file goes.
-  std::remove((file + ".part").c_str());
   try {
-    im.out = std::make_unique<TSaveFile>(file);
+    im.out = std::make_unique<TSaveFile>(file, keepExisting ? smKeepExisting : smReplace);
   } catch (const Exception& e) {
     error_ = e.Message;
     return;
@@ -336,6 +431,8 @@ TPdfWriter::TPdfWriter(const TPrinterDeviceInfo& device, const std::string& titl
 
 TPdfWriter::~TPdfWriter() = default;
 
+std::string TPdfWriter::File() const { return impl_->out ? impl_->out->WrittenName() : impl_->file; }
+
 bool TPdfWriter::AddPage(const std::vector<uint8_t>& page) {
   Impl& im = *impl_;
   if (!error_.empty() || !im.cr) return false;
@@ -345,10 +442,12 @@ bool TPdfWriter::AddPage(const std::vector<uint8_t>& page) {
     return false;
   }
   const TPrinterDeviceInfo& d = im.device;
+  cairo_status_t failed = CAIRO_STATUS_SUCCESS;
   cairo_save(im.cr);
   if (!page.empty()) {
     // Device pixels of the printable area, placed on the sheet in points.
-    CairoSink sink(im.cr, 72.0 / d.DpiX, 72.0 / d.DpiY, d.OffsetX * 72.0 / d.DpiX, d.OffsetY * 72.0 / d.DpiY);
+    CairoSink sink(im.cr, 72.0 / d.DpiX, 72.0 / d.DpiY, d.OffsetX * 72.0 / d.DpiX, d.OffsetY * 72.0 / d.DpiY,
+                   d.PhysicalWidth * 72.0 / d.DpiX, d.PhysicalHeight * 72.0 / d.DpiY);
     HDC dc = CreateVectorDC(d.PrintableWidth, d.PrintableHeight, d.DpiX, d.DpiY, &sink);
     try {
       HENHMETAFILE emf = SetEnhMetaFileBits(UINT(page.size()), page.data());
@@ -359,10 +458,11 @@ bool TPdfWriter::AddPage(const std::vector<uint8_t>& page) {
       // A page that is no metafile prints blank, as it previews.
     }
     DeleteDC(dc);
+    failed = sink.Failed();
   }
   cairo_restore(im.cr);
   cairo_show_page(im.cr);
-  if (cairo_status_t status = cairo_status(im.cr); status != CAIRO_STATUS_SUCCESS) {
+  if (cairo_status_t status = failed ? failed : cairo_status(im.cr); status != CAIRO_STATUS_SUCCESS) {
     error_ = im.WriteError(status);
     return false;
   }

@@ -18,6 +18,7 @@ namespace {
 std::mutex spoolMutex;
 std::shared_ptr<IPrintSystem> spoolSystem;  // nullptr: the system's
 std::string spoolLastError;
+std::string spoolLastOutput;
 std::map<uintptr_t, std::string> spoolHandles;
 uintptr_t spoolNextHandle = 1;
 
@@ -26,9 +27,10 @@ std::shared_ptr<IPrintSystem> SpoolSystem() {
   return spoolSystem ? spoolSystem : CupsPrintSystem();
 }
 
-void SpoolSetError(const std::string& error) {
+void SpoolSetResult(const std::string& error, const std::string& output) {
   std::lock_guard lock(spoolMutex);
   spoolLastError = error;
+  spoolLastOutput = output;
 }
 
 TSpoolPrinter PdfPrinter() {
@@ -117,8 +119,8 @@ void SpoolMerge(const TSpoolPrinter& p, DEVMODEA& dm, const DEVMODEA& in) {
 class SpoolJob : public IPrintJob {
  public:
   SpoolJob(const TPrintDocument& document, const std::string& file, std::string printer, bool toService,
-           int copies)
-      : writer_(document.Device, document.Title, file),
+           int copies, bool keepExisting)
+      : writer_(document.Device, document.Title, file, keepExisting),
         file_(file),
         title_(document.Title),
         printer_(std::move(printer)),
@@ -146,7 +148,7 @@ class SpoolJob : public IPrintJob {
     return toService_ && file_.empty() ? "Cannot create a temporary file for the print job" : writer_.Error();
   }
   bool Done(bool ok, const std::string& error) {
-    SpoolSetError(ok ? std::string() : error);
+    SpoolSetResult(ok ? std::string() : error, ok && !toService_ ? writer_.File() : std::string());
     if (!ok) SetLastError(ERROR_GEN_FAILURE);
     return ok;
   }
@@ -165,15 +167,18 @@ class SpoolService : public IPrintService {
 
   std::unique_ptr<IPrintJob> StartDocument(const TPrintDocument& document) override {
     if (!document.Output.empty() || !toService_) {
+      // A free name taken here is nobody's agreement to replace what comes there meanwhile.
       std::string file = document.Output.empty() ? DefaultPdfOutput(document.Title) : document.Output;
-      return std::make_unique<SpoolJob>(document, file, printer_, false, copies_);
+      return std::make_unique<SpoolJob>(document, file, printer_, false, copies_,
+                                        document.KeepExisting || document.Output.empty());
     }
     const char* dir = std::getenv("TMPDIR");
     std::string file = std::string(dir && *dir ? dir : "/tmp") + "/pl-print-XXXXXX";
     int fd = mkstemp(file.data());
     if (fd >= 0) close(fd);
     // A temporary file that cannot be made fails the job at its first page.
-    return std::make_unique<SpoolJob>(document, fd < 0 ? std::string() : file, printer_, true, copies_);
+    return std::make_unique<SpoolJob>(document, fd < 0 ? std::string() : file, printer_, true, copies_,
+                                      false);
   }
 
   bool PrintDocument(const TPrintDocument& document) override {
@@ -215,6 +220,11 @@ std::string SpoolLastError() {
   return spoolLastError;
 }
 
+std::string SpoolLastOutput() {
+  std::lock_guard lock(spoolMutex);
+  return spoolLastOutput;
+}
+
 const std::vector<TSpoolPaper>& StandardPapers() {
   static const std::vector<TSpoolPaper> papers = {
       {DMPAPER_LETTER, "Letter", 2159, 2794}, {DMPAPER_LEGAL, "Legal", 2159, 3556},
@@ -233,26 +243,6 @@ std::string DefaultPdfOutput(const std::string& title) {
   const AnsiString documents = UserDocumentsFolder();
   const std::string folder = documents.empty() ? std::string(".") : FileNameToSys(documents);
   return FreeFileName(folder + "/" + name + ".pdf");
-}
-
-std::string NumberedFileName(const std::string& path, int n) {
-  const size_t slash = path.rfind('/');
-  const size_t dot = path.rfind('.');
-  // A leading dot names a hidden file, not an ending.
-  const bool ending = dot != std::string::npos && (slash == std::string::npos ? dot > 0 : dot > slash + 1);
-  const size_t cut = ending ? dot : path.size();
-  return path.substr(0, cut) + " (" + IntToStr(n) + ")" + path.substr(cut);
-}
-
-std::string FreeFileName(const std::string& path) {
-  // lstat: a dangling link counts as taken, writing through it would land somewhere else.
-  auto taken = [](const std::string& p) {
-    struct stat st {};
-    return lstat(p.c_str(), &st) == 0;
-  };
-  std::string name = path;
-  for (int n = 2; taken(name); ++n) name = NumberedFileName(path, n);
-  return name;
 }
 
 // ============================================================================ winspool ==========

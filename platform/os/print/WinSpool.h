@@ -3,10 +3,11 @@
 // written as PDF drawing (text, lines, fills; images only where the page holds one) as they end,
 // into a file or a job handed to the print service.
 //
-// Output file: a document started with DOCINFO.lpszOutput is written there, whatever the printer.
-// Otherwise the PDF printer writes "<title>.pdf" (or "Document.pdf") into the user's documents
-// folder (UserDocumentsFolder), else into the current folder, numbered "<title> (2).pdf",
-// "<title> (3).pdf" ... past the files already there.
+// Output file: a document started with DOCINFO.lpszOutput is written there, whatever the printer
+// (with DI_KEEPEXISTING never over a file already there).  Otherwise the PDF printer writes
+// "<title>.pdf" (or "Document.pdf") into the user's documents folder (UserDocumentsFolder), else
+// into the current folder, numbered "<title> (2).pdf", "<title> (3).pdf" ... past the files
+// already there, also those that appear while the document is written.
 //
 // Thread contract: the UI thread.  Failing calls answer the documented failure value and set the
 // last error; the reason of the last failed document is kept for messages.
@@ -18,6 +19,7 @@
 
 #include "platform/os/gdi/Printer.h"
 #include "platform/os/kernel/Kernel.h"
+#include "platform/runtime/Files.h"
 
 struct HWND__;
 
@@ -61,22 +63,22 @@ constexpr const char* kPdfPrinterName = "PDF file";
 std::vector<TSpoolPrinter> SpoolPrinters();
 // The reason the last document failed ("" after a success).
 std::string SpoolLastError();
+// The file the last document written to a file went to ("" after a failure).
+std::string SpoolLastOutput();
 // The standard paper forms (code, name, size): Letter, Legal, A3, A4, A5 and a few more.
 const std::vector<TSpoolPaper>& StandardPapers();
 // Where the PDF printer writes a document of this title when no output file was asked for: a
 // name in the default folder that no file has yet.
 std::string DefaultPdfOutput(const std::string& title);
-// "<stem> (n)<ext>" of "<stem><ext>": the n-th of a numbered series of files.
-std::string NumberedFileName(const std::string& path, int n);
-// The path itself when nothing is there, else the first of its numbered names from 2 on that is
-// free.
-std::string FreeFileName(const std::string& path);
 // A PDF file written page by page, each recorded page replayed as drawing on its sheet.  The file
 // appears whole at Finish or not at all: a writer destroyed before, or one whose write failed,
-// leaves nothing.  A program told to end (a terminate signal) stops at the next page.
+// leaves nothing.  A program told to end (a terminate signal) stops at the next page.  Nothing
+// else beside the file is touched.  With keepExisting a file that is there at Finish stays, and
+// the document takes the next free numbered name (File says which).
 class TPdfWriter {
  public:
-  TPdfWriter(const TPrinterDeviceInfo& device, const std::string& title, const std::string& file);
+  TPdfWriter(const TPrinterDeviceInfo& device, const std::string& title, const std::string& file,
+             bool keepExisting = false);
   ~TPdfWriter();
   TPdfWriter(const TPdfWriter&) = delete;
   TPdfWriter& operator=(const TPdfWriter&) = delete;
@@ -84,6 +86,8 @@ class TPdfWriter {
   bool AddPage(const std::vector<uint8_t>& page);
   bool Finish();
   const std::string& Error() const { return error_; }
+  // The file as given, or once finished the one written.
+  std::string File() const;
 
  private:
   struct Impl;

@@ -1,7 +1,8 @@
 // Every kind of file the program and its libraries write for the user, under a kill and a full
 // disk in the middle of the save: the earlier file stays whole, no new file is left beside it.
 // Leftovers of saves whose process died are removed at the next save in their folder.
-#include <sys/wait.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include "plot/iPlot.h"
@@ -56,23 +57,25 @@ TEST_F(FileSaves, EveryKindOfSaveIsWholeOrNotAtAll) {
 }
 
 // A save cut short by a dying process leaves its new file; the next save into that folder, of
-// any file, removes it, and keeps those of a save still running and other files.
+// any file, removes it, and keeps the one of a save still running and user files named alike.
 TEST_F(FileSaves, LeftoversOfDeadProcessesGoAtTheNextSaveInTheirFolder) {
-  pid_t dead = ::fork();
-  if (dead == 0) ::_exit(0);
-  ASSERT_GT(dead, 0);
-  ::waitpid(dead, nullptr, 0);
   const fs::path dir = folder_ / "parameters";
   fs::create_directories(dir);
-  const std::string deadPar = "Bench.PAR.tmp" + std::to_string(dead) + "-2";
-  const std::string deadPlot = "data.plt.tmp" + std::to_string(dead) + "-0";
-  const std::string livePar = "Bench.PAR.tmp" + std::to_string(::getppid()) + "-1";
-  for (const std::string& name : {deadPar, deadPlot, livePar, std::string("Bench.PAR.tmp-notes")})
+  const fs::path deadPar = save_faults::DeadSaveTemp(dir, "Bench.PAR", 999999);
+  const fs::path deadPlot = save_faults::DeadSaveTemp(dir, "data.plt");
+  const fs::path livePar = save_faults::DeadSaveTemp(dir, "Bench.PAR", 999998);
+  const int writer = ::open(livePar.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_EQ(::flock(writer, LOCK_EX), 0);
+  for (const std::string& name : {std::string("Bench.PAR.tmp999999-2"), std::string("Bench.PAR.tmp-notes")}) {
     std::ofstream(dir / name) << "x";
+    save_faults::AgeFile(dir / name, 3600);
+  }
   Form()->SaveParameters((dir / "Other.PAR").string());
-  EXPECT_FALSE(fs::exists(dir / deadPar));
-  EXPECT_FALSE(fs::exists(dir / deadPlot));
-  EXPECT_TRUE(fs::exists(dir / livePar));
+  ::close(writer);
+  EXPECT_FALSE(fs::exists(deadPar));
+  EXPECT_FALSE(fs::exists(deadPlot));
+  EXPECT_TRUE(fs::exists(livePar));
+  EXPECT_TRUE(fs::exists(dir / "Bench.PAR.tmp999999-2"));
   EXPECT_TRUE(fs::exists(dir / "Bench.PAR.tmp-notes"));
   EXPECT_TRUE(fs::exists(dir / "Other.PAR"));
 }

@@ -146,7 +146,23 @@ TEST_F(MainWindow, AnOutputReadBackAsOnIsWrittenBackOnceBeforePollingStarts) {
   EXPECT_FALSE(sim_->With([](TInstrument& i) { return i.Output(); }));
 }
 
-TEST_F(MainWindow, TheRunPanelFollowsThePageOnceTheLinkHasStarted) {
+// Below its design size the knobs and the lists have no room: the window takes no less.
+TEST_F(MainWindow, TheMainWindowTakesNoLessThanItsDesignSize) {
+  TForm_Main* f = Form();
+  EXPECT_EQ(f->Width(), 811);
+  EXPECT_EQ(f->Height(), 576);
+  const struct {
+    int32_t width, height, expectedWidth, expectedHeight;
+  } cases[] = {{400, 300, 811, 576}, {900, 500, 900, 576}, {1000, 700, 1000, 700}, {811, 576, 811, 576}};
+  for (const auto& c : cases) {
+    f->SetBounds(f->Left(), f->Top(), c.width, c.height);
+    EXPECT_EQ(f->Width(), c.expectedWidth) << c.width << "x" << c.height;
+    EXPECT_EQ(f->Height(), c.expectedHeight) << c.width << "x" << c.height;
+  }
+}
+
+// Also before the link has started: a page never offers another page's Run.
+TEST_F(MainWindow, TheRunPanelFollowsThePageBeforeAndAfterTheLinkHasStarted) {
   TForm_Main* f = Form();
   auto shown = [f] {
     return std::string(f->Panel_ScanVoltageCommandPanel->GetVisible() ? "scan" : "") +
@@ -158,7 +174,9 @@ TEST_F(MainWindow, TheRunPanelFollowsThePageOnceTheLinkHasStarted) {
     f->TeThemePageControl1Change(f->TeThemePageControl1);
   };
   turnTo(2);
-  EXPECT_EQ(shown(), "scan") << "before the link starts the pages leave the panels alone";
+  EXPECT_EQ(shown(), "gong") << "before the link starts";
+  turnTo(1);
+  EXPECT_EQ(shown(), "program") << "before the link starts";
   turnTo(0);
   Started();
   const struct {

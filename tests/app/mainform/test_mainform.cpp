@@ -1,6 +1,8 @@
 // The main window end to end: its stored front panel over the instrument link to the simulated
 // instrument on a pseudo-terminal, the fake clock driving the link's waits and reply timer.
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +17,7 @@
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Threads.h"
 #include "tests/app/mainform/MainWindowTest.h"
+#include "tests/support/SaveFaults.h"
 #include "tests/support/TestOutput.h"
 #include "widgets/iKnob.h"
 #include "widgets/iSevenSegmentAnalog.h"
@@ -127,20 +130,29 @@ TEST_F(MainWindow, ADamagedModelTableIsNamedOnceAndTheKnobsKeepTheirRanges) {
   EXPECT_EQ(f->iKnob_Voltage->GetPositionMax(), most);
 }
 
-// Saves cut short by a dying process leave their new file beside "Config.dat"; the next start
-// removes those, not the ones of a save still running, nor other files.
+// Saves cut short by a dying process leave their new file beside "Config.dat", or where the last
+// saves went (a print's folder); the next start removes those, not the one of a save still running
+// (its writer holds the lock, whatever its process number), nor user files named alike.
 TEST_F(MainWindow, SaveFilesOfDeadProcessesAreRemovedAtStart) {
-  pid_t dead = ::fork();
-  if (dead == 0) ::_exit(0);
-  ASSERT_GT(dead, 0);
-  ::waitpid(dead, nullptr, 0);
-  const std::string deadSave = "Config.dat.tmp" + std::to_string(dead) + "-0";
-  const std::string liveSave = "Config.dat.tmp" + std::to_string(::getppid()) + "-3";
-  for (const std::string& name : {deadSave, liveSave, std::string("Config.dat.tmp-notes")})
+  const fs::path docs = folder_ / "Documents";
+  fs::create_directories(docs);
+  std::ofstream(folder_ / "SaveFolders.txt") << docs.string() << "\n";
+  const fs::path dead = save_faults::DeadSaveTemp(folder_, "Config.dat", 999999);
+  const fs::path deadPrint = save_faults::DeadSaveTemp(docs, "Report.pdf");
+  const fs::path live = save_faults::DeadSaveTemp(folder_, "Config.dat", 999998);
+  const int writer = ::open(live.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_EQ(::flock(writer, LOCK_EX), 0);
+  const std::string pid = std::to_string(999999);
+  for (const std::string& name : {"Config.dat.tmp" + pid + "-0", std::string("Config.dat.tmp-notes")}) {
     std::ofstream(folder_ / name) << "x";
+    save_faults::AgeFile(folder_ / name, 3600);
+  }
   Form();
-  EXPECT_FALSE(fs::exists(folder_ / deadSave));
-  EXPECT_TRUE(fs::exists(folder_ / liveSave));
+  ::close(writer);
+  EXPECT_FALSE(fs::exists(dead));
+  EXPECT_FALSE(fs::exists(deadPrint));
+  EXPECT_TRUE(fs::exists(live));
+  EXPECT_TRUE(fs::exists(folder_ / ("Config.dat.tmp" + pid + "-0")));
   EXPECT_TRUE(fs::exists(folder_ / "Config.dat.tmp-notes"));
 }
 

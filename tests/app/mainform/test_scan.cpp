@@ -116,7 +116,7 @@ TEST_F(VoltageScan, ClosingTheWindowEndsARunningScan) {
 }
 
 TEST_F(VoltageScan, RefusesADelayWithoutAUsableIntervalBeforeAnythingRuns) {
-  TForm_Main* f = Form();
+  TForm_Main* f = Started();
   const double nan = std::numeric_limits<double>::quiet_NaN();
   for (double delay : {-1.0, 0.0, 0.0004, 0.0005, 5e6, nan}) {
     SCOPED_TRACE(delay);

@@ -11,8 +11,10 @@
 #include "app/MainForm.h"
 #include "platform/ui/Dialogs.h"
 #include "tests/app/mainform/MainWindowTest.h"
+#include "tests/support/TestOutput.h"
 #include "tests/support/UiPump.h"
 #include "tests/support/Watchdog.h"
+#include "widgets/iLedRectangle.h"
 
 namespace {
 
@@ -62,6 +64,12 @@ class UnpluggedAdapter : public MainWindow, public ::testing::WithParamInterface
     clock_.Advance(100);
     away_ += 100;
     mostOpen_ = std::max(mostOpen_, OpenBoxes().size());
+    if (away_ == 20000) {
+      // Well into the absence: nothing on the window looks connected.
+      statusAway_ = WideToAnsi(form_->TeThemeStatusBar->GetPanels()->GetItem(0)->GetText());
+      lampsAway_ = form_->iLedRectangleRx->GetActive() || form_->iLedRectangleTx->GetActive();
+      if (GetParam() == THangUpMoment::WhileWaiting) SaveScreenPng(OutputPath("app-instrument-lost.png"));
+    }
     if (away_ == 30000) {
       adapter_ = std::make_unique<TPtySimulator>(SimConfig());
       setenv("PL_PORT_MAP", ("COM1=" + adapter_->DevicePath()).c_str(), 1);
@@ -81,6 +89,8 @@ class UnpluggedAdapter : public MainWindow, public ::testing::WithParamInterface
   size_t adapterLines_ = 0;
   size_t mostOpen_ = 0;
   bool polledWhileAway_ = false;
+  std::string statusAway_ = "not looked at";
+  bool lampsAway_ = true;
   bool back_ = false;
 };
 
@@ -88,6 +98,9 @@ TEST_P(UnpluggedAdapter, BoxesLeftOpenFreezeNothingAndPollingResumesWhenTheAdapt
   TWatchdog watchdog(std::chrono::seconds(90),
                      "the UI thread and the serial event thread wait on each other");
   TForm_Main* f = Started();
+  auto status = [f] { return WideToAnsi(f->TeThemeStatusBar->GetPanels()->GetItem(0)->GetText()); };
+  ASSERT_TRUE(Until([&] { return status() != "" && status() != "Ready"; }));
+  const std::string connected = status();
   if (GetParam() == THangUpMoment::WhileWaiting) {
     std::string response;
     sim_->Control("silence on", response);
@@ -107,18 +120,19 @@ TEST_P(UnpluggedAdapter, BoxesLeftOpenFreezeNothingAndPollingResumesWhenTheAdapt
   }
   ASSERT_TRUE(back_) << "still away after " << away_ << " ms of fake time";
   EXPECT_TRUE(polledWhileAway_) << "no polling " << (away_ - 30000) << " ms after the adapter came back";
-  EXPECT_EQ(mostOpen_, 2u) << "the two reports waited in boxes while the time passed";
+  EXPECT_EQ(mostOpen_, 1u) << "one box waited while the time passed";
   EXPECT_TRUE(OpenBoxes().empty());
-  // Each failure is told once: the event thread's and the link's first write's.
+  // The loss is told once, by the first call that met it: the event thread's wait, or a write.
   const std::string waitFailed = "WaitForEvent method failed (win error code: 1167)";
   const std::string writeFailed = "WriteFile function failed (win error code: 1167)";
-  if (GetParam() == THangUpMoment::WhileWaiting) {
-    EXPECT_EQ(boxes_, (std::vector<std::string>{waitFailed, writeFailed}));
-  } else {
-    std::vector<std::string> sorted = boxes_;
-    std::sort(sorted.begin(), sorted.end());
-    EXPECT_EQ(sorted, (std::vector<std::string>{waitFailed, writeFailed}));
-  }
+  ASSERT_EQ(boxes_.size(), 1u);
+  if (GetParam() == THangUpMoment::WhileWaiting)
+    EXPECT_EQ(boxes_[0], waitFailed);
+  else
+    EXPECT_TRUE(boxes_[0] == waitFailed || boxes_[0] == writeFailed) << boxes_[0];
+  EXPECT_EQ(statusAway_, "") << "the power type is cleared while the instrument is gone";
+  EXPECT_FALSE(lampsAway_) << "the lamps are off while the instrument is gone";
+  EXPECT_EQ(status(), connected) << "and shown again once it answers";
 
   // The boxes are gone: the polling goes on by itself and the window closes as usual.
   const size_t before = adapterLines_;
@@ -129,7 +143,34 @@ TEST_P(UnpluggedAdapter, BoxesLeftOpenFreezeNothingAndPollingResumesWhenTheAdapt
   f->Close();
   EXPECT_TRUE(f->Link()->Closing());
   EXPECT_TRUE(fs::exists(folder_ / "Config.dat"));
-  EXPECT_EQ(boxes_.size(), 2u);
+  EXPECT_EQ(boxes_.size(), 1u);
+}
+
+// Every call on a lost port fails: the loss is told once, the window shows the instrument gone
+// until it answers, and a later loss is told again.
+TEST_F(MainWindow, EachLossOfTheInstrumentIsToldOnceAndShownUntilItAnswers) {
+  TForm_Main* f = Started();
+  auto status = [f] { return WideToAnsi(f->TeThemeStatusBar->GetPanels()->GetItem(0)->GetText()); };
+  ASSERT_TRUE(Until([&] { return status().rfind("Power Type:", 0) == 0; }));
+  const std::string connected = status();
+  MessageLog log;
+  EComPort waitFailed(21, 1167), writeFailed(2, 1167);
+  for (int loss = 1; loss <= 2; ++loss) {
+    SCOPED_TRACE(loss);
+    f->ReportException(f, &waitFailed);
+    f->ReportException(f, &writeFailed);
+    f->ReportException(f, &waitFailed);
+    EXPECT_EQ(log.Texts.size(), size_t(loss)) << "one box per loss";
+    EXPECT_EQ(status(), "");
+    EXPECT_FALSE(f->iLedRectangleRx->GetActive() || f->iLedRectangleTx->GetActive());
+    // The instrument is still there: its next answer brings the window back.
+    ASSERT_TRUE(Until([&] { return status() == connected; }));
+  }
+  EXPECT_EQ(log.Texts, (Lines{"WaitForEvent method failed (win error code: 1167)",
+                              "WaitForEvent method failed (win error code: 1167)"}));
+  f->Close();
+  f->ReportException(f, &writeFailed);
+  EXPECT_EQ(log.Texts.size(), 2u) << "no box holds the close";
 }
 
 INSTANTIATE_TEST_SUITE_P(HangUp, UnpluggedAdapter,

@@ -1,8 +1,9 @@
-// The result browser: the listing of the result folder (tables only, the database's working
-// files and other files left out), showing a table in the data grid, deleting one after asking,
+// The result browser: the listing of the result folder (the entries named as tables, the
+// database's working files left out), showing a table in the data grid, deleting one after asking,
 // a damaged table, and its language texts.  The report itself: test_report.cpp.
 #include <algorithm>
 #include <fstream>
+#include <functional>
 
 #include "app/LoadSource.h"
 #include "tests/app/runs/RunsTest.h"
@@ -81,6 +82,23 @@ TEST_F(Browser, ListsTablesOnlyShowsOneAndDeletesAfterAsking) {
   EXPECT_FALSE(fs::exists(DbFolder() / "Run1.db-journal")) << "a deleted table's journal goes with it";
 }
 
+// Every entry whose name holds ".DB" is offered, hidden ones, folders and links too; a folder
+// cannot be deleted as a table and stays.
+TEST_F(Browser, ListsHiddenEntriesFoldersAndLinksButNotWorkingFiles) {
+  Program();
+  Table("Run1.db", 1);
+  File(".Hidden.db");
+  File("Run1.db-journal");
+  fs::create_directories(DbFolder() / "Old.DB");
+  fs::create_symlink("Run1.db", DbFolder() / "Link.db");
+  browser_->ListResultTables();
+  EXPECT_EQ(Listed(), (std::vector<std::string>{".Hidden.db", "Link.db", "Old.DB", "Run1.db"}));
+  Select("Old.DB");
+  answer_ = mrYes;
+  EXPECT_THROW(browser_->TeThemeButton7->Click(), Exception);
+  EXPECT_TRUE(fs::is_directory(DbFolder() / "Old.DB"));
+}
+
 // Report says which layout file it misses or cannot read, instead of doing nothing.
 TEST_F(Browser, ReportNamesAMissingOrUnreadableLayoutFile) {
   Program();
@@ -153,6 +171,47 @@ TEST_F(Browser, ReportOperationOpensTheBrowserOnAFreshListingInTheLanguageLoaded
   EXPECT_EQ(ControlCaption(browser_->TeThemeButton7), texts->GetString(86));
   EXPECT_EQ(ControlCaption(browser_->TeThemeButton2), texts->GetString(87));
   EXPECT_EQ(ControlCaption(browser_->TeThemeButton5), texts->GetString(88));
+}
+
+// Reopened after a table was shown, the browser shows no rows until Display, whatever table its
+// box now names: never the last table's rows under another name.
+TEST_F(Browser, OnOpeningTheGridAndTheNamedTableAgree) {
+  Program();
+  Table("Alpha.db", 3);
+  Table("Beta.db", 5);
+  struct TSeen {
+    std::string named;
+    bool rowsShown = true;
+    bool reportOn = true;
+  };
+  auto open = [&](const std::function<void()>& inside) {
+    TSeen seen;
+    Application->OnIdle = TIdleEvent::Lambda([&](TObject*, bool& done) {
+      done = false;
+      if (!browser_->FormState().Contains(fsModal)) return;
+      seen.named =
+          browser_->TeThemeComboBox1->GetItems()->Strings(browser_->TeThemeComboBox1->GetItemIndex());
+      seen.rowsShown = browser_->BatteryRecordTable->GetActive();
+      seen.reportOn = browser_->TeThemeButton2->GetEnabled();
+      inside();
+      browser_->SetModalResult(mrCancel);
+    });
+    Click("TeThemeButton_ReportOperation");
+    Application->OnIdle = nullptr;
+    return seen;
+  };
+  std::string shownLast;
+  // The first opening: the second table of the box is shown.
+  open([&] {
+    browser_->TeThemeComboBox1->SetItemIndex(1);
+    browser_->TeThemeButton6->Click();
+    shownLast = browser_->TeThemeComboBox1->GetItems()->Strings(browser_->TeThemeComboBox1->GetItemIndex());
+  });
+  ASSERT_FALSE(shownLast.empty());
+  const TSeen again = open([] {});
+  EXPECT_NE(again.named, shownLast) << "the box names the first table listed";
+  EXPECT_FALSE(again.rowsShown) << "no rows of " << shownLast << " under " << again.named;
+  EXPECT_FALSE(again.reportOn) << "nothing shown, nothing to report";
 }
 
 }  // namespace

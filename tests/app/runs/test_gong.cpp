@@ -174,25 +174,59 @@ TEST_F(GoNG, ARunThatLosesItsInstrumentSaysSoAndAsksBeforeReplacingTheResults) {
   EXPECT_TRUE(Unlocked(f));
 }
 
-// No instrument at all (a second instance, whose port the first holds, is the same): said when
-// the run starts; Yes writes the run as it came.
-TEST_F(GoNG, ARunWithoutAnInstrumentSaysSoAtItsStartAndWritesOnlyWhenTheUserSaysSo) {
-  TWatchdog watchdog(std::chrono::seconds(120), "a GO/NG run without an instrument");
+// No instrument at all (a port that cannot be opened; a second copy of the program, whose port
+// the first holds, is the same): each page shows its own run panel, and each Run says that there
+// is no instrument instead of starting.
+TEST_F(GoNG, WithoutAnInstrumentEachPageShowsItsOwnRunAndNoRunStarts) {
   setenv("PL_PORT_MAP", ("COM1=" + (folder_ / "no-such-port").string()).c_str(), 1);
   TForm_Main* f = Form();
   f->Show();
   RunSeconds(2);
-  messages_.clear();
-  answer_ = mrYes;
-  SetGoNGRows({{"1", "1", "0", "1"}, {"2", "1", "0", "1"}});
-  f->TeThemeEdit2->SetText("GoNG");
-  Click("TeThemeButton_GoNGRun");
   ASSERT_EQ(messages_.size(), 1u);
-  EXPECT_EQ(messages_[0].substr(0, 31), "The instrument does not answer.");
+  EXPECT_EQ(messages_[0], "Unable to open com port (win error code: 2).\nPort: COM1.") << "the port is named";
+  messages_.clear();
+  SetProgramRows({{"1", "0.1", "1"}});
+  SetGoNGRows({{"1", "1", "0", "1"}});
+  f->TeThemeEdit2->SetText("GoNG");
+  const struct {
+    int32_t page;
+    TPanel* panel;
+    const char* run;
+  } pages[] = {{2, f->Panel_GoNGRun, "TeThemeButton_GoNGRun"},
+               {1, f->Panel_RunProgramPanel, "TeThemeButton_RunPorgramRun"},
+               {0, f->Panel_ScanVoltageCommandPanel, "TeThemeButton_VoltScanRun"}};
+  for (const auto& p : pages) {
+    SCOPED_TRACE(p.run);
+    f->TeThemePageControl1->SetActivePage(f->TeThemePageControl1->GetPage(p.page));
+    f->TeThemePageControl1Change(f->TeThemePageControl1);
+    for (TPanel* panel : {f->Panel_GoNGRun, f->Panel_RunProgramPanel, f->Panel_ScanVoltageCommandPanel})
+      EXPECT_EQ(panel->GetVisible(), panel == p.panel);
+    const int32_t queued = f->Link()->CommandQueue()->Count();
+    messages_.clear();
+    if (p.page == 2) {
+      // The GO/NG page's box shown for real, for people to look at.
+      answer_ = mrNone;
+      Application->OnIdle = TIdleEvent::Lambda([&](TObject*, bool& done) {
+        done = false;
+        TCustomForm* box = Screen->ActiveCustomForm();
+        if (!box || box == f || !box->FormState().Contains(fsModal)) return;
+        SaveScreenPng(OutputPath("runs-gong-no-instrument.png"));
+        box->SetModalResult(mrOk);
+      });
+    }
+    Click(p.run);
+    Application->OnIdle = nullptr;
+    answer_ = mrOk;
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0].substr(0, 53), "No instrument is connected: the port COM1 is not open");
+    EXPECT_EQ(f->Link()->CommandQueue()->Count(), queued) << "nothing queued";
+    EXPECT_FALSE(f->Link()->FRunActive);
+    EXPECT_FALSE(f->Link()->FGoNGActive);
+    EXPECT_FALSE(f->Timer_VoltScan->GetEnabled() || f->Timer_RunProgram->GetEnabled() ||
+                 f->Timer_RunGoNG->GetEnabled());
+  }
   RunSeconds(3);
-  ASSERT_EQ(messages_.size(), 2u);
-  EXPECT_EQ(messages_[1].substr(0, 29), "Steps 1, 2 got no reading: th");
-  EXPECT_EQ(ReadTable("GoNG.db"), (Rows{{"1", "", "1", "0", ""}, {"2", "", "1", "0", ""}}));
+  EXPECT_FALSE(fs::exists(DbFolder() / "GoNG.db")) << "no run, no results";
 }
 
 TEST_F(GoNG, EditsAndStartsAreCheckedPerColumn) {
@@ -424,7 +458,9 @@ TEST_F(GoNG, AFolderOrALinkNamedLikeTheTableIsRefusedAndNothingIsWrittenElsewher
   EXPECT_EQ(ReadTable("Stored.db"), (Rows{{"9", "0.9", "1", "0", "Pass"}}));
   std::vector<AnsiString> listed = ListResultTableFiles(DbFolder().string());
   std::sort(listed.begin(), listed.end());
-  EXPECT_EQ(listed, (std::vector<AnsiString>{"Elsewhere.db", "Stored.db"}));
+  // The browser offers them all; showing or deleting one of them is refused as saving was.
+  EXPECT_EQ(listed, (std::vector<AnsiString>{"Alias.db", "Away.db", "Dir.db", "Elsewhere.db", "Stored.db",
+                                             "Twin.db"}));
 }
 
 }  // namespace

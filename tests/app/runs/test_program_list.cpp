@@ -84,6 +84,7 @@ TEST_F(ProgramList, CustomMakesItsPassesAndRepeatRunsUntilStopWithThePassLabel) 
   SetMode(2, "3");
   EXPECT_TRUE(f->TeThemeSpinEdit->GetVisible());
   EXPECT_TRUE(f->Label_RunTimes->GetVisible());
+  EXPECT_EQ(ControlCaption(f->Label_RunTimes), "Run Times:0") << "no pass made yet, not the prefix alone";
   const size_t from = Wire().size();
   Click("TeThemeButton_RunPorgramRun");
   EXPECT_EQ(ControlCaption(f->Label_RunTimes), "Run Times:1");
@@ -114,6 +115,7 @@ TEST_F(ProgramList, CustomMakesItsPassesAndRepeatRunsUntilStopWithThePassLabel) 
   SetMode(1);
   EXPECT_FALSE(f->TeThemeSpinEdit->GetVisible());
   EXPECT_TRUE(f->Label_RunTimes->GetVisible());
+  EXPECT_EQ(ControlCaption(f->Label_RunTimes), "Run Times:3") << "the passes of the last run";
   Click("TeThemeButton_RunPorgramRun");
   Run(8000);
   EXPECT_TRUE(f->Link()->FRunActive) << "Repeat runs on";
@@ -127,7 +129,7 @@ TEST_F(ProgramList, CustomMakesItsPassesAndRepeatRunsUntilStopWithThePassLabel) 
 }
 
 TEST_F(ProgramList, ARowThatWouldFailIsRefusedBeforeAnythingRuns) {
-  TForm_Main* f = Form();
+  TForm_Main* f = Started();
   struct Case {
     std::vector<std::string> row;  // row 2; row 1 is fine
     int32_t unit;
@@ -328,7 +330,7 @@ TEST_F(ProgramList, BothListsAreTheSystemsGridWithTheirStoredSettingsAndHandlers
 }
 
 TEST_F(ProgramList, AppendInsertAndDeleteKeepRowsRecordsAndNumbersInStep) {
-  TForm_Main* f = Form();
+  TForm_Main* f = Started();
   TAdvStringGrid* g = f->TeThemeStringGridList;
   SetProgramRows({{"1", "0.1", "1"}, {"2", "0.2", "2"}, {"3", "0.3", "3"}});
   MenuClick("MenuListItemAppend");

@@ -153,7 +153,7 @@ TEST_F(GoNGReport, ATerminateSignalDuringAPrintEndsItAtTheNextPageAndCloses) {
   EXPECT_FALSE(Printer()->GetPrinting());
   EXPECT_FALSE(fs::exists(pdf));
   for (const auto& e : fs::directory_iterator(folder_))
-    EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+    EXPECT_EQ(e.path().filename().string().find(save_faults::kSaveTempMark), std::string::npos) << e.path();
   EXPECT_TRUE(closed);
   EXPECT_TRUE(f->Link()->Closing());
   EXPECT_TRUE(fs::exists(folder_ / "Config.dat"));

@@ -76,7 +76,8 @@ class WindowLayout : public program_windows::ProgramWindows {
     const WideString model = AnsiToWide(Model);
     ASSERT_TRUE(Until([&model] {
       const WideString& shown = Form_Main->TeThemeStatusBar->GetPanels()->GetItem(0)->GetText();
-      return shown.size() > model.size() && shown.compare(shown.size() - model.size(), model.size(), model) == 0;
+      return shown.size() > model.size() &&
+             shown.compare(shown.size() - model.size(), model.size(), model) == 0;
     })) << "the model is identified";
   }
 
@@ -241,7 +242,11 @@ TEST_F(WindowLayout, PlotWindowHintsLeaveThePlotFree) {
     GetWindowRect(hint->Handle(), &r);
     EXPECT_TRUE(r.Bottom <= plot.Top || r.Top >= plot.Bottom || r.Right <= plot.Left || r.Left >= plot.Right)
         << "the hint covers the plot";
-    EXPECT_LE(r.Bottom, button->ClientToScreen({0, 0}).Y) << "above the button";
+    const TPoint client = p->ClientToScreen({0, 0});
+    EXPECT_GE(r.Top, client.Y) << "the hint covers the caption bar";
+    EXPECT_LE(r.Right, client.X + p->GetClientWidth()) << "the hint leaves the window";
+    const TPoint at = button->ClientToScreen({0, 0});
+    EXPECT_TRUE(r.Right <= at.X || r.Left >= at.X + button->Width()) << "the hint covers its button";
     if (shown++ == 0) {
       EXPECT_TRUE(SaveScreenPng(OutputPath("app-layout-plot-hint.png").c_str()));
     }

@@ -27,14 +27,14 @@
 #include "platform/runtime/Strings.h"
 #include "platform/runtime/Threads.h"
 #include "platform/ui/Dialogs.h"
+#include "plot/iPlot.h"
+#include "plot/iPlotChannel.h"
 #include "tests/app/windows/ProgramWindows.h"
 #include "tests/support/TestOutput.h"
 #include "tests/support/UiPump.h"
 #include "tools/instrument_sim/core/PtySimulator.h"
 #include "widgets/iAnalogOutput.h"
 #include "widgets/iKnob.h"
-#include "plot/iPlot.h"
-#include "plot/iPlotChannel.h"
 
 namespace {
 
@@ -212,6 +212,71 @@ TEST_F(Windows, EscapeCancelsTheHotKeyAndSettingsWindows) {
   }
 }
 
+// Typing into the focused window, as the user does.
+void WindowsTypeKeys(const char* Text) {
+  for (const char* c = Text; *c; ++c) {
+    const UINT vk = *c == '.' ? UINT(VK_OEM_PERIOD) : *c == '\t' ? UINT(VK_TAB) : UINT(uint8_t(*c));
+    InputKey(vk, true);
+    InputKey(vk, false);
+    ui_pump::Pump();
+  }
+}
+
+// The editor opens at the voltage with its text selected each time, however the last opening
+// was left: what the user types first lands in the voltage entry.  Its face is the colour its
+// definition gives.
+TEST_F(Windows, TheHotKeyEditorOpensAtTheVoltageWithItsTextSelectedInItsDefinitionsColour) {
+  TForm_Main* f = StartProgram();
+  TTeThemeSpeedButton* key = f->tbFastKey[1];
+  TiAnalogOutput* volts = Form_FastKey->iAnalogOutput_Ch1FastKeyV;
+  TiAnalogOutput* amps = Form_FastKey->iAnalogOutput_Ch1FastKeyA;
+  key->SetCaption(u"1V/0.5A");
+  const TPoint at = key->ClientToScreen({10, 10});
+  auto rightClick = [&] {
+    InputMouseMove(at);
+    InputMouseButton(VK_RBUTTON, true, at);
+    Pump();
+    InputMouseButton(VK_RBUTTON, false, at);
+    Pump();
+  };
+  // Left in the current entry with Escape.
+  ASSERT_TRUE(AnswerDialog(
+      Form_FastKey,
+      [&] {
+        WindowsTypeKeys("2.5\t0.5");
+        EXPECT_EQ(Form_FastKey->GetActiveControl(), amps);
+        InputKey(VK_ESCAPE, true);
+        InputKey(VK_ESCAPE, false);
+        Pump();
+      },
+      rightClick));
+  EXPECT_EQ(ControlCaption(key), "1V/0.5A");
+  TWinControl* first = nullptr;
+  TColor colour = clNone, face = clNone;
+  ASSERT_TRUE(AnswerDialog(
+      Form_FastKey,
+      [&] {
+        first = Form_FastKey->GetActiveControl();
+        colour = Form_FastKey->GetColor();
+        TBitmap b;
+        b.SetSize(Form_FastKey->Width(), Form_FastKey->Height());
+        Form_FastKey->PaintTo(b.GetCanvas()->GetHandle(), 0, 0);
+        const TPoint o = Form_FastKey->ClientToScreen({0, 0});
+        face = b.GetCanvas()->GetPixel(o.X - Form_FastKey->Left() + 4,
+                                       o.Y - Form_FastKey->Top() + Form_FastKey->GetClientHeight() - 4);
+        WindowsTypeKeys("3");
+        Form_FastKey->TeThemeButton1->Click();
+      },
+      rightClick));
+  EXPECT_EQ(first, volts);
+  // The other windows' theme engines re-colour every form as they load; this one keeps the grey
+  // of its definition.
+  EXPECT_EQ(colour, clBtnFace);
+  EXPECT_EQ(face, ColorToRGB(clBtnFace));
+  EXPECT_DOUBLE_EQ(amps->GetValue(), 0.5) << "the current is untouched";
+  EXPECT_EQ(ControlCaption(key), "3V/0.5A") << "the 3 typed over the selected voltage";
+}
+
 // ================================================================================ settings =====
 
 TEST_F(Windows, SettingsListOpenablePortsAndOkRestartsTheLinkOnTheChosenPort) {
@@ -224,7 +289,8 @@ TEST_F(Windows, SettingsListOpenablePortsAndOkRestartsTheLinkOnTheChosenPort) {
   int32_t baudShown = -2, portShown = -2;
   std::vector<std::string> said;
   TDialogResponder before = SetDialogResponder([&](TObject* d) -> TModalResult {
-    if (auto* box = dynamic_cast<TMessageBoxDialog*>(d)) said.push_back(box->Request.Caption + ": " + box->Request.Text);
+    if (auto* box = dynamic_cast<TMessageBoxDialog*>(d))
+      said.push_back(box->Request.Caption + ": " + box->Request.Text);
     return mrOk;
   });
   const size_t sent = Wire(sim_, wire_).size();
@@ -245,9 +311,9 @@ TEST_F(Windows, SettingsListOpenablePortsAndOkRestartsTheLinkOnTheChosenPort) {
   EXPECT_EQ(baudShown, 1);
   EXPECT_EQ(portShown, 0);
   EXPECT_EQ(f->FLinkSettings.GetPortName(), "COM1");
-  EXPECT_EQ(said,
-            (std::vector<std::string>{"RZ4180: No serial port is selected, so the link stays on COM1 with its "
-                                      "baud rate; the step sizes are applied."}))
+  EXPECT_EQ(said, (std::vector<std::string>{
+                      "RZ4180: No serial port is selected, so the link stays on COM1 with its "
+                      "baud rate; the step sizes are applied."}))
       << "captioned with the product's name";
   EXPECT_DOUBLE_EQ(f->FLinkSettings.Steps[0], 0.7);
   EXPECT_DOUBLE_EQ(f->iKnob_Voltage->GetKeyArrowStepSize(), 0.7);
@@ -301,6 +367,66 @@ TEST_F(Windows, SettingsListOpenablePortsAndOkRestartsTheLinkOnTheChosenPort) {
 }
 
 // ================================================================================= about box ====
+
+// From a start without "Config.dat" the window shows the steps the knobs move by; a step typed
+// that is no number or no step is refused with a word why, and never stored.
+TEST_F(Windows, TheSettingsWindowShowsTheKnobsStepsAndRefusesAStepThatIsNone) {
+  TForm_Main* f = StartProgram();
+  ASSERT_FALSE(fs::exists(folder_ / "Config.dat"));
+  const double inForce[6] = {
+      f->iKnob_Voltage->GetKeyArrowStepSize(),   f->iKnob_Voltage->GetKeyPageStepSize(),
+      f->iKnob_Voltage->GetMouseWheelStepSize(), f->iKnob_Current->GetKeyArrowStepSize(),
+      f->iKnob_Current->GetKeyPageStepSize(),    f->iKnob_Current->GetMouseWheelStepSize()};
+  ASSERT_NE(inForce[2], f->FLinkSettings.Steps[2]) << "the knobs' own steps differ from the record's";
+  std::vector<std::string> said;
+  const TDialogResponder before = SetDialogResponder([&](TObject* d) -> TModalResult {
+    if (auto* box = dynamic_cast<TMessageBoxDialog*>(d)) said.push_back(box->Request.Text);
+    return mrOk;
+  });
+  TForm_Config* c = Form_Config;
+  TiAnalogOutput* entry = c->iAnalogOutputKA1;
+  const struct {
+    const char* typed;
+    double kept;  // the step after Tab
+    const char* says;
+  } cases[] = {
+      {"0.00.051V", 0.01, "The step \"0.00.051\" is not a number."},
+      {"0V", 0.01, "The step \"0\" gives no step"},
+      {"0.004", 0.01, "The step \"0.004\" gives no step"},
+      {"0.05", 0.05, ""},
+      {"1.2.3", 0.05, "The step \"1.2.3\" is not a number."},
+  };
+  ASSERT_TRUE(AnswerDialog(
+      c,
+      [&] {
+        for (int i = 0; i < 6; ++i)
+          EXPECT_DOUBLE_EQ(c->StepEntries()[size_t(i)]->GetValue(), inForce[i]) << i;
+        entry->SetValue(0.01);
+        for (const auto& k : cases) {
+          SCOPED_TRACE(k.typed);
+          said.clear();
+          entry->SetFocus();
+          Pump();
+          entry->SelectAllText();
+          WindowsTypeKeys(k.typed);
+          WindowsTypeKeys("\t");
+          EXPECT_DOUBLE_EQ(entry->GetValue(), k.kept);
+          EXPECT_EQ(entry->GetEditText(), entry->FormatValue(k.kept)) << "the entry shows the step in force";
+          if (*k.says) {
+            ASSERT_EQ(said.size(), 1u);
+            EXPECT_NE(said[0].find(k.says), std::string::npos) << said[0];
+          } else {
+            EXPECT_TRUE(said.empty());
+          }
+        }
+        c->TeThemeButton2->Click();
+      },
+      [&] { f->tbConfig->Click(); }));
+  SetDialogResponder(before);
+  EXPECT_DOUBLE_EQ(f->FLinkSettings.Steps[0], 0.05);
+  EXPECT_DOUBLE_EQ(f->iKnob_Voltage->GetKeyArrowStepSize(), 0.05);
+  for (int i = 1; i < 6; ++i) EXPECT_DOUBLE_EQ(f->FLinkSettings.Steps[i], inForce[i]) << "kept as in force";
+}
 
 TEST_F(Windows, AboutBoxOpensItsAddressesThroughTheDesktopOpener) {
   fs::path log = folder_ / "opened.txt";
@@ -409,7 +535,8 @@ TEST_F(Windows, TimeUnitLabelsStandOnTheirPage) {
     GetWindowRect(f->Handle(), &w);
     const TPoint inLabel = label->ClientToScreen({1, 1});
     const TPoint beside = label->ClientToScreen({1, label->Height() + 1});
-    EXPECT_EQ(s->Row(inLabel.Y - w.Top)[inLabel.X - w.Left] & 0xFFFFFF, s->Row(beside.Y - w.Top)[beside.X - w.Left] & 0xFFFFFF)
+    EXPECT_EQ(s->Row(inLabel.Y - w.Top)[inLabel.X - w.Left] & 0xFFFFFF,
+              s->Row(beside.Y - w.Top)[beside.X - w.Left] & 0xFFFFFF)
         << "page " << page;
   }
 }
@@ -423,10 +550,12 @@ TEST_F(Windows, OurOwnTextsFollowTheLanguage) {
     int32_t language;
     const char *voltage, *current, *powerType, *second, *hour, *zoomOut, *saveData, *about, *close;
   } cases[] = {
-      {"German", 0x0407, "Spannung", "Strom", "Ger\xE4tetyp:", "Sekunde", "Stunde", "Verkleinern", "Daten sichern",
-       "Info", "Schlie\xDF" "en"},
-      {"English", 0x0409, "Voltage", "Current", "Power Type:", "Second", "Hour", "Zoom out", "Save data", "About",
-       "Close"},
+      {"German", 0x0407, "Spannung", "Strom", "Ger\xE4tetyp:", "Sekunde", "Stunde", "Verkleinern",
+       "Daten sichern", "Info",
+       "Schlie\xDF"
+       "en"},
+      {"English", 0x0409, "Voltage", "Current", "Power Type:", "Second", "Hour", "Zoom out", "Save data",
+       "About", "Close"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -436,8 +565,9 @@ TEST_F(Windows, OurOwnTextsFollowTheLanguage) {
     EXPECT_EQ(ControlCaption(f->TeThemeGroupBox9), c.current);
     EXPECT_EQ(f->iPlotVoltage_Current->GetChannel(0)->GetTitleText(), c.voltage);
     EXPECT_EQ(f->iPlotVoltage_Current->GetChannel(1)->GetTitleText(), c.current);
-    EXPECT_TRUE(Until([&] { return WideToAnsi(f->TeThemeStatusBar->GetPanels()->GetItem(0)->GetText()).rfind(c.powerType, 0) == 0; }))
-        << WideToAnsi(f->TeThemeStatusBar->GetPanels()->GetItem(0)->GetText());
+    EXPECT_TRUE(Until([&] {
+      return WideToAnsi(f->TeThemeStatusBar->GetPanels()->GetItem(0)->GetText()).rfind(c.powerType, 0) == 0;
+    })) << WideToAnsi(f->TeThemeStatusBar->GetPanels()->GetItem(0)->GetText());
     for (TComboBox* units : {f->ComboBox_ProgramTimeUnits, f->ComboBox_GoNGTimeUnits}) {
       EXPECT_EQ(units->GetItems()->Strings(0), c.second);
       EXPECT_EQ(units->GetItems()->Strings(2), c.hour);

@@ -2,9 +2,12 @@
 // and OnCanEditCell decide; typing opens the editor, Enter, arrows and Tab write back and move,
 // OnEditingDone tells each end; editor character filters and validation; rows inserted and
 // deleted with their texts, heights and properties.
+#include <cctype>
 #include <memory>
 
 #include "grid/AdvGrid.h"
+#include "grid/AdvObj.h"
+#include "platform/runtime/FormText.h"
 #include "platform/ui/Clipbrd.h"
 #include "tests/grid/support/GridFixture.h"
 
@@ -153,6 +156,80 @@ TEST_F(AdvEdit, ValidationRefusalKeepsEditingInTheCell) {
   Key(VK_RETURN);
   EXPECT_EQ(g->GetCells(1, 1), "c13") << "the caret was at the end of the old text";
   EXPECT_FALSE(g->InplaceEditor()->GetVisible());
+}
+
+// Upper-cases what it corrects and brackets what it marks, so that the test sees which ran
+// and in what order around OnCellValidate.
+class TUpperCheck : public TAdvStringGridCheck {
+ public:
+  using TAdvStringGridCheck::TAdvStringGridCheck;
+  AnsiString Correct(int32_t ACol, int32_t ARow, const AnsiString& Value) override {
+    AnsiString s = Value;
+    for (char& ch : s) ch = char(std::toupper(uint8_t(ch)));
+    return s + "@" + std::to_string(ACol) + std::to_string(ARow);
+  }
+  AnsiString MarkError(int32_t, int32_t, const AnsiString& Value) override { return "[" + Value + "]"; }
+};
+
+TEST_F(AdvEdit, TheCellCheckerCorrectsBeforeAndMarksAfterValidation) {
+  TAdvStringGrid* g = ListGrid();
+  auto* check = new TUpperCheck(form_);
+  g->SetCellChecker(check);
+  std::vector<std::string> seen;
+  g->OnCellValidate = TCellValidateEvent::Lambda([&](TObject*, int32_t, int32_t, AnsiString& v, bool&) {
+    seen.push_back(v);
+    v += "!";
+  });
+  struct Case {
+    bool correct, mark;
+    const char* validated;
+    const char* stored;
+  } cases[] = {
+      {false, false, "ab", "ab!"},
+      {true, false, "AB@12", "AB@12!"},
+      {false, true, "ab", "[ab!]"},
+      {true, true, "AB@12", "[AB@12!]"},
+  };
+  for (const Case& c : cases) {
+    check->AutoCorrect = c.correct;
+    check->AutoMarkError = c.mark;
+    seen.clear();
+    g->SetCol(1);
+    g->SetRow(2);
+    TypeKeys("ab");
+    Key(VK_RETURN);
+    EXPECT_EQ(seen, std::vector<std::string>{c.validated}) << c.correct << c.mark;
+    EXPECT_EQ(g->GetCells(1, 2), c.stored) << c.correct << c.mark;
+  }
+
+  // Freeing the checker clears the grid's reference: the next edit runs without it.
+  delete check;
+  EXPECT_EQ(g->GetCellChecker(), nullptr);
+  seen.clear();
+  TypeKeys("xy");
+  Key(VK_RETURN);
+  EXPECT_EQ(g->GetCells(1, 2), "xy!");
+}
+
+TEST_F(AdvEdit, AStoredDefinitionLinksTheGridToItsCellChecker) {
+  RegisterClasses({&TAdvStringGrid::ClassInfo(), &TAdvStringGridCheck::ClassInfo()});
+  TForm* f = TCustomForm::CreateNew<TForm>(Application);
+  ReadComponentText(
+      "object F: TForm\n"
+      "  object Checker: TAdvStringGridCheck\n"
+      "    AutoCorrect = True\n"
+      "  end\n"
+      "  object Grid: TAdvStringGrid\n"
+      "    CellChecker = Checker\n"
+      "  end\n"
+      "end\n",
+      f);
+  auto* g = dynamic_cast<TAdvStringGrid*>(f->FindComponent("Grid"));
+  ASSERT_NE(g, nullptr);
+  ASSERT_NE(g->GetCellChecker(), nullptr);
+  EXPECT_EQ(g->GetCellChecker(), f->FindComponent("Checker"));
+  EXPECT_TRUE(g->GetCellChecker()->AutoCorrect);
+  EXPECT_NE(WriteComponentText(f).find("CellChecker = Checker"), AnsiString::npos);
 }
 
 TEST_F(AdvEdit, EditorTypesFilterCharactersAndTheLengthLimitHolds) {

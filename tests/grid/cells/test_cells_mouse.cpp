@@ -133,8 +133,9 @@ TEST_F(CellMouse, MarkupControlsAndCellLinksAreFollowed) {
   g->Hit.CtrlID = "c1";
   g->Hit.CtrlVal = "FALSE";
   std::vector<std::string> controls;
-  g->OnControlClick = TControlEvent::Lambda([&](TObject*, int32_t, int32_t, AnsiString id, AnsiString type,
-                                                AnsiString v) { controls.push_back(id + type + v); });
+  g->OnControlClick =
+      TCellControlEvent::Lambda([&](TObject*, int32_t, int32_t, AnsiString id, AnsiString type,
+                                    AnsiString v) { controls.push_back(id + type + v); });
   ClickMid(g, 1, 1);
   g->Hit.CtrlVal = "TRUE";
   ClickMid(g, 1, 1);
@@ -310,7 +311,7 @@ TEST_F(CellMouse, DoubleClicksEditWithRangeSelectAndEditAndSizeOnHeaderBorders) 
   const TPoint p = Mid(g, 2, 2);
   std::vector<std::string> dbl;
   g->OnDblClickCell =
-      TClickCellEvent::Lambda([&](TObject*, int32_t r, int32_t c) { dbl.push_back(Coord(c, r)); });
+      TDblClickCellEvent::Lambda([&](TObject*, int32_t r, int32_t c) { dbl.push_back(Coord(c, r)); });
   Press(At(g, p.X, p.Y));
   Release(At(g, p.X, p.Y));
   Press(At(g, p.X, p.Y));

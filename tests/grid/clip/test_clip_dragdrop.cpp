@@ -190,7 +190,7 @@ TEST_F(DragDrop, TwoDraggedRowsAreInsertedAtTheDropRowAndTheSourceIsMoved) {
   TwoGrids();
   b_->GetDragDropSettings()->OleInsertRows = true;
   std::vector<std::string> seen;
-  b_->OnOleDrop = TOleDropEvent::Lambda(
+  b_->OnOleDrop = TOleDragDropEvent::Lambda(
       [&](TObject*, int32_t r, int32_t c, const AnsiString& d, bool&) { seen.push_back(Coord(c, r) + d); });
   TGridRect dropped{};
   b_->OnOleDropped = TOleDroppedEvent::Lambda([&](TObject*, TGridRect r) { dropped = r; });
@@ -222,7 +222,7 @@ TEST_F(DragDrop, CtrlCopiesAndOleCopyAlwaysKeepsTheSource) {
   EXPECT_EQ(a_->GetCells(1, 1), "a11") << "a move leaves the source with OleCopyAlways";
 
   // Refused by OnOleDrag: no drag at all.
-  a_->OnOleDrag = TOleDragEvent::Lambda(
+  a_->OnOleDrag = TOleDragDropEvent::Lambda(
       [](TObject*, int32_t, int32_t, const AnsiString&, bool& allow) { allow = false; });
   EXPECT_FALSE(a_->StartOleDrag(1, 1));
 }
@@ -319,7 +319,7 @@ TEST_F(DragDrop, APressInsideTheSelectionDragsWhenThePointerMoves) {
   // Refused: the press starts a range selection instead.
   std::vector<std::string> asked;
   a_->OnOleDrag =
-      TOleDragEvent::Lambda([&](TObject*, int32_t r, int32_t c, const AnsiString& d, bool& allow) {
+      TOleDragDropEvent::Lambda([&](TObject*, int32_t r, int32_t c, const AnsiString& d, bool& allow) {
         asked.push_back(Coord(c, r) + d);
         allow = false;
       });

@@ -96,10 +96,10 @@ TEST_F(MarkupGrid, EditAndComboControlsAreEditedInPlaceAndStoreTheirValue) {
   g->SetCells(2, 2, "<CONTROL TYPE=\"COMBO\" ID=\"k\" VALUE=\"two\" WIDTH=\"80\"><B></B>");
   std::vector<std::string> done;
   g->OnControlEditDone =
-      TControlEvent::Lambda([&](TObject*, int32_t r, int32_t c, AnsiString id, AnsiString type,
-                                AnsiString v) { done.push_back(Coord(c, r) + id + type + v); });
+      TCellControlEvent::Lambda([&](TObject*, int32_t r, int32_t c, AnsiString id, AnsiString type,
+                                    AnsiString v) { done.push_back(Coord(c, r) + id + type + v); });
   g->OnControlComboList =
-      TControlComboListEvent::Lambda([](TObject*, int32_t, int32_t, AnsiString, AnsiString, AnsiString,
+      TCellComboControlEvent::Lambda([](TObject*, int32_t, int32_t, AnsiString, AnsiString, AnsiString,
                                         TStringList* values, bool& edit, int32_t& count) {
         values->Add("one");
         values->Add("two");

@@ -201,43 +201,43 @@ TEST(AxisSteps, NiceStep) {
   } cases[] = {{100, 10, 10, 10},      {100, 4, 50, 2},        {100, 30, 5, 20}, {1, 10, 0.1, 10},
                {0.003, 10, 0.0005, 6}, {1e300, 10, 1e299, 10}, {7, 1, 10, 1}};
   for (const auto& c : cases) {
-    const TiPlotAxisStep s = PlotAxisNiceStep(c.Span, c.N);
+    const TiPlotAxisStep s = TiPlotAxis::NiceStep(c.Span, c.N);
     EXPECT_NEAR(s.Step, c.Step, c.Step * 1e-12) << c.Span << "/" << c.N;
     EXPECT_EQ(s.Count, c.Count) << c.Span << "/" << c.N;
   }
 }
 
 TEST(AxisSteps, DateTimeStep) {
-  TiPlotAxisStep s = PlotAxisDateTimeStep(2.0 / 24, 10);  // 2 h: 15 minutes (10 would need 12)
+  TiPlotAxisStep s = TiPlotAxis::DateTimeStep(2.0 / 24, 10);  // 2 h: 15 minutes (10 would need 12)
   EXPECT_NEAR(s.Step * MinsPerDay, 15, 1e-9);
   EXPECT_EQ(s.Count, 8);
-  s = PlotAxisDateTimeStep(400, 6);  // 2 months (one month would need 12)
+  s = TiPlotAxis::DateTimeStep(400, 6);  // 2 months (one month would need 12)
   EXPECT_TRUE(s.MonthSteps);
   EXPECT_EQ(s.Step, 2);
   EXPECT_EQ(s.Count, 6);
-  s = PlotAxisDateTimeStep(1.0 / SecsPerDay, 10);  // 1 s: 100 ms
+  s = TiPlotAxis::DateTimeStep(1.0 / SecsPerDay, 10);  // 1 s: 100 ms
   EXPECT_NEAR(s.Step * MSecsPerDay, 100, 1e-6);
-  s = PlotAxisDateTimeStep(3, 10);  // 72 h: 12 hours
+  s = TiPlotAxis::DateTimeStep(3, 10);  // 72 h: 12 hours
   EXPECT_NEAR(s.Step * HoursPerDay, 12, 1e-9);
-  s = PlotAxisDateTimeStep(30, 10);  // days: 7
+  s = TiPlotAxis::DateTimeStep(30, 10);  // days: 7
   EXPECT_EQ(s.Step, 7);
   EXPECT_FALSE(s.MonthSteps);
-  s = PlotAxisDateTimeStep(3650, 4);  // years: 5 (3650 div 1825 = 2)
+  s = TiPlotAxis::DateTimeStep(3650, 4);  // years: 5 (3650 div 1825 = 2)
   EXPECT_TRUE(s.YearSteps);
   EXPECT_EQ(s.Step, 5);
   EXPECT_EQ(s.Count, 2);
-  s = PlotAxisDateTimeStep(1e300, 10);  // far beyond the calendar: still an answer
+  s = TiPlotAxis::DateTimeStep(1e300, 10);  // far beyond the calendar: still an answer
   EXPECT_TRUE(s.YearSteps);
   EXPECT_GT(s.Step, 0);
 }
 
 TEST(AxisSteps, Price32ndsStep) {
-  TiPlotAxisStep s = PlotAxisPrice32ndsStep(1, 10);
+  TiPlotAxisStep s = TiPlotAxis::Price32ndsStep(1, 10);
   EXPECT_EQ(s.Step, 0.125);
   EXPECT_EQ(s.Count, 8);
-  s = PlotAxisPrice32ndsStep(0.01, 10);
+  s = TiPlotAxis::Price32ndsStep(0.01, 10);
   EXPECT_EQ(s.Step, 1.0 / 256);
-  s = PlotAxisPrice32ndsStep(30, 10);
+  s = TiPlotAxis::Price32ndsStep(30, 10);
   EXPECT_EQ(s.Step, 5);
   EXPECT_EQ(s.Count, 6);
 }

@@ -30,8 +30,8 @@ TEST_F(ChannelCustomTest, NewChannelDefaults) {
   EXPECT_FALSE(Ch().GetMarkersVisible());
   EXPECT_EQ(Ch().GetRingBufferSize(), 0);
   EXPECT_EQ(Ch().GetDataStyle(), ipdsStandard);
-  EXPECT_EQ(Ch().GetXMinValue(), 1e300);
-  EXPECT_EQ(Ch().GetXMaxValue(), -1e300);
+  EXPECT_EQ(Ch().XMin(), 1e300);
+  EXPECT_EQ(Ch().XMax(), -1e300);
   EXPECT_EQ(Ch().GetMarkersFont()->GetColor(), TColor(0xFFFFFF));
   EXPECT_EQ(Ch().GetBarWidth(), 5.0);
   EXPECT_EQ(Ch().GetHighLowBarColor(), TColor(0xFFFF00));
@@ -42,22 +42,22 @@ TEST_F(ChannelCustomTest, RunningStatisticsAndRecalculation) {
   Ch().AddPointXY(1, 10);
   Ch().AddPointXY(2, 20);
   Ch().AddPointXY(3, 60);
-  EXPECT_EQ(Ch().GetYMean(), 30);
-  EXPECT_EQ(Ch().GetYMinValue(), 10);
-  EXPECT_EQ(Ch().GetYMaxValue(), 60);
-  EXPECT_EQ(Ch().GetXMean(), 2);
+  EXPECT_EQ(Ch().YMean(), 30);
+  EXPECT_EQ(Ch().YMin(), 10);
+  EXPECT_EQ(Ch().YMax(), 60);
+  EXPECT_EQ(Ch().XMean(), 2);
   // Running statistics count Null points; the recalculation leaves them out.
   Ch().SetPointNull(2, true);
-  EXPECT_EQ(Ch().GetYMean(), 30);
+  EXPECT_EQ(Ch().YMean(), 30);
   Ch().RecalcStatistics();
-  EXPECT_EQ(Ch().GetYMean(), 15);
-  EXPECT_EQ(Ch().GetYMaxValue(), 20);
-  EXPECT_EQ(Ch().GetRunningCount(), 2);
+  EXPECT_EQ(Ch().YMean(), 15);
+  EXPECT_EQ(Ch().YMax(), 20);
+  EXPECT_EQ(Ch().RunningCount(), 2);
   Ch().Clear();
   EXPECT_EQ(Ch().GetCount(), 0);
   Ch().AddPointXY(5, 5);
-  EXPECT_EQ(Ch().GetYMean(), 5);
-  EXPECT_EQ(Ch().GetXMinValue(), 5);
+  EXPECT_EQ(Ch().YMean(), 5);
+  EXPECT_EQ(Ch().XMin(), 5);
 }
 
 // The axes scale to the values they are given (minimum and maximum tracking, 100 px a unit).
@@ -108,7 +108,7 @@ TEST_F(ChannelCustomTest, LogWritesRowsByTheBufferSize) {
   for (int i = 0; i < 9; ++i) Ch().AddPointXY(i, i);
   EXPECT_EQ(TChannelTempDir::Read(log), "1\t2.5\r\n");
   Ch().AddPointXY(9, 9);  // the tenth pending point writes ten rows
-  EXPECT_EQ(Ch().GetPendingLogCount(), 0);
+  EXPECT_EQ(Ch().PendingLogCount(), 0);
   for (int i = 0; i < 3; ++i) Ch().AddPointXY(20 + i, -i);
   // Clear writes the pending rows and stops logging.
   Ch().Clear();
@@ -137,7 +137,7 @@ TEST_F(ChannelCustomTest, LogWithARingSmallerThanTheBuffer) {
   for (int i = 0; i < 6; ++i) Ch().AddPointXY(i, i);
   Ch().SetRingBufferSize(2);
   Ch().AddPointXY(6, 6);
-  EXPECT_EQ(Ch().GetPendingLogCount(), 0);
+  EXPECT_EQ(Ch().PendingLogCount(), 0);
   Ch().AddPointXY(7, 7);
   Ch().DeactivateLog();
   EXPECT_EQ(TChannelTempDir::Read(log), "5\t5\r\n6\t6\r\n7\t7\r\n");
@@ -299,7 +299,7 @@ TEST_F(ChannelCustomTest, DataStyleChangeKeepsAppearanceAndRing) {
   EXPECT_TRUE(Ch().GetMarkersVisible());
   EXPECT_EQ(Ch().GetMarkersSize(), 5);
   EXPECT_EQ(Ch().GetBarWidth(), 5.0);
-  EXPECT_EQ(Ch().GetRunningCount(), 1);  // statistics are not touched
+  EXPECT_EQ(Ch().RunningCount(), 1);  // statistics are not touched
   Ch().AddPointXY(2, 2);
   Ch().SetPointNull(0, true);
   EXPECT_FALSE(Ch().GetPointNull(0));
@@ -322,7 +322,7 @@ TEST_F(ChannelCustomTest, MarkerClicksOnlyInSelectModeAndLegendRowClicks) {
   EXPECT_FALSE(Ch().HitTest(record(401, 499)));  // not in select mode
   Host->SelectMode = true;
   EXPECT_TRUE(Ch().HitTest(record(401, 499)));
-  EXPECT_EQ(Ch().GetHitPointIndex(), 1);
+  EXPECT_EQ(Ch().HitPointIndex(), 1);
   EXPECT_FALSE(Ch().HitTest(record(403, 500)));  // right edge outside
   EXPECT_TRUE(Ch().HitTest(record(397, 497)));   // left and top inside
 

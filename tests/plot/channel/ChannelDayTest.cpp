@@ -37,7 +37,7 @@ TEST(PlotChannelDayTest, HoursOfReadingsStayInTheRing) {
   for (auto& ch : channels) {
     EXPECT_EQ(ch->GetCount(), kRing);
     EXPECT_EQ(ch->GetMemoryUsed(), kRing * 24);
-    EXPECT_EQ(ch->GetRunningCount(), kReadings);
+    EXPECT_EQ(ch->RunningCount(), kReadings);
     EXPECT_DOUBLE_EQ(ch->GetPointX(kRing - 1), kSeconds);
     EXPECT_DOUBLE_EQ(ch->GetPointX(0), kSeconds - 3600 + 0.02);
     bool ascending = true;

@@ -152,13 +152,109 @@ TEST_F(PlotChannelTest, PixelPointsCoverTheXAxisColumns) {
   AddLine(3);
   Ch().PreparePaint();
   EXPECT_TRUE(Ch().GetPaintEnabled());
-  EXPECT_EQ(Ch().GetPixelFirst(), 0);
-  EXPECT_EQ(Ch().GetPixelLast(), 1000);
+  EXPECT_EQ(Ch().PixelFirst(), 0);
+  EXPECT_EQ(Ch().PixelLast(), 1000);
   Ch().SetPixelPoint(1000, 7);
   EXPECT_FALSE(Ch().GetPixelPoint(1000).Empty);
   EXPECT_THROW(Ch().SetPixelPoint(1001, 7), Exception);
   Ch().PreparePaint();
   EXPECT_TRUE(Ch().GetPixelPoint(1000).Empty);
+}
+
+TEST_F(PlotChannelTest, DigitalLevelsArePlacedOnTheYAxisAtPaint) {
+  AddLine(3);
+  Ch().SetDigitalReferenceHigh(8);
+  Ch().SetDigitalReferenceLow(2);
+  Ch().PreparePaint();
+  EXPECT_EQ(Ch().DigitalHighPixel(), 200);
+  EXPECT_EQ(Ch().DigitalLowPixel(), 800);
+  // As percentages of the Y axis's span: 90 % and 10 % of 0 .. 10.
+  Ch().SetDigitalReferenceStyle(ipdrPercent);
+  Ch().SetDigitalReferenceHigh(90);
+  Ch().SetDigitalReferenceLow(10);
+  Ch().PreparePaint();
+  EXPECT_EQ(Ch().DigitalHighPixel(), 100);
+  EXPECT_EQ(Ch().DigitalLowPixel(), 900);
+}
+
+// Each per-point reader answers what the point list holds for that point: the full-feature list
+// keeps every value per point (a point starts with the list-level values, its marker character
+// with 0); the standard list keeps only the marker's visibility and style and answers the
+// list-level value for the rest.
+TEST_F(PlotChannelTest, PerPointReadersAnswerThePointListsValues) {
+  using L = TiPlotDataCustomList;
+  struct Reader {
+    const char* Name;
+    void (*SetLevel)(L&, double);
+    void (*SetPoint)(L&, int32_t, double);
+    double (*Read)(TiPlotChannel&, int32_t);
+    double Level, Point;
+    bool StandardKeeps;
+  };
+  // Reader (Name, Type, list-level value, the point's own value, kept by the standard list).
+  // clang-format off
+#define READER(N, T, LEVEL, POINT, KEEPS)                                 \
+  {#N,                                                                    \
+   [](L& l, double v) { l.ListLevel.N = decltype(l.ListLevel.N)(v); },    \
+   [](L& l, int32_t i, double v) { l.Set##N(i, T(v)); },                  \
+   [](TiPlotChannel& c, int32_t i) { return double(c.GetPoint##N(i)); },  \
+   LEVEL, POINT, KEEPS}
+  // clang-format on
+  const Reader readers[] = {
+      READER(Color, TColor, 0x102030, 0x405060, false),
+      READER(TraceLineWidth, int32_t, 2, 5, false),
+      READER(TraceLineStyle, TiPlotLineStyle, iplsDash, iplsDashDotDot, false),
+      READER(MarkersVisible, bool, 0, 1, true),
+      READER(MarkersSize, int32_t, 4, 9, false),
+      READER(MarkersStyle, TiPlotMarkerStyle, ipmsSquare, ipmsTriangleLeft, true),
+      READER(MarkersPenColor, TColor, 0x111111, 0x222222, false),
+      READER(MarkersPenWidth, int32_t, 1, 3, false),
+      READER(MarkersPenStyle, TPenStyle, psDash, psDot, false),
+      READER(MarkersBrushColor, TColor, 0x333333, 0x444444, false),
+      READER(MarkersBrushStyle, TBrushStyle, bsClear, bsCross, false),
+      READER(BarVisible, bool, 1, 0, false),
+      READER(BarReference, double, 1.5, -2.25, false),
+      READER(BarWidth, double, 0.5, 3.75, false),
+      READER(BarPenColor, TColor, 0x555555, 0x666666, false),
+      READER(BarPenWidth, int32_t, 2, 7, false),
+      READER(BarPenStyle, TPenStyle, psDashDot, psClear, false),
+      READER(BarBrushColor, TColor, 0x777777, 0x888888, false),
+      READER(BarBrushStyle, TBrushStyle, bsHorizontal, bsDiagCross, false),
+  };
+#undef READER
+  for (TiPlotDataStyle style : {ipdsFullFeature, ipdsStandard}) {
+    Ch().SetDataStyle(style);
+    for (const Reader& r : readers) r.SetLevel(*Ch().DataList(), r.Level);
+    AddLine(2);
+    for (const Reader& r : readers) {
+      r.SetPoint(*Ch().DataList(), 1, r.Point);
+      const bool kept = style == ipdsFullFeature || r.StandardKeeps;
+      EXPECT_EQ(r.Read(Ch(), 0), r.Level) << r.Name << " style " << int(style);
+      EXPECT_EQ(r.Read(Ch(), 1), kept ? r.Point : r.Level) << r.Name << " style " << int(style);
+      EXPECT_THROW(r.Read(Ch(), 2), Exception) << r.Name;
+    }
+    Ch().Clear();
+  }
+
+  // The marker character and the high-low values exist only per point of the full-feature list.
+  Ch().SetDataStyle(ipdsFullFeature);
+  AddLine(1);
+  TiPlotDataCustomList& list = *Ch().DataList();
+  list.ListLevel.MarkersCharacter = 'L';
+  list.SetMarkersCharacter(0, 'p');
+  list.SetHigh(0, 4);
+  list.SetLow(0, 1);
+  list.SetOpen(0, 2);
+  list.SetClose(0, 3);
+  EXPECT_EQ(Ch().GetPointMarkersCharacter(0), 'p');
+  EXPECT_EQ((std::vector<double>{Ch().GetPointHigh(0), Ch().GetPointLow(0), Ch().GetPointOpen(0),
+                                 Ch().GetPointClose(0)}),
+            (std::vector<double>{4, 1, 2, 3}));
+  Ch().SetDataStyle(ipdsStandard);
+  AddLine(1);
+  Ch().DataList()->SetHigh(0, 4);
+  EXPECT_EQ(Ch().GetPointHigh(0), 0);
+  EXPECT_EQ(Ch().GetPointMarkersCharacter(0), Ch().DataList()->ListLevel.MarkersCharacter);
 }
 
 TEST_F(PlotChannelTest, RightClickNearTheTraceHits) {

@@ -96,13 +96,13 @@ TYPED_TEST(PointListTest, RingOverwritesTheOldestPoint) {
   EXPECT_EQ(targets, (std::vector<int32_t>{0, 1, 2, 0, 1}));
   EXPECT_EQ(list.GetCount(), 3);
   EXPECT_EQ(list.GetCapacity(), 3);
-  EXPECT_EQ(list.GetRingStart(), 2);
+  EXPECT_EQ(list.RingStart(), 2);
   EXPECT_EQ(this->Ys(), (std::vector<double>{3, 4, 5}));
   EXPECT_EQ(list.GetX(0), 3);
   EXPECT_EQ(list.GetX(2), 5);
   list.ClearPoints();  // a ring keeps its buffer
   EXPECT_EQ(list.GetCapacity(), 3);
-  EXPECT_EQ(list.GetRingStart(), 0);
+  EXPECT_EQ(list.RingStart(), 0);
 }
 
 TYPED_TEST(PointListTest, IndexOutsideTheListRaises) {
@@ -155,7 +155,7 @@ TYPED_TEST(PointListTest, RingSizeTransitions) {
   // Off after it wrapped: everything goes, the buffer too.
   list.SetRingBufferSize(4);
   this->Add(2, 6);
-  ASSERT_NE(list.GetRingStart(), 0);
+  ASSERT_NE(list.RingStart(), 0);
   list.SetRingBufferSize(0);
   EXPECT_EQ(list.GetCount(), 0);
   EXPECT_EQ(list.GetCapacity(), 0);

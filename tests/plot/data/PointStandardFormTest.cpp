@@ -143,7 +143,7 @@ class StandardAgainstFull {
     const int32_t n = full_.GetCount();
     ASSERT_EQ(standard_.GetCount(), n);
     ASSERT_EQ(standard_.GetCapacity(), full_.GetCapacity());
-    ASSERT_EQ(standard_.GetRingStart(), full_.GetRingStart());
+    ASSERT_EQ(standard_.RingStart(), full_.RingStart());
     ASSERT_EQ(standard_.XAscending(), full_.XAscending());
     for (int32_t i = 0; i < n; ++i) {
       double x1, y1, x2, y2;

@@ -179,7 +179,7 @@ TYPED_TEST(PointSummaryTest, EveryWriteIsSeenByTheNextRead) {
     list.SetRingBufferSize(200);
     this->added_ = 0;
     this->Add(317);
-    ASSERT_EQ(list.GetRingStart(), 117);
+    ASSERT_EQ(list.RingStart(), 117);
     this->ExpectRunsAsScanned("before");
     w.apply(list);
     this->ExpectRunsAsScanned(w.name);

@@ -199,9 +199,9 @@ TEST_F(PlotMouse, ButtonsInsideObjectsTakeTheirPressAloneAndGoWithTheirObject) {
   ASSERT_TRUE(down->GetVisible());
   const TPoint at = Centre(down->GetButtonRect());
   SingleClick(at);
-  EXPECT_EQ(table->GetFirstRow(), 1);
+  EXPECT_EQ(table->FirstRow(), 1);
   SingleClick(at);
-  EXPECT_EQ(table->GetFirstRow(), 2);
+  EXPECT_EQ(table->FirstRow(), 2);
 
   Move(at);
   Press(at);

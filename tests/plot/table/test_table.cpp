@@ -62,8 +62,8 @@ TEST_F(PlotTable, RowsMaxShowsAWindowThatTheButtonsScroll) {
   Fill(20, 3);
   table->SetRowsMax(5);
   table->CalcLayout(canvas.Canvas());
-  EXPECT_EQ(table->GetFirstRow(), 0);
-  EXPECT_EQ(table->GetLastRow(), 4);
+  EXPECT_EQ(table->FirstRow(), 0);
+  EXPECT_EQ(table->LastRow(), 4);
   TiPlotTableButton* up = table->GetUpButton();
   TiPlotTableButton* down = table->GetDownButton();
   ASSERT_TRUE(up->GetVisible() && down->GetVisible());
@@ -75,15 +75,15 @@ TEST_F(PlotTable, RowsMaxShowsAWindowThatTheButtonsScroll) {
                                          (table->GetGridRect().Left - 10) * 2 + 17 + 5);
 
   for (int i = 0; i < 3; ++i) Click(down);
-  EXPECT_EQ(table->GetFirstRow(), 3);  // rows 4 to 8, counting from 1
-  EXPECT_EQ(table->GetLastRow(), 7);
+  EXPECT_EQ(table->FirstRow(), 3);  // rows 4 to 8, counting from 1
+  EXPECT_EQ(table->LastRow(), 7);
   EXPECT_TRUE(up->GetEnabled());
   Click(up);
-  EXPECT_EQ(table->GetFirstRow(), 2);
+  EXPECT_EQ(table->FirstRow(), 2);
   // Down to the end: the window stops at the last row and the down button goes grey.
   for (int i = 0; i < 30; ++i) Click(down);
-  EXPECT_EQ(table->GetLastRow(), 19);
-  EXPECT_EQ(table->GetFirstRow(), 15);
+  EXPECT_EQ(table->LastRow(), 19);
+  EXPECT_EQ(table->FirstRow(), 15);
   EXPECT_FALSE(down->GetEnabled());
 }
 
@@ -105,42 +105,42 @@ TEST_F(PlotTable, HoldingAScrollButtonRepeatsAfterAPauseUntilTheEnd) {
     }
   };
   down->MouseDown(mbLeft, TShiftState{ssLeft}, x, y, x, y, nullptr);
-  EXPECT_EQ(table->GetFirstRow(), 0) << "a press alone does not scroll";
+  EXPECT_EQ(table->FirstRow(), 0) << "a press alone does not scroll";
   hold(490);
-  EXPECT_EQ(table->GetFirstRow(), 0);
+  EXPECT_EQ(table->FirstRow(), 0);
   hold(10);
-  EXPECT_EQ(table->GetFirstRow(), 1) << "first repeat after 500 ms";
+  EXPECT_EQ(table->FirstRow(), 1) << "first repeat after 500 ms";
   hold(100);
-  EXPECT_EQ(table->GetFirstRow(), 3) << "then one every 50 ms";
+  EXPECT_EQ(table->FirstRow(), 3) << "then one every 50 ms";
   down->MouseUp(mbLeft, TShiftState(), x, y);
-  EXPECT_EQ(table->GetFirstRow(), 4) << "the release inside clicks once more";
+  EXPECT_EQ(table->FirstRow(), 4) << "the release inside clicks once more";
   hold(1000);
-  EXPECT_EQ(table->GetFirstRow(), 4) << "released: no more repeats";
+  EXPECT_EQ(table->FirstRow(), 4) << "released: no more repeats";
 
   // Held to the end: the window stops at the last row, the button greys and stops repeating.
   down->MouseDown(mbLeft, TShiftState{ssLeft}, x, y, x, y, nullptr);
   hold(3000);
-  EXPECT_EQ(table->GetLastRow(), 19);
-  EXPECT_EQ(table->GetFirstRow(), 15);
+  EXPECT_EQ(table->LastRow(), 19);
+  EXPECT_EQ(table->FirstRow(), 15);
   EXPECT_FALSE(down->GetEnabled());
   EXPECT_EQ(down->RepeatTimer(), nullptr);
   down->MouseUp(mbLeft, TShiftState(), x, y);
-  EXPECT_EQ(table->GetFirstRow(), 15);
+  EXPECT_EQ(table->FirstRow(), 15);
 
   // The up button repeats the same way.
   TiPlotTableButton* up = table->GetUpButton();
   const TRect u = up->GetButtonRect();
   up->MouseDown(mbLeft, TShiftState{ssLeft}, u.Left + 2, u.Top + 2, 0, 0, nullptr);
   hold(600);
-  EXPECT_EQ(table->GetFirstRow(), 12);
+  EXPECT_EQ(table->FirstRow(), 12);
   up->MouseUp(mbLeft, TShiftState(), -1, -1);
-  EXPECT_EQ(table->GetFirstRow(), 12) << "a release outside does not click";
+  EXPECT_EQ(table->FirstRow(), 12) << "a release outside does not click";
 }
 
 TEST_F(PlotTable, RowsThatDoNotFitTheRectangleScrollToo) {
   Fill(40, 2);
   table->CalcLayout(canvas.Canvas());
-  const int32_t shown = table->GetLastRow() - table->GetFirstRow() + 1;
+  const int32_t shown = table->LastRow() - table->FirstRow() + 1;
   EXPECT_GT(shown, 0);
   EXPECT_LT(shown, 40);
   EXPECT_LE(table->GetGridRect().Bottom, 290 - table->GetRowHeight());
@@ -148,7 +148,7 @@ TEST_F(PlotTable, RowsThatDoNotFitTheRectangleScrollToo) {
   // All rows fit once the rectangle is tall enough: no buttons, the first row first.
   table->SetLayoutRect(TRect{10, 10, 390, 10 + table->GetNeededHeight()});
   table->CalcLayout(canvas.Canvas());
-  EXPECT_EQ(table->GetLastRow(), 39);
+  EXPECT_EQ(table->LastRow(), 39);
   EXPECT_FALSE(table->GetUpButton()->GetVisible());
 }
 

@@ -1,7 +1,13 @@
 // The windows a build opens on the headless display: the progress window over the passes (its
 // texts, Cancel, an exception leaving it) and a report's dialog pages shown before the build.
+#include <signal.h>
+#include <unistd.h>
+
+#include <thread>
+
 #include "platform/display/Display.h"
 #include "platform/runtime/Clock.h"
+#include "platform/runtime/Threads.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
 #include "report/FR_progr.h"
@@ -150,6 +156,32 @@ TEST_F(BuildWindows, CancelReachesARecordLoopThatNeverBreaksAPage) {
   EXPECT_FALSE(report->PrepareReport());
   EXPECT_TRUE(report->Terminated);
   EXPECT_LT(records, 1000);
+}
+
+TEST_F(BuildWindows, ATerminateSignalStopsAnEndlessScriptAsCancelDoes) {
+  TWatchdog watchdog(std::chrono::seconds(120), "an endless script told to end");
+  Band(btReportTitle, 20, 20, "Title");
+  Memo("T", 20, 20, "[i]")->Script->SetText("begin i := 0; while 1 = 1 do i := i + 1 end");
+  struct sigaction armed {};
+  ::sigaction(SIGTERM, nullptr, &armed);
+  std::thread signal;
+  // The signal comes once the script runs; its first one only marks the session as ending.
+  report->OnBeginPage = TBeginPageEvent::Lambda([&](int32_t) {
+    signal = std::thread([] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      ::kill(::getpid(), SIGTERM);
+    });
+  });
+  EXPECT_FALSE(report->PrepareReport());
+  signal.join();
+  const bool ending = SessionEnding();
+  Application->ProcessMessages();
+  SetSessionEnding(false);
+  ::sigaction(SIGTERM, &armed, nullptr);
+  EXPECT_TRUE(ending);
+  EXPECT_TRUE(report->Terminated);
+  EXPECT_TRUE(ProgressClosed());
+  EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(BuildWindows, ExceptionLeavingTheBuildClosesTheProgressWindow) {

@@ -598,7 +598,7 @@ TEST_F(Definition, DamagedInputRefusedAndReportKept) {
   }
 }
 
-// Positions, sizes, gaps and columns near the 32-bit limit would overflow the layout when the
+// Positions, sizes, gaps, font sizes and columns near the 32-bit limit would overflow the layout when the
 // report is built: the definition is refused as a prepared report would be, while the largest
 // values any sheet can use still read.
 TEST_F(Definition, LayoutBeyondAnySheetRefused) {
@@ -615,6 +615,8 @@ TEST_F(Definition, LayoutBeyondAnySheetRefused) {
        frMaxPageUnits},
       {"line spacing", [](TfrPage&, TfrMemoView& m, TfrBandView&, int32_t v) { m.LineSpacing = v; }, 1 << 30,
        frMaxPageUnits},
+      {"memo font size", [](TfrPage&, TfrMemoView& m, TfrBandView&, int32_t v) { m.Font->SetSize(v); },
+       1610612735, -frMaxFontSize},
       {"band column width", [](TfrPage&, TfrMemoView&, TfrBandView& b, int32_t v) { b.ColumnWidth = v; },
        1634738220, frMaxPageUnits},
       {"band columns", [](TfrPage&, TfrMemoView&, TfrBandView& b, int32_t v) { b.Columns = v; }, INT32_MIN,

@@ -9,12 +9,14 @@
 
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Threads.h"
+#include "platform/ui/Dialogs.h"
 #include "tests/report/prepared/PreparedFixture.h"
 #include "tests/support/HomeFolder.h"
 #include "tests/support/PdfTools.h"
 #include "tests/support/Ppm.h"
 #include "tests/support/PrivateCups.h"
 #include "tests/support/SaveFaults.h"
+#include "tests/support/SeenScreen.h"
 
 namespace report_prepared_test {
 namespace {
@@ -124,23 +126,36 @@ TEST_F(Printing, ThePageRunOnAQueue) {
   EXPECT_EQ(run.log, "") << "no pages, no document";
 }
 
-// On the PDF printer with no file given, a run takes the title's free name in the documents
-// folder and numbers the documents a paper change starts after it; a cancelled run leaves none
-// of its files, not even the documents it had ended.
-TEST_F(Printing, PdfRunsNumberTheirFilesAfterTheChosenOneAndACancelLeavesNone) {
-  system->withOffice = false;
-  RestartPrinting(system);
+// Runs on the PDF printer with no file given, into a documents folder of their own: three pages,
+// the second on landscape paper, so that a run writes three documents.
+class PdfRuns : public PreparedTest {
+ public:
+  void SetUp() override {
+    PreparedTest::SetUp();
+    system->withOffice = false;
+    RestartPrinting(system);
+    fs::create_directories(docs);
+    run.report = &report;
+    report.OnProgress = TProgressEvent(&run, &PageRun::Progress);
+    AddPage();
+    AddPage(9, 2100, 2970, 1);
+    AddPage();
+    report.Title = "Probe";
+  }
+  void TearDown() override {
+    PreparedTest::TearDown();
+    fs::remove_all(home);
+  }
   const fs::path home = fs::path(::testing::TempDir()) / ("frp-home-" + std::to_string(getpid()));
   const fs::path docs = home / "Documents";
-  fs::create_directories(docs);
-  THomeFolder homeFolder(home);
+  THomeFolder homeFolder{home};
   PageRun run;
-  run.report = &report;
-  report.OnProgress = TProgressEvent(&run, &PageRun::Progress);
-  AddPage();
-  AddPage(9, 2100, 2970, 1);
-  AddPage();
-  report.Title = "Probe";
+};
+
+// A run takes the title's free name in the documents folder and numbers the documents a paper
+// change starts after it; a cancelled run leaves none of its files, not even the documents it had
+// ended.
+TEST_F(PdfRuns, NumberTheirFilesAfterTheChosenOneAndACancelLeavesNone) {
   for (int32_t stopAt : {0, 0, 3}) {
     run.stopAt = stopAt;
     report.PrintPreparedReport("", 1, true, frppAll);
@@ -148,9 +163,29 @@ TEST_F(Printing, PdfRunsNumberTheirFilesAfterTheChosenOneAndACancelLeavesNone) {
     EXPECT_TRUE(Printer()->OutputFileName.empty()) << "the next run chooses again";
   }
   EXPECT_EQ(save_faults::FolderNames(docs),
-            (std::vector<std::string>{"Probe (2).pdf", "Probe (3).pdf", "Probe (4) (2).pdf", "Probe (4) (3).pdf",
-                                      "Probe (4).pdf", "Probe.pdf"}));
-  fs::remove_all(home);
+            (std::vector<std::string>{"Probe (2).pdf", "Probe (3).pdf", "Probe (4) (2).pdf",
+                                      "Probe (4) (3).pdf", "Probe (4).pdf", "Probe.pdf"}));
+}
+
+// A document a paper change starts passes over a file already at its numbered name, and the
+// message names the files as written.
+TEST_F(PdfRuns, PaperChangesPassOverFilesAlreadyThere) {
+  std::ofstream(docs / "Probe (2).pdf") << "the user's";
+  std::vector<std::string> boxes;
+  TDialogResponder responder = SetDialogResponder([&](TObject* d) -> TModalResult {
+    if (auto* box = dynamic_cast<TMessageBoxDialog*>(d)) boxes.push_back(box->Request.Text);
+    return mrOk;
+  });
+  std::unique_ptr<TDisplayDriver> screen = SetDisplayDriver(std::make_unique<TSeenScreen>());
+  report.PrintPreparedReport("", 1, true, frppAll);
+  SetDisplayDriver(std::move(screen));
+  SetDialogResponder(responder);
+  EXPECT_EQ(save_faults::FileBytes(docs / "Probe (2).pdf"), "the user's");
+  EXPECT_EQ(save_faults::FolderNames(docs),
+            (std::vector<std::string>{"Probe (2).pdf", "Probe (3).pdf", "Probe (4).pdf", "Probe.pdf"}));
+  EXPECT_EQ(boxes, std::vector<std::string>{"The PDF files were saved as\n" + (docs / "Probe.pdf").string() +
+                                            "\n" + (docs / "Probe (3).pdf").string() + "\n" +
+                                            (docs / "Probe (4).pdf").string()});
 }
 
 // The pages render back in place, and their text is text: pdftotext reads it, and the file
@@ -369,14 +404,14 @@ TEST_F(Saving, AFailedPdfNamesItsFileOnce) {
   fs::remove_all(folder);
 }
 
-// Told to end (a terminate signal), a long print stops at the next page and leaves no file, nor
-// the part file an older writer left.
+// Told to end (a terminate signal), a long print stops at the next page and leaves no file; a
+// part file beside it (a download in progress) is not the print's and stays.
 TEST_F(Saving, AnEndingSessionStopsPrintingAtTheNextPage) {
   system->withOffice = false;
   RestartPrinting(system);
   const fs::path folder = fs::path(::testing::TempDir()) / ("frp-ending-" + std::to_string(getpid()));
   fs::create_directories(folder);
-  std::ofstream(folder / "long.pdf.part") << "left by a killed print";
+  std::ofstream(folder / "long.pdf.part") << "a download in progress";
   for (int i = 0; i < 6; ++i) AddMemo(AddPage(), "Memo" + std::to_string(i), TRect{10, 20, 300, 60}, "row");
   PageRun run;
   run.report = &report;
@@ -391,24 +426,23 @@ TEST_F(Saving, AnEndingSessionStopsPrintingAtTheNextPage) {
   EXPECT_EQ(run.pending, "1 2");
   EXPECT_FALSE(Printer()->GetPrinting());
   EXPECT_TRUE(Printer()->GetAborted());
-  EXPECT_EQ(save_faults::FolderNames(folder), std::vector<std::string>{})
-      << "the old part file goes at the start";
+  EXPECT_EQ(save_faults::FolderNames(folder), std::vector<std::string>{"long.pdf.part"});
 
   // A document already recorded is not written out once the session ends.
-  std::ofstream(folder / "long.pdf.part") << "left by a killed print";
   TPrintDocument document;
   document.Pages.resize(3);
   std::string error;
   SetSessionEnding(true);
   EXPECT_FALSE(WritePdfDocument(document, (folder / "long.pdf").string(), error));
   SetSessionEnding(false);
-  EXPECT_EQ(save_faults::FolderNames(folder), std::vector<std::string>{}) << "nor the old part file";
+  EXPECT_EQ(save_faults::FolderNames(folder), std::vector<std::string>{"long.pdf.part"});
   // A print that ends writes its document.
   report.OnProgress = nullptr;
   Printer()->OutputFileName = (folder / "long.pdf").string();
   report.PrintPreparedReport("", 1, true, frppAll);
   Printer()->OutputFileName.clear();
-  EXPECT_EQ(save_faults::FolderNames(folder), std::vector<std::string>{"long.pdf"});
+  EXPECT_EQ(save_faults::FolderNames(folder), (std::vector<std::string>{"long.pdf", "long.pdf.part"}));
+  EXPECT_EQ(save_faults::FileBytes(folder / "long.pdf.part"), "a download in progress");
   fs::remove_all(folder);
 }
 

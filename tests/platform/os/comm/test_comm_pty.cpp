@@ -3,11 +3,11 @@
 
 #include <atomic>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "platform/os/comm/PtyPair.h"
 #include "platform/os/comm/TtyDevice.h"
@@ -197,42 +197,52 @@ TEST_F(PtyPort, TheEventThreadLoopSeesEveryArrival) {
   EXPECT_EQ(failures, 0);
 }
 
-// The times this thread has slept so far.
-long Sleeps() {
-  std::ifstream status("/proc/thread-self/status");
-  for (std::string line; std::getline(status, line);)
-    if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::stol(line.substr(24));
-  return 0;
-}
-
-// A reply whose bytes come a character time apart wakes the wait for line events a few times, not
-// at every byte: it sleeps through the bytes, and, once a reply ended with the event character,
-// until shortly before the next one's is due.  Each reply is announced whole, with the event
-// character.
-TEST_F(PtyPort, AWaitForLineEventsSleepsThroughTheBytesOfAReply) {
+// The receive FIFO's rule on a line whose bytes come a character time apart, where the event
+// character ended the replies before: bytes without it are announced four quiet character times
+// after the last of them (not about as long as those replies later), and runs a few character
+// times further apart are announced apart.
+TEST_F(PtyPort, WaitsForLineEventsKeepTheReceiveFifoRule) {
+  constexpr auto kChar = std::chrono::microseconds(8333);  // 1200 baud
   ASSERT_TRUE(ChangeCommState(port, [](DCB& dcb) {
-    dcb.BaudRate = 1200;  // 8.3 ms a character
+    dcb.BaudRate = 1200;
     dcb.EvtChar = '\n';
   }));
-  SetCommMask(port, EV_RXCHAR | EV_RXFLAG);
-  const std::string reply = "+1.23456E+0\n";
-  for (int run = 0; run < 2; ++run) {
-    SCOPED_TRACE(run);
-    std::thread sender([&] {
-      for (char c : reply) {
+  const struct {
+    std::string bytes;
+    int gapAfter;  // in character times
+  } runs[] = {{"+1.23456E+0\n", 8}, {"+1.23456E+0\n", 8}, {"12345", 7}, {"678", 7}, {"+9\n", 4}};
+  std::vector<SteadyClock::time_point> lastSent(std::size(runs));
+  std::thread sender([&] {
+    auto next = SteadyClock::now();
+    for (size_t r = 0; r < std::size(runs); ++r) {
+      for (char c : runs[r].bytes) {
+        std::this_thread::sleep_until(next);
         pty.Send(std::string(1, c));
-        std::this_thread::sleep_for(8ms);
+        lastSent[r] = SteadyClock::now();
+        next += kChar;
       }
-    });
-    const long before = Sleeps();
-    DWORD events = 0;
-    std::string received;
-    while (!(events & EV_RXFLAG) && (events = WaitEvents(port)) != 0) received += ReadText(port, 64);
-    const long sleeps = Sleeps() - before;
-    sender.join();
-    EXPECT_EQ(events, DWORD(EV_RXCHAR | EV_RXFLAG));
-    EXPECT_EQ(received, reply);
-    EXPECT_LT(sleeps, 8) << "woken at every byte";
+      next += kChar * runs[r].gapAfter;
+    }
+  });
+  std::vector<std::string> received;
+  std::vector<SteadyClock::time_point> announced;
+  for (size_t r = 0; r < std::size(runs) && WaitEvents(port) == EV_RXCHAR; ++r) {
+    announced.push_back(SteadyClock::now());
+    received.push_back(ReadText(port, 64));
+  }
+  sender.join();
+  std::vector<std::string> sent;
+  for (const auto& run : runs) sent.push_back(run.bytes);
+  ASSERT_EQ(received, sent);
+  for (size_t r = 0; r < std::size(runs); ++r) {
+    SCOPED_TRACE(runs[r].bytes);
+    const auto delay = announced[r] - lastSent[r];
+    if (runs[r].bytes.back() == '\n') {
+      EXPECT_LT(delay, 3 * kChar) << "at once";
+    } else {
+      EXPECT_GT(delay, 3 * kChar) << "before the line was quiet";
+      EXPECT_LT(delay, 7 * kChar) << "long after the line fell quiet";
+    }
   }
 }
 

@@ -1,6 +1,10 @@
-// When the receive gathering announces bytes and when its reader looks at the line, on a clock
-// of the test's own (one character time is 1 ms).
+// When the receive gathering announces bytes, on a clock of the test's own (one character time is
+// 1 ms), with its reader woken by each arrival and at the gathering's deadline as the serial
+// layer's event thread is.
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include "platform/os/comm/RxFifo.h"
 
@@ -9,88 +13,89 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = TRxFifo::Clock;
 
-class RxFifo : public ::testing::Test {
- protected:
-  void SetUp() override { fifo.SetCharTime(1ms); }
-  // count bytes read at ms, the last of them the event character when flag.
-  bool Take(size_t count, double ms, bool flag = false) { return fifo.Take(count, flag, At(ms)); }
-  static Clock::time_point At(double ms) {
-    return Clock::time_point{} + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::milli>(ms));
-  }
-  // A run of count bytes whose last is the event character, read byte by byte from ms on.
-  void FlaggedRun(size_t count, double ms) {
-    for (size_t i = 0; i < count; ++i)
-      if (Take(1, ms + double(i), i + 1 == count)) fifo.Announced(false);
-  }
+Clock::time_point At(double ms) {
+  return Clock::time_point{} +
+         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::milli>(ms));
+}
 
-  TRxFifo fifo;
+// Bytes read together at a time.
+struct Arrival {
+  double ms;
+  std::string bytes;
+};
+// How many bytes were announced, and when.
+struct Announcement {
+  double ms;
+  size_t count;
+  bool operator==(const Announcement&) const = default;
 };
 
-// Without an event character seen yet, the reader sleeps through the bytes and reads them after
-// four character times, or sooner when the trigger level could be reached; a read that finds
-// nothing after four quiet character times makes them due.
-TEST_F(RxFifo, WithoutAnEventCharacterTheReaderLooksAsTheFifoWouldInterrupt) {
-  EXPECT_TRUE(fifo.Watching());
-  EXPECT_FALSE(Take(1, 1000));
-  EXPECT_FALSE(fifo.Watching());
-  EXPECT_EQ(fifo.Deadline(), At(1004));
-  EXPECT_FALSE(fifo.LookDue(At(1003.9)));
-  EXPECT_TRUE(fifo.LookDue(At(1004)));
-  EXPECT_FALSE(Take(10, 1004));  // 11 gathered: the trigger level could come in 3
-  EXPECT_EQ(fifo.Deadline(), At(1007));
-  fifo.Looked(At(1007));  // nothing came: the line is quiet from 1004
-  EXPECT_FALSE(fifo.Quiet(At(1007)));
-  EXPECT_EQ(fifo.Deadline(), At(1008));
-  EXPECT_TRUE(fifo.Quiet(At(1008)));
-  fifo.Announced(true);
-  EXPECT_TRUE(fifo.Watching());
-  // The trigger level and the event character make the bytes due at once.
-  EXPECT_TRUE(Take(14, 2000));
-  fifo.Announced(false);
-  EXPECT_TRUE(Take(3, 3000, true));
+std::ostream& operator<<(std::ostream& out, const Announcement& a) { return out << a.count << "@" << a.ms; }
+
+// A run of count bytes a character time apart from ms on, the last of them "\n" when flagged.
+std::vector<Arrival> Bytes(double ms, size_t count, bool flagged = false) {
+  std::vector<Arrival> run;
+  for (size_t i = 0; i < count; ++i) run.push_back({ms + double(i), flagged && i + 1 == count ? "\n" : "x"});
+  return run;
 }
 
-// Where the event character ended the last runs, the reader sleeps until half a character time
-// before it is due in this run and is woken by each byte from there; past the longest such run
-// it sleeps again.
-TEST_F(RxFifo, TheReaderWatchesByteByByteWhereTheEventCharacterCameLately) {
-  FlaggedRun(7, 100);
-  FlaggedRun(9, 200);
-  EXPECT_FALSE(Take(1, 300));
-  EXPECT_FALSE(fifo.Watching());
-  EXPECT_EQ(fifo.Deadline(), At(305.5));  // the 7th byte of this run comes at 306
-  EXPECT_FALSE(fifo.Quiet(At(305)));      // no quiet line while asleep through the run
-  EXPECT_FALSE(Take(5, 305.5));
-  EXPECT_TRUE(fifo.Watching());
-  EXPECT_EQ(fifo.Deadline(), At(309.5));
-  EXPECT_FALSE(Take(1, 306));
-  EXPECT_FALSE(Take(1, 307));
-  EXPECT_TRUE(fifo.Watching());
-  EXPECT_FALSE(Take(1, 308));  // the 9th: longer than any run lately
-  EXPECT_FALSE(fifo.Watching());
-  EXPECT_EQ(fifo.Deadline(), At(312));
-  // Bytes read together count from when the first of them could have come.
-  EXPECT_TRUE(Take(5, 312, true));
-  fifo.Announced(false);
-  EXPECT_FALSE(Take(3, 400));
-  EXPECT_EQ(fifo.Deadline(), At(403.5));
+std::vector<Arrival> operator+(std::vector<Arrival> a, const std::vector<Arrival>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
 }
 
-// The trigger level bounds the sleep before a late event character; a gap of four quiet
-// character times between runs starts a new one.
-TEST_F(RxFifo, TheTriggerLevelAndAQuietGapBoundTheSleep) {
-  FlaggedRun(30, 100);
-  EXPECT_FALSE(Take(1, 200));
-  EXPECT_EQ(fifo.Deadline(), At(213));
-  EXPECT_TRUE(Take(13, 213));
-  fifo.Announced(false);
-  EXPECT_FALSE(Take(1, 214));
-  EXPECT_EQ(fifo.Deadline(), At(227));
-  EXPECT_TRUE(Take(13, 227));
-  fifo.Announced(false);
-  // The run stopped: after a gap the next byte starts a run of its own.
-  EXPECT_FALSE(Take(1, 300));
-  EXPECT_EQ(fifo.Deadline(), At(313));
+std::vector<Announcement> Announcements(const std::vector<Arrival>& arrivals) {
+  TRxFifo fifo;
+  fifo.SetCharTime(1ms);
+  std::vector<Announcement> seen;
+  auto announce = [&](Clock::time_point at) {
+    seen.push_back(
+        {std::chrono::duration<double, std::milli>(at - Clock::time_point{}).count(), fifo.Gathered()});
+    fifo.Announced();
+  };
+  for (const Arrival& a : arrivals) {
+    if (fifo.Gathered() > 0 && fifo.Deadline() <= At(a.ms)) {
+      EXPECT_TRUE(fifo.Quiet(fifo.Deadline()));
+      announce(fifo.Deadline());
+    }
+    if (fifo.Take(a.bytes, '\n', At(a.ms))) announce(At(a.ms));
+  }
+  if (fifo.Gathered() > 0) announce(fifo.Deadline());
+  return seen;
+}
+
+TEST(RxFifo, AnnouncesAtTheTriggerLevelAfterFourQuietCharacterTimesOrAtTheEventCharacter) {
+  const struct {
+    const char* name;
+    std::vector<Arrival> arrivals;
+    std::vector<Announcement> expected;
+  } cases[] = {
+      {"a lone byte", {{10, "a"}}, {{14, 1}}},
+      {"a run counts its quiet from its last byte", Bytes(0, 5), {{8, 5}}},
+      {"bytes read together", {{0, "abc"}, {2.5, "de"}}, {{6.5, 5}}},
+      {"the trigger level", Bytes(0, 20), {{13, 14}, {23, 6}}},
+      {"the event character at once", Bytes(0, 3) + Bytes(3, 3, true), {{5, 6}}},
+      {"bytes read with the event character among them", {{0, "ab\ncd"}}, {{0, 5}}},
+      // Runs four to eight character times apart were announced together.
+      {"runs a gap of four and a half apart", Bytes(0, 5) + Bytes(8.5, 3), {{8, 5}, {14.5, 3}}},
+      {"runs a gap of seven apart", Bytes(0, 5) + Bytes(11, 3), {{8, 5}, {17, 3}}},
+      {"a gap shorter than four keeps the run", Bytes(0, 5) + Bytes(7.5, 3), {{13.5, 8}}},
+      // After replies that ended with the event character, bytes without one waited about as long
+      // as those replies.
+      {"a shorter run after long replies",
+       Bytes(0, 40, true) + Bytes(100, 40, true) + Bytes(200, 5),
+       {{13, 14}, {27, 14}, {39, 12}, {113, 14}, {127, 14}, {139, 12}, {208, 5}}},
+      {"an early event character after long replies",
+       Bytes(0, 40, true) + Bytes(100, 40, true) + Bytes(200, 3, true),
+       {{13, 14}, {27, 14}, {39, 12}, {113, 14}, {127, 14}, {139, 12}, {202, 3}}},
+      {"a longer run after short replies",
+       Bytes(0, 3, true) + Bytes(10, 3, true) + Bytes(20, 12),
+       {{2, 3}, {12, 3}, {35, 12}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Announcements(c.arrivals), c.expected);
+  }
 }
 
 }  // namespace

@@ -20,6 +20,8 @@
 #include "tests/support/PdfTools.h"
 #include "tests/support/Ppm.h"
 #include "tests/support/PrivateCups.h"
+#include "tests/support/SaveFaults.h"
+#include "tests/support/SeenScreen.h"
 
 namespace {
 
@@ -297,14 +299,6 @@ TEST_F(PrinterTest, PdfPrinterDefaultsToAFreeNameInTheDocumentsFolder) {
   }
 }
 
-// A screen in memory that stands for a desktop: someone could answer its dialogs.
-class TSeenScreen : public TDisplayDriver {
- public:
-  const char* Name() const override { return "seen"; }
-  bool Interactive() const override { return true; }
-  TRect ScreenRect() override { return TRect{0, 0, 1024, 768}; }
-};
-
 // The PDF printer's file: asked on a screen (the free name offered, the overwrite prompt before
 // a file is replaced, Cancel printing nothing), taken without one, never asked when a file is set
 // or for a queue.  The answer is what the user would do in the dialog and in its prompt.
@@ -430,6 +424,58 @@ TEST_F(PrinterTest, PdfPrinterHeadlessNeverReplacesAFile) {
   EXPECT_EQ(p.GetDocumentFile(), (folder / "Documents" / "Untitled (2).pdf").string());
   EXPECT_TRUE(fs::exists(folder / "Documents" / "Untitled.pdf"));
   EXPECT_TRUE(p.OutputFileName.empty());
+}
+
+// Two copies that took one free name each keep their report, and a further document of a print
+// (a paper change numbers it) passes over a file already at its name; each says the name written.
+TEST_F(PrinterTest, PdfFilesTakenMeanwhileAreNotReplaced) {
+  THomeFolder home(folder);
+  const fs::path docs = folder / "Documents";
+  fs::create_directories(docs);
+  TPrinter one, two;
+  for (TPrinter* p : {&one, &two}) {
+    p->SetPrinterIndex(1);
+    p->Title = "Untitled";
+  }
+  {
+    TPrintOutputFile first(&one), second(&two);
+    ASSERT_TRUE(first.Choose());
+    ASSERT_TRUE(second.Choose());
+    EXPECT_EQ(one.OutputFileName, two.OutputFileName) << "both offered the free name";
+    one.BeginDoc();
+    two.BeginDoc();
+    two.GetCanvas()->Rectangle(10, 10, 100, 100);
+    one.EndDoc();
+    two.EndDoc();
+    EXPECT_EQ(one.GetDocumentFile(), (docs / "Untitled.pdf").string());
+    EXPECT_EQ(two.GetDocumentFile(), (docs / "Untitled (2).pdf").string());
+
+    std::ofstream(docs / "Untitled (3).pdf") << "the user's";
+    one.OutputFileName = NumberedFileName(one.GetDocumentFile(), 3);
+    one.BeginDoc();
+    one.EndDoc();
+    EXPECT_EQ(one.GetDocumentFile(), (docs / "Untitled (4).pdf").string());
+  }
+  EXPECT_NE(save_faults::FileBytes(docs / "Untitled.pdf"), save_faults::FileBytes(docs / "Untitled (2).pdf"));
+  EXPECT_EQ(save_faults::FileBytes(docs / "Untitled (3).pdf"), "the user's");
+  EXPECT_EQ(save_faults::FolderNames(docs), (std::vector<std::string>{"Untitled (2).pdf", "Untitled (3).pdf",
+                                                                      "Untitled (4).pdf", "Untitled.pdf"}));
+}
+
+// The PDF writer touches nothing beside its file (a browser's download in progress there), and a
+// full disk leaves nothing of the document.
+TEST_F(PrinterTest, PdfWriterLeavesWhatIsBesideItsFile) {
+  std::ofstream(folder / "x.pdf.part") << "a download in progress";
+  TPrintDocument document;
+  document.Pages.resize(2);
+  std::string error;
+  EXPECT_TRUE(WritePdfDocument(document, (folder / "x.pdf").string(), error)) << error;
+  TSaveWriteFault previous = SetSaveWriteFault([](const AnsiString&) { return ENOSPC; });
+  EXPECT_FALSE(WritePdfDocument(document, (folder / "y.pdf").string(), error));
+  SetSaveWriteFault(previous);
+  EXPECT_NE(error.find("No space left on device"), std::string::npos) << error;
+  EXPECT_EQ(save_faults::FolderNames(folder), (std::vector<std::string>{"x.pdf", "x.pdf.part"}));
+  EXPECT_EQ(save_faults::FileBytes(folder / "x.pdf.part"), "a download in progress");
 }
 
 // Where the files went: a box on a screen naming each full path, nothing without a screen.

@@ -1,0 +1,166 @@
+// Saves whole or not at all: the new file's name and lock, what the cleanup of dead saves may
+// remove, names at the file system's limit, and saves that never replace a file.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/runtime/Exceptions.h"
+#include "platform/runtime/Files.h"
+#include "tests/platform/runtime/TestFolder.h"
+#include "tests/support/SaveFaults.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using save_faults::AgeFile;
+using save_faults::DeadSaveTemp;
+using save_faults::FileBytes;
+using save_faults::FolderNames;
+
+// Only a file of the writer's naming whose lock is free and that was not written to for a while
+// goes; a number in the name that no process here has proves nothing (another container or
+// machine on a shared folder).
+TEST(SaveFiles, TheCleanupRemovesOnlyItsOwnDeadFiles) {
+  TestFolder dir;
+  const fs::path folder = dir.Path();
+  const std::vector<std::string> others = {
+      "notes.tmp2024-12",
+      "Config.dat.tmp999999-0",
+      "a.PAR.tmp1-2",
+      "report.pdf.part",
+      ".rz4180-save-notes",
+      "x.rz4180-save-1-00c0ffee00c0ffee",
+      ".x.rz4180-save-1-00c0ffee",
+      ".x.rz4180-save-1-00c0ffee00c0ffeg",
+  };
+  for (const std::string& name : others) {
+    std::ofstream(folder / name) << "the user's";
+    AgeFile(folder / name, 3600);
+  }
+  const fs::path dead = DeadSaveTemp(folder, "a.PAR", 999999);
+  const fs::path recent = DeadSaveTemp(folder, "b.PAR");
+  AgeFile(recent, 60);
+  const fs::path locked = DeadSaveTemp(folder, "c.PAR", 999998);
+  const int writer = ::open(locked.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(writer, 0);
+  ASSERT_EQ(::flock(writer, LOCK_EX), 0);
+
+  RemoveStaleSaveFilesIn(dir.Path());
+  for (const std::string& name : others) EXPECT_TRUE(fs::exists(folder / name)) << name;
+  EXPECT_FALSE(fs::exists(dead));
+  EXPECT_TRUE(fs::exists(recent)) << "written to a minute ago";
+  EXPECT_TRUE(fs::exists(locked)) << "its writer holds the lock";
+
+  ::close(writer);
+  RemoveStaleSaveFilesIn(dir.Path());
+  EXPECT_FALSE(fs::exists(locked)) << "the lock went with its writer";
+  EXPECT_EQ(FolderNames(folder).size(), others.size() + 1);
+}
+
+// While a save writes, its new file is hidden, named as the cleanup knows it, and locked.
+TEST(SaveFiles, TheWriterHoldsItsNewFileLocked) {
+  TestFolder dir;
+  const fs::path file = fs::path(dir.Path()) / "settings.ini";
+  std::vector<std::string> seen;
+  bool locked = false;
+  TSaveWriteFault previous = SetSaveWriteFault([&](const AnsiString&) {
+    seen = FolderNames(dir.Path());
+    const int probe = ::open((fs::path(dir.Path()) / seen.front()).c_str(), O_RDONLY | O_CLOEXEC);
+    locked = probe >= 0 && ::flock(probe, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    if (probe >= 0) ::close(probe);
+    return 0;
+  });
+  SaveFileDurably(file.string(), "x=1");
+  SetSaveWriteFault(previous);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].rfind(std::string(".settings.ini") + save_faults::kSaveTempMark, 0), 0u) << seen[0];
+  EXPECT_TRUE(locked);
+  EXPECT_EQ(FolderNames(dir.Path()), std::vector<std::string>{"settings.ini"});
+}
+
+// The new file's name fits the file system's 255 bytes whatever the saved name's length; and
+// leftovers that carry this process's number (from before a restart) are no obstacle.
+TEST(SaveFiles, NamesUpToTheLimitAndOwnNumberedLeftoversSave) {
+  TestFolder dir;
+  const std::string pid = std::to_string(::getpid());
+  for (int n = 0; n < 64; ++n) std::ofstream(dir.Path("x.ini.tmp" + pid + "-" + std::to_string(n))) << "old";
+  const std::vector<AnsiString> names = {
+      "x.ini",
+      AnsiString(238, 'a') + ".PAR",
+      AnsiString(251, 'b') + ".PAR",
+      // 127 two-byte characters and one more: 255 bytes on disk, cut between characters.
+      AnsiString(127, '\xE9') + "c",
+  };
+  for (const AnsiString& name : names) {
+    SCOPED_TRACE(name.size());
+    const AnsiString file = IncludeTrailingPathDelimiter(dir.Path()) + name;
+    SaveFileDurably(file, "first");
+    SaveFileDurably(file, "second");
+    EXPECT_EQ(FileBytes(FileNameToSys(file)), "second");
+  }
+  EXPECT_EQ(FolderNames(dir.Path()).size(), 64 + names.size()) << "nothing left beside the files";
+}
+
+// Two writers that took one free name both keep their file; a file that came to the name (or a
+// link there, dangling or not) stays as it is and the save takes the next free numbered name.
+TEST(SaveFiles, KeepingExistingFilesTakesTheNextFreeName) {
+  TestFolder dir;
+  const fs::path folder = dir.Path();
+  const fs::path target = folder / "Untitled.pdf";
+  {
+    TSaveFile first(target.string(), smKeepExisting), second(target.string(), smKeepExisting);
+    first.Write("first", 5);
+    second.Write("second", 6);
+    std::ofstream(folder / "Untitled (2).pdf") << "the user's";
+    first.Commit();
+    second.Commit();
+    EXPECT_EQ(first.WrittenName(), target.string());
+    EXPECT_EQ(second.WrittenName(), (folder / "Untitled (3).pdf").string());
+  }
+  EXPECT_EQ(FileBytes(target), "first");
+  EXPECT_EQ(FileBytes(folder / "Untitled (2).pdf"), "the user's");
+  EXPECT_EQ(FileBytes(folder / "Untitled (3).pdf"), "second");
+
+  fs::create_symlink(folder / "elsewhere.pdf", folder / "link.pdf");
+  TSaveFile through((folder / "link.pdf").string(), smKeepExisting);
+  through.Write("x", 1);
+  through.Commit();
+  EXPECT_EQ(through.WrittenName(), (folder / "link (2).pdf").string());
+  EXPECT_FALSE(fs::exists(folder / "elsewhere.pdf"));
+
+  // A full disk leaves nothing beside the files, neither a new file nor a claimed name.
+  const std::vector<std::string> before = FolderNames(folder);
+  TSaveWriteFault previous = SetSaveWriteFault([](const AnsiString&) { return ENOSPC; });
+  EXPECT_THROW(
+      {
+        TSaveFile full(target.string(), smKeepExisting);
+        full.Write("x", 1);
+      },
+      EFCreateError);
+  SetSaveWriteFault(previous);
+  EXPECT_EQ(FolderNames(folder), before);
+}
+
+// The next start looks where saves went, not only beside its settings.
+TEST(SaveFiles, FoldersSavedInAreLookedAtTheNextStart) {
+  TestFolder dir;
+  fs::create_directories(dir.Path("docs"));
+  const AnsiString notes = dir.Path("notes");
+  SetSaveFolderNotes(notes);
+  SaveFileDurably(dir.Path("docs/report.pdf"), "x");
+  SaveFileDurably(dir.Path("settings.ini"), "y");
+  const fs::path killed = DeadSaveTemp(dir.Path("docs"), "report (2).pdf");
+
+  SetSaveFolderNotes(notes);
+  RemoveStaleSaveFilesInNotedFolders();
+  SetSaveFolderNotes("");
+  EXPECT_FALSE(fs::exists(killed));
+  EXPECT_EQ(FolderNames(dir.Path("docs")), std::vector<std::string>{"report.pdf"});
+}
+
+}  // namespace
