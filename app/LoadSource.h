@@ -50,6 +50,8 @@ constexpr int32_t kParameterUnwritableText = 100;
 constexpr int32_t kModelTableDamagedText = 101;
 constexpr int32_t kModelTableUnreadableText = 102;
 constexpr int32_t kPlotDataUnwritableText = 103;
+// A run asked for without an instrument (%s the port).
+constexpr int32_t kNoInstrumentText = 104;
 // The longest text a window takes from a language file; longer ones are cut to it, so a hostile
 // file cannot make every caption cost a long measuring and drawing.
 constexpr size_t kLanguageMaxText = 255;

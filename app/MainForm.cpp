@@ -1051,9 +1051,10 @@ void TForm_Main::EnableOtherRuns(bool Enabled) {
 bool TForm_Main::InstrumentMissing() {
   if (FLink->Connected()) return false;
   Application->MessageBox(
-      "No instrument is connected: the port " + FLinkSettings.GetPortName() +
-          " is not open.\nThe run does not start. Connect the instrument, or choose its port "
-          "under Config.",
+      OwnText(kNoInstrumentText,
+              "No instrument is connected: the port %s is not open.\nThe run does not start. "
+              "Connect the instrument, or choose its port under Config.",
+              FLinkSettings.GetPortName()),
       Application->GetTitle(), MB_OK | MB_ICONWARNING);
   return true;
 }

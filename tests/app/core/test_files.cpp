@@ -465,8 +465,8 @@ TEST(ShippedData, ModelTableLanguagesAndListAgreeWithTheSimulator) {
     EXPECT_EQ(source.FileName(), c.file);
     ASSERT_TRUE(source.LoadStrings()) << c.file;
     // The windows' strings, then every text of our own.
-    EXPECT_EQ(source.Count(), kPlotDataUnwritableText + 1);
-    for (int32_t i = kBrowserCaptionText; i <= kPlotDataUnwritableText; ++i)
+    EXPECT_EQ(source.Count(), kNoInstrumentText + 1);
+    for (int32_t i = kBrowserCaptionText; i <= kNoInstrumentText; ++i)
       EXPECT_FALSE(source.GetString(i).empty()) << c.file << " " << i;
     EXPECT_EQ(source.GetString(0), "RZ4180");
     EXPECT_EQ(source.GetString(23), c.run);
