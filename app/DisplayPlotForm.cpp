@@ -84,21 +84,40 @@ void TForm_DisplayPlot::sbResumeClick(TObject*) {
 }
 
 void TForm_DisplayPlot::sbTrackClick(TObject*) { iPlotScanVoltage->GetToolBar(0)->ClickResume(); }
-void TForm_DisplayPlot::sbPrintClick(TObject*) { iPlotScanVoltage->GetToolBar(0)->ClickPrint(); }
+void TForm_DisplayPlot::sbPrintClick(TObject*) {
+  // The print job, and so the PDF file and its title, are named after what the plot shows.
+  if (const AnsiString title = Trim(iPlotScanVoltage->GetTitleText()); !title.empty())
+    iPlotScanVoltage->SetPrintDocumentName(title);
+  iPlotScanVoltage->GetToolBar(0)->ClickPrint();
+}
 void TForm_DisplayPlot::sbSaveClick(TObject*) { iPlotScanVoltage->GetToolBar(0)->ClickSave(); }
 
 // Both dialogs complete a name typed without an extension to a plot file: the open dialog lists
 // only "*.plt", so a file saved under another name could not be loaded again.
 void TForm_DisplayPlot::TeThemeSpeedButton2Click(TObject*) {
-  OpenDialog1->SetInitialDir(Form_Main->DataFile(""));
+  OpenDialog1->SetInitialDir(Form_Main->UserFileFolder());
   OpenDialog1->SetDefaultExt("plt");
-  if (OpenDialog1->Execute()) iPlotScanVoltage->LoadDataFromFile(OpenDialog1->GetFileName());
+  if (!OpenDialog1->Execute()) return;
+  Form_Main->RememberUserFile(OpenDialog1->GetFileName());
+  iPlotScanVoltage->LoadDataFromFile(OpenDialog1->GetFileName());
 }
 
 void TForm_DisplayPlot::TeThemeSpeedButton1Click(TObject*) {
-  SaveDialog1->SetInitialDir(Form_Main->DataFile(""));
+  SaveDialog1->SetInitialDir(Form_Main->UserFileFolder());
   SaveDialog1->SetDefaultExt("plt");
-  if (SaveDialog1->Execute()) iPlotScanVoltage->SaveDataToFile(SaveDialog1->GetFileName());
+  SaveDialog1->SetOptions(SaveDialog1->GetOptions() + TOpenOptions{ofOverwritePrompt});
+  if (!SaveDialog1->Execute()) return;
+  const AnsiString name = SaveDialog1->GetFileName();
+  Form_Main->RememberUserFile(name);
+  try {
+    iPlotScanVoltage->SaveDataToFile(name);
+  } catch (const Exception& e) {
+    throw Exception(
+        Form_Main->OwnText(kPlotDataUnwritableText,
+                           "The plot data file \"%s\" could not be written (%n). An earlier file of "
+                           "that name is left as it was.",
+                           name, FileErrorReason(e.Message)));
+  }
 }
 
 void TForm_DisplayPlot::CopyPoints(TiPlot* Source) {

@@ -27,6 +27,11 @@ bool GoNGEndsWith(const AnsiString& text, const char* tail) {
   return text.size() >= n && text.compare(text.size() - n, n, tail) == 0;
 }
 
+// One of the program's own texts, in the language of the main window when there is one.
+AnsiString BrowserText(int32_t Index, const AnsiString& Default, const AnsiString& Value) {
+  return Form_Main ? Form_Main->OwnText(Index, Default, Value) : TForm_Main::FillText(Default, Value, {});
+}
+
 }  // namespace
 
 AnsiString ResultFolder() {
@@ -231,7 +236,8 @@ void TForm_GoNGTable::FitResultColumns() {
 void TForm_GoNGTable::TeThemeButton7Click(TObject*) {
   const AnsiString name = SelectedName();
   if (name.empty()) return;
-  if (MessageDlg("Delete Table " + name, mtConfirmation, mbYesNo, 0) != mrYes) return;
+  if (MessageDlg(BrowserText(kDeleteTableText, "Delete Table %s", name), mtConfirmation, mbYesNo, 0) != mrYes)
+    return;
   BatteryRecordTable->SetActive(false);
   const AnsiString path = ResultTablePath(name);
   if (FileExists(path) || DirectoryExists(path)) {
@@ -266,7 +272,8 @@ AnsiString GoNGReportFile() {
 void TForm_GoNGTable::TeThemeButton2Click(TObject*) {
   // The user is told which file is missing or unreadable, rather than nothing happening.
   const AnsiString path = GoNGReportFile();
-  const AnsiString missing = "The report layout \"" + GoNGReportPath() + "\" is missing.";
+  const AnsiString missing =
+      BrowserText(kLayoutMissingText, "The report layout \"%s\" is missing.", GoNGReportPath());
   if (path.empty()) throw Exception(missing);
   // The engine reports a layout it cannot take in a box of its own that names no file; that
   // text goes into the one message here.
@@ -286,8 +293,12 @@ void TForm_GoNGTable::TeThemeButton2Click(TObject*) {
       refused = e.Message;
     }
   }
-  if (!refused.empty()) throw Exception("The report layout \"" + path + "\" cannot be read: " + refused);
+  if (!refused.empty())
+    throw Exception(BrowserText(kLayoutUnreadableText, "The report layout \"%s\" cannot be read: ", path) +
+                    refused);
   if (!loaded) throw Exception(missing);
+  // The report is titled by the results it shows (the print job, the PDF file and its title).
+  frReport1->Title = ChangeFileExt(ExtractFileName(BatteryRecordTable->GetTableName()), "");
   if (frReport1->PrepareReport()) frReport1->ShowPreparedReport();
 }
 
@@ -312,4 +323,6 @@ void TForm_GoNGTable::ApplyLanguage() {
       {84, Label4}, {85, TeThemeButton6}, {86, TeThemeButton7}, {87, TeThemeButton2}, {88, TeThemeButton5},
   };
   for (const auto& t : targets) SetControlCaption(t.control, texts->GetString(t.index));
+  TeThemeForm->SetCaption(
+      AnsiToWide(Form_Main->OwnText(kBrowserCaptionText, WideToAnsi(TeThemeForm->GetCaption()))));
 }

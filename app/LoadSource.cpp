@@ -123,3 +123,8 @@ bool TLoadSource::LoadStrings() {
 }
 
 AnsiString TLoadSource::GetString(int32_t Index) const { return FStrings->Get(Index); }
+
+AnsiString TLoadSource::OwnText(int32_t Index, const AnsiString& Default) const {
+  if (Index < 0 || Index >= FStrings->Count() || FStrings->Get(Index).empty()) return Default;
+  return FStrings->Get(Index);
+}

@@ -26,6 +26,32 @@ constexpr int32_t kPowerTypeText = 47;
 constexpr int32_t kTimeUnitTexts = 50;
 constexpr int32_t kPlotButtonTexts = 53;
 constexpr int32_t kAboutText = 73;
+// More texts of our own follow the windows' strings (from 89 on); a file that ends before one, or
+// leaves it empty, keeps the English text.  "%s", "%n" and "%m" stand for what the program fills in.
+// The result browser's caption; the report layout missing or unreadable (%s the file); the GO/NG
+// run's notice that the instrument does not answer and its question at the end, for one step
+// and for several (%s the steps, %n the result table); the question before a result table goes
+// (%s the table).
+constexpr int32_t kBrowserCaptionText = 89;
+constexpr int32_t kLayoutMissingText = 90;
+constexpr int32_t kLayoutUnreadableText = 91;
+constexpr int32_t kGoNGSilenceText = 92;
+constexpr int32_t kGoNGNoReadingText = 93;
+constexpr int32_t kGoNGNoReadingsText = 94;
+constexpr int32_t kDeleteTableText = 95;
+// What the user is told about a file of ours that is damaged, cannot be read or cannot be written
+// (%s the file, %n the system's reason, %m the instrument's model): the settings file, a
+// parameter file, the model table and a plot data file.
+constexpr int32_t kSettingsDamagedText = 96;
+constexpr int32_t kSettingsUnreadableText = 97;
+constexpr int32_t kParameterDamagedText = 98;
+constexpr int32_t kParameterUnreadableText = 99;
+constexpr int32_t kParameterUnwritableText = 100;
+constexpr int32_t kModelTableDamagedText = 101;
+constexpr int32_t kModelTableUnreadableText = 102;
+constexpr int32_t kPlotDataUnwritableText = 103;
+// A run asked for without an instrument (%s the port).
+constexpr int32_t kNoInstrumentText = 104;
 // The longest text a window takes from a language file; longer ones are cut to it, so a hostile
 // file cannot make every caption cost a long measuring and drawing.
 constexpr size_t kLanguageMaxText = 255;
@@ -50,6 +76,9 @@ class TLoadSource {
   bool LoadStrings();
   // The string at Index; an index beyond the list raises EStringListError.
   AnsiString GetString(int32_t Index) const;
+  // One of the program's own texts: the string at Index, or Default where the file holds none
+  // there or leaves it empty.
+  AnsiString OwnText(int32_t Index, const AnsiString& Default) const;
 
   const AnsiString& LanguageCode() const { return FLanguageCode; }
   const AnsiString& FileName() const { return FFileName; }

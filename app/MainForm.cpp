@@ -209,6 +209,36 @@ AnsiString TForm_Main::DataFile(const char* Name) const {
   return IncludeTrailingPathDelimiter(folder) + Name;
 }
 
+AnsiString TForm_Main::UserFileFolder() const {
+  if (!FUserFileFolder.empty()) return IncludeTrailingPathDelimiter(FUserFileFolder);
+  // The program's folder is no place for the user's files (often not even writable).
+  const AnsiString documents = UserDocumentsFolder();
+  return documents.empty() ? DataFile("") : IncludeTrailingPathDelimiter(documents);
+}
+
+void TForm_Main::RememberUserFile(const AnsiString& FileName) { FUserFileFolder = ExtractFileDir(FileName); }
+
+AnsiString TForm_Main::OwnText(int32_t Index, const AnsiString& Default, const AnsiString& Value,
+                               const AnsiString& Name, const AnsiString& Model) const {
+  return FillText(FLanguageLoaded && FLoadSource ? FLoadSource->OwnText(Index, Default) : Default, Value,
+                  Name, Model);
+}
+
+AnsiString TForm_Main::FillText(const AnsiString& Text, const AnsiString& Value, const AnsiString& Name,
+                                const AnsiString& Model) {
+  AnsiString out;
+  for (size_t i = 0; i < Text.size(); ++i) {
+    const char next = i + 1 < Text.size() ? Text[i + 1] : '\0';
+    if (Text[i] == '%' && (next == 's' || next == 'n' || next == 'm')) {
+      out += next == 's' ? Value : next == 'n' ? Name : Model;
+      ++i;
+    } else {
+      out += Text[i];
+    }
+  }
+  return out;
+}
+
 // ================================================================================ start-up =====
 
 void TForm_Main::FormCreate(TObject*) {
@@ -287,20 +317,43 @@ void TForm_Main::FormCreate(TObject*) {
   SetSaveFolderNotes(DataFile("SaveFolders.txt"));
   RemoveStaleSaveFiles(DataFile("Config.dat"));
   RemoveStaleSaveFilesInNotedFolders();
+  bool configDamaged = false;
+  AnsiString configReason;
   if (FileExists(DataFile("Config.dat"))) {
     try {
       LoadParameters(DataFile("Config.dat"));
-    } catch (...) {
+    } catch (const std::exception& e) {
       FConfigUnreadable = true;
-      ApplicationHandleException(this);
+      configDamaged = IsDamagedFileContent(e);
+      configReason = FileErrorReason(e.what());
     }
   }
-  int32_t id = LanguageId() >= 0 ? LanguageId() : GetSystemDefaultLangID();
-  FLoadSource = std::make_unique<TLoadSource>(DataFile(""), uint16_t(id));
-  if (FLoadSource->LoadStrings()) {
-    FLanguageLoaded = true;
-    ApplyLanguage();
+  // Told in the language once it is known, and told all the same when the language step fails.
+  const auto tellConfig = [&] {
+    if (!FConfigUnreadable) return;
+    const AnsiString outcome =
+        " The program starts with the default settings; the old file will be kept as \"Config.dat.bad\" when "
+        "the program closes.";
+    const AnsiString text =
+        configDamaged
+            ? OwnText(kSettingsDamagedText, "The settings file \"%s\" is damaged." + outcome,
+                      DataFile("Config.dat"))
+            : OwnText(kSettingsUnreadableText, "The settings file \"%s\" could not be read (%n)." + outcome,
+                      DataFile("Config.dat"), configReason);
+    ApplicationHandleException(this, std::make_exception_ptr(Exception(text)));
+  };
+  try {
+    int32_t id = LanguageId() >= 0 ? LanguageId() : GetSystemDefaultLangID();
+    FLoadSource = std::make_unique<TLoadSource>(DataFile(""), uint16_t(id));
+    if (FLoadSource->LoadStrings()) {
+      FLanguageLoaded = true;
+      ApplyLanguage();
+    }
+  } catch (...) {
+    tellConfig();
+    throw;
   }
+  tellConfig();
 }
 
 void TForm_Main::FormShow(TObject*) {
@@ -583,18 +636,49 @@ void TForm_Main::SaveParameters(const AnsiString& FileName) {
 }
 
 void TForm_Main::tbSaveClick(TObject*) {
-  SaveDialog->SetInitialDir(DataFile(""));
+  SaveDialog->SetInitialDir(UserFileFolder());
   SaveDialog->SetFilter("Param files (*.Par)|*.Par");
+  // A name typed without an extension is completed before the dialog asks about replacing it.
+  SaveDialog->SetDefaultExt("PAR");
+  SaveDialog->SetOptions(SaveDialog->GetOptions() + TOpenOptions{ofOverwritePrompt});
   if (!SaveDialog->Execute()) return;
   AnsiString name = SaveDialog->GetFileName();
-  // Only the capitals count here; "x.par" becomes "x.par.PAR".
-  if (Pos(".PAR", name) == 0) name += ".PAR";
-  SaveParameters(name);
+  RememberUserFile(name);
+  // Only the capitals count here; "x.par" becomes "x.par.PAR", a name the dialog did not ask about.
+  if (Pos(".PAR", name) == 0) {
+    name += ".PAR";
+    if (!ConfirmReplace(name)) return;
+  }
+  try {
+    SaveParameters(name);
+  } catch (const Exception& e) {
+    throw Exception(
+        OwnText(kParameterUnwritableText,
+                "The parameter file \"%s\" could not be written (%n). An earlier file of that name is "
+                "left as it was.",
+                name, FileErrorReason(e.Message)));
+  }
 }
 
 void TForm_Main::tbOpenClick(TObject*) {
-  OpenDialog->SetInitialDir(DataFile(""));
-  if (OpenDialog->Execute()) LoadParameters(OpenDialog->GetFileName());
+  OpenDialog->SetInitialDir(UserFileFolder());
+  if (!OpenDialog->Execute()) return;
+  const AnsiString name = OpenDialog->GetFileName();
+  RememberUserFile(name);
+  try {
+    LoadParameters(name);
+  } catch (const Exception& e) {
+    throw Exception(
+        IsDamagedFileContent(e)
+            ? OwnText(kParameterDamagedText,
+                      "The parameter file \"%s\" is damaged. It was not opened; the settings are as "
+                      "they were.",
+                      name)
+            : OwnText(kParameterUnreadableText,
+                      "The parameter file \"%s\" could not be read (%n). It was not opened; the "
+                      "settings are as they were.",
+                      name, FileErrorReason(e.Message)));
+  }
 }
 
 void TForm_Main::ApplyLanguage() {
@@ -738,7 +822,25 @@ void MainFormFitTickDecimals(TiKnob* Knob) {
 
 void TForm_Main::LoadPowerType(const AnsiString& Model) {
   TModelLimits limits;
-  if (!FindModelLimits(ReadPowerTypeFile(DataFile("PowerType.dat")), Model, limits)) return;
+  const AnsiString table = DataFile("PowerType.dat");
+  std::vector<TPowerTypeRecord> records;
+  try {
+    records = ReadPowerTypeFile(table);
+  } catch (const Exception& e) {
+    const AnsiString text = IsDamagedFileContent(e)
+                                ? OwnText(kModelTableDamagedText,
+                                          "The model table \"%s\" is damaged. The limits of the model %m are "
+                                          "not known; the knobs keep "
+                                          "their ranges.",
+                                          table, {}, Model)
+                                : OwnText(kModelTableUnreadableText,
+                                          "The model table \"%s\" could not be read (%n). The limits of the "
+                                          "model %m are not known; the "
+                                          "knobs keep their ranges.",
+                                          table, FileErrorReason(e.Message), Model);
+    throw Exception(text);
+  }
+  if (!FindModelLimits(records, Model, limits)) return;
   iKnob_Voltage->SetPositionMax(limits.MaxVoltage);
   for (TiAnalogOutput* entry :
        {iAnalogOutput_ScanVoltStart, iAnalogOutput_ScanVoltStop, iAnalogOutput_ScanVoltStep})
@@ -949,9 +1051,10 @@ void TForm_Main::EnableOtherRuns(bool Enabled) {
 bool TForm_Main::InstrumentMissing() {
   if (FLink->Connected()) return false;
   Application->MessageBox(
-      "No instrument is connected: the port " + FLinkSettings.GetPortName() +
-          " is not open.\nThe run does not start. Connect the instrument, or choose its port "
-          "under Config.",
+      OwnText(kNoInstrumentText,
+              "No instrument is connected: the port %s is not open.\nThe run does not start. "
+              "Connect the instrument, or choose its port under Config.",
+              FLinkSettings.GetPortName()),
       Application->GetTitle(), MB_OK | MB_ICONWARNING);
   return true;
 }
@@ -1276,8 +1379,9 @@ void TForm_Main::TellGoNGSilence() {
   if (FGoNGSilenceTold) return;
   FGoNGSilenceTold = true;
   Application->MessageBox(
-      "The instrument does not answer.\nThe GO/NG run goes on; at its end the steps that got no reading are "
-      "named before the results are written.",
+      OwnText(kGoNGSilenceText,
+              "The instrument does not answer.\nThe GO/NG run goes on; at its end the steps "
+              "that got no reading are named before the results are written."),
       Application->GetTitle(), MB_OK | MB_ICONWARNING);
 }
 
@@ -1290,12 +1394,20 @@ bool TForm_Main::GoNGResultsWanted() {
   if (count == 0) return true;
   const AnsiString name = WideToAnsi(TeThemeEdit2->GetWideText());
   // The stored results are kept unless the user wants this run's in their place.
-  return Application->MessageBox(
-             (count == 1 ? "Step " : "Steps ") + missing +
-                 " got no reading: the instrument did not answer.\nWrite this run's results into \"" + name +
-                 "\" all the same, those steps without a reading and a result?\nNo keeps \"" + name +
-                 "\" as it was.",
-             Application->GetTitle(), MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
+  const AnsiString question =
+      count == 1
+          ? OwnText(
+                kGoNGNoReadingText,
+                "Step %s got no reading: the instrument did not answer.\nWrite this run's results into "
+                "\"%n\" all the same, that step without a reading and a result?\nNo keeps \"%n\" as it was.",
+                missing, name)
+          : OwnText(kGoNGNoReadingsText,
+                    "Steps %s got no reading: the instrument did not answer.\nWrite this run's results into "
+                    "\"%n\" all the same, those steps without a reading and a result?\nNo keeps \"%n\" as it "
+                    "was.",
+                    missing, name);
+  return Application->MessageBox(question, Application->GetTitle(),
+                                 MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
 }
 
 void TForm_Main::TeThemeButton_GoNGStopClick(TObject*) {

@@ -67,8 +67,20 @@ class TForm_Main : public TForm {
   void ApplyHotKeyLimits();
   // Name in the program's folder (or the folder DataFolder names).
   AnsiString DataFile(const char* Name) const;
+  // Where the dialogs for the user's own files (parameters, plot data) start, with a trailing
+  // "/": the folder of the file last chosen in one, else the user's documents folder.
+  AnsiString UserFileFolder() const;
+  void RememberUserFile(const AnsiString& FileName);
   // The language texts, for the dialogs' show events (when FLanguageLoaded).
   const TLoadSource* LanguageSource() const { return FLoadSource.get(); }
+  // One of the program's own texts in the language (kBrowserCaptionText ...), Default without
+  // one; "%s", "%n" and "%m" in it are replaced by Value, Name and Model.
+  AnsiString OwnText(int32_t Index, const AnsiString& Default, const AnsiString& Value = AnsiString(),
+                     const AnsiString& Name = AnsiString(), const AnsiString& Model = AnsiString()) const;
+  // Text with "%s", "%n" and "%m" replaced by Value, Name and Model, in one pass (what is put in
+  // is never taken for a place).
+  static AnsiString FillText(const AnsiString& Text, const AnsiString& Value, const AnsiString& Name,
+                             const AnsiString& Model = AnsiString());
 
   // ---- stored components
   TTeThemeEngine* TeThemeEngine1 = nullptr;
@@ -303,6 +315,7 @@ class TForm_Main : public TForm {
   void ShowInstrumentGone(bool Gone);
   AnsiString FRunTimesPrefix = "Run Times";
   AnsiString FPowerTypePrefix = "Power Type:";
+  AnsiString FUserFileFolder;
   AnsiString FEntryText = "0";
   bool FEntryDone = false;
 

@@ -195,3 +195,9 @@ void LoadParameterFile(const AnsiString& fileName, TLinkSettings& link, TParamet
   }
   hasLink = withLink;
 }
+
+// ================================================================================ messages =====
+
+bool IsDamagedFileContent(const std::exception& E) {
+  return dynamic_cast<const EReadError*>(&E) || dynamic_cast<const EConvertError*>(&E);
+}

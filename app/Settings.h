@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -99,3 +100,9 @@ void SaveParameterFile(const AnsiString& fileName, const TLinkSettings& link, co
 // Reads fileName (settings record unless it is a parameter file name).  hasLink tells whether link
 // was read.  Errors raise (EFOpenError, EReadError) and leave link and body untouched.
 void LoadParameterFile(const AnsiString& fileName, TLinkSettings& link, TParameterBody& body, bool& hasLink);
+
+// ---- messages
+
+// Whether a file's reading failed on its contents (the file is damaged), not on the system (a file
+// that cannot be opened or read, whose reason FileErrorReason gives).
+bool IsDamagedFileContent(const std::exception& E);

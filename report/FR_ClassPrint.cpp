@@ -96,8 +96,7 @@ void TfrReport::PrintPreparedReport(const AnsiString& APageNumbers, int32_t ACop
   if (!output.Choose()) return;
   printedFiles_.clear();
   if (ShowProgress && !OnProgress.Assigned()) {
-    // The window says what it does: it prints, the report was prepared before.
-    PrepareProgress("Printing page:", "Printing page:", &TfrReport::PrintStep, "Printing report");
+    PrepareProgress("Printing page:", "Printing page:", &TfrReport::PrintStep);
     ShowProgressWindow();
   } else {
     const TMouseOverObjectEvent hover = OnMouseOverObject;

@@ -457,9 +457,10 @@ void TfrReport::RunPass() {
 }
 
 void TfrReport::PrepareProgress(const AnsiString& StepCaption, const AnsiString& FirstLine,
-                                void (TfrReport::*Work)(), const AnsiString& Caption) {
+                                void (TfrReport::*Work)()) {
   TfrProgressForm* w = frProgressWindow();
-  w->SetCaption(Title.empty() ? Caption : Caption + " - " + Title);
+  const AnsiString caption = "Preparing report";
+  w->SetCaption(Title.empty() ? caption : caption + " - " + Title);
   w->StepCaption = StepCaption;
   w->Label1->SetCaption(FirstLine);
   w->OnStart = TNotifyEvent::Lambda([this, Work](TObject*) {

@@ -569,8 +569,7 @@ class TfrReport : public TComponent, public TfrViewHost, public TfrReportHost {
   bool RunPasses();
   void RunPass();
   // The progress window's caption, running-number text, first line and work for its next run.
-  void PrepareProgress(const AnsiString& StepCaption, const AnsiString& FirstLine, void (TfrReport::*Work)(),
-                       const AnsiString& Caption = "Preparing report");
+  void PrepareProgress(const AnsiString& StepCaption, const AnsiString& FirstLine, void (TfrReport::*Work)());
   // Shows it modally with the work running inside; its modal result.  The work's exception
   // leaves from here once the window has closed.
   int32_t ShowProgressWindow();

@@ -68,6 +68,7 @@ void TfrPreviewForm::SaveBtnClick(TObject*) {
   }
   SaveDialog->SetFilter(filter);
   SaveDialog->SetFilterIndex(proposed);
+  SaveDialog->SetOptions(SaveDialog->GetOptions() + TOpenOptions{ofOverwritePrompt});
   if (!SaveDialog->Execute()) return;
   const int32_t chosen = SaveDialog->GetFilterIndex();
   if (chosen == 1) {
@@ -79,6 +80,8 @@ void TfrPreviewForm::SaveBtnClick(TObject*) {
   // A mask "*.txt" gives the extension ".txt".
   const AnsiString name = ChangeFileExt(SaveDialog->GetFileName(),
                                         info.FilterExt.size() > 1 ? info.FilterExt.substr(1) : AnsiString());
+  // The filter's extension makes a name the dialog did not ask about.
+  if (name != SaveDialog->GetFileName() && !ConfirmReplace(name)) return;
   {
     TfrDetached detached(this);
     Report->ExportTo(info.Filter, name);

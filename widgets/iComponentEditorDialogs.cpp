@@ -165,16 +165,23 @@ bool TiSaveDialog::Execute() {
   dialog->SetDefaultExt(defaultExt_);
   dialog->SetOptions(TOpenOptions{ofOverwritePrompt, ofHideReadOnly, ofPathMustExist});
   if (!dialog->Execute()) return false;
-  filterIndex_ = dialog->GetFilterIndex();
-  patterns_->Clear();
+  TStringList patterns;
   size_t start = 0;
   while (start <= filter_.size()) {
     size_t bar = filter_.find('|', start);
     if (bar == AnsiString::npos) bar = filter_.size();
     const AnsiString entry = filter_.substr(start, bar - start);
-    if (!entry.empty() && entry[0] == '*') patterns_->Add(entry);
+    if (!entry.empty() && entry[0] == '*') patterns.Add(entry);
     start = bar + 1;
   }
-  fileName_ = iSaveDialogFileName(dialog->GetFileName(), patterns_.get(), filterIndex_, returnExt_);
+  AnsiString ext;
+  const AnsiString chosen =
+      iSaveDialogFileName(dialog->GetFileName(), &patterns, dialog->GetFilterIndex(), ext);
+  // The pattern's extension makes a name the dialog did not ask about.
+  if (chosen != dialog->GetFileName() && !ConfirmReplace(chosen)) return false;
+  filterIndex_ = dialog->GetFilterIndex();
+  patterns_->Assign(&patterns);
+  returnExt_ = ext;
+  fileName_ = chosen;
   return true;
 }

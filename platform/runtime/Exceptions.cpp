@@ -47,3 +47,13 @@ void ApplicationHandleException(TObject* Sender, std::exception_ptr E) {
   } catch (...) {
   }
 }
+
+AnsiString FileErrorReason(const AnsiString& Message) {
+  AnsiString reason = Message;
+  const size_t quote = Message.find('"');
+  if (const size_t end = Message.rfind("\". ");
+      quote != AnsiString::npos && end != AnsiString::npos && end > quote)
+    reason = Message.substr(end + 3);
+  while (!reason.empty() && (reason.back() == '.' || reason.back() == ' ')) reason.pop_back();
+  return reason;
+}

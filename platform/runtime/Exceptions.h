@@ -76,6 +76,12 @@ class EInOutError : public Exception {
   int32_t ErrorCode;
 };
 
+// Why a file operation failed, without the file's name: the reason that follows the quoted name
+// in the runtime's messages ("Cannot create file "X". No space left on device" gives "No space
+// left on device"), without a final point; a message of another form stays whole.  Lets a
+// caller name the file once in a sentence of its own.
+AnsiString FileErrorReason(const AnsiString& Message);
+
 // ---- the application's exception handler
 // Exceptions that no caller can take (raised by the handlers an event thread delivers, or by a
 // component's after-loading step) go to one process-wide handler.  TApplication installs its own

@@ -708,6 +708,66 @@ AnsiString UserConfigFolder() {
   return folder;
 }
 
+namespace {
+
+bool FilesIsFolder(const std::string& Path) {
+  struct stat st {};
+  return ::stat(Path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// XDG_DOCUMENTS_DIR from a user-dirs.dirs text: "$HOME/..." or an absolute path, in quotes; empty
+// when not given or set to the home folder itself (which the list uses for "none").
+std::string FilesDocumentsEntry(const std::string& Text, const std::string& Home) {
+  size_t at = 0;
+  while (at < Text.size()) {
+    size_t end = Text.find('\n', at);
+    if (end == std::string::npos) end = Text.size();
+    std::string line = Text.substr(at, end - at);
+    at = end + 1;
+    const size_t start = line.find_first_not_of(" \t");
+    if (start == std::string::npos || line.compare(start, 18, "XDG_DOCUMENTS_DIR=") != 0) continue;
+    std::string value = line.substr(start + 18);
+    while (!value.empty() && (value.back() == '\r' || value.back() == ' ' || value.back() == '\t'))
+      value.pop_back();
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+      value = value.substr(1, value.size() - 2);
+    if (value.compare(0, 5, "$HOME") == 0 && (value.size() == 5 || value[5] == '/'))
+      value = Home + value.substr(5);
+    else if (value.empty() || value[0] != '/')
+      continue;
+    while (value.size() > 1 && value.back() == '/') value.pop_back();
+    return value == Home ? std::string() : value;
+  }
+  return {};
+}
+
+}  // namespace
+
+AnsiString UserDocumentsFolder() {
+  std::string home;
+  if (const char* h = std::getenv("HOME"); h && *h) {
+    home = h;
+  } else if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) {
+    home = pw->pw_dir;
+  }
+  while (home.size() > 1 && home.back() == '/') home.pop_back();
+  if (home.empty()) return {};
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  const std::string list = (xdg && *xdg == '/' ? std::string(xdg) : home + "/.config") + "/user-dirs.dirs";
+  std::string text;
+  if (FILE* f = std::fopen(list.c_str(), "rb")) {
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0 && text.size() < 65536;)
+      text.append(buffer, n);
+    std::fclose(f);
+  }
+  if (const std::string documents = FilesDocumentsEntry(text, home);
+      !documents.empty() && FilesIsFolder(documents))
+    return FileNameFromSys(documents);
+  if (FilesIsFolder(home + "/Documents")) return FileNameFromSys(home + "/Documents");
+  return FileNameFromSys(home);
+}
+
 // ============================================================ text files
 
 namespace {

@@ -176,6 +176,11 @@ AnsiString ProgramFile(const AnsiString& RelativeName);
 // else $XDG_CONFIG_HOME/rz4180, else ~/.config/rz4180.  No trailing "/".  A folder that cannot
 // be created raises EInOutError.
 AnsiString UserConfigFolder();
+// The user's documents folder, where files the user saves are offered first: XDG_DOCUMENTS_DIR of
+// the user's folder list ($XDG_CONFIG_HOME/user-dirs.dirs, else ~/.config/user-dirs.dirs) when
+// that folder exists, else ~/Documents when it exists, else the home folder; empty without a
+// home.  No trailing "/".
+AnsiString UserDocumentsFolder();
 
 // ============================================================ text files
 

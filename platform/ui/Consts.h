@@ -1,5 +1,6 @@
 // The framework's resource strings that windows show: button-kind captions and the edit
-// commands of the string table (ids 65136..65167, loaded with LoadString).
+// commands of the string table (ids 65136..65167, loaded with LoadString); and the message
+// catalogue through which the platform's own dialogs and boxes follow the system's language.
 #pragma once
 
 #include "platform/runtime/Types.h"
@@ -19,3 +20,15 @@ constexpr UINT SEditSelectAll = 65136, SEditUndo = 65163, SEditCopy = 65164, SEd
                SEditPaste = 65166, SEditDelete = 65167;
 // The text of one of the ids above ("" for another); the same texts LoadString gives.
 AnsiString FrameworkString(UINT id);
+
+// ============================================================================ message catalogue
+
+// The text of the platform's own dialogs and boxes in the system's language: the translation of
+// Text in the catalogue "powersupply" (<program folder>/locale/<language>/LC_MESSAGES, else the
+// build's), Text itself where there is none.  The language is the first of LANGUAGE, LC_ALL,
+// LC_MESSAGES and LANG that is set, as gettext reads them; "C" and "POSIX" are English.  No
+// installed system locale is needed: the lookup runs under the built-in "C.UTF-8".  The result is
+// single-byte text (code page 1252), as every AnsiString.
+AnsiString UiText(const char* Text);
+// Reads the language from the environment again (tests, after changing it).
+void ReloadUiTexts();

@@ -16,6 +16,8 @@
 #include "platform/runtime/NumText.h"
 #include "platform/runtime/Strings.h"
 #include "platform/runtime/Threads.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/Consts.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Printers.h"
 
@@ -98,13 +100,13 @@ TMsgButtonKind ButtonKindOf(TMsgDlgBtn b) {
 AnsiString DialogCaptionOf(TMsgDlgType t) {
   switch (t) {
     case mtWarning:
-      return "Warning";
+      return UiText("Warning");
     case mtError:
-      return "Error";
+      return UiText("Error");
     case mtInformation:
-      return "Information";
+      return UiText("Information");
     case mtConfirmation:
-      return "Confirmation";
+      return UiText("Confirmation");
     default:
       return Application ? Application->GetTitle() : AnsiString();
   }
@@ -174,7 +176,8 @@ TForm* BuildMessageForm(const AnsiString& text, const AnsiString& caption, TMsgD
     form->TextRect = Bounds(textLeft, kMargin, tr.Width(), tr.Height());
     int32_t buttonWidth = 75;
     for (TMsgDlgBtn b : order)
-      buttonWidth = std::max(buttonWidth, measure.TextWidth(StripHotkey(ButtonKindOf(b).Caption)) + 16);
+      buttonWidth =
+          std::max(buttonWidth, measure.TextWidth(StripHotkey(UiText(ButtonKindOf(b).Caption))) + 16);
     measure.SetHandle(nullptr);
     int32_t buttonsWidth =
         int32_t(order.size()) * buttonWidth + std::max<int32_t>(0, int32_t(order.size()) - 1) * kGap;
@@ -185,7 +188,7 @@ TForm* BuildMessageForm(const AnsiString& text, const AnsiString& caption, TMsgD
     int32_t x = (clientWidth - buttonsWidth) / 2;
     for (TMsgDlgBtn b : order) {
       auto* button = new TButton(form);
-      button->SetCaption(ButtonKindOf(b).Caption);
+      button->SetCaption(UiText(ButtonKindOf(b).Caption));
       button->SetModalResult(ButtonKindOf(b).Result);
       button->SetDefault(b == defaultButton);
       button->SetCancel(hasCancel && b == cancelButton);
@@ -315,7 +318,7 @@ int MessageBoxA(HWND, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
   }
   TMessageBoxRequest request;
   request.Text = lpText ? lpText : "";
-  request.Caption = lpCaption ? lpCaption : "Error";
+  request.Caption = lpCaption ? AnsiString(lpCaption) : UiText("Error");
   switch (uType & MB_ICONMASK) {
     case MB_ICONHAND:
       request.DlgType = mtError;
@@ -340,6 +343,14 @@ int MessageBoxA(HWND, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
   bool hasCancel = request.Buttons.Contains(mbCancel) || order.size() == 1;
   TMsgDlgBtn cancel = request.Buttons.Contains(mbCancel) ? mbCancel : mbOK;
   return int(RunMessageBox(request, order, hasCancel, cancel));
+}
+
+bool ConfirmReplace(const AnsiString& FileName) {
+  if (!FileExists(FileName)) return true;
+  const AnsiString question =
+      StringReplace(UiText("%s already exists.\nDo you want to replace it?"), "%s", FileName, {});
+  // An earlier file is the user's data: only a clear Yes replaces it.
+  return MessageDlg(question, mtWarning, {mbYes, mbNo}, 0, mbNo) == mrYes;
 }
 
 // ============================================================================ input query =====
@@ -378,10 +389,10 @@ TForm* DlgNewForm(const AnsiString& Caption, int32_t Width, int32_t Height) {
 TButton* DlgButtons(TForm* Form, const AnsiString& OkCaption) {
   int32_t w = Form->GetClientWidth(), h = Form->GetClientHeight();
   auto* ok = DlgMake<TButton>(Form, Form, "OkButton", w - 166, h - 33, 75, 25);
-  ok->SetCaption(OkCaption);
+  ok->SetCaption(UiText(OkCaption.c_str()));
   ok->SetDefault(true);
   auto* cancel = DlgMake<TButton>(Form, Form, "CancelButton", w - 83, h - 33, 75, 25);
-  cancel->SetCaption("Cancel");
+  cancel->SetCaption(UiText("Cancel"));
   cancel->SetCancel(true);
   cancel->SetModalResult(mrCancel);
   return ok;
@@ -438,7 +449,7 @@ const TClassInfo& TCommonDialog::ClassInfo() {
 
 TForm* TCommonDialog::NewDialogForm(const AnsiString& Caption, int32_t Width, int32_t Height,
                                     const AnsiString& OkCaption) {
-  TForm* form = DlgNewForm(title_.empty() ? Caption : title_, Width, Height);
+  TForm* form = DlgNewForm(title_.empty() ? UiText(Caption.c_str()) : title_, Width, Height);
   TButton* ok = DlgButtons(form, OkCaption);
   ok->OnClick = TNotifyEvent::Lambda([this, form](TObject*) {
     if (AcceptForm(form)) form->SetModalResult(mrOk);
@@ -588,17 +599,16 @@ bool TOpenDialog::ResolveChoice(const AnsiString& Folder, const std::vector<Ansi
     }
     if (!options_.Contains(ofNoValidate)) {
       if (options_.Contains(ofPathMustExist) && !DirectoryExists(ExtractFileDir(path))) {
-        MessageDlg(path + "\nPath does not exist.\nCheck the path and try again.", mtWarning, {mbOK}, 0);
+        MessageDlg(path + "\n" + UiText("Path does not exist.\nCheck the path and try again."), mtWarning,
+                   {mbOK}, 0);
         return false;
       }
       if (!IsSave() && options_.Contains(ofFileMustExist) && !FileExists(path)) {
-        MessageDlg(path + "\nFile not found.\nCheck the file name and try again.", mtWarning, {mbOK}, 0);
+        MessageDlg(path + "\n" + UiText("File not found.\nCheck the file name and try again."), mtWarning,
+                   {mbOK}, 0);
         return false;
       }
-      if (IsSave() && options_.Contains(ofOverwritePrompt) && FileExists(path) &&
-          MessageDlg(path + " already exists.\nDo you want to replace it?", mtWarning, {mbYes, mbNo}, 0,
-                     mbNo) != mrYes)
-        return false;
+      if (IsSave() && options_.Contains(ofOverwritePrompt) && !ConfirmReplace(path)) return false;
     }
     paths.push_back(path);
     if (!options_.Contains(ofAllowMultiSelect)) break;
@@ -637,7 +647,7 @@ class TFileDialogForm : public TForm {
   void Navigate(const AnsiString& To) {
     AnsiString dir = ExpandFileName(To);
     if (!DirectoryExists(dir)) {
-      MessageDlg(To + "\nPath does not exist.", mtWarning, {mbOK}, 0);
+      MessageDlg(To + "\n" + UiText("Path does not exist."), mtWarning, {mbOK}, 0);
       return;
     }
     Folder = dir;
@@ -765,26 +775,26 @@ TForm* TOpenDialog::CreateDialogForm() {
   auto* form = TCustomForm::CreateNew<TFileDialogForm>(Application);
   form->Dialog = this;
   form->SetBorderStyle(bsDialog);
-  form->SetCaption(title_.empty() ? AnsiString(IsSave() ? "Save As" : "Open") : title_);
+  form->SetCaption(title_.empty() ? UiText(IsSave() ? "Save As" : "Open") : title_);
   form->SetPosition(poScreenCenter);
   form->SetClientWidth(440);
   form->SetClientHeight(300);
   form->PathCombo = DlgMake<TComboBox>(form, form, "PathCombo", 80, 8, 290, 24);
-  DlgLabel(form, "PathLabel", IsSave() ? "Save &in:" : "Look &in:", 8, 12, form->PathCombo);
+  DlgLabel(form, "PathLabel", UiText(IsSave() ? "Save &in:" : "Look &in:"), 8, 12, form->PathCombo);
   auto* up = DlgMake<TButton>(form, form, "UpButton", 376, 7, 56, 25);
-  up->SetCaption("&Up");
+  up->SetCaption(UiText("&Up"));
   form->List = DlgMake<TListBox>(form, form, "FileList", 8, 40, 424, 170);
   form->List->SetMultiSelect(options_.Contains(ofAllowMultiSelect));
   form->NameEdit = DlgMake<TEdit>(form, form, "NameEdit", 100, 220, 170, 24);
-  DlgLabel(form, "NameLabel", "File &name:", 8, 224, form->NameEdit);
+  DlgLabel(form, "NameLabel", UiText("File &name:"), 8, 224, form->NameEdit);
   form->FilterCombo = DlgMake<TComboBox>(form, form, "FilterCombo", 100, 256, 170, 24);
   form->FilterCombo->SetStyle(csDropDownList);
-  DlgLabel(form, "FilterLabel", "Files of &type:", 8, 260, form->FilterCombo);
+  DlgLabel(form, "FilterLabel", UiText("Files of &type:"), 8, 260, form->FilterCombo);
   auto* ok = DlgMake<TButton>(form, form, "OkButton", 357, 220, 75, 25);
-  ok->SetCaption(IsSave() ? "&Save" : "&Open");
+  ok->SetCaption(UiText(IsSave() ? "&Save" : "&Open"));
   ok->SetDefault(true);
   auto* cancel = DlgMake<TButton>(form, form, "CancelButton", 357, 255, 75, 25);
-  cancel->SetCaption("Cancel");
+  cancel->SetCaption(UiText("Cancel"));
   cancel->SetCancel(true);
   cancel->SetModalResult(mrCancel);
   for (const TFilterEntry& e : FilterEntries()) form->FilterCombo->GetItems()->Add(e.Description);
@@ -1196,11 +1206,11 @@ TComboBox* DlgPaperCombo(TForm* form, TWinControl* parent, int32_t x, int32_t y,
 
 void DlgOrientation(TForm* form, TWinControl* parent, int32_t x, int32_t y, TPrinterOrientation o) {
   auto* g = DlgMake<TGroupBox>(form, parent, "OrientationBox", x, y, 150, 70);
-  g->SetCaption("Orientation");
+  g->SetCaption(UiText("Orientation"));
   auto* p = DlgMake<TRadioButton>(form, g, "Portrait", 10, 20, 120, 17);
-  p->SetCaption("P&ortrait");
+  p->SetCaption(UiText("P&ortrait"));
   auto* l = DlgMake<TRadioButton>(form, g, "Landscape", 10, 42, 120, 17);
-  l->SetCaption("L&andscape");
+  l->SetCaption(UiText("L&andscape"));
   (o == poLandscape ? l : p)->SetChecked(true);
 }
 
@@ -1243,16 +1253,16 @@ const TClassInfo& TPrintDialog::ClassInfo() {
 TForm* TPrintDialog::CreateDialogForm() {
   TForm* form = NewDialogForm("Print", 400, 230);
   auto* printer = DlgPrinterCombo(form, form, 80, 8, 312, PrinterIndex);
-  DlgLabel(form, "PrinterLabel", "&Name:", 8, 12, printer);
+  DlgLabel(form, "PrinterLabel", UiText("&Name:"), 8, 12, printer);
   auto* range = DlgMake<TGroupBox>(form, form, "RangeBox", 8, 44, 200, 140);
-  range->SetCaption("Page range");
+  range->SetCaption(UiText("Page range"));
   auto* all = DlgMake<TRadioButton>(form, range, "AllPages", 10, 20, 170, 17);
-  all->SetCaption("&All");
+  all->SetCaption(UiText("&All"));
   auto* sel = DlgMake<TRadioButton>(form, range, "Selection", 10, 42, 170, 17);
-  sel->SetCaption("&Selection");
+  sel->SetCaption(UiText("&Selection"));
   sel->SetEnabled(Options.Contains(poSelection));
   auto* pages = DlgMake<TRadioButton>(form, range, "PageNums", 10, 64, 170, 17);
-  pages->SetCaption("&Pages");
+  pages->SetCaption(UiText("&Pages"));
   pages->SetEnabled(Options.Contains(poPageNums));
   (PrintRange == prSelection ? sel : PrintRange == prPageNums ? pages : all)->SetChecked(true);
   // The range's pages: offered only with page numbers, and empty where no page is given (a
@@ -1264,13 +1274,20 @@ TForm* TPrintDialog::CreateDialogForm() {
   auto* to = DlgMake<TEdit>(form, range, "ToEdit", 120, 90, 50, 24);
   to->SetText(numbered && ToPage > 0 ? IntToStr(ToPage) : AnsiString());
   to->SetEnabled(numbered);
-  DlgLabel(form, "FromLabel", "&from:", 18, 138, from)->SetEnabled(numbered);
-  DlgLabel(form, "ToLabel", "&to:", 104, 138, to)->SetEnabled(numbered);
-  auto* copies = DlgMake<TEdit>(form, form, "CopiesEdit", 320, 52, 72, 24);
+  DlgLabel(form, "FromLabel", UiText("&from:"), 18, 138, from)->SetEnabled(numbered);
+  DlgLabel(form, "ToLabel", UiText("&to:"), 104, 138, to)->SetEnabled(numbered);
+  auto* copies = DlgMake<TEdit>(form, form, "CopiesEdit", 320, 52, 56, 24);
   copies->SetText(IntToStr(Copies));
-  DlgLabel(form, "CopiesLabel", "Number of &copies:", 216, 56, copies);
+  // Arrows on the copies, as a printer's own dialog has them (and the Up and Down keys).
+  auto* arrows = DlgMake<TUpDown>(form, form, "CopiesUpDown", 376, 52, 16, 24);
+  arrows->SetThousands(false);
+  arrows->SetMin(1);
+  arrows->SetMax(9999);
+  arrows->SetPosition(std::clamp(Copies, 1, 9999));
+  arrows->SetAssociate(copies);
+  DlgLabel(form, "CopiesLabel", UiText("Number of &copies:"), 216, 56, copies);
   auto* collate = DlgMake<TCheckBox>(form, form, "CollateCheck", 216, 86, 150, 17);
-  collate->SetCaption("C&ollate");
+  collate->SetCaption(UiText("C&ollate"));
   collate->SetChecked(Collate);
   form->SetActiveControl(copies);
   return form;
@@ -1280,7 +1297,7 @@ bool TPrintDialog::AcceptForm(TForm* Form) {
   int32_t copies = 0, from = 0, to = 0;
   if (!TryStrToInt(Trim(static_cast<TEdit*>(Form->FindComponent("CopiesEdit"))->GetText()), copies) ||
       copies < 1 || copies > 9999) {
-    MessageDlg("The number of copies must be from 1 to 9999.", mtError, {mbOK}, 0);
+    MessageDlg(UiText("The number of copies must be from 1 to 9999."), mtError, {mbOK}, 0);
     return false;
   }
   TPrintRange range = static_cast<TRadioButton*>(Form->FindComponent("PageNums"))->GetChecked() ? prPageNums
@@ -1292,7 +1309,7 @@ bool TPrintDialog::AcceptForm(TForm* Form) {
               TryStrToInt(Trim(static_cast<TEdit*>(Form->FindComponent("ToEdit"))->GetText()), to) &&
               from >= 1 && to >= from && (MaxPage <= 0 || to <= MaxPage) && from >= MinPage;
     if (!ok) {
-      MessageDlg("The page range is not valid.", mtError, {mbOK}, 0);
+      MessageDlg(UiText("The page range is not valid."), mtError, {mbOK}, 0);
       return false;
     }
     FromPage = from;
@@ -1319,9 +1336,9 @@ const TClassInfo& TPrinterSetupDialog::ClassInfo() {
 TForm* TPrinterSetupDialog::CreateDialogForm() {
   TForm* form = NewDialogForm("Print Setup", 400, 170);
   auto* printer = DlgPrinterCombo(form, form, 80, 8, 312, PrinterIndex);
-  DlgLabel(form, "PrinterLabel", "&Name:", 8, 12, printer);
+  DlgLabel(form, "PrinterLabel", UiText("&Name:"), 8, 12, printer);
   auto* paper = DlgPaperCombo(form, form, 80, 44, 130, PaperSize);
-  DlgLabel(form, "PaperLabel", "Si&ze:", 8, 48, paper);
+  DlgLabel(form, "PaperLabel", UiText("Si&ze:"), 8, 48, paper);
   DlgOrientation(form, form, 240, 40, Orientation);
   form->SetActiveControl(printer);
   return form;
@@ -1352,11 +1369,11 @@ const TClassInfo& TPageSetupDialog::ClassInfo() {
 TForm* TPageSetupDialog::CreateDialogForm() {
   TForm* form = NewDialogForm("Page Setup", 400, 200);
   auto* paper = DlgPaperCombo(form, form, 80, 8, 130, PaperSize);
-  DlgLabel(form, "PaperLabel", "Si&ze:", 8, 12, paper);
+  DlgLabel(form, "PaperLabel", UiText("Si&ze:"), 8, 12, paper);
   DlgOrientation(form, form, 240, 4, Orientation);
   auto* margins = DlgMake<TGroupBox>(form, form, "MarginsBox", 8, 80, 384, 76);
   bool inches = Units == pmInches;
-  margins->SetCaption(inches ? "Margins (inches)" : "Margins (millimeters)");
+  margins->SetCaption(UiText(inches ? "Margins (inches)" : "Margins (millimeters)"));
   const char* names[4] = {"&Left:", "&Right:", "&Top:", "&Bottom:"};
   const char* edits[4] = {"LeftEdit", "RightEdit", "TopEdit", "BottomEdit"};
   int32_t values[4] = {MarginLeft, MarginRight, MarginTop, MarginBottom};
@@ -1365,7 +1382,7 @@ TForm* TPageSetupDialog::CreateDialogForm() {
     e->SetText(FloatToStr(values[k] / (inches ? 1000.0 : 100.0)));
     auto* l = DlgMake<TLabel>(form, margins, (AnsiString(edits[k]) + "Label").c_str(), 10 + (k % 2) * 190,
                               22 + (k / 2) * 28, 10, 13);
-    l->SetCaption(names[k]);
+    l->SetCaption(UiText(names[k]));
     l->SetFocusControl(e);
   }
   form->SetActiveControl(paper);
@@ -1380,7 +1397,7 @@ bool TPageSetupDialog::AcceptForm(TForm* Form) {
     double v = 0;
     if (!TryStrToFloat(Trim(static_cast<TEdit*>(Form->FindComponent(edits[k]))->GetText()), v) || v < 0 ||
         v > 1000) {
-      MessageDlg("The margins must be numbers from 0 to 1000.", mtError, {mbOK}, 0);
+      MessageDlg(UiText("The margins must be numbers from 0 to 1000."), mtError, {mbOK}, 0);
       return false;
     }
     values[k] = int32_t(Round(v * (inches ? 1000.0 : 100.0)));

@@ -133,6 +133,10 @@ TModalResult MessageDlg(const AnsiString& Msg, TMsgDlgType DlgType, TMsgDlgButto
 TModalResult MessageDlg(const AnsiString& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, int32_t HelpCtx,
                         TMsgDlgBtn DefaultButton);
 void ShowMessage(const AnsiString& Msg);
+// Asks before an existing FileName is replaced ("... already exists. Do you want to replace it?",
+// No by default); true when it does not exist or the user answered Yes.  Every save dialog with
+// ofOverwritePrompt asks through it, and so do callers that complete a chosen name themselves.
+bool ConfirmReplace(const AnsiString& FileName);
 
 // ============================================================================ input query =====
 

@@ -8,6 +8,7 @@
 #include "platform/runtime/Files.h"
 #include "platform/runtime/Threads.h"
 #include "platform/runtime/TypInfo.h"
+#include "platform/ui/Consts.h"
 #include "platform/ui/Dialogs.h"
 
 PL_ENUM_NAMES(TPrinterOrientation, "poPortrait", "poLandscape")
@@ -244,24 +245,33 @@ bool PrintersOnScreen() {
   return driver && driver->Interactive();
 }
 
+// The folder the user last chose for a PDF file, offered again in place of the documents folder.
+AnsiString& PrintersPdfFolder() {
+  static AnsiString folder;
+  return folder;
+}
+
 // The PDF printer's file for a document of this title; false when the user cancelled.  A free
 // name is nobody's agreement to replace what comes there meanwhile; the dialog's confirmation is.
 bool PrintersPickPdfFile(const AnsiString& Title, AnsiString& File, AnsiString& Replaceable) {
-  const AnsiString free = ExpandFileName(DefaultPdfOutput(Title));
+  AnsiString free = ExpandFileName(DefaultPdfOutput(Title));
+  if (const AnsiString chosen = PrintersPdfFolder(); !chosen.empty() && DirectoryExists(chosen))
+    free = FreeFileName(IncludeTrailingPathDelimiter(chosen) + ExtractFileName(free));
   Replaceable.clear();
   if (!PrintersOnScreen()) {
     File = free;
     return true;
   }
   TSaveDialog dialog(nullptr);
-  dialog.SetTitle("Save the PDF file as");
+  dialog.SetTitle(UiText("Save the PDF file as"));
   dialog.SetInitialDir(ExtractFileDir(free));
   dialog.SetFileName(ExtractFileName(free));
-  dialog.SetFilter("PDF files (*.pdf)|*.pdf|All files (*.*)|*.*");
+  dialog.SetFilter(UiText("PDF files (*.pdf)") + "|*.pdf|" + UiText("All files (*.*)") + "|*.*");
   dialog.SetDefaultExt("pdf");
   dialog.SetOptions({ofOverwritePrompt, ofHideReadOnly, ofPathMustExist, ofEnableSizing});
   if (!dialog.Execute()) return false;
   File = ExpandFileName(dialog.GetFileName());
+  PrintersPdfFolder() = ExtractFileDir(File);
   // The dialog asked before it chose a file that is there.
   if (FileExists(File)) Replaceable = File;
   return true;
@@ -346,7 +356,7 @@ void TPrinter::Abort() {
 }
 
 AnsiString PrintedFilesText(const std::vector<AnsiString>& Files) {
-  AnsiString text = Files.size() == 1 ? "The PDF file was saved as" : "The PDF files were saved as";
+  AnsiString text = UiText(Files.size() == 1 ? "The PDF file was saved as" : "The PDF files were saved as");
   for (const AnsiString& f : Files) text += "\n" + f;
   return text;
 }

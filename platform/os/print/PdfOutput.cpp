@@ -387,12 +387,15 @@ struct TPdfWriter::Impl {
     cr = nullptr;
     pdf = nullptr;
   }
-  // A chunk that could not be written is a write error; anything else failed in cairo itself.
+  // The file named once (the writer's own message names it too), the reason, and what is left; a
+  // failure other than writing is cairo's own.
   std::string WriteError(cairo_status_t status) const {
-    if (!PdfWriteError().empty()) return "Cannot write the file \"" + file + "\": " + PdfWriteError();
-    if (status == CAIRO_STATUS_WRITE_ERROR)
-      return "Cannot write the file \"" + file + "\": " + cairo_status_to_string(status);
-    return "Cannot make the PDF file \"" + file + "\": " + cairo_status_to_string(status);
+    if (PdfWriteError().empty() && status != CAIRO_STATUS_WRITE_ERROR)
+      return "Cannot make the PDF file \"" + file + "\": " + cairo_status_to_string(status);
+    const std::string reason = PdfWriteError().empty() ? std::string(cairo_status_to_string(status))
+                                                       : FileErrorReason(PdfWriteError());
+    return "the PDF file \"" + file + "\" could not be written (" + reason +
+           "); an earlier file of that name is left as it was";
   }
 };
 

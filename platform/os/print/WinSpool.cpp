@@ -10,6 +10,7 @@
 #include <map>
 #include <mutex>
 
+#include "platform/runtime/Files.h"
 #include "platform/runtime/Strings.h"
 
 namespace {
@@ -239,12 +240,8 @@ std::string DefaultPdfOutput(const std::string& title) {
   for (char c : title) name += (c == '/' || c == '\\' || c == ':' || uint8_t(c) < 32) ? '_' : c;
   name = Trim(name);
   if (name.empty() || name == "." || name == "..") name = "Document";
-  std::string folder = ".";
-  if (const char* home = std::getenv("HOME"); home && *home) {
-    std::string docs = std::string(home) + "/Documents";
-    struct stat st {};
-    if (stat(docs.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) folder = docs;
-  }
+  const AnsiString documents = UserDocumentsFolder();
+  const std::string folder = documents.empty() ? std::string(".") : FileNameToSys(documents);
   return FreeFileName(folder + "/" + name + ".pdf");
 }
 

@@ -5,9 +5,9 @@
 //
 // Output file: a document started with DOCINFO.lpszOutput is written there, whatever the printer
 // (with DI_KEEPEXISTING never over a file already there).  Otherwise the PDF printer writes
-// "<title>.pdf" (or "Document.pdf") into the user's documents folder ($HOME/Documents when it
-// exists), else into the current folder, numbered "<title> (2).pdf", "<title> (3).pdf" ... past the
-// files already there, also those that appear while the document is written.
+// "<title>.pdf" (or "Document.pdf") into the user's documents folder (UserDocumentsFolder), else
+// into the current folder, numbered "<title> (2).pdf", "<title> (3).pdf" ... past the files
+// already there, also those that appear while the document is written.
 //
 // Thread contract: the UI thread.  Failing calls answer the documented failure value and set the
 // last error; the reason of the last failed document is kept for messages.

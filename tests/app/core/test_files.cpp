@@ -406,6 +406,27 @@ TEST(Language, AFileWithTooFewStringsOrCutShortIsRefusedWhole) {
   }
 }
 
+// Texts of our own beyond the windows' strings: a file of an older round that ends before one, or
+// leaves it empty, keeps the English text; none of this fails.
+TEST(Language, OurOwnTextsFallBackWhereAFileHasNone) {
+  TestFolder dir;
+  WriteBytes(dir.Path("CountryName.Txt"), "0x0409 English.lng\n");
+  struct Case {
+    int32_t strings;
+    const char* own;  // the text at kDeleteTableText
+    const char* expected;
+  } cases[] = {{89, "", "Delete Table %s"}, {96, "", "Delete Table %s"}, {96, "Tabelle %s", "Tabelle %s"}};
+  for (const Case& c : cases) {
+    TStringList strings;
+    for (int i = 0; i < c.strings; ++i)
+      strings.Add(i == kDeleteTableText ? AnsiString(c.own) : AnsiString("x"));
+    WriteBytes(dir.Path("English.lng"), WriteLanguageBytes(strings));
+    TLoadSource source(dir.Path(), 0x0409);
+    ASSERT_TRUE(source.LoadStrings());
+    EXPECT_EQ(source.OwnText(kDeleteTableText, "Delete Table %s"), c.expected) << c.strings << " " << c.own;
+  }
+}
+
 TEST(Language, OverlongTextsAreCutWhenRead) {
   TStringList strings;
   for (int i = 0; i < kLanguageStringCount; ++i)
@@ -443,7 +464,10 @@ TEST(ShippedData, ModelTableLanguagesAndListAgreeWithTheSimulator) {
     TLoadSource source(folder, c.language);
     EXPECT_EQ(source.FileName(), c.file);
     ASSERT_TRUE(source.LoadStrings()) << c.file;
-    EXPECT_EQ(source.Count(), kLanguageStringCount);
+    // The windows' strings, then every text of our own.
+    EXPECT_EQ(source.Count(), kNoInstrumentText + 1);
+    for (int32_t i = kBrowserCaptionText; i <= kNoInstrumentText; ++i)
+      EXPECT_FALSE(source.GetString(i).empty()) << c.file << " " << i;
     EXPECT_EQ(source.GetString(0), "RZ4180");
     EXPECT_EQ(source.GetString(23), c.run);
   }

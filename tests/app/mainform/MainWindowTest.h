@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Threads.h"
 #include "platform/ui/Dialogs.h"
+#include "tests/support/HomeFolder.h"
 #include "tests/support/UiPump.h"
 #include "tools/instrument_sim/core/PtySimulator.h"
 
@@ -59,6 +61,8 @@ class MainWindow : public ::testing::Test {
     for (const char* name : {"PowerType.dat", "CountryName.Txt", "English.lng", "Deutsch.lng"})
       fs::copy_file(fs::path(APP_DATA_DIR) / name, folder_ / name, fs::copy_options::overwrite_existing);
     TForm_Main::DataFolder() = folder_.string();
+    // The user's home, and so the documents folder the file dialogs offer, is the test's folder.
+    home_.emplace(folder_);
     TForm_Main::LanguageId() = 0x0409;
     setenv("PL_PORT_MAP", ("COM1=" + sim_->DevicePath()).c_str(), 1);
   }
@@ -67,6 +71,7 @@ class MainWindow : public ::testing::Test {
     unsetenv("PL_PORT_MAP");
     TForm_Main::DataFolder().clear();
     TForm_Main::LanguageId() = -1;
+    home_.reset();
     fs::remove_all(folder_);
   }
   virtual TInstrumentConfig SimConfig() {
@@ -137,6 +142,7 @@ class MainWindow : public ::testing::Test {
   TClockScope clockScope_{clock_};
   std::unique_ptr<TPtySimulator> sim_;
   fs::path folder_;
+  std::optional<THomeFolder> home_;
   Lines wire_;
   TForm_Main* form_ = nullptr;
 };

@@ -6,6 +6,7 @@
 
 #include "app/DisplayPlotForm.h"
 #include "app/LoadSource.h"
+#include "platform/runtime/Files.h"
 #include "platform/ui/Dialogs.h"
 #include "plot/iPlotAxis.h"
 #include "plot/iPlotChannel.h"
@@ -25,6 +26,7 @@ class DisplayPlot : public MainWindow {
     Form_Main = Form();
     Form_DisplayPlot = TCustomForm::Create<TForm_DisplayPlot>(nullptr);
     previous_ = SetDialogResponder([this](TObject* dialog) -> TModalResult {
+      if (dynamic_cast<TMessageBoxDialog*>(dialog)) ++boxes_;
       auto* d = dynamic_cast<TOpenDialog*>(dialog);
       if (!d || answer_.empty()) return mrCancel;
       seen_.push_back({dynamic_cast<TSaveDialog*>(dialog) != nullptr, d->GetFilter(), d->GetInitialDir()});
@@ -70,6 +72,8 @@ class DisplayPlot : public MainWindow {
   TDialogResponder previous_;
   std::string answer_;
   std::vector<Seen> seen_;
+  // Message boxes asked (each answered Cancel).
+  int32_t boxes_ = 0;
 };
 
 std::vector<std::pair<double, double>> DisplayPlotPoints(TiPlotChannelCustom* Channel) {
@@ -165,6 +169,36 @@ TEST_F(DisplayPlot, ANameWithoutAnExtensionIsAPlotFile) {
     Shown()->ClearAllData();
     Form_DisplayPlot->TeThemeSpeedButton2->Click();
     EXPECT_EQ(Shown()->GetChannel(0)->GetCount(), count);
+  });
+}
+
+// Plot data saved over a file asks first and keeps it unless told otherwise; a save that fails
+// names the file once and says why.  A print is titled by the plot.
+TEST_F(DisplayPlot, SavingAsksBeforeReplacingAndPrintsCarryThePlotsTitle) {
+  Started();
+  Readings(2);
+  const fs::path file = folder_ / "kept.plt";
+  WhileShown([&] {
+    std::ofstream(file) << "earlier";
+    answer_ = file.string();
+    Form_DisplayPlot->TeThemeSpeedButton1->Click();
+    EXPECT_EQ(boxes_, 1) << "replaced without a question";
+    EXPECT_EQ(fs::file_size(file), 7u);
+    fs::remove(file);
+    TSaveWriteFault fault = SetSaveWriteFault([](const AnsiString&) { return ENOSPC; });
+    try {
+      Form_DisplayPlot->TeThemeSpeedButton1->Click();
+      ADD_FAILURE() << "a full disk passed for a save";
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message,
+                "The plot data file \"" + file.string() +
+                    "\" could not be written (No space left on device). An earlier file of that name "
+                    "is left as it was.");
+    }
+    SetSaveWriteFault(fault);
+    answer_.clear();
+    Form_DisplayPlot->sbPrint->Click();
+    EXPECT_EQ(Shown()->GetPrintDocumentName(), "Voltage/Current/DVM");
   });
 }
 

@@ -97,12 +97,37 @@ TEST_F(MainWindow, AnUnreadableSettingsFileIsKeptBesideTheOneTheCloseWrites) {
   MessageLog messages;
   TForm_Main* f = Form();
   ASSERT_EQ(messages.Texts.size(), 1u) << "reported at start";
-  EXPECT_NE(messages.Texts[0].find("Config.dat"), std::string::npos) << messages.Texts[0];
+  // In plain words: the file named once, what is wrong, what the program does about it.
+  EXPECT_EQ(messages.Texts[0],
+            "The settings file \"" + (folder_ / "Config.dat").string() +
+                "\" is damaged. The program starts with the default settings; the old file "
+                "will be kept as \"Config.dat.bad\" when the program closes.");
   EXPECT_TRUE(f->FLanguageLoaded);
   Started()->Close();
   EXPECT_EQ(messages.Texts.size(), 1u);
   EXPECT_EQ(ReadFileBytes(folder_ / "Config.dat.bad"), damaged);
   EXPECT_EQ(fs::file_size(folder_ / "Config.dat"), 1176u);
+}
+
+// A damaged model table is named once, in plain words, and the knobs keep their ranges.
+TEST_F(MainWindow, ADamagedModelTableIsNamedOnceAndTheKnobsKeepTheirRanges) {
+  const std::string table = (folder_ / "PowerType.dat").string();
+  std::string bytes;
+  {
+    std::ifstream in(table, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  std::ofstream(table, std::ios::binary | std::ios::trunc) << bytes.substr(0, 40);
+  MessageLog messages;
+  TForm_Main* f = Form();
+  const double most = f->iKnob_Voltage->GetPositionMax();
+  Started();
+  ASSERT_TRUE(Until([&] { return !messages.Texts.empty(); }));
+  EXPECT_EQ(messages.Texts[0],
+            "The model table \"" + table +
+                "\" is damaged. The limits of the model RZ4180 are not known; the knobs keep "
+                "their ranges.");
+  EXPECT_EQ(f->iKnob_Voltage->GetPositionMax(), most);
 }
 
 // Saves cut short by a dying process leave their new file beside "Config.dat", or where the last

@@ -53,6 +53,14 @@ class ParameterFiles : public MainWindow {
   void SetUp() override {
     MainWindow::SetUp();
     previous_ = SetDialogResponder([this](TObject* dialog) -> TModalResult {
+      if (auto* box = dynamic_cast<TMessageBoxDialog*>(dialog)) {
+        boxes_.push_back(box->Request);
+        // Enter: the box's default button.
+        return boxAnswer_ != mrNone                  ? boxAnswer_
+               : box->Request.DefaultButton == mbNo  ? mrNo
+               : box->Request.DefaultButton == mbYes ? mrYes
+                                                     : mrOk;
+      }
       if (auto* d = dynamic_cast<TOpenDialog*>(dialog)) {
         seenFolder_ = d->GetInitialDir();
         seenFilter_ = d->GetFilter();
@@ -100,6 +108,8 @@ class ParameterFiles : public MainWindow {
   std::string answer_;
   AnsiString seenFolder_, seenFilter_;
   bool seenSave_ = false;
+  std::vector<TMessageBoxRequest> boxes_;
+  TModalResult boxAnswer_ = mrNone;
 };
 
 TEST_F(ParameterFiles, RoundTripThroughTheWindowKeepsHotKeysScanValuesAndLists) {
@@ -200,15 +210,79 @@ TEST_F(ParameterFiles, AHostileOrTruncatedFileIsRefusedWithItsNameAndChangesNoth
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ParWriteBytes(folder_ / "bad.PAR", c.bytes);
+    TLinkSettings link;
+    TParameterBody body;
+    try {
+      ReadParameterBytes(c.bytes, false, link, body);
+      ADD_FAILURE() << "the image was taken";
+    } catch (const EReadError& e) {
+      EXPECT_NE(e.Message.find(c.says), std::string::npos) << e.Message;
+    }
+    // The user is told in plain words, the file named once.
     try {
       Open(folder_ / "bad.PAR");
       ADD_FAILURE() << "the file was taken";
-    } catch (const EReadError& e) {
-      EXPECT_NE(e.Message.find(c.says), std::string::npos) << e.Message;
-      EXPECT_NE(e.Message.find("bad.PAR"), std::string::npos) << e.Message;
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message, "The parameter file \"" + (folder_ / "bad.PAR").string() +
+                               "\" is damaged. It was not opened; the settings are as they were.");
     }
     EXPECT_EQ(Shown(), before);
   }
+}
+
+// Saving over an earlier parameter file asks first, No by default: Enter keeps the file.  A name
+// the window completes with ".PAR" after the dialog is asked about too.
+TEST_F(ParameterFiles, SavingOverAFileAsksAndEnterKeepsIt) {
+  Form();
+  const struct {
+    const char* typed;
+    const char* file;
+  } cases[] = {{"kept.PAR", "kept.PAR"}, {"kept", "kept.PAR"}, {"low.par", "low.par.PAR"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const fs::path file = folder_ / c.file;
+    ParWriteBytes(file, "the user's earlier parameters");
+    boxes_.clear();
+    boxAnswer_ = mrNone;
+    Save(folder_ / c.typed);
+    ASSERT_EQ(boxes_.size(), 1u) << "replaced without a question";
+    EXPECT_EQ(boxes_[0].DefaultButton, mbNo);
+    EXPECT_NE(boxes_[0].Text.find(file.string() + " already exists"), std::string::npos) << boxes_[0].Text;
+    EXPECT_EQ(ParFileBytes(file), "the user's earlier parameters");
+    boxAnswer_ = mrYes;
+    Save(folder_ / c.typed);
+    EXPECT_NE(ParFileBytes(file), "the user's earlier parameters") << "Yes replaces it";
+  }
+  boxes_.clear();
+  Save(folder_ / "fresh");
+  EXPECT_TRUE(boxes_.empty()) << "a new file needs no question";
+}
+
+// The first dialog offers the user's documents folder, later ones the folder last chosen; a save
+// that fails names the file once, the reason and what became of the earlier file.
+TEST_F(ParameterFiles, DialogsStartInTheDocumentsFolderThenWhereTheUserWent) {
+  Form();
+  fs::create_directories(folder_ / "Documents");
+  fs::create_directories(folder_ / "elsewhere");
+  Save(folder_ / "elsewhere" / "one.PAR");
+  EXPECT_EQ(fs::path(seenFolder_.c_str()), folder_ / "Documents" / "");
+  Open(folder_ / "elsewhere" / "one.PAR");
+  EXPECT_EQ(fs::path(seenFolder_.c_str()), folder_ / "elsewhere" / "");
+
+  ParWriteBytes(folder_ / "elsewhere" / "one.PAR", "earlier");
+  boxAnswer_ = mrYes;
+  TSaveWriteFault fault = SetSaveWriteFault([](const AnsiString&) { return ENOSPC; });
+  try {
+    Save(folder_ / "elsewhere" / "one.PAR");
+    ADD_FAILURE() << "a full disk passed for a save";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message,
+              "The parameter file \"" + (folder_ / "elsewhere" / "one.PAR").string() +
+                  "\" could not be written (No space left on device). An earlier file of that name is "
+                  "left as it was.");
+  }
+  SetSaveWriteFault(fault);
+  EXPECT_EQ(ParFileBytes(folder_ / "elsewhere" / "one.PAR"), "earlier");
 }
 
 }  // namespace

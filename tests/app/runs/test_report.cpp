@@ -86,16 +86,22 @@ TEST_F(GoNGReport, FailedRowsShowRedInThePreviewAndThePrintedReportIsWritten) {
   const TColor red = TColor(0x0000FF), white = TColor(0xFFFFFF);
   EXPECT_EQ(cells,
             (std::vector<TPreviewCell>{{"Pass\r\n", white}, {"NoPass\r\n", red}, {"Pass\r\n", white}}));
-  ASSERT_EQ(save_faults::FolderNames(docs), std::vector<std::string>{"Untitled.pdf"});
-  const fs::path pdf = docs / "Untitled.pdf";
-  // The plot printed next is untitled too: the report stays.
+  // The report is titled by its results: the print job, the PDF file and its title.
+  ASSERT_EQ(save_faults::FolderNames(docs), std::vector<std::string>{"Report1.pdf"});
+  const fs::path pdf = docs / "Report1.pdf";
+  // A plot printed without a title of its own takes a name of its own: the report stays.
   f->iPlotVoltage_Current->SetPrintShowDialog(false);
   f->iPlotVoltage_Current->Print();
-  EXPECT_EQ(save_faults::FolderNames(docs), (std::vector<std::string>{"Untitled (2).pdf", "Untitled.pdf"}));
+  EXPECT_EQ(save_faults::FolderNames(docs), (std::vector<std::string>{"Report1.pdf", "Untitled.pdf"}));
   std::ifstream in(pdf, std::ios::binary);
   std::string head(5, '\0');
   in.read(head.data(), 5);
   EXPECT_EQ(head, "%PDF-");
+  {
+    std::ifstream whole(pdf, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(whole)), {});
+    EXPECT_NE(bytes.find("/Title (Report1)"), std::string::npos) << "the PDF's title field";
+  }
   if (std::system("pdftoppm -v >/dev/null 2>&1") == 0)
     std::system(
         ("pdftoppm -r 40 -png '" + pdf.string() + "' '" + OutputPath("report-gong-printed") + "'").c_str());

@@ -607,6 +607,65 @@ TEST_F(Windows, OurOwnTextsFollowTheLanguage) {
 namespace {
 
 // The engine a themed control draws through; false for a control that is not themed.
+// The notices and messages of our own and the browser's caption follow the language too (a
+// damaged settings file is told at start in it); with the language's file missing, nothing else
+// fails and the windows keep their stored texts (the keypad's "ESC" and "Enter").
+TEST_F(Windows, OurOwnNoticesFollowTheLanguage) {
+  struct Case {
+    const char* what;
+    int32_t language;
+    bool withoutFile;
+    const char *settings, *browser, *layoutMissing, *silence, *esc, *enter;
+  } cases[] = {
+      {"German", 0x0407, false, "Die Einstellungsdatei \"", "GO/NG-Ergebnisse ansehen",
+       "Die Berichtsvorlage \"", "Das Ger\xE4t antwortet nicht.", "Abbrechen", "OK"},
+      {"English", 0x0409, false, "The settings file \"", "View Battery Recorder", "The report layout \"",
+       "The instrument does not answer.", "Cancel", "OK"},
+      {"German without its file", 0x0407, true, "The settings file \"", "View Battery Recorder",
+       "The report layout \"", "The instrument does not answer.", "ESC", "Enter"},
+  };
+
+  std::vector<std::string> said;
+  TDialogResponder before = SetDialogResponder([&](TObject* d) {
+    if (auto* box = dynamic_cast<TMessageBoxDialog*>(d)) said.push_back(box->Request.Text);
+    return mrOk;
+  });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    said.clear();
+    TForm_Main::LanguageId() = c.language;
+    if (c.withoutFile) fs::remove(folder_ / "Deutsch.lng");
+    std::ofstream(folder_ / "Config.dat", std::ios::binary) << "damaged";
+    TForm_Main* f = StartProgram();
+    ASSERT_EQ(said.size(), 1u) << "the damaged settings alone are reported at start";
+    EXPECT_EQ(said[0].rfind(c.settings, 0), 0u) << said[0];
+    said.clear();
+    EXPECT_EQ(ControlCaption(f->Button17), c.esc);
+    EXPECT_EQ(ControlCaption(f->Button26), c.enter);
+    f->TellGoNGSilence();
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0].rfind(c.silence, 0), 0u) << said[0];
+    AnsiString caption, layout;
+    ASSERT_TRUE(AnswerDialog(
+        Form_GoNGTable,
+        [&] {
+          caption = WideToAnsi(Form_GoNGTable->TeThemeForm->GetCaption());
+          try {
+            Form_GoNGTable->TeThemeButton2Click(nullptr);
+          } catch (const Exception& e) {
+            layout = e.Message;
+          }
+          Form_GoNGTable->SetModalResult(mrCancel);
+        },
+        [&] { Form_GoNGTable->ShowModal(); }));
+    EXPECT_EQ(caption, c.browser);
+    EXPECT_EQ(layout.rfind(c.layoutMissing, 0), 0u) << layout;
+    TearDown();
+    SetUp();
+  }
+  SetDialogResponder(before);
+}
+
 bool ThemedControlEngine(TComponent* C, TTeThemeEngine*& Engine) {
   auto take = [&](auto* t) { return t ? (Engine = t->GetThemeEngine(), true) : false; };
   return take(dynamic_cast<TTeThemeButton*>(C)) || take(dynamic_cast<TTeThemeSpeedButton*>(C)) ||

@@ -214,6 +214,58 @@ TEST(FileSystemTest, UserConfigFolderIsMadeOnDemand) {
   EXPECT_EQ(UserConfigFolder(), dir.Path("home/.config/rz4180"));
 }
 
+// The folder saves are offered first: the folder list's documents entry when that folder is
+// there, else ~/Documents, else the home folder.
+TEST(FileSystemTest, UserDocumentsFolderFollowsTheFolderList) {
+  TestFolder dir;
+  const std::string home = dir.Path("home");
+  std::filesystem::create_directories(home + "/.config");
+  std::filesystem::create_directories(home + "/Dokumente");
+  std::filesystem::create_directories(dir.Path("elsewhere"));
+  EnvScope homeScope("HOME", home.c_str());
+  EnvScope xdg("XDG_CONFIG_HOME", nullptr);
+  struct Case {
+    std::string list;  // empty: no list
+    bool documents;    // ~/Documents exists
+    std::string expected;
+  } cases[] = {
+      {"", false, home},
+      {"", true, home + "/Documents"},
+      {"XDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n", true,
+       home + "/Dokumente"},
+      {"# comment\r\n  XDG_DOCUMENTS_DIR=\"$HOME/Dokumente/\"\r\n", false, home + "/Dokumente"},
+      {"XDG_DOCUMENTS_DIR=\"" + dir.Path("elsewhere") + "\"\n", false, dir.Path("elsewhere")},
+      {"XDG_DOCUMENTS_DIR=\"$HOME/Missing\"\n", true, home + "/Documents"},
+      {"XDG_DOCUMENTS_DIR=\"$HOME/\"\n", true, home + "/Documents"},
+      {"XDG_DOCUMENTS_DIR=\"relative/path\"\n", false, home},
+      {"XDG_DOCUMENTS_DIR=\"$HOMEWORK\"\n", false, home},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.list.empty() ? "(no list)" : c.list);
+    std::filesystem::remove(home + "/.config/user-dirs.dirs");
+    if (!c.list.empty()) WriteBytes(home + "/.config/user-dirs.dirs", c.list);
+    c.documents ? (void)std::filesystem::create_directories(home + "/Documents")
+                : (void)std::filesystem::remove(home + "/Documents");
+    EXPECT_EQ(UserDocumentsFolder(), c.expected);
+  }
+  // The list lives where XDG_CONFIG_HOME says.
+  std::filesystem::create_directories(dir.Path("cfg"));
+  WriteBytes(dir.Path("cfg/user-dirs.dirs"), "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n");
+  EnvScope moved("XDG_CONFIG_HOME", dir.Path("cfg").c_str());
+  EXPECT_EQ(UserDocumentsFolder(), home + "/Dokumente");
+}
+
+TEST(FileSystemTest, FileErrorReasonLeavesTheNameOut) {
+  const struct {
+    const char *message, *reason;
+  } cases[] = {
+      {"Cannot create file \"/a/b. c.pdf\". No space left on device.", "No space left on device"},
+      {"Cannot open file \"x\". Permission denied", "Permission denied"},
+      {"Model table too short: no count", "Model table too short: no count"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FileErrorReason(c.message), c.reason) << c.message;
+}
+
 // ---------------------------------------------------------------- text files
 
 TEST(TextFileTest, LinesEndAtCrLfLfOrCr) {

@@ -377,6 +377,33 @@ TEST_F(Saving, EveryFileTheReportWritesIsWholeOrNotAtAll) {
   fs::remove_all(folder);
 }
 
+// A PDF that cannot be written is told once, in plain words: the file named once, why, and that
+// an earlier file of that name stays.
+TEST_F(Saving, AFailedPdfNamesItsFileOnce) {
+  system->withOffice = false;
+  RestartPrinting(system);
+  const fs::path folder = fs::path(::testing::TempDir()) / ("frp-full-" + std::to_string(getpid()));
+  fs::create_directories(folder);
+  AddMemo(AddPage(), "Memo1", TRect{10, 20, 300, 60}, "hello");
+  const std::string file = (folder / "full.pdf").string();
+  Printer()->OutputFileName = file;
+  TSaveWriteFault previous = SetSaveWriteFault([](const AnsiString&) { return ENOSPC; });
+  std::string message;
+  try {
+    report.PrintPreparedReport("", 1, true, frppAll);
+  } catch (const Exception& e) {
+    message = e.Message;
+  }
+  SetSaveWriteFault(previous);
+  Printer()->OutputFileName.clear();
+  EXPECT_EQ(message,
+            "Printing failed: the PDF file \"" + file +
+                "\" could not be written (No space left on device); an earlier file of that name is left "
+                "as it was");
+  EXPECT_FALSE(fs::exists(file));
+  fs::remove_all(folder);
+}
+
 // Told to end (a terminate signal), a long print stops at the next page and leaves no file; a
 // part file beside it (a download in progress) is not the print's and stays.
 TEST_F(Saving, AnEndingSessionStopsPrintingAtTheNextPage) {

@@ -352,8 +352,8 @@ TEST_F(ReportPreview, EscapeInTheProgressWindowStopsPrinting) {
     });
     report->Title = "Sheets";
     report->PrintPreparedReport("", 1, true, frppAll);
-    // It says what it does, and shows whole.
-    EXPECT_EQ(shown, "Printing report - Sheets | Printing page:");
+    // The window keeps the engine's one caption, and shows whole.
+    EXPECT_EQ(shown, "Preparing report - Sheets | Printing page:");
     EXPECT_TRUE(at.Left >= work.Left && at.Top >= work.Top && at.Right <= work.Right && at.Bottom <= work.Bottom)
         << "at " << at.Left << "," << at.Top << " - " << at.Right << "," << at.Bottom;
     EXPECT_TRUE(report->Terminated);
@@ -397,7 +397,12 @@ TEST_F(ReportPreview, SaveOffersTheRegisteredExportFilters) {
   TfrPreviewForm* f = Open(2, 600, 400);
   std::string offered;
   int32_t proposed = 0;
+  std::vector<TMessageBoxRequest> asked;
   TDialogResponder previous = SetDialogResponder([&](TObject* d) -> TModalResult {
+    if (auto* box = dynamic_cast<TMessageBoxDialog*>(d)) {
+      asked.push_back(box->Request);
+      return box->Request.DefaultButton == mbNo ? mrNo : mrOk;
+    }
     auto* dialog = dynamic_cast<TSaveDialog*>(d);
     if (!dialog) return mrNone;
     offered = dialog->GetFilter().c_str();
@@ -406,12 +411,21 @@ TEST_F(ReportPreview, SaveOffersTheRegisteredExportFilters) {
     dialog->SetFileName((folder / "pages.dat").string());
     return mrOk;
   });
+  std::filesystem::remove(folder / "pages.txt");
   f->SaveBtnClick(nullptr);
-  SetDialogResponder(previous);
   EXPECT_EQ(offered, "Report file (*.frp)|*.frp|Text file (*.txt)|*.txt|CSV file (*.csv)|*.csv");
   EXPECT_EQ(proposed, 3) << "the default filter";
   EXPECT_EQ(text.Files, std::vector<std::string>{(folder / "pages.txt").string()});
   EXPECT_TRUE(csv.Files.empty());
+  EXPECT_TRUE(asked.empty()) << "a new file needs no question";
+  // Over a file of the export's name: asked first, and Enter (No) keeps it.
+  { std::ofstream(folder / "pages.txt") << "earlier"; }
+  f->SaveBtnClick(nullptr);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].DefaultButton, mbNo);
+  EXPECT_EQ(text.Files.size(), 1u) << "exported over the earlier file";
+  std::filesystem::remove(folder / "pages.txt");
+  SetDialogResponder(previous);
   EXPECT_EQ(f->PageCount(), 2) << "the report is shown again";
   f->Free();
 }

@@ -57,6 +57,31 @@ TEST_F(Dialogs, SaveDialogGivesTheChosenPatternsExtension) {
   }
 }
 
+// A name that the chosen pattern completes is asked about before it replaces a file, No by default.
+TEST_F(Dialogs, SaveDialogAsksBeforeTheCompletedNameReplacesAFile) {
+  const std::string earlier = testing::TempDir() + "asked-plot.bmp";
+  std::ofstream(earlier) << "earlier";
+  dialogAnswer_ = [&](TObject* d) -> TModalResult {
+    auto* save = dynamic_cast<TSaveDialog*>(d);
+    if (!save) return mrCancel;
+    save->SetFileName(earlier.substr(0, earlier.size() - 4));
+    save->SetFilterIndex(1);
+    return mrOk;
+  };
+  TiSaveDialog dialog(form_);
+  dialog.SetFilter(kImageFilter);
+  dialog.SetFileName("Untitled");
+  answer_ = mrNo;
+  EXPECT_FALSE(dialog.Execute());
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_EQ(boxes_[0].DefaultButton, mbNo);
+  EXPECT_EQ(dialog.GetFileName(), "Untitled");
+  answer_ = mrYes;
+  EXPECT_TRUE(dialog.Execute());
+  EXPECT_EQ(dialog.GetFileName(), earlier);
+  std::remove(earlier.c_str());
+}
+
 TEST_F(Dialogs, CancelledOrOwnerlessDialogsChangeNothing) {
   int asked = 0;
   dialogAnswer_ = [&](TObject*) -> TModalResult {

@@ -202,6 +202,7 @@ TEST_F(FileDialogs, MultipleSelectionByMouseAndTheOverwritePrompt) {
   EXPECT_FALSE(s.Execute()) << "the user keeps the file";
   ASSERT_EQ(boxes_.size(), 1u);
   EXPECT_NE(boxes_[0].Text.find("already exists"), AnsiString::npos);
+  EXPECT_EQ(boxes_[0].DefaultButton, mbNo) << "Enter keeps the file";
   answer_ = mrYes;
   EXPECT_TRUE(s.Execute());
   EXPECT_EQ(s.GetFileName(), root_ + "/a.csv");

@@ -2,6 +2,7 @@
 // responder, and the system's calls on them.
 #include <functional>
 
+#include "platform/ui/ComCtrls.h"
 #include "platform/ui/Dialogs.h"
 #include "tests/platform/ui/edits/EditHarness.h"
 
@@ -168,6 +169,41 @@ TEST_F(OtherDialogs, PrintDialogShowsPageNumbersOnlyWhereOffered) {
     EXPECT_EQ(to, c.to) << c.numbered;
     EXPECT_EQ(enabled, c.numbered);
   }
+}
+
+// The copies box has arrows: a click on the upper one and the Up key count up, the lower one
+// never goes below one copy, and OK takes the count.
+TEST_F(OtherDialogs, PrintDialogCopiesStepWithArrows) {
+  dialogAnswer_ = [](TObject*) { return mrNone; };
+  TPrintDialog d(nullptr);
+  d.Copies = 2;
+  std::vector<AnsiString> seen;
+  OnceUp([&] {
+    TForm* f = d.RunningForm();
+    auto* edit = static_cast<TEdit*>(f->FindComponent("CopiesEdit"));
+    auto* arrows = dynamic_cast<TUpDown*>(f->FindComponent("CopiesUpDown"));
+    if (!arrows) {
+      f->SetModalResult(mrCancel);
+      return;
+    }
+    EXPECT_EQ(arrows->GetAssociate(), edit);
+    EXPECT_GE(arrows->Left(), edit->Left() + edit->Width()) << "beside the box, not over it";
+    const TPoint up = arrows->ClientToScreen({arrows->Width() / 2, 3});
+    InputMouseButton(VK_LBUTTON, true, up);
+    InputMouseButton(VK_LBUTTON, false, up);
+    Pump();
+    seen.push_back(edit->GetText());
+    edit->SetFocus();
+    Key(VK_UP);
+    seen.push_back(edit->GetText());
+    for (int i = 0; i < 5; ++i) arrows->Step(btPrev);
+    seen.push_back(edit->GetText());
+    arrows->Step(btNext);
+    static_cast<TButton*>(f->FindComponent("OkButton"))->Click();
+  });
+  ASSERT_TRUE(d.Execute()) << "the copies box has no arrows";
+  EXPECT_EQ(seen, (std::vector<AnsiString>{"3", "4", "1"}));
+  EXPECT_EQ(d.Copies, 2);
 }
 
 TEST_F(OtherDialogs, PageSetupMarginsInHundredthsOfAMillimetre) {

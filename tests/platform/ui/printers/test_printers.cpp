@@ -267,7 +267,8 @@ TEST_F(PrinterTest, ACanvasMadeAfterTheHandleDrawsOnIt) {
 
 TEST_F(PrinterTest, PdfPrinterDefaultsToAFreeNameInTheDocumentsFolder) {
   THomeFolder home(folder);
-  EXPECT_EQ(DefaultPdfOutput("a/b"), "./a_b.pdf");
+  // Without a documents folder, the home folder.
+  EXPECT_EQ(DefaultPdfOutput("a/b"), (folder / "a_b.pdf").string());
   const fs::path docs = folder / "Documents";
   fs::create_directories(docs);
   EXPECT_EQ(DefaultPdfOutput("  "), (docs / "Document.pdf").string());
@@ -376,6 +377,37 @@ TEST_F(PrinterTest, PdfPrinterAsksWhereToSaveOnAScreen) {
   EXPECT_FALSE(p.GetPrinting());
   SetDialogResponder(responder);
   SetDisplayDriver(std::move(before));
+}
+
+// The PDF save offers the documents folder until the user chose another, then that one with a
+// free name there.
+TEST_F(PrinterTest, PdfPrinterOffersTheFolderLastChosen) {
+  THomeFolder home(folder);
+  const fs::path docs = folder / "Documents", mine = folder / "mine";
+  fs::create_directories(docs);
+  fs::create_directories(mine);
+  std::ofstream(mine / "Plot.pdf") << "kept";
+  std::unique_ptr<TDisplayDriver> before = SetDisplayDriver(std::make_unique<TSeenScreen>());
+  std::vector<std::string> offered;
+  std::string answer;
+  TDialogResponder responder = SetDialogResponder([&](TObject* d) -> TModalResult {
+    auto* save = dynamic_cast<TSaveDialog*>(d);
+    if (!save) return mrNo;
+    offered.push_back(save->GetInitialDir() + "/" + save->GetFileName());
+    if (!answer.empty()) save->SetFileName(answer);
+    return mrOk;
+  });
+  for (const std::string& typed : {(mine / "first.pdf").string(), std::string()}) {
+    answer = typed;
+    TPrinter p;
+    p.SetPrinterIndex(1);
+    p.Title = "Plot";
+    EXPECT_TRUE(p.ChooseOutputFile());
+  }
+  SetDialogResponder(responder);
+  SetDisplayDriver(std::move(before));
+  EXPECT_EQ(offered,
+            (std::vector<std::string>{docs.string() + "/Plot.pdf", mine.string() + "/Plot (2).pdf"}));
 }
 
 // Without a screen, printing the same title twice keeps both files.
