@@ -100,7 +100,20 @@ class MainWindow : public ::testing::Test {
   void Run(uint32_t ms) { ui_pump::Run(clock_, ms); }
   // Seconds of readings at a time: a tenth of a second a step keeps the timers and the link as
   // they are while the plot, which follows the clock, repaints ten times a second, not sixty.
-  void RunSeconds(uint32_t seconds) { ui_pump::Run(clock_, seconds * 1000, 100); }
+  // While the instrument answers, each step also waits (in real time, boundedly) for one exchange
+  // on the line: on a loaded machine the fake clock would otherwise run past replies that are on
+  // their way, and a reading would be missed that the instrument gave.
+  void RunSeconds(uint32_t seconds) {
+    for (uint32_t step = 0; step < seconds * 10; ++step) {
+      clock_.Advance(100);
+      Pump();
+      if (!sim_ || sim_->HungUp() || !form_ || !form_->Link()->Connected() || !form_->Link()->Answering())
+        continue;
+      const size_t before = Wire().size();
+      const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
+      while (Wire().size() == before && std::chrono::steady_clock::now() < limit) Pump();
+    }
+  }
   static bool Until(const std::function<bool()>& done) { return ui_pump::Until(done); }
   // The lines the instrument received so far.  Each call may take more in and so move the lines:
   // an expression that needs two iterators takes them from one call.
