@@ -36,9 +36,9 @@ std::vector<TArrival> Arrivals(const uint8_t* data, size_t size, Clock::duration
   Clock::time_point at{};
   for (size_t i = 0; i + 1 < size; i += 2) {
     at += charTime * data[i] / 8;
-    const uint8_t spec = data[i + 1];
-    std::string bytes(size_t(spec & 15) + 1, 'x');
-    if (spec & 16) bytes[size_t(spec >> 5) % bytes.size()] = '\n';
+    const uint8_t shape = data[i + 1];
+    std::string bytes(size_t(shape & 15) + 1, 'x');
+    if (shape & 16) bytes[size_t(shape >> 5) % bytes.size()] = '\n';
     arrivals.push_back({at, bytes});
   }
   return arrivals;
