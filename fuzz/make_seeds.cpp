@@ -308,6 +308,9 @@ void TextSeeds() {
 
   Seed("save_folder_notes", "folders", "/home/u/Documents\n/opt/rz4180\n/home/u/Documents/Reports\n");
   Seed("save_folder_notes", "more-than-eight", "/a\n/b\n/c\n/d\n/e\n/f\n/g\n/h\n/i\nrelative\n\n");
+  Seed("user_dirs", "home-relative",
+       "# written by the desktop\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_DOCUMENTS_DIR=\"$HOME/Docs\"\n");
+  Seed("user_dirs", "absolute-and-home", "XDG_DOCUMENTS_DIR=\"/tmp\"\r\nXDG_DOCUMENTS_DIR=\"$HOME/\"\n");
   {
     // A line at 1200 baud: two replies ending with the line feed, then runs without it a few
     // character times apart; and bytes read several at a time, the line feed among them.
