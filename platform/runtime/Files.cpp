@@ -317,6 +317,15 @@ void TSaveFile::Write(const void* Data, size_t Count) {
 
 namespace {
 
+// Where Path's ending (".pdf") starts, or its length when it has none; a leading dot names a
+// hidden file, not an ending.
+size_t FileEndingAt(const std::string& Path) {
+  const size_t slash = Path.rfind('/');
+  const size_t dot = Path.rfind('.');
+  const size_t start = slash == std::string::npos ? 0 : slash + 1;
+  return dot != std::string::npos && dot > start ? dot : Path.size();
+}
+
 // Renames temp to name unless name exists: 0, or the error (EEXIST when taken).
 int SaveRenameNew(const std::string& temp, const std::string& name) {
   if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0) return 0;
@@ -341,9 +350,8 @@ int SaveRenameNew(const std::string& temp, const std::string& name) {
 // "<stem> (n)<ext>": the series' first name "<stem><ext>" and the number after n.
 void SaveSeriesOf(const std::string& name, std::string& series, int& next) {
   const size_t slash = name.rfind('/');
-  const size_t dot = name.rfind('.');
   const size_t start = slash == std::string::npos ? 0 : slash + 1;
-  const size_t cut = dot != std::string::npos && dot > start ? dot : name.size();
+  const size_t cut = FileEndingAt(name);
   const size_t open = name.rfind(" (", cut);
   if (open == std::string::npos || open < start || cut < open + 4 || name[cut - 1] != ')') return;
   const std::string digits = name.substr(open + 2, cut - 1 - open - 2);
@@ -434,11 +442,7 @@ void RemoveStaleSaveFilesInNotedFolders() {
 }
 
 AnsiString NumberedFileName(const AnsiString& Path, int32_t N) {
-  const size_t slash = Path.rfind('/');
-  const size_t dot = Path.rfind('.');
-  // A leading dot names a hidden file, not an ending.
-  const bool ending = dot != std::string::npos && (slash == std::string::npos ? dot > 0 : dot > slash + 1);
-  const size_t cut = ending ? dot : Path.size();
+  const size_t cut = FileEndingAt(Path);
   return Path.substr(0, cut) + " (" + std::to_string(N) + ")" + Path.substr(cut);
 }
 
