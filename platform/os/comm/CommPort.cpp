@@ -7,6 +7,9 @@
 // control / closing.
 #include "platform/os/comm/CommPort.h"
 
+#include <sys/timerfd.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -105,7 +108,9 @@ TCommPort::TCommPort(std::shared_ptr<TCommDevice> device, bool overlapped, bool 
   statusCapable_ = hasLines || hasCounters;
 }
 
-TCommPort::~TCommPort() = default;
+TCommPort::~TCommPort() {
+  if (fifoTimer_ >= 0) close(fifoTimer_);
+}
 
 DWORD TCommPort::NewOp(OpPtr& op, OVERLAPPED* overlapped) {
   op = std::make_shared<Op>();
@@ -397,8 +402,28 @@ std::optional<TCommPort::Clock::time_point> TCommPort::NextDeadline() const {
   for (auto& op : writes_)
     if (op->total) consider(*op->total);
   if (StatusPolling()) consider(nextStatus_);
-  if (rxFifo_.Gathered() > 0 && wait_) consider(rxFifo_.Deadline());
   return next;
+}
+
+bool TCommPort::ArmFifoTimer(Clock::time_point due, Clock::time_point now) {
+  if (fifoTimer_ == -1) {
+    fifoTimer_ = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+    if (fifoTimer_ < 0) fifoTimer_ = -2;
+  }
+  if (fifoTimer_ < 0) return false;
+  // Armed early is harmless (the wait looks, finds the line not yet quiet and re-arms); armed
+  // late would announce late.  While bytes come a character time apart, the timer is moved on
+  // at every third of them, and never goes off between two.
+  const bool keep = fifoArmed_ && *fifoArmed_ <= due && *fifoArmed_ - now > CharTime() * 3 / 2;
+  if (keep) return true;
+  // The steady clock is the monotonic clock, so its readings are the timer's absolute times.
+  const int64_t ns = std::chrono::duration_cast<std::chrono::nanoseconds>(due.time_since_epoch()).count();
+  itimerspec at{};
+  at.it_value = timespec{time_t(ns / 1'000'000'000), long(ns % 1'000'000'000)};
+  if (at.it_value.tv_sec == 0 && at.it_value.tv_nsec == 0) at.it_value.tv_nsec = 1;  // zero disarms
+  if (timerfd_settime(fifoTimer_, TFD_TIMER_ABSTIME, &at, nullptr) != 0) return false;
+  fifoArmed_ = due;
+  return true;
 }
 
 std::optional<TCommPort::Clock::time_point> TCommPort::PreparePoll(std::vector<pollfd>& fds) {
@@ -412,7 +437,17 @@ std::optional<TCommPort::Clock::time_point> TCommPort::PreparePoll(std::vector<p
     fds.push_back({device_->Descriptor(), device_->PollMask(wanted), 0});
     if (fds.back().events & POLLIN) ++devicePollers_;
   }
-  return NextDeadline();
+  std::optional<Clock::time_point> next = NextDeadline();
+  if (rxFifo_.Gathered() > 0 && wait_ && !hungUp_) {
+    // A timer left armed after the bytes were announced goes off with nobody polling it; setting
+    // it again clears what it counted.
+    const Clock::time_point due = rxFifo_.Deadline();
+    if (ArmFifoTimer(due, Clock::now()))
+      fds.push_back({fifoTimer_, POLLIN, 0});
+    else if (!next || due < *next)
+      next = due;
+  }
+  return next;
 }
 
 void TCommPort::AfterPoll(const pollfd* fds, size_t count) {

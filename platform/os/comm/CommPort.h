@@ -74,6 +74,9 @@ class TCommPort final : public TKernelObject,
   void MarkHungUp();
   bool StatusPolling() const;
   std::optional<Clock::time_point> NextDeadline() const;
+  // Keeps the receive FIFO's timer armed no later than due (re-arming only when it would go off
+  // before the next byte could come); false when the port has no timer.
+  bool ArmFifoTimer(Clock::time_point due, Clock::time_point now);
   size_t InputCap() const;
   size_t Queued() const { return input_.size() - inputHead_; }
 
@@ -97,6 +100,10 @@ class TCommPort final : public TKernelObject,
   size_t inputHead_ = 0;
   // Received bytes whose EV_RXCHAR is held back until the receive FIFO would interrupt.
   TRxFifo rxFifo_;
+  // The FIFO's quiet time is watched by a timer descriptor that stays armed from byte to byte:
+  // a poll's own time limit would arm and cancel a kernel timer at every received byte.
+  int fifoTimer_ = -1;  // -1 until first needed; -2 when the system gave none
+  std::optional<Clock::time_point> fifoArmed_;
 
   std::deque<OpPtr> reads_;
   std::deque<OpPtr> writes_;
