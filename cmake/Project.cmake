@@ -28,11 +28,6 @@ function(pl_test_options target)
   # optimisation.  Under the sanitizers it compiles several times faster so, and in the optimised
   # build it takes a third less than at -O1, while the tests spend their time in the libraries.
   target_compile_options(${target} PRIVATE -O0)
-  # g++ collects its garbage often on test code's many small functions (a tenth of the compile);
-  # a larger heap before the first collection takes that off for about an eighth more memory.
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    target_compile_options(${target} PRIVATE --param=ggc-min-expand=400 --param=ggc-min-heapsize=1048576)
-  endif()
 endfunction()
 
 # pl_test_folder(<name> DEPS <libs...> [SHARDS <n>] [TIMEOUT <seconds>] [COST <seconds>]): one

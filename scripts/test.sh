@@ -2,7 +2,8 @@
 # Sets up, builds and runs every test: the optimised build (g++), with one short run of each of
 # its benchmark programs (scripts/bench-smoke.sh), then the sanitizer build (clang with
 # AddressSanitizer and UndefinedBehaviorSanitizer, which also builds the fuzzing harnesses over
-# the same compile of the libraries), then the harnesses' check (scripts/fuzz.sh: their inputs
+# the same compile of the libraries; it starts, at low priority, as the optimised tests start),
+# then the harnesses' check (scripts/fuzz.sh: their inputs
 # replayed, a few seconds of fuzzing each).  Exits non-zero on the first failure, naming
 # the test cases that failed.  scripts/ci-time.sh times it as CI runs it.
 set -euo pipefail
@@ -25,25 +26,44 @@ failed_cases() {
   ' "$1"
 }
 
-for config in release asan; do
-  echo "== $config: build"
-  scripts/setup.sh "$config"
+# Runs one tree's test programs whole: a failing case shows in its output, and its name is
+# repeated after the summary.  The programs wait on real time (pseudo-terminals, the X server,
+# injected input) for about half their run, so twice as many as there are jobs keep the cores
+# busy; their waits are bounded for a loaded machine, and CTest starts the longest first (their
+# COST).
+run_tests() {
+  local config="$1"
   echo "== $config: test"
-  # Each test program runs whole: a failing case shows in its output, and its name is repeated
-  # after the summary.  The programs wait on real time (pseudo-terminals, the X server, injected
-  # input) for about half their run, so twice as many as there are jobs keep the cores busy; their
-  # waits are bounded for a loaded machine, and CTest starts the longest first (their COST).
   if ! ctest --test-dir "build/$config" --output-on-failure -j "$((jobs * 2))"; then
     echo "== $config: failed test cases"
     failed_cases "build/$config/Testing/Temporary/LastTest.log"
     exit 1
   fi
-  if [ "$config" = release ]; then
-    # Each benchmark program once, briefly: one that crashes or throws fails the run.
-    echo "== bench: smoke"
-    scripts/bench-smoke.sh build/release
-  fi
-done
+}
+
+echo "== release: build"
+scripts/setup.sh release
+# The sanitizer tree builds meanwhile, at the lowest priority: the optimised tree's tests and
+# benchmarks leave the cores idle while they wait, and the compilers take only those moments (a
+# test that can run always goes first).  Its output follows once it is needed.
+asan_log="build/asan-build.log"
+setsid nice -n 19 scripts/setup.sh asan >"$asan_log" 2>&1 &
+asan_pid=$!
+trap 'kill -TERM -- "-$asan_pid" 2>/dev/null || true' EXIT
+run_tests release
+# Each benchmark program once, briefly: one that crashes or throws fails the run.
+echo "== bench: smoke"
+scripts/bench-smoke.sh build/release
+echo "== asan: build"
+asan_status=0
+wait "$asan_pid" || asan_status=$?
+trap - EXIT
+cat "$asan_log"
+if ((asan_status != 0)); then
+  echo "== asan: build failed (status $asan_status)"
+  exit 1
+fi
+run_tests asan
 echo "== fuzz: check"
 scripts/fuzz.sh check
 echo "== all tests passed"
