@@ -4,9 +4,9 @@
 # (scripts/setup.sh asan).
 #
 #   scripts/fuzz.sh check
-#       builds, replays every harness over fuzz/corpus/<harness> and fuzz/regressions/<harness>,
-#       then fuzzes each for a few seconds (FUZZ_CHECK_SECONDS, default 3) with a fixed seed.
-#       New inputs go to a scratch folder, never into the committed corpus.
+#       builds, then runs every harness over fuzz/corpus/<harness> and fuzz/regressions/<harness>
+#       and fuzzes it from them for a few seconds (FUZZ_CHECK_SECONDS, default 3) with a fixed
+#       seed.  New inputs go to a scratch folder, never into the committed corpus.
 #   scripts/fuzz.sh run [harness[,harness...]|all] [seconds] [--merge]
 #       a longer run (default: every harness side by side, 600 s each), its inputs kept in
 #       build/asan/runs/<harness>; --merge then adds those that reach new code to fuzz/corpus.
@@ -47,22 +47,22 @@ scratch() {
   mktemp -d "$base/pl-fuzz-$1-XXXXXX"
 }
 
-# Runs one harness over its committed inputs, then fuzzes it for $2 seconds from them.
+# Runs one harness over its committed inputs, then fuzzes it for $2 seconds from them, in one
+# process: libFuzzer runs every input of the folders it is given, whole (none is near its 1 MB
+# limit), before it fuzzes ("INITED"), and a crash, a leak or a time-out on any of them fails the
+# run with that input kept.
 check_one() {
   local h="$1" seconds="$2"
   local bin="$tree/fuzzers/fuzz_$h" work="$tree/check/$h" art="$tree/artifacts/$h" tmp rc=0
   rm -rf "$work"
   mkdir -p "$work/new" "$art"
-  local inputs=()
-  while IFS= read -r -d '' f; do inputs+=("$f"); done < <(find "$root/fuzz/corpus/$h" "$root/fuzz/regressions/$h" -type f ! -name '.*' -print0 2>/dev/null | sort -z)
-  if ((${#inputs[@]} == 0)); then
+  local inputs
+  inputs="$(find "$root/fuzz/corpus/$h" "$root/fuzz/regressions/$h" -type f ! -name '.*' 2>/dev/null | wc -l)"
+  if ((inputs == 0)); then
     echo "== fuzz $h: no corpus"
     return 1
   fi
   tmp="$(scratch "$h")"
-  if ! (cd "$tmp" && TMPDIR="$tmp" "$bin" -rss_limit_mb=2048 "${inputs[@]}") >"$work/replay.log" 2>&1; then
-    echo "== fuzz $h: replay FAILED"; tail -40 "$work/replay.log"; rm -rf "$tmp"; return 1
-  fi
   (cd "$tmp" && TMPDIR="$tmp" "$bin" -seed=1 -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
     -artifact_prefix="$art/" -print_final_stats=1 \
     "$work/new" "$root/fuzz/corpus/$h" "$root/fuzz/regressions/$h") >"$work/fuzz.log" 2>&1 || rc=$?
@@ -72,9 +72,11 @@ check_one() {
   if ((rc != 0)); then
     echo "== fuzz $h: FAILED (input kept in $art)"; tail -60 "$work/fuzz.log"; return 1
   fi
-  echo "== fuzz $h: ${#inputs[@]} inputs replayed; $last"
+  if ! grep -qE '^#[0-9]+[[:space:]]+INITED' "$work/fuzz.log"; then
+    echo "== fuzz $h: FAILED (its inputs did not all run)"; tail -60 "$work/fuzz.log"; return 1
+  fi
+  echo "== fuzz $h: $inputs inputs replayed; $last"
 }
-
 case "${1:-check}" in
   check)
     build
