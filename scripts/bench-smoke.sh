@@ -11,6 +11,14 @@ logs="$tree/bench-smoke"
 rm -rf "$logs"
 mkdir -p "$logs"
 export PL_DISPLAY=headless PL_BENCH_QUICK=1
+# Their scratch files in memory where possible: the test command builds the sanitizer tree
+# meanwhile, and a benchmark that syncs its database would wait behind the compilers' writes (the
+# figures of this run mean nothing anyway).
+base=/dev/shm
+[ -d "$base" ] && [ -w "$base" ] || base="${TMPDIR:-/tmp}"
+scratch="$(mktemp -d "$base/pl-bench-smoke-XXXXXX")"
+trap 'rm -rf "$scratch"' EXIT
+export TMPDIR="$scratch"
 failed=0
 for bin in "$tree"/bench/bench_*; do
   [ -x "$bin" ] || continue
