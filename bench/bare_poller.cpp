@@ -9,7 +9,6 @@
 // Prints its share of a core (user and system time over the run), the reply bytes a second and
 // the CPU per 100 reply bytes, in program_cpu.sh's words.
 #include <sys/resource.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -19,18 +18,9 @@
 
 #include "app/Commands.h"
 #include "platform/os/comm/PtyPair.h"
+#include "platform/os/comm/TtyDevice.h"
 
 namespace {
-
-speed_t SpeedOf(long baud) {
-  switch (baud) {
-    case 4800: return B4800;
-    case 9600: return B9600;
-    case 19200: return B19200;
-    case 38400: return B38400;
-    default: return B0;
-  }
-}
 
 double CpuSeconds() {
   rusage u{};
@@ -45,15 +35,17 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: bare_poller DEVICE BAUD SECONDS\n");
     return 2;
   }
-  const speed_t speed = SpeedOf(std::atol(argv[2]));
+  const long baud = std::atol(argv[2]);
   const int seconds = std::atoi(argv[3]);
-  const int fd = OpenRawTerminal(argv[1]);
-  termios t{};
-  if (speed == B0 || seconds <= 0 || fd < 0 || tcgetattr(fd, &t) != 0 || cfsetspeed(&t, speed) != 0 ||
-      tcsetattr(fd, TCSANOW, &t) != 0) {
+  int error = 0;
+  auto device = TTtyDevice::Open(argv[1], error);
+  TLineSettings line;
+  line.BaudRate = uint32_t(baud);
+  if (baud <= 0 || seconds <= 0 || !device || device->Configure(line) != 0) {
     std::fprintf(stderr, "bare_poller: cannot open %s at %s baud\n", argv[1], argv[2]);
     return 1;
   }
+  const int fd = device->Descriptor();
   const double cpu0 = CpuSeconds();
   const auto start = std::chrono::steady_clock::now();
   const auto end = start + std::chrono::seconds(seconds);
@@ -71,6 +63,5 @@ int main(int argc, char** argv) {
   const double cpu = CpuSeconds() - cpu0;
   std::printf("bare poller %.1f %%  reply bytes/s %.0f  CPU per 100 reply bytes %.2f ms\n", cpu * 100 / wall,
               double(bytes) / wall, bytes ? cpu * 1000 * 100 / double(bytes) : 0.0);
-  close(fd);
   return 0;
 }

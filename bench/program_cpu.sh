@@ -52,12 +52,18 @@ elif [ "$baud" != 9600 ]; then
   exit 2
 fi
 
-measure() {
+# A simulator on the measured cores; its device path is in $work/device.
+start_simulator() {
+  rm -f "$work/device"
   taskset -c "$cores" "$build/tools/instrument-sim" --model-table "$build/app/PowerType.dat" \
     --link-file "$work/device" </dev/null >/dev/null 9>&- &
   sim_pid=$!
   for _ in $(seq 50); do [ -s "$work/device" ] && break; sleep 0.1; done
   [ -s "$work/device" ] || { echo "program_cpu: the simulator did not start" >&2; exit 1; }
+}
+
+measure() {
+  start_simulator
   PL_PORT_MAP="COM1=$(cat "$work/device")" PL_DISPLAY=desktop \
     xvfb-run -a -s "-screen 0 1280x1024x24" \
     sh -c 'echo $$ >"$1"; exec taskset -c "$2" "$3"' sh "$work/app.pid" "$cores" "$build/app/powersupply" \
@@ -100,12 +106,7 @@ measure() {
 
 # The bare poller on the same cores, against a simulator of its own.
 measure_bare() {
-  rm -f "$work/device"
-  taskset -c "$cores" "$build/tools/instrument-sim" --model-table "$build/app/PowerType.dat" \
-    --link-file "$work/device" </dev/null >/dev/null 9>&- &
-  sim_pid=$!
-  for _ in $(seq 50); do [ -s "$work/device" ] && break; sleep 0.1; done
-  [ -s "$work/device" ] || { echo "program_cpu: the simulator did not start" >&2; exit 1; }
+  start_simulator
   taskset -c "$cores" "$build/bench/bare_poller" "$(cat "$work/device")" "$baud" "$seconds" 9>&- | tee "$work/bare.txt"
   kill "$sim_pid" 2>/dev/null || true
   wait "$sim_pid" 2>/dev/null || true
