@@ -341,7 +341,7 @@ void TPrinter::EndDoc() {
   pageNumber_ = 0;
   if (::EndDoc(dc_) <= 0) {
     std::string reason = SpoolLastError();
-    throw EPrinter(reason.empty() ? "Printing failed" : "Printing failed: " + reason);
+    throw EPrinter(reason.empty() ? UiText("Printing failed") : UiText("Printing failed:") + " " + reason);
   }
   // A name taken while the document was written moved it to the next free one.
   if (!documentFile_.empty() && !SpoolLastOutput().empty()) documentFile_ = SpoolLastOutput();
