@@ -83,17 +83,17 @@ struct TMsgButtonKind {
 };
 
 TMsgButtonKind ButtonKindOf(TMsgDlgBtn b) {
-  static const TMsgButtonKind kinds[] = {{"&Yes", mrYes},
-                                         {"&No", mrNo},
-                                         {"OK", mrOk},
-                                         {"Cancel", mrCancel},
-                                         {"&Abort", mrAbort},
-                                         {"&Retry", mrRetry},
-                                         {"&Ignore", mrIgnore},
-                                         {"&All", mrAll},
-                                         {"N&o to All", mrNoToAll},
-                                         {"Yes to &All", mrYesToAll},
-                                         {"&Help", mrNone}};
+  static const TMsgButtonKind kinds[] = {{UiTextId("&Yes"), mrYes},
+                                         {UiTextId("&No"), mrNo},
+                                         {UiTextId("OK"), mrOk},
+                                         {UiTextId("Cancel"), mrCancel},
+                                         {UiTextId("&Abort"), mrAbort},
+                                         {UiTextId("&Retry"), mrRetry},
+                                         {UiTextId("&Ignore"), mrIgnore},
+                                         {UiTextId("&All"), mrAll},
+                                         {UiTextId("N&o to All"), mrNoToAll},
+                                         {UiTextId("Yes to &All"), mrYesToAll},
+                                         {UiTextId("&Help"), mrNone}};
   return kinds[b];
 }
 
@@ -775,12 +775,12 @@ TForm* TOpenDialog::CreateDialogForm() {
   auto* form = TCustomForm::CreateNew<TFileDialogForm>(Application);
   form->Dialog = this;
   form->SetBorderStyle(bsDialog);
-  form->SetCaption(title_.empty() ? UiText(IsSave() ? "Save As" : "Open") : title_);
+  form->SetCaption(title_.empty() ? (IsSave() ? UiText("Save As") : UiText("Open")) : title_);
   form->SetPosition(poScreenCenter);
   form->SetClientWidth(440);
   form->SetClientHeight(300);
   form->PathCombo = DlgMake<TComboBox>(form, form, "PathCombo", 80, 8, 290, 24);
-  DlgLabel(form, "PathLabel", UiText(IsSave() ? "Save &in:" : "Look &in:"), 8, 12, form->PathCombo);
+  DlgLabel(form, "PathLabel", IsSave() ? UiText("Save &in:") : UiText("Look &in:"), 8, 12, form->PathCombo);
   auto* up = DlgMake<TButton>(form, form, "UpButton", 376, 7, 56, 25);
   up->SetCaption(UiText("&Up"));
   form->List = DlgMake<TListBox>(form, form, "FileList", 8, 40, 424, 170);
@@ -791,7 +791,7 @@ TForm* TOpenDialog::CreateDialogForm() {
   form->FilterCombo->SetStyle(csDropDownList);
   DlgLabel(form, "FilterLabel", UiText("Files of &type:"), 8, 260, form->FilterCombo);
   auto* ok = DlgMake<TButton>(form, form, "OkButton", 357, 220, 75, 25);
-  ok->SetCaption(UiText(IsSave() ? "&Save" : "&Open"));
+  ok->SetCaption(IsSave() ? UiText("&Save") : UiText("&Open"));
   ok->SetDefault(true);
   auto* cancel = DlgMake<TButton>(form, form, "CancelButton", 357, 255, 75, 25);
   cancel->SetCaption(UiText("Cancel"));
@@ -1070,11 +1070,15 @@ const int32_t kFontSizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 
 const struct {
   const char* Name;
   TColor Color;
-} kFontColors[] = {{"Black", clBlack},   {"Maroon", clMaroon},   {"Green", clGreen}, {"Olive", clOlive},
-                   {"Navy", clNavy},     {"Purple", clPurple},   {"Teal", clTeal},   {"Gray", clGray},
-                   {"Silver", clSilver}, {"Red", clRed},         {"Lime", clLime},   {"Yellow", clYellow},
-                   {"Blue", clBlue},     {"Fuchsia", clFuchsia}, {"Aqua", clAqua},   {"White", clWhite}};
-const char* const kFontStyles[] = {"Regular", "Italic", "Bold", "Bold Italic"};
+} kFontColors[] = {
+    {UiTextId("Black"), clBlack}, {UiTextId("Maroon"), clMaroon},   {UiTextId("Green"), clGreen},
+    {UiTextId("Olive"), clOlive}, {UiTextId("Navy"), clNavy},       {UiTextId("Purple"), clPurple},
+    {UiTextId("Teal"), clTeal},   {UiTextId("Gray"), clGray},       {UiTextId("Silver"), clSilver},
+    {UiTextId("Red"), clRed},     {UiTextId("Lime"), clLime},       {UiTextId("Yellow"), clYellow},
+    {UiTextId("Blue"), clBlue},   {UiTextId("Fuchsia"), clFuchsia}, {UiTextId("Aqua"), clAqua},
+    {UiTextId("White"), clWhite}};
+const char* const kFontStyles[] = {UiTextId("Regular"), UiTextId("Italic"), UiTextId("Bold"),
+                                   UiTextId("Bold Italic")};
 }  // namespace
 
 const TClassInfo& TFontDialog::ClassInfo() {
@@ -1373,8 +1377,8 @@ TForm* TPageSetupDialog::CreateDialogForm() {
   DlgOrientation(form, form, 240, 4, Orientation);
   auto* margins = DlgMake<TGroupBox>(form, form, "MarginsBox", 8, 80, 384, 76);
   bool inches = Units == pmInches;
-  margins->SetCaption(UiText(inches ? "Margins (inches)" : "Margins (millimeters)"));
-  const char* names[4] = {"&Left:", "&Right:", "&Top:", "&Bottom:"};
+  margins->SetCaption(inches ? UiText("Margins (inches)") : UiText("Margins (millimeters)"));
+  const char* names[4] = {UiTextId("&Left:"), UiTextId("&Right:"), UiTextId("&Top:"), UiTextId("&Bottom:")};
   const char* edits[4] = {"LeftEdit", "RightEdit", "TopEdit", "BottomEdit"};
   int32_t values[4] = {MarginLeft, MarginRight, MarginTop, MarginBottom};
   for (int k = 0; k < 4; ++k) {

@@ -356,7 +356,8 @@ void TPrinter::Abort() {
 }
 
 AnsiString PrintedFilesText(const std::vector<AnsiString>& Files) {
-  AnsiString text = UiText(Files.size() == 1 ? "The PDF file was saved as" : "The PDF files were saved as");
+  AnsiString text =
+      Files.size() == 1 ? UiText("The PDF file was saved as") : UiText("The PDF files were saved as");
   for (const AnsiString& f : Files) text += "\n" + f;
   return text;
 }
