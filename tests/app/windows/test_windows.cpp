@@ -691,6 +691,14 @@ TEST_F(Windows, OurOwnRefusalsFollowTheLanguage) {
   auto inSettings = [&](const std::function<void()>& Fill) {
     EXPECT_TRUE(AnswerDialog(c, Fill, [&] { f->tbConfig->Click(); }));
   };
+  // Types Text in place of a choice of the settings window, then OK.
+  auto typeAndConfirm = [&](TTeThemeComboBox* Box, const char16_t* Text) {
+    inSettings([&] {
+      Box->SetItemIndex(-1);
+      Box->SetWideText(Text);
+      c->TeThemeButton2->Click();
+    });
+  };
   auto runWith = [&](const char* volts, const char* time) {
     f->TeThemeStringGridList->SetCells(1, 1, volts);
     f->TeThemeStringGridList->SetCells(3, 1, time);
@@ -712,23 +720,9 @@ TEST_F(Windows, OurOwnRefusalsFollowTheLanguage) {
          });
        },
        "Der Schritt \"1.2.3\" ist keine Zahl.\nDer Schritt bleibt "},
-      {"no port chosen",
-       [&] {
-         inSettings([&] {
-           c->TeThemeComboBoxComm->SetItemIndex(-1);
-           c->TeThemeComboBoxComm->SetWideText(u"");
-           c->TeThemeButton2->Click();
-         });
-       },
+      {"no port chosen", [&] { typeAndConfirm(c->TeThemeComboBoxComm, u""); },
        "Kein Anschluss gew\xE4hlt, daher bleibt die Verbindung auf COM1"},
-      {"a baud rate not offered",
-       [&] {
-         inSettings([&] {
-           c->TeThemeComboBoxRaudRate->SetItemIndex(-1);
-           c->TeThemeComboBoxRaudRate->SetWideText(u"1234");
-           c->TeThemeButton2->Click();
-         });
-       },
+      {"a baud rate not offered", [&] { typeAndConfirm(c->TeThemeComboBoxRaudRate, u"1234"); },
        "Die Baudrate \"1234\" wird nicht angeboten"},
       {"the last row",
        [&] {
