@@ -95,17 +95,18 @@ void TForm_Config::StepEntryBeforeChange(TObject* Sender, double OldValue, doubl
   const bool typing = entry->GetEditText() != entry->AppliedText();
   double step = NewValue;
   AnsiString why;
+  const AnsiString shown = typing ? typed : FloatToStr(NewValue);
   if (typing && !TryCellStrToFloat(typed, step))
-    why = "is not a number";
+    why = ProgramText(kStepNotNumberText, "The step \"%s\" is not a number.", shown);
   else if (std::round(step * std::pow(10.0, entry->GetPrecision())) <= 0)
-    why = "gives no step: a step must be at least " +
-          entry->FormatValue(std::pow(10.0, -entry->GetPrecision()));
+    why = ProgramText(kStepTooSmallText, "The step \"%s\" gives no step: a step must be at least %n.", shown,
+                      entry->FormatValue(std::pow(10.0, -entry->GetPrecision())));
   if (why.empty()) return;
   CanChange = false;
   entry->SetEditText(entry->FormatValue(OldValue));
-  Application->MessageBox("The step \"" + (typing ? typed : FloatToStr(NewValue)) + "\" " + why +
-                              ".\nThe step stays " + entry->FormatValue(OldValue) + ".",
-                          Application->GetTitle(), MB_OK | MB_ICONWARNING);
+  Application->MessageBox(
+      why + "\n" + ProgramText(kStepStaysText, "The step stays %s.", entry->FormatValue(OldValue)),
+      Application->GetTitle(), MB_OK | MB_ICONWARNING);
 }
 
 void TForm_Config::FormShow(TObject*) {

@@ -27,11 +27,6 @@ bool GoNGEndsWith(const AnsiString& text, const char* tail) {
   return text.size() >= n && text.compare(text.size() - n, n, tail) == 0;
 }
 
-// One of the program's own texts, in the language of the main window when there is one.
-AnsiString BrowserText(int32_t Index, const AnsiString& Default, const AnsiString& Value) {
-  return Form_Main ? Form_Main->OwnText(Index, Default, Value) : TForm_Main::FillText(Default, Value, {});
-}
-
 }  // namespace
 
 AnsiString ResultFolder() {
@@ -41,22 +36,30 @@ AnsiString ResultFolder() {
 
 void CheckResultTableName(const AnsiString& Name) {
   auto refuse = [&](const AnsiString& why) {
-    throw EConvertError("The result table name '" + Name + "' is refused: " + why);
+    throw EConvertError(
+        ProgramText(kTableNameRefusedText, "The result table name '%s' is refused: %n", Name, why));
   };
-  if (Trim(Name).empty()) throw EConvertError("Enter a name for the result table");
+  if (Trim(Name).empty())
+    throw EConvertError(ProgramText(kTableNameEmptyText, "Enter a name for the result table"));
   if (Name.size() > kMaxTableName)
-    refuse("it is longer than " + IntToStr(int64_t(kMaxTableName)) + " characters");
+    refuse(ProgramText(kTableNameTooLongText, "it is longer than %s characters",
+                       IntToStr(int64_t(kMaxTableName))));
   if (Name.find('/') != AnsiString::npos || Name.find('\\') != AnsiString::npos ||
       Name.find("..") != AnsiString::npos)
-    refuse("a table lives in the result folder; separators and \"..\" would name another folder");
-  if (Name[0] == '.' || Name[0] == ' ') refuse("it may not begin with '.' or a blank");
+    refuse(
+        ProgramText(kTableNameFolderText,
+                    "a table lives in the result folder; separators and \"..\" would name another folder"));
+  if (Name[0] == '.' || Name[0] == ' ')
+    refuse(ProgramText(kTableNameBeginText, "it may not begin with '.' or a blank"));
   for (char c : Name) {
     const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' ' ||
                     c == '_' || c == '-' || c == '.';
-    if (!ok) refuse("it may hold letters, digits, blanks, '_', '-' and '.' only");
+    if (!ok)
+      refuse(ProgramText(kTableNameCharactersText,
+                         "it may hold letters, digits, blanks, '_', '-' and '.' only"));
   }
   if (IsTransientTableFile(ResultTableFileName(Name)))
-    refuse("it is the name of a working file of the database");
+    refuse(ProgramText(kTableNameWorkingFileText, "it is the name of a working file of the database"));
 }
 
 AnsiString ResultTableFileName(const AnsiString& Name) {
@@ -87,7 +90,9 @@ AnsiString ResultTablePath(const AnsiString& FileName) {
   const AnsiString path = IncludeTrailingPathDelimiter(folder) + FileName;
   std::error_code ec;
   const fs::path home = fs::canonical(FileNameToSys(folder), ec);
-  if (ec) throw EDatabaseError("The result folder '" + folder + "' cannot be reached: " + ec.message());
+  if (ec)
+    throw EDatabaseError(ProgramText(kResultFolderUnreachableText,
+                                     "The result folder '%s' cannot be reached: %n", folder, ec.message()));
   // Links are followed by hand: one that leads nowhere yet still says where a write would land.
   fs::path lead = FileNameToSys(path);
   std::error_code none;  // nothing there: no link to follow
@@ -97,9 +102,14 @@ AnsiString ResultTablePath(const AnsiString& FileName) {
   }
   const fs::path resolved = ec ? fs::path() : fs::weakly_canonical(lead, ec);
   if (ec || FileName.find('/') != AnsiString::npos || resolved.parent_path() != home)
-    throw EDatabaseError("The result table '" + FileName + "' leads outside the result folder" +
-                         (ec ? AnsiString() : " (to '" + FileNameFromSys(resolved.string()) + "')") +
-                         "; nothing is read or written there");
+    throw EDatabaseError(ec ? ProgramText(kTableOutsideNowhereText,
+                                          "The result table '%s' leads outside the result folder; nothing is "
+                                          "read or written there",
+                                          FileName)
+                            : ProgramText(kTableOutsideText,
+                                          "The result table '%s' leads outside the result folder (to '%n'); "
+                                          "nothing is read or written there",
+                                          FileName, FileNameFromSys(resolved.string())));
   return path;
 }
 
@@ -125,8 +135,9 @@ void WriteResultTable(TDatabase* Database, TTable* Table, const std::vector<TRes
   for (int i = 0; i < 5; ++i) {
     fields[i] = Table->FindField(kResultFields[i]);
     if (!fields[i])
-      DatabaseError("Table '" + Table->GetTableName() + "' is not a result table: it has no field '" +
-                    kResultFields[i] + "'; it is left as it is");
+      DatabaseError(ProgramText(kNotResultTableText,
+                                "Table '%s' is not a result table: it has no field '%n'; it is left as it is",
+                                Table->GetTableName(), kResultFields[i]));
   }
   Database->StartTransaction();
   try {
@@ -236,7 +247,7 @@ void TForm_GoNGTable::FitResultColumns() {
 void TForm_GoNGTable::TeThemeButton7Click(TObject*) {
   const AnsiString name = SelectedName();
   if (name.empty()) return;
-  if (MessageDlg(BrowserText(kDeleteTableText, "Delete Table %s", name), mtConfirmation, mbYesNo, 0) != mrYes)
+  if (MessageDlg(ProgramText(kDeleteTableText, "Delete Table %s", name), mtConfirmation, mbYesNo, 0) != mrYes)
     return;
   BatteryRecordTable->SetActive(false);
   const AnsiString path = ResultTablePath(name);
@@ -273,7 +284,7 @@ void TForm_GoNGTable::TeThemeButton2Click(TObject*) {
   // The user is told which file is missing or unreadable, rather than nothing happening.
   const AnsiString path = GoNGReportFile();
   const AnsiString missing =
-      BrowserText(kLayoutMissingText, "The report layout \"%s\" is missing.", GoNGReportPath());
+      ProgramText(kLayoutMissingText, "The report layout \"%s\" is missing.", GoNGReportPath());
   if (path.empty()) throw Exception(missing);
   // The engine reports a layout it cannot take in a box of its own that names no file; that
   // text goes into the one message here.
@@ -294,7 +305,7 @@ void TForm_GoNGTable::TeThemeButton2Click(TObject*) {
     }
   }
   if (!refused.empty())
-    throw Exception(BrowserText(kLayoutUnreadableText, "The report layout \"%s\" cannot be read: ", path) +
+    throw Exception(ProgramText(kLayoutUnreadableText, "The report layout \"%s\" cannot be read: ", path) +
                     refused);
   if (!loaded) throw Exception(missing);
   // The report is titled by the results it shows (the print job, the PDF file and its title).

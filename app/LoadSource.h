@@ -52,6 +52,47 @@ constexpr int32_t kModelTableUnreadableText = 102;
 constexpr int32_t kPlotDataUnwritableText = 103;
 // A run asked for without an instrument (%s the port).
 constexpr int32_t kNoInstrumentText = 104;
+// The settings window's step refused (%s the step typed, %n the least step) and the step kept
+// instead (%s); the port or baud rate chosen there not taken (%s the port chosen or the rate
+// typed, %n the link's port).
+constexpr int32_t kStepNotNumberText = 105;
+constexpr int32_t kStepTooSmallText = 106;
+constexpr int32_t kStepStaysText = 107;
+constexpr int32_t kNoPortChosenText = 108;
+constexpr int32_t kPortNotListedText = 109;
+constexpr int32_t kBaudNotOfferedText = 110;
+// A list's last row not deleted.
+constexpr int32_t kListKeepsRowText = 111;
+// A list cell refused (%s the row, %n what the cell holds, %m the text typed), the limit
+// following the text; then the four words for what a cell holds (voltage, current, maximum and
+// minimum current); a step time refused (%s the row, %n the time, %m the longest in ms).
+constexpr int32_t kCellNotNumberText = 112;
+constexpr int32_t kCellNegativeText = 113;
+constexpr int32_t kCellAboveLimitText = 114;
+constexpr int32_t kCellWordTexts = 115;
+constexpr int32_t kStepTimeNotNumberText = 119;
+constexpr int32_t kStepTimeRangeText = 120;
+// The settings not saved at closing; the damaged settings file not kept aside (%s the file, %n
+// its new name).
+constexpr int32_t kSettingsNotSavedText = 121;
+constexpr int32_t kSettingsNotKeptText = 122;
+// A result table name refused (%s the name, %n the reason) and the reasons (%s the longest
+// name's length); a table outside the result folder (%s the table, %n where it leads); the
+// result folder out of reach (%s the folder, %n the reason); a table without a result field (%s
+// the table, %n the field).
+constexpr int32_t kTableNameEmptyText = 123;
+constexpr int32_t kTableNameRefusedText = 124;
+constexpr int32_t kTableNameTooLongText = 125;
+constexpr int32_t kTableNameFolderText = 126;
+constexpr int32_t kTableNameBeginText = 127;
+constexpr int32_t kTableNameCharactersText = 128;
+constexpr int32_t kTableNameWorkingFileText = 129;
+constexpr int32_t kTableOutsideText = 130;
+constexpr int32_t kTableOutsideNowhereText = 131;
+constexpr int32_t kResultFolderUnreachableText = 132;
+constexpr int32_t kNotResultTableText = 133;
+// The last of the program's own texts.
+constexpr int32_t kLastOwnText = kNotResultTableText;
 // The longest text a window takes from a language file; longer ones are cut to it, so a hostile
 // file cannot make every caption cost a long measuring and drawing.
 constexpr size_t kLanguageMaxText = 255;

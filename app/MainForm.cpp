@@ -224,6 +224,12 @@ AnsiString TForm_Main::OwnText(int32_t Index, const AnsiString& Default, const A
                   Name, Model);
 }
 
+AnsiString ProgramText(int32_t Index, const AnsiString& Default, const AnsiString& Value,
+                       const AnsiString& Name, const AnsiString& Model) {
+  return Form_Main ? Form_Main->OwnText(Index, Default, Value, Name, Model)
+                   : TForm_Main::FillText(Default, Value, Name, Model);
+}
+
 AnsiString TForm_Main::FillText(const AnsiString& Text, const AnsiString& Value, const AnsiString& Name,
                                 const AnsiString& Model) {
   AnsiString out;
@@ -426,15 +432,18 @@ void TForm_Main::FormClose(TObject*, TCloseAction&) {
       DeleteFile(backup);
       if (!RenameFile(config, backup)) {
         const int error = errno;
-        throw EFCreateError("Cannot keep the unreadable \"" + config + "\" as \"" + backup + "\". " +
-                            SysErrorMessage(error));
+        throw EFCreateError(
+            OwnText(kSettingsNotKeptText, "Cannot keep the unreadable \"%s\" as \"%n\".", config, backup) +
+            " " + SysErrorMessage(error));
       }
       FConfigUnreadable = false;
     }
     SaveParameters(config);
   } catch (const Exception& e) {
-    Application->MessageBox(e.Message + ".\nThe settings were not saved; \"Config.dat\" is left as it was.",
-                            Application->GetTitle(), MB_OK | MB_ICONWARNING);
+    Application->MessageBox(
+        e.Message + ".\n" +
+            OwnText(kSettingsNotSavedText, "The settings were not saved; \"Config.dat\" is left as it was."),
+        Application->GetTitle(), MB_OK | MB_ICONWARNING);
   }
 }
 
@@ -1007,14 +1016,20 @@ void TForm_Main::tbConfigClick(TObject*) {
   const int32_t baud = config->TeThemeComboBoxRaudRate->GetItemIndex();
   AnsiString unused;
   if (baud < 0 && !Trim(WideToAnsi(config->TeThemeComboBoxRaudRate->GetWideText())).empty())
-    unused = "The baud rate '" + WideToAnsi(config->TeThemeComboBoxRaudRate->GetWideText()) +
-             "' is not one of those offered: the link keeps the rate it has.";
+    unused = OwnText(kBaudNotOfferedText,
+                     "The baud rate '%s' is not one of those offered: the link keeps the rate it has.",
+                     WideToAnsi(config->TeThemeComboBoxRaudRate->GetWideText()));
   if (port < 0) {
     const AnsiString typed = Trim(WideToAnsi(config->TeThemeComboBoxComm->GetWideText()));
-    Application->MessageBox((typed.empty() ? AnsiString("No serial port is selected")
-                                           : "The port '" + typed + "' is not one of those listed") +
-                                ", so the link stays on " + current +
-                                " with its baud rate; the step sizes are applied.",
+    Application->MessageBox(typed.empty()
+                                ? OwnText(kNoPortChosenText,
+                                          "No serial port is selected, so the link stays on %s with its "
+                                          "baud rate; the step sizes are applied.",
+                                          current)
+                                : OwnText(kPortNotListedText,
+                                          "The port '%s' is not one of those listed, so the link stays on "
+                                          "%n with its baud rate; the step sizes are applied.",
+                                          typed, current),
                             Application->GetTitle(), MB_OK | MB_ICONWARNING);
     return;
   }
@@ -1098,22 +1113,36 @@ void TForm_Main::Timer_VoltScanTimer(TObject*) {
 
 namespace {
 
+// What a list cell holds, as its errors name it.
+enum TMainFormCell { mcVoltage, mcCurrent, mcMaxCurrent, mcMinCurrent };
+
+// One of the program's own texts about the cell of row Row holding Text.
+AnsiString MainFormCellText(int32_t Index, const char* Default, TMainFormCell What, const AnsiString& Text,
+                            int32_t Row) {
+  static const char* const words[] = {"voltage", "current", "maximum current", "minimum current"};
+  return ProgramText(Index, Default, IntToStr(Row), ProgramText(kCellWordTexts + What, words[What]), Text);
+}
+
 // The value of a voltage or current cell of row Row, refused (EConvertError naming it) when it
 // is no number or is negative.
-double MainFormCellValue(const AnsiString& Text, const AnsiString& What, int32_t Row) {
+double MainFormCellValue(const AnsiString& Text, TMainFormCell What, int32_t Row) {
   double v = 0;
   if (!TryCellStrToFloat(Text, v))
-    throw EConvertError("Row " + IntToStr(Row) + ": the " + What + " '" + Text + "' is not a number");
-  if (v < 0) throw EConvertError("Row " + IntToStr(Row) + ": the " + What + " " + Text + " is negative");
+    throw EConvertError(
+        MainFormCellText(kCellNotNumberText, "Row %s: the %n '%m' is not a number", What, Text, Row));
+  if (v < 0)
+    throw EConvertError(
+        MainFormCellText(kCellNegativeText, "Row %s: the %n %m is negative", What, Text, Row));
   return v;
 }
 
 // The same, refused also above Max (a run sends what the knob could set, no more).
-double MainFormCellInLimit(const AnsiString& Text, const AnsiString& What, int32_t Row, double Max) {
+double MainFormCellInLimit(const AnsiString& Text, TMainFormCell What, int32_t Row, double Max) {
   const double v = MainFormCellValue(Text, What, Row);
   if (v > Max)
-    throw EConvertError("Row " + IntToStr(Row) + ": the " + What + " " + Text + " is above the limit " +
-                        FloatToStr(Max));
+    throw EConvertError(
+        MainFormCellText(kCellAboveLimitText, "Row %s: the %n %m is above the limit", What, Text, Row) + " " +
+        FloatToStr(Max));
   return v;
 }
 
@@ -1121,8 +1150,14 @@ double MainFormCellInLimit(const AnsiString& Text, const AnsiString& What, int32
 uint32_t MainFormCellInterval(const AnsiString& Text, int32_t Unit, int32_t Row) {
   try {
     return StepIntervalMs(Text, Unit);
-  } catch (const EConvertError& e) {
-    throw EConvertError("Row " + IntToStr(Row) + ": " + e.Message);
+  } catch (const EConvertError&) {
+    double time = 0;
+    throw EConvertError(TryCellStrToFloat(Text, time)
+                            ? ProgramText(kStepTimeRangeText,
+                                          "Row %s: Step time %n is out of range (1 ms to %m ms)",
+                                          IntToStr(Row), Text, IntToStr(int64_t(UINT32_MAX)))
+                            : ProgramText(kStepTimeNotNumberText, "Row %s: '%n' is not a valid step time",
+                                          IntToStr(Row), Text));
   }
 }
 
@@ -1165,8 +1200,8 @@ void TForm_Main::TeThemeButton_RunPorgramRunClick(TObject*) {
   double volts = 0, amps = 0;
   uint32_t interval = 0;
   for (int32_t r = g->GetRowCount() - 1; r >= 1; --r) {
-    volts = MainFormCellInLimit(g->GetCells(1, r), "voltage", r, iKnob_Voltage->GetPositionMax());
-    amps = MainFormCellInLimit(g->GetCells(2, r), "current", r, iKnob_Current->GetPositionMax());
+    volts = MainFormCellInLimit(g->GetCells(1, r), mcVoltage, r, iKnob_Voltage->GetPositionMax());
+    amps = MainFormCellInLimit(g->GetCells(2, r), mcCurrent, r, iKnob_Current->GetPositionMax());
     interval = MainFormCellInterval(g->GetCells(3, r), unit, r);
   }
   if (InstrumentMissing()) return;
@@ -1224,8 +1259,8 @@ void TForm_Main::Timer_RunProgramTimer(TObject*) {
   // fails here keeps the previous interval and the next tick moves on.
   const uint32_t interval =
       MainFormCellInterval(g->GetCells(3, r), ComboBox_ProgramTimeUnits->GetItemIndex(), r);
-  const double volts = MainFormCellInLimit(g->GetCells(1, r), "voltage", r, iKnob_Voltage->GetPositionMax());
-  const double amps = MainFormCellInLimit(g->GetCells(2, r), "current", r, iKnob_Current->GetPositionMax());
+  const double volts = MainFormCellInLimit(g->GetCells(1, r), mcVoltage, r, iKnob_Voltage->GetPositionMax());
+  const double amps = MainFormCellInLimit(g->GetCells(2, r), mcCurrent, r, iKnob_Current->GetPositionMax());
   g->SetRow(r);
   Timer_RunProgram->SetInterval(interval);
   FLink->CommandQueue()->Add(VoltCommand(volts));
@@ -1275,7 +1310,7 @@ void TForm_Main::TeThemeStringGridListEditingDone(TObject*) {
     if (col == 1 || col == 2) {
       TiKnob* knob = col == 1 ? iKnob_Voltage : iKnob_Current;
       AnsiString stored = text;
-      if (MainFormCellValue(text, col == 1 ? "voltage" : "current", row) > knob->GetPositionMax())
+      if (MainFormCellValue(text, col == 1 ? mcVoltage : mcCurrent, row) > knob->GetPositionMax())
         stored = FloatToStr(knob->GetPositionMax());
       col == 1 ? step.SetVoltage(stored) : step.SetCurrent(stored);
       g->SetCells(col, row, stored);
@@ -1325,7 +1360,7 @@ void TForm_Main::MenuListItemInsertClick(TObject*) {
 void TForm_Main::MenuListItemDeleteClick(TObject*) {
   if (ListRunActive()) return;
   TAdvStringGrid* g = TeThemeStringGridList;
-  if (g->GetRowCount() <= 2) throw Exception("The list keeps at least one row");
+  if (g->GetRowCount() <= 2) throw Exception(OwnText(kListKeepsRowText, "The list keeps at least one row"));
   FBody.ProgramSteps.erase(FBody.ProgramSteps.begin() + (g->GetRow() - 1));
   g->DeleteRows(g->GetDataRow(), 1);
   RenumberListRows();
@@ -1345,9 +1380,9 @@ void TForm_Main::TeThemeButton_GoNGRunClick(TObject*) {
   double volts = 0;
   uint32_t interval = 0;
   for (int32_t r = g->GetRowCount() - 1; r >= 1; --r) {
-    volts = MainFormCellInLimit(g->GetCells(1, r), "voltage", r, iKnob_Voltage->GetPositionMax());
-    MainFormCellValue(g->GetCells(3, r), "maximum current", r);
-    MainFormCellValue(g->GetCells(4, r), "minimum current", r);
+    volts = MainFormCellInLimit(g->GetCells(1, r), mcVoltage, r, iKnob_Voltage->GetPositionMax());
+    MainFormCellValue(g->GetCells(3, r), mcMaxCurrent, r);
+    MainFormCellValue(g->GetCells(4, r), mcMinCurrent, r);
     interval = MainFormCellInterval(g->GetCells(5, r), unit, r);
   }
   if (InstrumentMissing()) return;
@@ -1429,8 +1464,8 @@ void TForm_Main::JudgeGoNGStep() {
   if (r >= g->GetRowCount()) return;
   const double current = iSevenSegmentAnalog_PresentCurrent->GetValue();
   g->SetCells(2, r, FloatToStr(current));
-  const double max = MainFormCellValue(g->GetCells(3, r), "maximum current", r);
-  const double min = MainFormCellValue(g->GetCells(4, r), "minimum current", r);
+  const double max = MainFormCellValue(g->GetCells(3, r), mcMaxCurrent, r);
+  const double min = MainFormCellValue(g->GetCells(4, r), mcMinCurrent, r);
   g->SetCells(6, r, max >= current && min <= current ? "Pass" : "NoPass");
 }
 
@@ -1445,7 +1480,7 @@ void TForm_Main::Timer_RunGoNGTimer(TObject*) {
   const int32_t r = FStepIndex + 1;
   const uint32_t interval =
       MainFormCellInterval(g->GetCells(5, r), ComboBox_GoNGTimeUnits->GetItemIndex(), r);
-  const double volts = MainFormCellInLimit(g->GetCells(1, r), "voltage", r, iKnob_Voltage->GetPositionMax());
+  const double volts = MainFormCellInLimit(g->GetCells(1, r), mcVoltage, r, iKnob_Voltage->GetPositionMax());
   g->SetRow(r);
   Timer_RunGoNG->SetInterval(interval);
   FLink->CommandQueue()->Add(VoltCommand(volts));
@@ -1474,7 +1509,7 @@ void TForm_Main::TeThemeStringGridGoNgEditingDone(TObject*) {
   try {
     if (col == 1 || col == 3 || col == 4) {
       TiKnob* knob = col == 1 ? iKnob_Voltage : iKnob_Current;
-      const char* what = col == 1 ? "voltage" : col == 3 ? "maximum current" : "minimum current";
+      const TMainFormCell what = col == 1 ? mcVoltage : col == 3 ? mcMaxCurrent : mcMinCurrent;
       AnsiString stored = text;
       if (MainFormCellValue(text, what, row) > knob->GetPositionMax())
         stored = FloatToStr(knob->GetPositionMax());
@@ -1542,7 +1577,7 @@ void TForm_Main::MenuItemGoNgInsertClick(TObject*) {
 void TForm_Main::MenuItemGoNgDeleteClick(TObject*) {
   if (ListRunActive()) return;
   TAdvStringGrid* g = TeThemeStringGridGoNg;
-  if (g->GetRowCount() <= 2) throw Exception("The list keeps at least one row");
+  if (g->GetRowCount() <= 2) throw Exception(OwnText(kListKeepsRowText, "The list keeps at least one row"));
   FBody.GoNGSteps.erase(FBody.GoNGSteps.begin() + (g->GetRow() - 1));
   g->DeleteRows(g->GetDataRow(), 1);
   RenumberGoNGRows();

@@ -347,6 +347,10 @@ void SetControlCaption(TControl* Control, const AnsiString& Text);
 
 // The program's main window (the dialogs reach its settings and language through it).
 extern TForm_Main* Form_Main;
+// One of the program's own texts in the main window's language (TForm_Main::OwnText); Default
+// filled in while there is no main window.
+AnsiString ProgramText(int32_t Index, const AnsiString& Default, const AnsiString& Value = AnsiString(),
+                       const AnsiString& Name = AnsiString(), const AnsiString& Model = AnsiString());
 
 // The program's start before its windows: the framework's application object, titled with the
 // product's name (every message box of the program is captioned with it), the themes the windows'

@@ -1,5 +1,6 @@
 #include "platform/runtime/Exceptions.h"
 
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 
@@ -16,6 +17,9 @@ TExceptionHandler& Handler() {
   static TExceptionHandler handler;
   return handler;
 }
+
+// Set once while the program starts; read by any thread that builds a message.
+std::atomic<TTextLookup> platformTextLookup{nullptr};
 
 }  // namespace
 
@@ -56,4 +60,17 @@ AnsiString FileErrorReason(const AnsiString& Message) {
     reason = Message.substr(end + 3);
   while (!reason.empty() && (reason.back() == '.' || reason.back() == ' ')) reason.pop_back();
   return reason;
+}
+
+void SetPlatformTextLookup(TTextLookup Lookup) { platformTextLookup.store(Lookup); }
+
+AnsiString PlatformText(const char* Text) {
+  const TTextLookup lookup = platformTextLookup.load();
+  return lookup ? lookup(Text) : AnsiString(Text);
+}
+
+AnsiString PlatformText(const char* Text, const AnsiString& Value) {
+  AnsiString text = PlatformText(Text);
+  if (const size_t at = text.find("%s"); at != AnsiString::npos) text.replace(at, 2, Value);
+  return text;
 }

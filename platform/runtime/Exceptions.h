@@ -96,3 +96,13 @@ TExceptionHandler SetApplicationExceptionHandler(TExceptionHandler handler);
 // raises is dropped.  Made during a call that a worker waits for (Synchronize), the report
 // follows once that call has returned, so that the handler's box never holds the worker.
 void ApplicationHandleException(TObject* Sender, std::exception_ptr E = std::current_exception());
+
+// ---- texts in the user's language
+// The messages this layer builds for a user to read (a file that cannot be created or opened)
+// pass through one lookup, which the platform's message catalogue installs; without one (a
+// program that has no catalogue) the English text stays.  Text is the catalogue's msgid.
+using TTextLookup = AnsiString (*)(const char* Text);
+void SetPlatformTextLookup(TTextLookup Lookup);
+AnsiString PlatformText(const char* Text);
+// Text with its one "%s" replaced by Value.
+AnsiString PlatformText(const char* Text, const AnsiString& Value);

@@ -273,7 +273,8 @@ TSaveFile::TSaveFile(const AnsiString& FileName, TSaveMode Mode)
     fd_ = ::open(temp_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     error = errno;
   }
-  if (fd_ < 0) throw EFCreateError("Cannot create file \"" + name_ + "\". " + SysErrorMessage(error));
+  if (fd_ < 0)
+    throw EFCreateError(PlatformText("Cannot create file \"%s\".", name_) + " " + SysErrorMessage(error));
   {
     std::lock_guard lock(SaveTempsMutex());
     OwnSaveTemps().insert(temp_);
@@ -298,7 +299,7 @@ void TSaveFile::Fail(int Error) {
     ForgetSaveTemp(temp_);
     fd_ = -1;
   }
-  throw EFCreateError("Cannot create file \"" + name_ + "\". " + SysErrorMessage(Error));
+  throw EFCreateError(PlatformText("Cannot create file \"%s\".", name_) + " " + SysErrorMessage(Error));
 }
 
 void TSaveFile::Write(const void* Data, size_t Count) {
@@ -707,8 +708,11 @@ AnsiString UserConfigFolder() {
     folder = IncludeTrailingPathDelimiter(folder) + "rz4180";
   }
   folder = ExcludeTrailingPathDelimiter(folder);
-  if (!ForceDirectories(folder))
-    throw EInOutError("Unable to create directory \"" + folder + "\". " + SysErrorMessage(errno), errno);
+  if (!ForceDirectories(folder)) {
+    const int error = errno;
+    throw EInOutError(
+        PlatformText("Unable to create directory \"%s\".", folder) + " " + SysErrorMessage(error), error);
+  }
   return folder;
 }
 

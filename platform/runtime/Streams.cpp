@@ -138,12 +138,13 @@ TFileStream::TFileStream(const AnsiString& AFileName, uint16_t Mode)
     if (S_ISDIR(st.st_mode))
       error = EISDIR;
     else
-      reason = "Not a regular file";
+      reason = PlatformText("Not a regular file");
   }
   if (fd >= 0) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   if (fd < 0) {
-    AnsiString message = (create ? "Cannot create file \"" : "Cannot open file \"") + AFileName + "\". " +
-                         (reason.empty() ? SysErrorMessage(error) : reason);
+    AnsiString message = (create ? PlatformText("Cannot create file \"%s\".", AFileName)
+                                 : PlatformText("Cannot open file \"%s\".", AFileName)) +
+                         " " + (reason.empty() ? SysErrorMessage(error) : reason);
     if (create) throw EFCreateError(message);
     throw EFOpenError(message);
   }

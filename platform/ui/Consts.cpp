@@ -8,6 +8,7 @@
 #include <mutex>
 #include <string>
 
+#include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Files.h"
 #include "platform/runtime/Resources.h"
 
@@ -98,9 +99,13 @@ void LoadUiCatalogue(TUiCatalogue& c) {
   c.Active = true;
 }
 
-// The language is read before any other thread runs: setenv is not safe beside getenv.
+// The language is read before any other thread runs: setenv is not safe beside getenv.  The
+// runtime's file messages take their texts from this catalogue too.
 struct TUiCatalogueStart {
-  TUiCatalogueStart() { ReloadUiTexts(); }
+  TUiCatalogueStart() {
+    ReloadUiTexts();
+    SetPlatformTextLookup(&UiText);
+  }
 } uiCatalogueStart;
 
 }  // namespace

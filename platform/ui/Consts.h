@@ -32,3 +32,6 @@ AnsiString FrameworkString(UINT id);
 AnsiString UiText(const char* Text);
 // Reads the language from the environment again (tests, after changing it).
 void ReloadUiTexts();
+// Marks a text that UiText looks up later (an entry of a table), so that the check of the
+// catalogues (tests/platform/ui/dialogs) finds it as it finds the texts given to UiText itself.
+constexpr const char* UiTextId(const char* Text) { return Text; }

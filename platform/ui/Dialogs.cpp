@@ -83,17 +83,17 @@ struct TMsgButtonKind {
 };
 
 TMsgButtonKind ButtonKindOf(TMsgDlgBtn b) {
-  static const TMsgButtonKind kinds[] = {{"&Yes", mrYes},
-                                         {"&No", mrNo},
-                                         {"OK", mrOk},
-                                         {"Cancel", mrCancel},
-                                         {"&Abort", mrAbort},
-                                         {"&Retry", mrRetry},
-                                         {"&Ignore", mrIgnore},
-                                         {"&All", mrAll},
-                                         {"N&o to All", mrNoToAll},
-                                         {"Yes to &All", mrYesToAll},
-                                         {"&Help", mrNone}};
+  static const TMsgButtonKind kinds[] = {{UiTextId("&Yes"), mrYes},
+                                         {UiTextId("&No"), mrNo},
+                                         {UiTextId("OK"), mrOk},
+                                         {UiTextId("Cancel"), mrCancel},
+                                         {UiTextId("&Abort"), mrAbort},
+                                         {UiTextId("&Retry"), mrRetry},
+                                         {UiTextId("&Ignore"), mrIgnore},
+                                         {UiTextId("&All"), mrAll},
+                                         {UiTextId("N&o to All"), mrNoToAll},
+                                         {UiTextId("Yes to &All"), mrYesToAll},
+                                         {UiTextId("&Help"), mrNone}};
   return kinds[b];
 }
 
@@ -775,12 +775,12 @@ TForm* TOpenDialog::CreateDialogForm() {
   auto* form = TCustomForm::CreateNew<TFileDialogForm>(Application);
   form->Dialog = this;
   form->SetBorderStyle(bsDialog);
-  form->SetCaption(title_.empty() ? UiText(IsSave() ? "Save As" : "Open") : title_);
+  form->SetCaption(title_.empty() ? (IsSave() ? UiText("Save As") : UiText("Open")) : title_);
   form->SetPosition(poScreenCenter);
   form->SetClientWidth(440);
   form->SetClientHeight(300);
   form->PathCombo = DlgMake<TComboBox>(form, form, "PathCombo", 80, 8, 290, 24);
-  DlgLabel(form, "PathLabel", UiText(IsSave() ? "Save &in:" : "Look &in:"), 8, 12, form->PathCombo);
+  DlgLabel(form, "PathLabel", IsSave() ? UiText("Save &in:") : UiText("Look &in:"), 8, 12, form->PathCombo);
   auto* up = DlgMake<TButton>(form, form, "UpButton", 376, 7, 56, 25);
   up->SetCaption(UiText("&Up"));
   form->List = DlgMake<TListBox>(form, form, "FileList", 8, 40, 424, 170);
@@ -791,7 +791,7 @@ TForm* TOpenDialog::CreateDialogForm() {
   form->FilterCombo->SetStyle(csDropDownList);
   DlgLabel(form, "FilterLabel", UiText("Files of &type:"), 8, 260, form->FilterCombo);
   auto* ok = DlgMake<TButton>(form, form, "OkButton", 357, 220, 75, 25);
-  ok->SetCaption(UiText(IsSave() ? "&Save" : "&Open"));
+  ok->SetCaption(IsSave() ? UiText("&Save") : UiText("&Open"));
   ok->SetDefault(true);
   auto* cancel = DlgMake<TButton>(form, form, "CancelButton", 357, 255, 75, 25);
   cancel->SetCaption(UiText("Cancel"));
@@ -925,7 +925,7 @@ class TColorDialogForm : public TForm {
     for (int k = 0; k < 3; ++k) {
       if (!TryStrToInt(Trim(edits[k]->GetText()), v[k]) || v[k] < 0 || v[k] > 255) {
         if (Complain) {
-          MessageDlg("Enter a number from 0 to 255.", mtError, {mbOK}, 0);
+          MessageDlg(UiText("Enter a number from 0 to 255."), mtError, {mbOK}, 0);
           if (edits[k]->CanFocus()) edits[k]->SetFocus();
         }
         return false;
@@ -1008,19 +1008,19 @@ TForm* TColorDialog::CreateDialogForm() {
   TForm* base = TCustomForm::CreateNew<TColorDialogForm>(Application);
   auto* form = static_cast<TColorDialogForm*>(base);
   form->SetBorderStyle(bsDialog);
-  form->SetCaption(title_.empty() ? AnsiString("Color") : title_);
+  form->SetCaption(title_.empty() ? UiText("Color") : title_);
   form->SetPosition(poScreenCenter);
   form->SetClientWidth(420);
   form->SetClientHeight(260);
   form->Basic = DlgMake<TColorSwatches>(form, form, "BasicColors", 8, 24, 224, 132);
   form->Basic->Colors.assign(std::begin(kBasicColors), std::end(kBasicColors));
-  DlgLabel(form, "BasicLabel", "&Basic colors:", 8, 6, form->Basic);
+  DlgLabel(form, "BasicLabel", UiText("&Basic colors:"), 8, 6, form->Basic);
   form->Custom = DlgMake<TColorSwatches>(form, form, "CustomColors", 8, 182, 224, 44);
   auto custom = CustomColorValues();
   form->Custom->Colors.assign(custom.begin(), custom.end());
-  DlgLabel(form, "CustomLabel", "&Custom colors:", 8, 164, form->Custom);
+  DlgLabel(form, "CustomLabel", UiText("&Custom colors:"), 8, 164, form->Custom);
   form->Preview = DlgMake<TShape>(form, form, "Preview", 248, 24, 164, 60);
-  const char* names[3] = {"&Red:", "&Green:", "Bl&ue:"};
+  const AnsiString names[3] = {UiText("&Red:"), UiText("&Green:"), UiText("Bl&ue:")};
   TEdit** edits[3] = {&form->Red, &form->Green, &form->Blue};
   for (int k = 0; k < 3; ++k) {
     *edits[k] = DlgMake<TEdit>(form, form,
@@ -1036,7 +1036,7 @@ TForm* TColorDialog::CreateDialogForm() {
     (*edits[k])->OnChange = TNotifyEvent(form, &TColorDialogForm::EditChanged);
   }
   auto* add = DlgMake<TButton>(form, form, "AddButton", 248, 190, 164, 25);
-  add->SetCaption("&Add to Custom Colors");
+  add->SetCaption(UiText("&Add to Custom Colors"));
   add->OnClick = TNotifyEvent(form, &TColorDialogForm::AddCustom);
   form->Basic->OnPick = TNotifyEvent(form, &TColorDialogForm::SwatchPicked);
   form->Custom->OnPick = TNotifyEvent(form, &TColorDialogForm::SwatchPicked);
@@ -1070,11 +1070,15 @@ const int32_t kFontSizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 
 const struct {
   const char* Name;
   TColor Color;
-} kFontColors[] = {{"Black", clBlack},   {"Maroon", clMaroon},   {"Green", clGreen}, {"Olive", clOlive},
-                   {"Navy", clNavy},     {"Purple", clPurple},   {"Teal", clTeal},   {"Gray", clGray},
-                   {"Silver", clSilver}, {"Red", clRed},         {"Lime", clLime},   {"Yellow", clYellow},
-                   {"Blue", clBlue},     {"Fuchsia", clFuchsia}, {"Aqua", clAqua},   {"White", clWhite}};
-const char* const kFontStyles[] = {"Regular", "Italic", "Bold", "Bold Italic"};
+} kFontColors[] = {
+    {UiTextId("Black"), clBlack}, {UiTextId("Maroon"), clMaroon},   {UiTextId("Green"), clGreen},
+    {UiTextId("Olive"), clOlive}, {UiTextId("Navy"), clNavy},       {UiTextId("Purple"), clPurple},
+    {UiTextId("Teal"), clTeal},   {UiTextId("Gray"), clGray},       {UiTextId("Silver"), clSilver},
+    {UiTextId("Red"), clRed},     {UiTextId("Lime"), clLime},       {UiTextId("Yellow"), clYellow},
+    {UiTextId("Blue"), clBlue},   {UiTextId("Fuchsia"), clFuchsia}, {UiTextId("Aqua"), clAqua},
+    {UiTextId("White"), clWhite}};
+const char* const kFontStyles[] = {UiTextId("Regular"), UiTextId("Italic"), UiTextId("Bold"),
+                                   UiTextId("Bold Italic")};
 }  // namespace
 
 const TClassInfo& TFontDialog::ClassInfo() {
@@ -1095,33 +1099,33 @@ std::vector<AnsiString> TFontDialog::FaceNames() {
 TForm* TFontDialog::CreateDialogForm() {
   TForm* form = NewDialogForm("Font", 420, 290);
   auto* faces = DlgMake<TListBox>(form, form, "FaceList", 8, 24, 170, 120);
-  DlgLabel(form, "FaceLabel", "&Font:", 8, 6, faces);
+  DlgLabel(form, "FaceLabel", UiText("&Font:"), 8, 6, faces);
   for (const AnsiString& f : FaceNames()) faces->GetItems()->Add(f);
   if (faces->GetItems()->IndexOf(font_->GetName()) < 0) faces->GetItems()->Add(font_->GetName());
   faces->SetItemIndex(faces->GetItems()->IndexOf(font_->GetName()));
   auto* styles = DlgMake<TListBox>(form, form, "StyleList", 186, 24, 120, 120);
-  DlgLabel(form, "StyleLabel", "Font st&yle:", 186, 6, styles);
-  for (const char* s : kFontStyles) styles->GetItems()->Add(s);
+  DlgLabel(form, "StyleLabel", UiText("Font st&yle:"), 186, 6, styles);
+  for (const char* s : kFontStyles) styles->GetItems()->Add(UiText(s));
   TFontStyles st = font_->GetStyle();
   styles->SetItemIndex((st.Contains(fsBold) ? 2 : 0) + (st.Contains(fsItalic) ? 1 : 0));
   auto* size = DlgMake<TComboBox>(form, form, "SizeCombo", 314, 24, 98, 24);
-  DlgLabel(form, "SizeLabel", "&Size:", 314, 6, size);
+  DlgLabel(form, "SizeLabel", UiText("&Size:"), 314, 6, size);
   for (int32_t s : kFontSizes)
     if ((MinFontSize <= 0 || s >= MinFontSize) && (MaxFontSize <= 0 || s <= MaxFontSize))
       size->GetItems()->Add(IntToStr(s));
   size->SetText(IntToStr(font_->GetSize()));
   auto* effects = DlgMake<TGroupBox>(form, form, "Effects", 8, 152, 170, 95);
-  effects->SetCaption("Effects");
+  effects->SetCaption(UiText("Effects"));
   effects->SetVisible(Options.Contains(fdEffects));
   auto* strike = DlgMake<TCheckBox>(form, effects, "StrikeOut", 8, 18, 150, 17);
-  strike->SetCaption("Stri&keout");
+  strike->SetCaption(UiText("Stri&keout"));
   strike->SetChecked(st.Contains(fsStrikeOut));
   auto* under = DlgMake<TCheckBox>(form, effects, "Underline", 8, 38, 150, 17);
-  under->SetCaption("&Underline");
+  under->SetCaption(UiText("&Underline"));
   under->SetChecked(st.Contains(fsUnderline));
   auto* color = DlgMake<TComboBox>(form, effects, "ColorCombo", 8, 62, 150, 24);
   color->SetStyle(csDropDownList);
-  for (const auto& k : kFontColors) color->GetItems()->Add(k.Name);
+  for (const auto& k : kFontColors) color->GetItems()->Add(UiText(k.Name));
   for (int32_t i = 0; i < 16; ++i)
     if (kFontColors[i].Color == font_->GetColor()) color->SetItemIndex(i);
   if (color->GetItemIndex() < 0) color->SetItemIndex(0);
@@ -1141,11 +1145,11 @@ bool TFontDialog::AcceptForm(TForm* Form) {
   if (!TryStrToInt(Trim(size->GetText()), points) || points <= 0 || points > 1638 ||
       (Options.Contains(fdLimitSize) &&
        ((MinFontSize > 0 && points < MinFontSize) || (MaxFontSize > 0 && points > MaxFontSize)))) {
-    MessageDlg("Size must be a number" +
-                   (Options.Contains(fdLimitSize)
-                        ? " between " + IntToStr(MinFontSize) + " and " + IntToStr(MaxFontSize)
-                        : AnsiString()) +
-                   ".",
+    MessageDlg(Options.Contains(fdLimitSize)
+                   ? StringReplace(StringReplace(UiText("Size must be a number between %d and %d."), "%d",
+                                                 IntToStr(MinFontSize), {}),
+                                   "%d", IntToStr(MaxFontSize), {})
+                   : UiText("Size must be a number."),
                mtError, {mbOK}, 0);
     return false;
   }
@@ -1373,8 +1377,8 @@ TForm* TPageSetupDialog::CreateDialogForm() {
   DlgOrientation(form, form, 240, 4, Orientation);
   auto* margins = DlgMake<TGroupBox>(form, form, "MarginsBox", 8, 80, 384, 76);
   bool inches = Units == pmInches;
-  margins->SetCaption(UiText(inches ? "Margins (inches)" : "Margins (millimeters)"));
-  const char* names[4] = {"&Left:", "&Right:", "&Top:", "&Bottom:"};
+  margins->SetCaption(inches ? UiText("Margins (inches)") : UiText("Margins (millimeters)"));
+  const char* names[4] = {UiTextId("&Left:"), UiTextId("&Right:"), UiTextId("&Top:"), UiTextId("&Bottom:")};
   const char* edits[4] = {"LeftEdit", "RightEdit", "TopEdit", "BottomEdit"};
   int32_t values[4] = {MarginLeft, MarginRight, MarginTop, MarginBottom};
   for (int k = 0; k < 4; ++k) {

@@ -341,7 +341,7 @@ void TPrinter::EndDoc() {
   pageNumber_ = 0;
   if (::EndDoc(dc_) <= 0) {
     std::string reason = SpoolLastError();
-    throw EPrinter(reason.empty() ? "Printing failed" : "Printing failed: " + reason);
+    throw EPrinter(reason.empty() ? UiText("Printing failed") : UiText("Printing failed:") + " " + reason);
   }
   // A name taken while the document was written moved it to the next free one.
   if (!documentFile_.empty() && !SpoolLastOutput().empty()) documentFile_ = SpoolLastOutput();
@@ -356,7 +356,8 @@ void TPrinter::Abort() {
 }
 
 AnsiString PrintedFilesText(const std::vector<AnsiString>& Files) {
-  AnsiString text = UiText(Files.size() == 1 ? "The PDF file was saved as" : "The PDF files were saved as");
+  AnsiString text =
+      Files.size() == 1 ? UiText("The PDF file was saved as") : UiText("The PDF files were saved as");
   for (const AnsiString& f : Files) text += "\n" + f;
   return text;
 }

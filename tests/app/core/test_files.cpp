@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 
 #include <chrono>
 #include <cmath>
@@ -465,8 +466,8 @@ TEST(ShippedData, ModelTableLanguagesAndListAgreeWithTheSimulator) {
     EXPECT_EQ(source.FileName(), c.file);
     ASSERT_TRUE(source.LoadStrings()) << c.file;
     // The windows' strings, then every text of our own.
-    EXPECT_EQ(source.Count(), kNoInstrumentText + 1);
-    for (int32_t i = kBrowserCaptionText; i <= kNoInstrumentText; ++i)
+    EXPECT_EQ(source.Count(), kLastOwnText + 1);
+    for (int32_t i = kBrowserCaptionText; i <= kLastOwnText; ++i)
       EXPECT_FALSE(source.GetString(i).empty()) << c.file << " " << i;
     EXPECT_EQ(source.GetString(0), "RZ4180");
     EXPECT_EQ(source.GetString(23), c.run);
@@ -474,6 +475,19 @@ TEST(ShippedData, ModelTableLanguagesAndListAgreeWithTheSimulator) {
   EXPECT_EQ(TLoadSource(folder, 0x0409).FileFound(), true);
   TLoadSource english(folder, 0x0409);
   english.LoadStrings();
+  // A translation that loses a place ("%s", "%n", "%m") drops what the program fills in.
+  TLoadSource german(folder, 0x0407);
+  german.LoadStrings();
+  auto places = [](const AnsiString& text) {
+    AnsiString found;
+    for (size_t at = text.find('%'); at != AnsiString::npos && at + 1 < text.size();
+         at = text.find('%', at + 1))
+      if (text[at + 1] == 's' || text[at + 1] == 'n' || text[at + 1] == 'm') found += text[at + 1];
+    std::sort(found.begin(), found.end());
+    return found;
+  };
+  for (int32_t i = kBrowserCaptionText; i <= kLastOwnText; ++i)
+    EXPECT_EQ(places(german.GetString(i)), places(english.GetString(i))) << i;
   EXPECT_EQ(english.GetString(10),
             "You can use the Mouse wheel ,Arrow or Page Up/Down key to change the setup value.");
   EXPECT_TRUE(FileExists(folder + "/About.bmp"));

@@ -18,12 +18,14 @@
 #include "app/AboutForm.h"
 #include "app/ConfigForm.h"
 #include "app/FastKeyForm.h"
+#include "app/GoNGTableForm.h"
 #include "app/InstrumentLink.h"
 #include "app/LoadSource.h"
 #include "app/MainForm.h"
 #include "platform/display/Display.h"
 #include "platform/os/user/DisplayDriver.h"
 #include "platform/runtime/Clock.h"
+#include "platform/runtime/Files.h"
 #include "platform/runtime/Strings.h"
 #include "platform/runtime/Threads.h"
 #include "platform/ui/Dialogs.h"
@@ -662,6 +664,87 @@ TEST_F(Windows, OurOwnNoticesFollowTheLanguage) {
     EXPECT_EQ(layout.rfind(c.layoutMissing, 0), 0u) << layout;
     TearDown();
     SetUp();
+  }
+  SetDialogResponder(before);
+}
+
+// The program's refusals in German: one case per place, each shown as a box or raised to one.
+TEST_F(Windows, OurOwnRefusalsFollowTheLanguage) {
+  TForm_Main::LanguageId() = 0x0407;
+  TForm_Main* f = StartProgram();
+  TForm_Config* c = Form_Config;
+  std::vector<std::string> said;
+  const TDialogResponder before = SetDialogResponder([&](TObject* d) -> TModalResult {
+    if (auto* box = dynamic_cast<TMessageBoxDialog*>(d)) said.push_back(box->Request.Text);
+    return mrOk;
+  });
+  // What Act showed in a box, or the message of what it raised.
+  auto told = [&](const std::function<void()>& Act) {
+    said.clear();
+    try {
+      Act();
+    } catch (const Exception& e) {
+      said.push_back(e.Message);
+    }
+    return said.empty() ? std::string() : said.back();
+  };
+  auto inSettings = [&](const std::function<void()>& Fill) {
+    EXPECT_TRUE(AnswerDialog(c, Fill, [&] { f->tbConfig->Click(); }));
+  };
+  // Types Text in place of a choice of the settings window, then OK.
+  auto typeAndConfirm = [&](TTeThemeComboBox* Box, const char16_t* Text) {
+    inSettings([&] {
+      Box->SetItemIndex(-1);
+      Box->SetWideText(Text);
+      c->TeThemeButton2->Click();
+    });
+  };
+  auto runWith = [&](const char* volts, const char* time) {
+    f->TeThemeStringGridList->SetCells(1, 1, volts);
+    f->TeThemeStringGridList->SetCells(3, 1, time);
+    f->TeThemeButton_RunPorgramRunClick(nullptr);
+  };
+  const struct {
+    const char* what;
+    std::function<void()> act;
+    const char* says;
+  } cases[] = {
+      {"a step that is no number",
+       [&] {
+         inSettings([&] {
+           c->iAnalogOutputKA1->SetFocus();
+           Pump();
+           c->iAnalogOutputKA1->SelectAllText();
+           WindowsTypeKeys("1.2.3\t");
+           c->TeThemeButton1->Click();
+         });
+       },
+       "Der Schritt \"1.2.3\" ist keine Zahl.\nDer Schritt bleibt "},
+      {"no port chosen", [&] { typeAndConfirm(c->TeThemeComboBoxComm, u""); },
+       "Kein Anschluss gew\xE4hlt, daher bleibt die Verbindung auf COM1"},
+      {"a baud rate not offered", [&] { typeAndConfirm(c->TeThemeComboBoxRaudRate, u"1234"); },
+       "Die Baudrate \"1234\" wird nicht angeboten"},
+      {"the last row",
+       [&] {
+         for (int i = 0; i < 100; ++i) f->MenuListItemDeleteClick(nullptr);
+       },
+       "Die Liste beh\xE4lt mindestens eine Zeile"},
+      {"a voltage cell", [&] { runWith("abc", "1"); }, "Zeile 1: Spannung \"abc\" ist keine Zahl"},
+      {"a step time", [&] { runWith("1", "x"); }, "Zeile 1: \"x\" ist keine g\xFCltige Zeit"},
+      {"a result table name", [&] { CheckResultTableName("a/b"); },
+       "Der Name der GO/NG-Tabelle \"a/b\" wird abgelehnt: eine Tabelle liegt im Ergebnisordner"},
+      {"the settings not saved",
+       [&] {
+         const TSaveWriteFault fault = SetSaveWriteFault([](const AnsiString&) { return EROFS; });
+         f->Close();
+         SetSaveWriteFault(fault);
+       },
+       "Die Einstellungen wurden nicht gespeichert; \"Config.dat\" bleibt, wie sie war."},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    const std::string text = told(k.act);
+    EXPECT_NE(text.find(k.says), std::string::npos) << text;
   }
   SetDialogResponder(before);
 }

@@ -1,10 +1,14 @@
 // The platform's own boxes and dialogs follow the system's language through the message
 // catalogue, whether or not the system has that language's locale installed.
+#include <cerrno>
 #include <cstdlib>
 #include <optional>
 #include <string>
 
 #include "platform/display/Display.h"
+#include "platform/runtime/Exceptions.h"
+#include "platform/runtime/Files.h"
+#include "platform/runtime/Streams.h"
 #include "platform/ui/Consts.h"
 #include "platform/ui/Dialogs.h"
 #include "tests/platform/ui/edits/EditHarness.h"
@@ -121,6 +125,71 @@ TEST_F(DialogLanguage, FileQuestionsAndDialogsInGerman) {
   EXPECT_EQ(caption, "PDF-Datei speichern unter");
   EXPECT_EQ(okCaption, "&Speichern");
   EXPECT_EQ(cancelCaption, "Abbrechen");
+}
+
+// The colour and font dialogs, the printer's failure and the file messages of the runtime, as a
+// user meets them in German; a file message keeps the reason after the file's name.
+TEST_F(DialogLanguage, ColourFontPrintingAndFileTextsInGerman) {
+  Speak("de_DE.UTF-8");
+  const struct {
+    const char *english, *german;
+  } texts[] = {
+      {"Color", "Farbe"},
+      {"&Basic colors:", "&Grundfarben:"},
+      {"&Custom colors:", "&Benutzerdefinierte Farben:"},
+      {"Bl&ue:", "Bla&u:"},
+      {"&Add to Custom Colors", "&Farbe hinzuf\xFCgen"},
+      {"Enter a number from 0 to 255.", "Geben Sie eine Zahl von 0 bis 255 ein."},
+      {"&Font:", "&Schriftart:"},
+      {"Font st&yle:", "Schrifts&til:"},
+      {"Bold Italic", "Fett Kursiv"},
+      {"Stri&keout", "&Durchgestrichen"},
+      {"White", "Wei\xDF"},
+      {"Size must be a number between %d and %d.",
+       "Die Gr\xF6\xDF"
+       "e muss eine Zahl zwischen %d und %d sein."},
+      {"Printing failed:", "Das Drucken ist fehlgeschlagen:"},
+      {"Cannot create file \"%s\".", "Die Datei kann nicht erstellt werden: \"%s\"."},
+      {"Not a regular file", "Keine gew\xF6hnliche Datei"},
+  };
+  for (const auto& t : texts) EXPECT_EQ(UiText(t.english), t.german) << t.english;
+
+  const std::string missing = testing::TempDir() + "no-such-folder/file.PAR";
+  AnsiString message;
+  try {
+    TFileStream stream(missing, fmOpenRead);
+  } catch (const EFOpenError& e) {
+    message = e.Message;
+  }
+  EXPECT_EQ(message,
+            "Die Datei kann nicht ge\xF6"
+            "ffnet werden: \"" +
+                missing + "\". " + SysErrorMessage(ENOENT));
+  EXPECT_EQ(FileErrorReason(message), SysErrorMessage(ENOENT));
+
+  // The dialogs themselves, for people to look at.
+  dialogAnswer_ = [](TObject*) { return mrNone; };
+  TColorDialog colour(nullptr);
+  TFontDialog font(nullptr);
+  font.Options.Include(fdEffects);
+  const struct {
+    TCommonDialog* dialog;
+    const char *png, *caption;
+  } shown[] = {{&colour, "dialog-de-colour.png", "Farbe"}, {&font, "dialog-de-font.png", "Schriftart"}};
+  for (const auto& d : shown) {
+    AnsiString caption;
+    Application->OnIdle = TIdleEvent::Lambda([&](TObject*, bool& done) {
+      done = false;
+      if (TForm* f = d.dialog->RunningForm()) {
+        SaveWindowPng(f->Handle(), OutputPath(d.png));
+        caption = f->GetCaption();
+        f->SetModalResult(mrCancel);
+      }
+    });
+    EXPECT_FALSE(d.dialog->Execute());
+    Application->OnIdle = nullptr;
+    EXPECT_EQ(caption, d.caption);
+  }
 }
 
 }  // namespace
