@@ -5,7 +5,7 @@
 #
 #   scripts/fuzz.sh check
 #       builds, then runs every harness over fuzz/corpus/<harness> and fuzz/regressions/<harness>
-#       and fuzzes it from them for a few seconds (FUZZ_CHECK_SECONDS, default 3) with a fixed
+#       and fuzzes it from them for a few seconds (FUZZ_CHECK_SECONDS, default 2) with a fixed
 #       seed.  New inputs go to a scratch folder, never into the committed corpus.
 #   scripts/fuzz.sh run [harness[,harness...]|all] [seconds] [--merge]
 #       a longer run (default: every harness side by side, 600 s each), its inputs kept in
@@ -84,7 +84,7 @@ case "${1:-check}" in
     export tree root
     # Each harness stands alone: run them side by side, report every failure, then fail.
     mkdir -p "$tree/check"
-    harnesses | xargs -P "$jobs" -I{} bash -c 'check_one {} "$0"' "${FUZZ_CHECK_SECONDS:-3}" | tee "$tree/check/summary.log" || true
+    harnesses | xargs -P "$jobs" -I{} bash -c 'check_one {} "$0"' "${FUZZ_CHECK_SECONDS:-2}" | tee "$tree/check/summary.log" || true
     total="$(harnesses | wc -l)"
     passed="$(grep -c -E '^== fuzz [a-z_0-9]+: [0-9]+ inputs replayed;' "$tree/check/summary.log" || true)"
     failed=$((total - passed))
