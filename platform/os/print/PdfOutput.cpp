@@ -9,13 +9,16 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "platform/os/gdi/VectorSink.h"
 #include "platform/os/print/WinSpool.h"
@@ -213,15 +216,23 @@ class CairoSink : public IVectorSink {
     double l = std::min(image.X, image.X + image.W), r = std::max(image.X, image.X + image.W),
            t = std::min(image.Y, image.Y + image.H), b = std::max(image.Y, image.Y + image.H);
     if (!(r >= reach_.Left && l <= reach_.Right && b >= reach_.Top && t <= reach_.Bottom)) return;
-    cairo_surface_t* s = OwnedImage(image.Pixels, image.Width, image.Height, image.Stride, image.HasAlpha);
+    const uint32_t* pixels = image.Pixels;
+    int width = image.Width, height = image.Height, stride = image.Stride;
+    std::vector<uint32_t> reduced;
+    if (width > kLargestImage || height > kLargestImage) {
+      Reduce(image, reduced, width, height);
+      pixels = reduced.data();
+      stride = width;
+    }
+    cairo_surface_t* s = OwnedImage(pixels, width, height, stride, image.HasAlpha);
     if (!Made(s)) return;
     cairo_save(cr_);
     cairo_translate(cr_, X(image.X), Y(image.Y));
-    cairo_scale(cr_, image.W * sx_ / image.Width, image.H * sy_ / image.Height);
+    cairo_scale(cr_, image.W * sx_ / width, image.H * sy_ / height);
     cairo_set_source_surface(cr_, s, 0, 0);
     cairo_set_operator(cr_, Operator(image.Blend));
     cairo_new_path(cr_);
-    cairo_rectangle(cr_, 0, 0, image.Width, image.Height);
+    cairo_rectangle(cr_, 0, 0, width, height);
     cairo_clip(cr_);
     cairo_paint_with_alpha(cr_, image.Opacity);
     cairo_restore(cr_);
@@ -233,6 +244,32 @@ class CairoSink : public IVectorSink {
 
  private:
   static constexpr double kFlatness = 0.1;  // device pixels
+  // The most pixels a side of a picture the PDF library takes.
+  static constexpr int kLargestImage = 32767;
+
+  // A picture too big for the PDF library, averaged over square blocks until it fits: a sheet is
+  // a few thousand device pixels across, so nothing it can show is lost.  Premultiplied pixels
+  // average as they are.
+  static void Reduce(const TVectorImage& image, std::vector<uint32_t>& out, int& width, int& height) {
+    const int block = (std::max(image.Width, image.Height) + kLargestImage - 1) / kLargestImage;
+    width = (image.Width + block - 1) / block;
+    height = (image.Height + block - 1) / block;
+    out.assign(size_t(width) * size_t(height), 0);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) {
+        uint64_t sum[4] = {0, 0, 0, 0};
+        uint64_t count = 0;
+        for (int sy = y * block; sy < std::min(image.Height, (y + 1) * block); ++sy)
+          for (int sx = x * block; sx < std::min(image.Width, (x + 1) * block); ++sx) {
+            const uint32_t p = image.Pixels[size_t(sy) * size_t(image.Stride) + size_t(sx)];
+            for (int c = 0; c < 4; ++c) sum[c] += (p >> (8 * c)) & 0xFF;
+            ++count;
+          }
+        uint32_t p = 0;
+        for (int c = 0; c < 4; ++c) p |= uint32_t((sum[c] + count / 2) / count) << (8 * c);
+        out[size_t(y) * size_t(width) + size_t(x)] = p;
+      }
+  }
 
   double X(double x) const { return x * sx_ + ox_; }
 

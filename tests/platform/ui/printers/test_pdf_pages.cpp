@@ -139,23 +139,57 @@ TEST_F(PdfPages, APageDrawnFarOffTheSheetPrintsWhatIsOnIt) {
   }
 }
 
+// A picture of w x h red pixels, drawn over the device rectangle (x, y, cx, cy).
+void RedPicture(HDC dc, int w, int h, int x, int y, int cx, int cy) {
+  std::vector<uint32_t> pixels(size_t(w) * size_t(h), 0xFF0000);
+  BITMAPINFO bi{};
+  bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  bi.bmiHeader.biWidth = w;
+  bi.bmiHeader.biHeight = h;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  StretchDIBits(dc, x, y, cx, cy, 0, 0, w, h, pixels.data(), &bi, DIB_RGB_COLORS, SRCCOPY);
+}
+
 // A failure of the PDF library itself is named as such, not as a file that could not be written.
 TEST_F(PdfPages, AFailureToMakeThePageIsNotCalledAWriteError) {
   auto tooWide = [](HDC dc) {
-    // Wider than the PDF library takes a picture.
+    // A brush pattern wider than the PDF library takes an image.
     std::vector<uint32_t> pixels(40000, 0xFF0000);
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bi.bmiHeader.biWidth = 40000;
-    bi.bmiHeader.biHeight = 1;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    StretchDIBits(dc, 0, 0, 2000, 10, 0, 0, 40000, 1, pixels.data(), &bi, DIB_RGB_COLORS, SRCCOPY);
+    HBITMAP bitmap = CreateBitmap(40000, 1, 1, 32, pixels.data());
+    HBRUSH brush = CreatePatternBrush(bitmap);
+    RECT r{0, 0, 2000, 10};
+    FillRect(dc, &r, brush);
+    DeleteObject(brush);
+    DeleteObject(bitmap);
   };
   EXPECT_TRUE(Write(Record(300, {tooWide}), "wide.pdf").empty());
   EXPECT_EQ(error.find("Cannot write"), std::string::npos) << error;
   EXPECT_NE(error.find("wide.pdf"), std::string::npos) << error;
   EXPECT_FALSE(fs::exists(folder / "wide.pdf"));
+}
+
+// A picture wider or taller than the PDF library takes prints all the same, where it stands.
+TEST_F(PdfPages, APictureTooBigForThePdfLibraryPrints) {
+  if (!HavePdfTools()) GTEST_SKIP() << "poppler-utils is not installed";
+  const fs::path file = Write(Record(300,
+                                     {[](HDC dc) { RedPicture(dc, 40000, 4, 100, 1000, 2000, 400); },
+                                      [](HDC dc) { RedPicture(dc, 3, 33000, 100, 1000, 2000, 400); }}),
+                              "big.pdf");
+  ASSERT_FALSE(file.empty()) << error;
+  const std::string cmd = "pdftoppm -r 30 '" + file.string() + "' '" + (folder / "big").string() + "'";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  for (const char* page : {"big-1.ppm", "big-2.ppm"}) {
+    TPpm ppm;
+    ASSERT_TRUE(ReadPpm(folder / page, ppm)) << page;
+    // At 30 dpi the picture covers x 10 to 210, y 100 to 140.
+    // Red as a picture renders, give or take a step.
+    auto red = [](uint32_t c) { return (c >> 16) >= 0xF0 && (c & 0xFFFF) <= 0x1010; };
+    for (int x : {15, 110, 205}) EXPECT_TRUE(red(ppm.At(x, 120))) << page << " inside at x " << x << ": " << std::hex << ppm.At(x, 120);
+    EXPECT_EQ(ppm.At(110, 90), 0xFFFFFFu) << page << " above";
+    EXPECT_EQ(ppm.At(110, 150), 0xFFFFFFu) << page << " below";
+    EXPECT_EQ(ppm.At(220, 120), 0xFFFFFFu) << page << " beside";
+  }
 }
 
 // Text of any face and size, at any resolution, reads back in whole words: the glyphs within a word
