@@ -172,9 +172,8 @@ TEST_F(PdfPages, AFailureToMakeThePageIsNotCalledAWriteError) {
 // A picture wider or taller than the PDF library takes prints all the same, where it stands.
 TEST_F(PdfPages, APictureTooBigForThePdfLibraryPrints) {
   if (!HavePdfTools()) GTEST_SKIP() << "poppler-utils is not installed";
-  const fs::path file = Write(Record(300,
-                                     {[](HDC dc) { RedPicture(dc, 40000, 4, 100, 1000, 2000, 400); },
-                                      [](HDC dc) { RedPicture(dc, 3, 33000, 100, 1000, 2000, 400); }}),
+  const fs::path file = Write(Record(300, {[](HDC dc) { RedPicture(dc, 40000, 4, 100, 1000, 2000, 400); },
+                                           [](HDC dc) { RedPicture(dc, 3, 33000, 100, 1000, 2000, 400); }}),
                               "big.pdf");
   ASSERT_FALSE(file.empty()) << error;
   const std::string cmd = "pdftoppm -r 30 '" + file.string() + "' '" + (folder / "big").string() + "'";
@@ -182,10 +181,13 @@ TEST_F(PdfPages, APictureTooBigForThePdfLibraryPrints) {
   for (const char* page : {"big-1.ppm", "big-2.ppm"}) {
     TPpm ppm;
     ASSERT_TRUE(ReadPpm(folder / page, ppm)) << page;
-    // At 30 dpi the picture covers x 10 to 210, y 100 to 140.
-    // Red as a picture renders, give or take a step.
-    auto red = [](uint32_t c) { return (c >> 16) >= 0xF0 && (c & 0xFFFF) <= 0x1010; };
-    for (int x : {15, 110, 205}) EXPECT_TRUE(red(ppm.At(x, 120))) << page << " inside at x " << x << ": " << std::hex << ppm.At(x, 120);
+    // At 30 dpi the picture covers x 10 to 210, y 100 to 140, red as a picture renders (give or
+    // take a step).
+    auto red = [](uint32_t c) {
+      return (c >> 16) >= 0xF0 && ((c >> 8) & 0xFF) <= 0x10 && (c & 0xFF) <= 0x10;
+    };
+    for (int x : {15, 110, 205})
+      EXPECT_TRUE(red(ppm.At(x, 120))) << page << " inside at x " << x << ": " << std::hex << ppm.At(x, 120);
     EXPECT_EQ(ppm.At(110, 90), 0xFFFFFFu) << page << " above";
     EXPECT_EQ(ppm.At(110, 150), 0xFFFFFFu) << page << " below";
     EXPECT_EQ(ppm.At(220, 120), 0xFFFFFFu) << page << " beside";
