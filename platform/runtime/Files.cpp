@@ -273,8 +273,7 @@ TSaveFile::TSaveFile(const AnsiString& FileName, TSaveMode Mode)
     fd_ = ::open(temp_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     error = errno;
   }
-  if (fd_ < 0)
-    throw EFCreateError(PlatformText("Cannot create file \"%s\".", name_) + " " + SysErrorMessage(error));
+  if (fd_ < 0) Fail(error);
   {
     std::lock_guard lock(SaveTempsMutex());
     OwnSaveTemps().insert(temp_);
