@@ -175,13 +175,11 @@ void TfrPrintForm::FormDeactivate(TObject*) {
 void TfrPrintForm::PropButtonClick(TObject*) {
   if (!OnProperties.Assigned()) return;
   FPropertiesOpen = true;
-  try {
-    OnProperties(this);
-  } catch (...) {
-    FPropertiesOpen = false;
-    throw;
-  }
-  FPropertiesOpen = false;
+  struct TOpen {
+    bool& Flag;
+    ~TOpen() { Flag = false; }
+  } open{FPropertiesOpen};
+  OnProperties(this);
 }
 
 void TfrPrintForm::E2Click(TObject*) { RB3->SetChecked(true); }
