@@ -2,6 +2,7 @@
 // label, the wheel and the remembered zoom; the commands that need no page content.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 #include "platform/display/Display.h"
@@ -49,6 +50,19 @@ class ReportPreview : public report_view_test::PreviewTest {
     f->FormResize(nullptr);
   }
   static TRect PageRect(TfrPreviewForm* f, int32_t i) { return f->PreparedPages->Pages(i)->PageRect; }
+  // Acts once on the next print dialog that runs modally (Asked says whether one did).
+  void AnswerPrintDialog(bool& Asked, std::function<void(TfrPrintForm*)> Act) {
+    Asked = false;
+    Application->OnIdle = TIdleEvent::Lambda([&Asked, Act](TObject*, bool& done) {
+      done = false;
+      for (int32_t i = 0; i < Screen->CustomFormCount(); ++i) {
+        auto* d = dynamic_cast<TfrPrintForm*>(Screen->CustomForms(i));
+        if (!d || !d->FormState().Contains(fsModal) || Asked) continue;
+        Asked = true;
+        Act(d);
+      }
+    });
+  }
 };
 
 TEST_F(ReportPreview, PagesStandInPairsWhenTwoFitAndCentredAlone) {
@@ -270,20 +284,14 @@ TEST_F(ReportPreview, PrintingWithoutTheDialogTakesTheReportsDefaults) {
 TEST_F(ReportPreview, PrintingThroughTheDialogTakesItsChoices) {
   TfrPreviewForm* f = Open(3, 900, 500);
   bool asked = false;
-  Application->OnIdle = TIdleEvent::Lambda([&](TObject*, bool& done) {
-    done = false;
-    for (int32_t i = 0; i < Screen->CustomFormCount(); ++i) {
-      auto* d = dynamic_cast<TfrPrintForm*>(Screen->CustomForms(i));
-      if (!d || !d->FormState().Contains(fsModal) || asked) continue;
-      asked = true;
-      EXPECT_EQ(d->E1->GetText(), "1");
-      EXPECT_TRUE(d->CollateCB->GetChecked());
-      d->RB3->SetChecked(true);
-      d->E2->SetText("2-3");
-      d->E1->SetText("2");
-      d->CB2->SetItemIndex(2);
-      d->Button1->Click();
-    }
+  AnswerPrintDialog(asked, [](TfrPrintForm* d) {
+    EXPECT_EQ(d->E1->GetText(), "1");
+    EXPECT_TRUE(d->CollateCB->GetChecked());
+    d->RB3->SetChecked(true);
+    d->E2->SetText("2-3");
+    d->E1->SetText("2");
+    d->CB2->SetItemIndex(2);
+    d->Button1->Click();
   });
   f->PrintBtnClick(nullptr);
   Application->OnIdle = nullptr;
@@ -363,18 +371,12 @@ TEST_F(ReportPreview, PropertiesSetsUpThePaperOfTheChosenPrinterForThePagesToPri
   for (bool fromFile : {false, true}) {
     report->RebuildAllowed = !fromFile;
     bool enabled = false, asked = false;
-    Application->OnIdle = TIdleEvent::Lambda([&](TObject*, bool& done) {
-      done = false;
-      for (int32_t i = 0; i < Screen->CustomFormCount(); ++i) {
-        auto* d = dynamic_cast<TfrPrintForm*>(Screen->CustomForms(i));
-        if (!d || !d->FormState().Contains(fsModal) || asked) continue;
-        asked = true;
-        d->CB1->SetItemIndex(pdf);
-        d->CB1Click(nullptr);
-        enabled = d->PropButton->GetEnabled();
-        if (enabled) d->PropButton->Click();
-        d->Button2->Click();
-      }
+    AnswerPrintDialog(asked, [&](TfrPrintForm* d) {
+      d->CB1->SetItemIndex(pdf);
+      d->CB1Click(nullptr);
+      enabled = d->PropButton->GetEnabled();
+      if (enabled) d->PropButton->Click();
+      d->Button2->Click();
     });
     f->PrintBtnClick(nullptr);
     Application->OnIdle = nullptr;
