@@ -20,10 +20,16 @@ class Buttons : public StdCtrlsTest {
     check_ = Make<TCheckBox>(dialog_, dialog_, "Check", Bounds(20, 20, 120, 17));
     check_->SetCaption("Option");
     check_->SetTabOrder(0);
+    edit_ = Make<TEdit>(dialog_, dialog_, "Edit", Bounds(150, 20, 60, 21));
+    edit_->SetText("");
+    memo_ = Make<TMemo>(dialog_, dialog_, "Memo", Bounds(220, 20, 60, 50));
+    memo_->SetText("");
   }
   TForm* dialog_ = nullptr;
   TButton *ok_ = nullptr, *cancel_ = nullptr;
   TCheckBox* check_ = nullptr;
+  TEdit* edit_ = nullptr;
+  TMemo* memo_ = nullptr;
 };
 
 TEST_F(Buttons, EndingAModalDialogByMouseEnterEscapeSpaceAndAccelerator) {
@@ -37,6 +43,26 @@ TEST_F(Buttons, EndingAModalDialogByMouseEnterEscapeSpaceAndAccelerator) {
       {"mouse on Cancel", [](Buttons* t) { InputClick(At(t->cancel_, 10, 10)); }, mrCancel},
       {"Enter with a check box focused clicks the default", [](Buttons*) { InputTap(VK_RETURN); }, mrOk},
       {"Escape clicks the cancel button", [](Buttons*) { InputTap(VK_ESCAPE); }, mrCancel},
+      {"Enter in an edit clicks the default",
+       [](Buttons* t) {
+         t->edit_->SetFocus();
+         InputTap('X');
+         InputTap(VK_RETURN);
+       },
+       mrOk},
+      {"Escape in an edit clicks the cancel button",
+       [](Buttons* t) {
+         t->edit_->SetFocus();
+         InputTap(VK_ESCAPE);
+       },
+       mrCancel},
+      {"Enter in a memo is its line break, not the default",
+       [](Buttons* t) {
+         t->memo_->SetFocus();
+         InputTap(VK_RETURN);
+         InputClick(At(t->cancel_, 10, 10));
+       },
+       mrCancel},
       {"Enter clicks the focused button, not the default",
        [](Buttons* t) {
          t->cancel_->SetFocus();
@@ -63,6 +89,8 @@ TEST_F(Buttons, EndingAModalDialogByMouseEnterEscapeSpaceAndAccelerator) {
     EXPECT_EQ(RunModal(dialog_, [&] { c.act(this); }), c.expected) << c.how;
     EXPECT_FALSE(dialog_->GetVisible()) << c.how;
   }
+  EXPECT_EQ(edit_->GetText(), "x") << "the edit had the focus";
+  EXPECT_EQ(memo_->GetText(), "\r\n") << "the memo kept its Enter";
 }
 
 TEST_F(Buttons, AClickNeedsTheReleaseOnTheButtonAndAnEnabledButton) {
