@@ -30,6 +30,14 @@ class Buttons : public StdCtrlsTest {
   TCheckBox* check_ = nullptr;
   TEdit* edit_ = nullptr;
   TMemo* memo_ = nullptr;
+
+  // Keys typed into a control of the dialog, the last one pressing Enter, Escape or Space there.
+  static std::function<void(Buttons*)> TypedIn(TWinControl* Control, std::vector<UINT> Keys) {
+    return [=](Buttons*) {
+      Control->SetFocus();
+      for (UINT k : Keys) InputTap(k);
+    };
+  }
 };
 
 TEST_F(Buttons, EndingAModalDialogByMouseEnterEscapeSpaceAndAccelerator) {
@@ -43,38 +51,16 @@ TEST_F(Buttons, EndingAModalDialogByMouseEnterEscapeSpaceAndAccelerator) {
       {"mouse on Cancel", [](Buttons* t) { InputClick(At(t->cancel_, 10, 10)); }, mrCancel},
       {"Enter with a check box focused clicks the default", [](Buttons*) { InputTap(VK_RETURN); }, mrOk},
       {"Escape clicks the cancel button", [](Buttons*) { InputTap(VK_ESCAPE); }, mrCancel},
-      {"Enter in an edit clicks the default",
-       [](Buttons* t) {
-         t->edit_->SetFocus();
-         InputTap('X');
-         InputTap(VK_RETURN);
-       },
-       mrOk},
-      {"Escape in an edit clicks the cancel button",
-       [](Buttons* t) {
-         t->edit_->SetFocus();
-         InputTap(VK_ESCAPE);
-       },
-       mrCancel},
+      {"Enter in an edit clicks the default", TypedIn(edit_, {'X', VK_RETURN}), mrOk},
+      {"Escape in an edit clicks the cancel button", TypedIn(edit_, {VK_ESCAPE}), mrCancel},
       {"Enter in a memo is its line break, not the default",
        [](Buttons* t) {
-         t->memo_->SetFocus();
-         InputTap(VK_RETURN);
+         TypedIn(t->memo_, {VK_RETURN})(t);
          InputClick(At(t->cancel_, 10, 10));
        },
        mrCancel},
-      {"Enter clicks the focused button, not the default",
-       [](Buttons* t) {
-         t->cancel_->SetFocus();
-         InputTap(VK_RETURN);
-       },
-       mrCancel},
-      {"Space on the focused button",
-       [](Buttons* t) {
-         t->cancel_->SetFocus();
-         InputTap(VK_SPACE);
-       },
-       mrCancel},
+      {"Enter clicks the focused button, not the default", TypedIn(cancel_, {VK_RETURN}), mrCancel},
+      {"Space on the focused button", TypedIn(cancel_, {VK_SPACE}), mrCancel},
       {"Alt and the accelerator",
        [](Buttons*) {
          InputKey(VK_MENU, true);
