@@ -1,5 +1,5 @@
 // The about box: the product, its version and the maker's web and mail addresses; a click on
-// an address hands it to the desktop's opener.  Close answers modal result 2.
+// an address hands it to the desktop's opener.  Close or Escape answers modal result 2.
 #pragma once
 
 #include "platform/ui/ExtCtrls.h"

@@ -1,6 +1,6 @@
 // The hot-key window: the voltage and current a hot key recalls, edited in two numeric entries
-// and confirmed with OK (modal result 1) or dropped with Cancel (2).  The main window fills the
-// entries from the key's caption and writes the caption back on OK.
+// and confirmed with OK or Enter (modal result 1) or dropped with Cancel or Escape (2).  The main
+// window fills the entries from the key's caption and writes the caption back on OK.
 #pragma once
 
 #include "platform/ui/Forms.h"

@@ -493,6 +493,7 @@ void TiPlotEditorForm::BuildPages() {
     FPageControl = MakeControl<TiComponentEditorPageControl>(this, this, "PageControl");
     FPageControl->SetAlign(alClient);
   }
+  FPageControl->OnChange = TNotifyEvent(this, &TiPlotEditorForm::PageControlChange);
   // The sheets' size is known once the page control has a tab.
   TWinControl* controlSheet = SheetFor(FPageControl, "Control");
   const TRect inside = FPageControl->DisplayRect();
@@ -782,6 +783,7 @@ void TiPlotEditorForm::LoadPage(int32_t Page) {
     DisablePageControls(page.Prefix);
     if (Page == ipepChannel) SetPageVisibleParts(Page);
     FLists[size_t(Page)]->Invalidate();
+    RepaintLayoutViewer();
     return;
   }
   EnablePageControls(page.Prefix);
@@ -806,6 +808,7 @@ void TiPlotEditorForm::LoadPage(int32_t Page) {
     enable("ChannelLogDeactivateButton", logging);
   }
   FLists[size_t(Page)]->Invalidate();
+  RepaintLayoutViewer();
 }
 
 void TiPlotEditorForm::SetPageVisibleParts(int32_t Page) {
@@ -849,6 +852,8 @@ void TiPlotEditorForm::ChangePage(int32_t Page) {
       LoadPage(Page);
       break;
     case ipepTable:
+      // Nothing reloads, but a table's span and band are what the viewer shows.
+      RepaintLayoutViewer();
       break;
     default:
       LoadAllPages();
@@ -992,6 +997,7 @@ void TiPlotEditorForm::ObjectRenamed(TiPlotObject* Obj) {
     }
   for (TiComponentEditorListBox* list : FLists)
     if (list) list->Invalidate();
+  RepaintLayoutViewer();
 }
 
 namespace {
@@ -1102,6 +1108,7 @@ void TiPlotEditorForm::ApplyControlPage() {
     WriteField(f, FPlot);
   }
   ControlPageLogButtons();
+  RepaintLayoutViewer();
 }
 
 void TiPlotEditorForm::ControlPageLogButtons() {
@@ -1407,6 +1414,15 @@ void TiPlotEditorForm::iPlotLayoutViewerMouseDown(TObject*, TMouseButton, TShift
 
 void TiPlotEditorForm::iPlotLayoutViewerChange(TObject*) { LoadAllPages(); }
 
+void TiPlotEditorForm::RepaintLayoutViewer() {
+  if (FLayoutViewer) FLayoutViewer->RequestRepaint();
+}
+
+void TiPlotEditorForm::PageControlChange(TObject*) {
+  // The plot may have changed without the editor while another page was shown.
+  if (FLayoutViewer && FPageControl->GetActivePage() == FLayoutViewer->GetParent()) RepaintLayoutViewer();
+}
+
 void TiPlotEditorForm::LayoutPopupMenuPopup(TObject*) {
   const auto item = [this](const char* Name) { return static_cast<TMenuItem*>(FindComponent(Name)); };
   item("XYAxesReverseMenuItem")->SetChecked(FMaster && FMaster->GetXYAxesReverse());
@@ -1428,6 +1444,7 @@ void TiPlotEditorForm::LayoutPopupMenuPopup(TObject*) {
 
 void TiPlotEditorForm::XYAxesReverseMenuItemClick(TObject*) {
   if (FMaster) FMaster->SetXYAxesReverse(!FMaster->GetXYAxesReverse());
+  RepaintLayoutViewer();
 }
 void TiPlotEditorForm::AddXAxisMenuItemClick(TObject*) {
   if (FMaster) FMaster->AddXAxis();

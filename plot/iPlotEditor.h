@@ -149,6 +149,8 @@ class TiPlotEditorForm : public TiCustomEditorForm {
   void iPlotLayoutViewerMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int32_t X,
                                   int32_t Y);
   void iPlotLayoutViewerChange(TObject* Sender);
+  // The user chose a page: the layout page shows the layout as it is now.
+  void PageControlChange(TObject* Sender);
   void LayoutPopupMenuPopup(TObject* Sender);
   void XYAxesReverseMenuItemClick(TObject* Sender);
   void AddXAxisMenuItemClick(TObject* Sender);
@@ -202,6 +204,8 @@ class TiPlotEditorForm : public TiCustomEditorForm {
   void SetPageVisibleParts(int32_t Page);
   void PageChanged(TObject* Sender);
   void ControlPageLogButtons();
+  // The viewer keeps its last drawing until asked: every change the editor writes asks.
+  void RepaintLayoutViewer();
   void LoadIfStayOnTop();
   TiPlotKindManager* ManagerOf(int32_t Page) const;
 

@@ -106,6 +106,7 @@ object Form_About: TForm_About
     Top = 180
     Width = 75
     Height = 25
+    Cancel = True
     Caption = 'Close'
     ModalResult = 2
     TabOrder = 0

@@ -52,6 +52,7 @@ object Form_FastKey: TForm_FastKey
     Width = 75
     Height = 25
     Caption = 'OK'
+    Default = True
     ModalResult = 1
     TabOrder = 2
   end

@@ -90,6 +90,16 @@ class Windows : public program_windows::ProgramWindows {
     return ui_pump::AnswerModal(Dialog, Act, Trigger);
   }
 
+  // A press and release of Button over Control, as the user clicks it.
+  static void ClickWith(TControl* Control, int Button) {
+    const TPoint at = Control->ClientToScreen({10, 10});
+    InputMouseMove(at);
+    InputMouseButton(Button, true, at);
+    Pump();
+    InputMouseButton(Button, false, at);
+    Pump();
+  }
+
   static std::vector<std::string> Items(TTeThemeComboBox* combo) {
     std::vector<std::string> items;
     for (int32_t i = 0; i < combo->GetItems()->Count(); ++i) items.push_back(combo->GetItems()->Strings(i));
@@ -139,7 +149,6 @@ TEST_F(Windows, HotKeyRightOrMiddleClickEditsCaptionAndHintWithinTheLimitsAndSen
     key->SetHint(c.caption);
     double shownV = -1, shownA = -1;
     size_t from = Wire(sim_, wire_).size();
-    TPoint at = key->ClientToScreen({10, 10});
     bool ran = AnswerDialog(
         Form_FastKey,
         [&] {
@@ -152,13 +161,7 @@ TEST_F(Windows, HotKeyRightOrMiddleClickEditsCaptionAndHintWithinTheLimitsAndSen
           }
           (c.answer == mrOk ? Form_FastKey->TeThemeButton1 : Form_FastKey->TeThemeButton2)->Click();
         },
-        [&] {
-          InputMouseMove(at);
-          InputMouseButton(c.button, true, at);
-          Pump();
-          InputMouseButton(c.button, false, at);
-          Pump();
-        });
+        [&] { ClickWith(key, c.button); });
     ASSERT_TRUE(ran);
     EXPECT_DOUBLE_EQ(shownV, c.shownV);
     EXPECT_DOUBLE_EQ(shownA, c.shownA);
@@ -179,8 +182,8 @@ TEST_F(Windows, HotKeyRightOrMiddleClickEditsCaptionAndHintWithinTheLimitsAndSen
 }
 
 // Escape cancels the hot-key and the settings window, from whichever of their controls has the
-// focus; Enter in the settings window takes its default button.
-TEST_F(Windows, EscapeCancelsTheHotKeyAndSettingsWindows) {
+// focus, and closes the about box; Enter in the settings window takes its default button.
+TEST_F(Windows, EscapeCancelsTheHotKeySettingsAndAboutWindows) {
   StartProgram();
   struct Case {
     TCustomForm* dialog;
@@ -195,6 +198,8 @@ TEST_F(Windows, EscapeCancelsTheHotKeyAndSettingsWindows) {
       {Form_Config, Form_Config->iAnalogOutputMW2, VK_ESCAPE, mrCancel},
       {Form_Config, Form_Config->TeThemeComboBoxRaudRate, VK_ESCAPE, mrCancel},
       {Form_Config, Form_Config->iAnalogOutputKA1, VK_RETURN, mrOk},
+      {Form_About, nullptr, VK_ESCAPE, mrCancel},
+      {Form_About, Form_About->TeThemeButton1, VK_ESCAPE, mrCancel},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.dialog->GetName() + (c.focus ? " " + c.focus->GetName() : std::string()));
@@ -224,6 +229,40 @@ void WindowsTypeKeys(const char* Text) {
   }
 }
 
+// Enter in either entry of the hot-key editor keeps what was typed, as OK does: the entry takes
+// its text first, then the window its default button.  Escape drops it, wherever it is typed.
+TEST_F(Windows, EnterInAHotKeyEntryKeepsWhatWasTypedAndEscapeDropsIt) {
+  TForm_Main* f = StartProgram();
+  TTeThemeSpeedButton* key = f->tbFastKey[3];
+  struct Case {
+    const char* typed;  // from the voltage entry, where the editor opens; a tab moves on
+    UINT key;
+    TModalResult answer;
+    const char* caption;
+  } cases[] = {
+      {"7", VK_RETURN, mrOk, "7V/0.5A"},          {"\t0.25", VK_RETURN, mrOk, "1V/0.25A"},
+      {"7\t0.25", VK_RETURN, mrOk, "7V/0.25A"},   {"7", VK_ESCAPE, mrCancel, "1V/0.5A"},
+      {"\t0.25", VK_ESCAPE, mrCancel, "1V/0.5A"}, {"7\t0.25", VK_ESCAPE, mrCancel, "1V/0.5A"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.typed) + (c.key == VK_RETURN ? " Enter" : " Escape"));
+    key->SetCaption(u"1V/0.5A");
+    TModalResult answer = mrNone;
+    ASSERT_TRUE(AnswerDialog(
+        Form_FastKey,
+        [&] {
+          WindowsTypeKeys(c.typed);
+          InputKey(c.key, true);
+          InputKey(c.key, false);
+          Pump();
+          answer = Form_FastKey->GetModalResult();
+        },
+        [&] { ClickWith(key, VK_RBUTTON); }));
+    EXPECT_EQ(answer, c.answer) << "the key itself answered the editor";
+    EXPECT_EQ(ControlCaption(key), c.caption);
+  }
+}
+
 // The editor opens at the voltage with its text selected each time, however the last opening
 // was left: what the user types first lands in the voltage entry.  Its face is the colour its
 // definition gives.
@@ -233,14 +272,7 @@ TEST_F(Windows, TheHotKeyEditorOpensAtTheVoltageWithItsTextSelectedInItsDefiniti
   TiAnalogOutput* volts = Form_FastKey->iAnalogOutput_Ch1FastKeyV;
   TiAnalogOutput* amps = Form_FastKey->iAnalogOutput_Ch1FastKeyA;
   key->SetCaption(u"1V/0.5A");
-  const TPoint at = key->ClientToScreen({10, 10});
-  auto rightClick = [&] {
-    InputMouseMove(at);
-    InputMouseButton(VK_RBUTTON, true, at);
-    Pump();
-    InputMouseButton(VK_RBUTTON, false, at);
-    Pump();
-  };
+  auto rightClick = [&] { ClickWith(key, VK_RBUTTON); };
   // Left in the current entry with Escape.
   ASSERT_TRUE(AnswerDialog(
       Form_FastKey,

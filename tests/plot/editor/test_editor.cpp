@@ -2,6 +2,8 @@
 // its lists follow the plot, blank pages follow the name prefixes, and it opens from the plot.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
 #include <map>
 
 #include "platform/display/Display.h"
@@ -369,6 +371,89 @@ TEST_F(PlotEditor, LayoutPopupEnablesByTheHitObject) {
   form->ShowObject(table, true);
   EXPECT_EQ(form->SelectedObject(ipepTable), table);
   EXPECT_EQ(form->PageControl()->GetActivePage()->GetCaption(), "Tables");
+}
+
+// The layout page shows the layout as it is, whatever changed it since the page was last shown
+// and whichever page the change came from: the boxes the viewer placed are where a fresh
+// schematic puts them, and the screen shows what a whole repaint draws.
+TEST_F(PlotEditor, TheLayoutPageShowsTheLayoutAsItIsNow) {
+  plot->SetEditorFormStyle(ipfsStayOnTop);
+  master()->ShowEditor();
+  ASSERT_EQ(master()->GetEditorForm(), form);
+  TiPlotLayoutViewer* viewer = form->LayoutViewer();
+  // Pages are chosen as the user chooses them, from tab to tab (Ctrl+Tab).
+  const auto show = [this](const char* Caption) {
+    TiComponentEditorPageControl* pages = form->PageControl();
+    for (int32_t i = 0; i < pages->PageCount() && pages->GetActivePage()->GetCaption() != Caption; ++i)
+      pages->SelectNextPage(true);
+    ASSERT_EQ(pages->GetActivePage()->GetCaption(), Caption);
+    Pump();
+  };
+  // Text typed into an edit and committed, as Enter commits it.
+  const auto commit = [this](const char* Edit, const char* Text) {
+    auto* e = C<TiComponentEditorEdit>(Edit);
+    e->SetText(Text);
+    e->Commit();
+  };
+  const auto shown = [viewer](TBitmap& Into) {
+    Into.SetPixelFormat(pf32bit);
+    Into.SetSize(viewer->Width(), viewer->Height());
+    HDC dc = GetDC(viewer->Handle());
+    BitBlt(Into.GetCanvas()->GetHandle(), 0, 0, viewer->Width(), viewer->Height(), dc, 0, 0, SRCCOPY);
+    ReleaseDC(viewer->Handle(), dc);
+  };
+  show("Layout");
+
+  struct Case {
+    const char* what;
+    const char* from;  // the page the change is made on
+    std::function<void()> change;
+    std::function<TiPlotLayoutObject*()> changed;  // an object whose box the change made or moved
+  } cases[] = {
+      {"a table added", "Tables", [&] { C<TButton>("iTableAddButton")->Click(); },
+       [&] { return plot->GetTable(plot->TableCount() - 1); }},
+      {"a table narrowed", "Tables", [&] { commit("TableStopPercentEdit", "40"); },
+       [&] { return plot->GetTable(plot->TableCount() - 1); }},
+      {"an X axis renamed", "X-Axes", [&] { commit("XAxisNameEdit", "Seconds"); },
+       [&] { return plot->GetXAxis(0); }},
+      {"an X axis shortened", "X-Axes", [&] { commit("XAxisStopPercentEdit", "60"); },
+       [&] { return plot->GetXAxis(0); }},
+      {"an X axis added from the layout menu", "Layout", [&] { form->AddXAxisMenuItemClick(nullptr); },
+       [&] { return plot->GetXAxis(plot->XAxisCount() - 1); }},
+      {"the axes turned from the layout menu", "Layout", [&] { form->XYAxesReverseMenuItemClick(nullptr); },
+       [&] { return plot->GetXAxis(0); }},
+      {"an X axis moved by the program", "Channels", [&] { plot->GetXAxis(0)->SetStartPercent(20); },
+       [&] { return plot->GetXAxis(0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    show(c.from);
+    c.change();
+    show("Layout");
+    TiPlotLayoutObject* changed = c.changed();
+    ASSERT_NE(changed, nullptr);
+    EXPECT_EQ(viewer->ObjectAt(changed->GetViewerRect().Left + 2, changed->GetViewerRect().Top + 2), changed)
+        << "the box of what changed is on the viewer";
+    std::map<TiPlotLayoutObject*, TRect> placed;
+    for (TiPlotLayoutObject* o : viewer->GetLayoutManager()->LayoutObjects()) placed[o] = o->GetViewerRect();
+    TBitmap seen, fresh;
+    shown(seen);
+    viewer->Invalidate();
+    viewer->Update();
+    shown(fresh);
+    for (TiPlotLayoutObject* o : viewer->GetLayoutManager()->LayoutObjects()) {
+      const TRect& now = o->GetViewerRect();
+      EXPECT_TRUE(placed[o] == now) << o->GetName().c_str() << " shown at " << placed[o].Left << ","
+                                    << placed[o].Top << ".." << placed[o].Right << "," << placed[o].Bottom;
+    }
+    int32_t differing = 0;
+    for (int32_t y = 0; y < viewer->Height(); ++y)
+      differing += std::memcmp(seen.ScanLine(y), fresh.ScanLine(y), size_t(viewer->Width()) * 4) != 0;
+    EXPECT_EQ(differing, 0) << "rows the screen showed from before the change";
+  }
+  EXPECT_TRUE(SaveWindowPng(form->GetHandle(), OutputPath("plot_editor_layout_after_changes.png")));
+  form->Close();
+  Pump();
 }
 
 // ------------------------------------------------------------------------------------------

@@ -20,10 +20,24 @@ class Buttons : public StdCtrlsTest {
     check_ = Make<TCheckBox>(dialog_, dialog_, "Check", Bounds(20, 20, 120, 17));
     check_->SetCaption("Option");
     check_->SetTabOrder(0);
+    edit_ = Make<TEdit>(dialog_, dialog_, "Edit", Bounds(150, 20, 60, 21));
+    edit_->SetText("");
+    memo_ = Make<TMemo>(dialog_, dialog_, "Memo", Bounds(220, 20, 60, 50));
+    memo_->SetText("");
   }
   TForm* dialog_ = nullptr;
   TButton *ok_ = nullptr, *cancel_ = nullptr;
   TCheckBox* check_ = nullptr;
+  TEdit* edit_ = nullptr;
+  TMemo* memo_ = nullptr;
+
+  // Keys typed into a control of the dialog, the last one pressing Enter, Escape or Space there.
+  static std::function<void(Buttons*)> TypedIn(TWinControl* Control, std::vector<UINT> Keys) {
+    return [=](Buttons*) {
+      Control->SetFocus();
+      for (UINT k : Keys) InputTap(k);
+    };
+  }
 };
 
 TEST_F(Buttons, EndingAModalDialogByMouseEnterEscapeSpaceAndAccelerator) {
@@ -37,18 +51,16 @@ TEST_F(Buttons, EndingAModalDialogByMouseEnterEscapeSpaceAndAccelerator) {
       {"mouse on Cancel", [](Buttons* t) { InputClick(At(t->cancel_, 10, 10)); }, mrCancel},
       {"Enter with a check box focused clicks the default", [](Buttons*) { InputTap(VK_RETURN); }, mrOk},
       {"Escape clicks the cancel button", [](Buttons*) { InputTap(VK_ESCAPE); }, mrCancel},
-      {"Enter clicks the focused button, not the default",
+      {"Enter in an edit clicks the default", TypedIn(edit_, {'X', VK_RETURN}), mrOk},
+      {"Escape in an edit clicks the cancel button", TypedIn(edit_, {VK_ESCAPE}), mrCancel},
+      {"Enter in a memo is its line break, not the default",
        [](Buttons* t) {
-         t->cancel_->SetFocus();
-         InputTap(VK_RETURN);
+         TypedIn(t->memo_, {VK_RETURN})(t);
+         InputClick(At(t->cancel_, 10, 10));
        },
        mrCancel},
-      {"Space on the focused button",
-       [](Buttons* t) {
-         t->cancel_->SetFocus();
-         InputTap(VK_SPACE);
-       },
-       mrCancel},
+      {"Enter clicks the focused button, not the default", TypedIn(cancel_, {VK_RETURN}), mrCancel},
+      {"Space on the focused button", TypedIn(cancel_, {VK_SPACE}), mrCancel},
       {"Alt and the accelerator",
        [](Buttons*) {
          InputKey(VK_MENU, true);
@@ -63,6 +75,8 @@ TEST_F(Buttons, EndingAModalDialogByMouseEnterEscapeSpaceAndAccelerator) {
     EXPECT_EQ(RunModal(dialog_, [&] { c.act(this); }), c.expected) << c.how;
     EXPECT_FALSE(dialog_->GetVisible()) << c.how;
   }
+  EXPECT_EQ(edit_->GetText(), "x") << "the edit had the focus";
+  EXPECT_EQ(memo_->GetText(), "\r\n") << "the memo kept its Enter";
 }
 
 TEST_F(Buttons, AClickNeedsTheReleaseOnTheButtonAndAnEnabledButton) {
