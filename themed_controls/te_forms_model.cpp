@@ -416,18 +416,30 @@ void TTeCustomForm::GetMaximizedRect(TRect& Rect) {
   InflateRect(&Rect, b.Left, b.Left);
 }
 
+// The form's own constraints hold under the frame too: whoever sizes the window (the frame, the
+// desktop, the program) keeps to the narrower of the two.
 void TTeCustomForm::GetMaxTrackSize(TPoint& Size) {
   TRect m;
   GetMaximizedRect(m);
   Size = TPoint{m.Width(), m.Height()};
   if (constraints_->GetMaxWidth()) Size.X = constraints_->GetMaxWidth();
   if (constraints_->GetMaxHeight()) Size.Y = constraints_->GetMaxHeight();
+  if (TCustomForm* form = GetForm()) {
+    const TSizeConstraints* own = form->GetConstraints();
+    if (own->GetMaxWidth() > 0) Size.X = std::min(Size.X, own->GetMaxWidth());
+    if (own->GetMaxHeight() > 0) Size.Y = std::min(Size.Y, own->GetMaxHeight());
+  }
 }
 
 void TTeCustomForm::GetMinTrackSize(TPoint& Size) {
   Size = TPoint{150, 40};
   if (constraints_->GetMinWidth()) Size.X = constraints_->GetMinWidth();
   if (constraints_->GetMinHeight()) Size.Y = constraints_->GetMinHeight();
+  if (TCustomForm* form = GetForm()) {
+    const TSizeConstraints* own = form->GetConstraints();
+    Size.X = std::max(Size.X, own->GetMinWidth());
+    Size.Y = std::max(Size.Y, own->GetMinHeight());
+  }
 }
 
 TPoint TTeCustomForm::ScreenToWindow(TPoint P) {

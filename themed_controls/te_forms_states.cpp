@@ -75,6 +75,18 @@ void TTeCustomForm::AfterMessage(TMessage& Message, bool& Handled) {
     case WM_SIZE:
       if (form->GetFormStyle() == fsMDIForm) MDIFrameSized();
       break;
+    case WM_GETMINMAXINFO:
+      // The frame's limits are the window's: the desktop, told them, keeps to them as well.
+      if (auto* mmi = reinterpret_cast<MINMAXINFO*>(Message.LParam)) {
+        TPoint least, greatest;
+        GetMinTrackSize(least);
+        GetMaxTrackSize(greatest);
+        mmi->ptMinTrackSize.X = std::max(mmi->ptMinTrackSize.X, least.X);
+        mmi->ptMinTrackSize.Y = std::max(mmi->ptMinTrackSize.Y, least.Y);
+        mmi->ptMaxTrackSize.X = std::max(std::min(mmi->ptMaxTrackSize.X, greatest.X), mmi->ptMinTrackSize.X);
+        mmi->ptMaxTrackSize.Y = std::max(std::min(mmi->ptMaxTrackSize.Y, greatest.Y), mmi->ptMinTrackSize.Y);
+      }
+      break;
     default:
       break;
   }

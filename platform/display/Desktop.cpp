@@ -118,10 +118,26 @@ void TDesktopDisplay::TopLevelChanged(const TTopLevelState& st) {
   s.State = st;
   if (old.Title != st.Title) SDL_SetWindowTitle(s.Window, AnsiToUtf8(st.Title).c_str());
   // Only a sizable window may be resized by a window manager (the others keep their size hints).
-  if (old.Sizable != st.Sizable) SDL_SetWindowResizable(s.Window, st.Sizable ? SDL_TRUE : SDL_FALSE);
-  if (st.Bounds.Width() > 0 && st.Bounds.Height() > 0 &&
-      (old.Bounds.Width() != st.Bounds.Width() || old.Bounds.Height() != st.Bounds.Height()))
-    AskSize(s, st.Bounds.Width(), st.Bounds.Height());
+  if (old.Sizable != st.Sizable) {
+    SDL_SetWindowResizable(s.Window, st.Sizable ? SDL_TRUE : SDL_FALSE);
+    // The library wrote limits of its own.
+    s.MinTold = s.MaxTold = TPoint{-1, -1};
+  }
+  // A sizable window's own limits go to the desktop, widened to admit the size it has: one that
+  // the program put below its least size (maximised on a small screen) is not pushed out of it.
+  const int width = st.Bounds.Width(), height = st.Bounds.Height();
+  const bool limited = st.Sizable && !st.Minimized && st.MaxTrackSize.X > 0 && st.MaxTrackSize.Y > 0 &&
+                       width > 0 && height > 0;
+  const TPoint least{std::min(st.MinTrackSize.X, width), std::min(st.MinTrackSize.Y, height)};
+  const TPoint greatest{std::max(st.MaxTrackSize.X, width), std::max(st.MaxTrackSize.Y, height)};
+  if (width > 0 && height > 0 && (old.Bounds.Width() != width || old.Bounds.Height() != height)) {
+    // The limits in force admit the new size before it is asked for, or the desktop gives another.
+    if (limited && BeyondLimits(s, width, height))
+      TellLimits(s, {std::min(least.X, s.MinTold.X), std::min(least.Y, s.MinTold.Y)},
+                 {std::max(greatest.X, s.MaxTold.X), std::max(greatest.Y, s.MaxTold.Y)});
+    AskSize(s, width, height);
+  }
+  if (limited) TellLimits(s, least, greatest);
   if (old.Bounds.Left != st.Bounds.Left || old.Bounds.Top != st.Bounds.Top)
     SDL_SetWindowPosition(s.Window, st.Bounds.Left, st.Bounds.Top);
   if (old.Owner != st.Owner && !st.Popup) {
@@ -168,10 +184,13 @@ void TDesktopDisplay::PopupTookKeyboard() {
 }
 
 // The desktop resized a system window: a window manager, or without one any program (xdotool,
-// a kiosk's script).  A sizable window takes the size; any other, or a size the window refuses,
-// puts the system window back to the window's own, so the screen never shows pixels nobody drew.
-// A window manager has the last word on sizes: the window is not fought over with one.
+// a kiosk's script).  A sizable window takes the size within its limits; any other, or a size the
+// window refuses, puts the system window back to the window's own, so the screen never shows
+// pixels nobody drew.  A window manager has the last word on sizes within the limits it was told:
+// the window is not fought over with one, except over a size beyond them (a client's request it
+// let through), which is put back a few times before the window gives in.
 void TDesktopDisplay::ResizedFromOutside(HWND hwnd, int width, int height) {
+  constexpr int kMaxPutBacks = 3;
   auto it = shown_.find(hwnd);
   if (it == shown_.end()) return;
   TShown& s = it->second;
@@ -179,8 +198,10 @@ void TDesktopDisplay::ResizedFromOutside(HWND hwnd, int width, int height) {
   if (echo != s.Asked.end()) {
     // One of our own resizes arriving (later ones may follow).
     s.Asked.erase(s.Asked.begin(), echo + 1);
+    s.PutBack = 0;
     return;
   }
+  const bool beyond = BeyondLimits(s, width, height);
   s.Asked.clear();
   s.State.Bounds.Right = s.State.Bounds.Left + width;
   s.State.Bounds.Bottom = s.State.Bounds.Top + height;
@@ -193,10 +214,13 @@ void TDesktopDisplay::ResizedFromOutside(HWND hwnd, int width, int height) {
   TShown& now = it->second;
   RECT r;
   GetWindowRect(hwnd, &r);
-  if ((r.Width() != now.State.Bounds.Width() || r.Height() != now.State.Bounds.Height()) &&
-      !DesktopHasWindowManager(now.Window)) {
-    now.State.Bounds = r;
-    AskSize(now, r.Width(), r.Height());
+  if (r.Width() != now.State.Bounds.Width() || r.Height() != now.State.Bounds.Height()) {
+    const bool managed = DesktopHasWindowManager(now.Window);
+    if (!managed || (beyond && now.PutBack < kMaxPutBacks)) {
+      if (managed) ++now.PutBack;
+      now.State.Bounds = r;
+      AskSize(now, r.Width(), r.Height());
+    }
   }
   // The library made a new surface at the new size: all of it is drawn again.
   Exposed(hwnd);
@@ -206,6 +230,18 @@ void TDesktopDisplay::AskSize(TShown& shown, int width, int height) {
   SDL_SetWindowSize(shown.Window, width, height);
   if (shown.Asked.size() >= 16) shown.Asked.erase(shown.Asked.begin());
   shown.Asked.emplace_back(width, height);
+}
+
+void TDesktopDisplay::TellLimits(TShown& shown, TPoint least, TPoint greatest) {
+  if (least == shown.MinTold && greatest == shown.MaxTold) return;
+  SetDesktopSizeLimits(shown.Window, least.X, least.Y, greatest.X, greatest.Y);
+  shown.MinTold = least;
+  shown.MaxTold = greatest;
+}
+
+bool TDesktopDisplay::BeyondLimits(const TShown& shown, int width, int height) {
+  return shown.MinTold.X >= 0 && (width < shown.MinTold.X || height < shown.MinTold.Y ||
+                                  width > shown.MaxTold.X || height > shown.MaxTold.Y);
 }
 
 bool TDesktopDisplay::ServerShows(HWND hwnd, bool unknown) const {

@@ -35,6 +35,7 @@ class TDesktopDisplay : public TDisplayDriver {
   const char* Name() const override { return "desktop"; }
   // Until the connection to the desktop is lost.
   bool Interactive() const override { return started_; }
+  bool WantsSizeLimits() const override { return started_; }
   TRect ScreenRect() override;
   TRect WorkArea() override;
   void TopLevelChanged(const TTopLevelState& state) override;
@@ -65,6 +66,11 @@ class TDesktopDisplay : public TDisplayDriver {
     TDesktopPutter* Putter = nullptr;
     std::unique_ptr<TSurface> Sent;
     bool Lost = true;
+    // The size limits the desktop was told (-1: none, or the display library replaced them).
+    TPoint MinTold{-1, -1};
+    TPoint MaxTold{-1, -1};
+    // Sizes beyond those limits put back in a row under a window manager that keeps giving them.
+    int PutBack = 0;
   };
   // The server lost what a window showed: all of it is sent again, also where our pixels did not
   // change.
@@ -78,6 +84,9 @@ class TDesktopDisplay : public TDisplayDriver {
   void PopupTookKeyboard();
   void ResizedFromOutside(HWND hwnd, int width, int height);
   void AskSize(TShown& shown, int width, int height);
+  void TellLimits(TShown& shown, TPoint least, TPoint greatest);
+  // The size lies outside the limits the desktop was told.
+  static bool BeyondLimits(const TShown& shown, int width, int height);
   // The server shows the window's system window now (unknown: the answer where it cannot tell).
   bool ServerShows(HWND hwnd, bool unknown) const;
 

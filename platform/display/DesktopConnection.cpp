@@ -7,6 +7,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
+
 namespace {
 
 std::atomic<bool>* desktopLost = nullptr;
@@ -140,6 +142,31 @@ void SetDesktopWindowOwner(SDL_Window* window, SDL_Window* owner) {
     XSetTransientForHint(display, xwindow, xowner);
   else
     XDeleteProperty(display, xwindow, XA_WM_TRANSIENT_FOR);
+  XFlush(display);
+}
+
+void SetDesktopSizeLimits(SDL_Window* window, int minWidth, int minHeight, int maxWidth, int maxHeight) {
+  Display* display = nullptr;
+  Window xwindow = 0;
+  if (!X11Window(window, display, xwindow)) {
+    SDL_SetWindowMinimumSize(window, std::max(minWidth, 1), std::max(minHeight, 1));
+    SDL_SetWindowMaximumSize(window, std::max(maxWidth, 1), std::max(maxHeight, 1));
+    return;
+  }
+  // Set on the server, not through the display library, which would also hold its own calls to
+  // them: a window's size is ours to keep (the window manager of the process has its limits).
+  XSizeHints* hints = XAllocSizeHints();
+  if (!hints) return;
+  // The library's other hints (the place asked for) stay.
+  long supplied = 0;
+  if (!XGetWMNormalHints(display, xwindow, hints, &supplied)) hints->flags = 0;
+  hints->flags |= PMinSize | PMaxSize;
+  hints->min_width = minWidth;
+  hints->min_height = minHeight;
+  hints->max_width = maxWidth;
+  hints->max_height = maxHeight;
+  XSetWMNormalHints(display, xwindow, hints);
+  XFree(hints);
   XFlush(display);
 }
 

@@ -49,6 +49,11 @@ bool DesktopWindowViewable(SDL_Window* window, bool& viewable);
 // front of its owner, also when the owner is clicked.
 void SetDesktopWindowOwner(SDL_Window* window, SDL_Window* owner);
 
+// Tells the window manager the least and greatest size a window may be given (WM_NORMAL_HINTS);
+// its own frame and its moves keep to them, and it refuses other sizes asked of it.  Only for a
+// resizable window (the display library fixes a non-resizable one at its size).
+void SetDesktopSizeLimits(SDL_Window* window, int minWidth, int minHeight, int maxWidth, int maxHeight);
+
 // A window's pixels sent to the display server by us, where the display library would copy them
 // into its own image first and then wait for the server to answer (a round trip) at every frame.
 // The requests go out at once and nobody waits: the pixels are in the request (no memory shared

@@ -883,6 +883,14 @@ void TCustomForm::WndProc(TMessage& Message) {
   TScrollingWinControl::WndProc(Message);
 }
 
+void TCustomForm::ConstraintsChanged(TObject* Sender) {
+  TScrollingWinControl::ConstraintsChanged(Sender);
+  // The window is reported again, so that a desktop that keeps to its limits hears the new ones
+  // also when its size stayed.
+  if (handle_ && !GetParent())
+    SetWindowPos(handle_, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void TCustomForm::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
     case WM_ACTIVATE:

@@ -216,6 +216,7 @@ class TCustomForm : public TScrollingWinControl {
   void DestroyWnd() override;
   void AlignControls(TControl* AControl, TRect& Rect) override;
   void PaintWindow(HDC DC) override;
+  void ConstraintsChanged(TObject* Sender) override;
   virtual void DoCreate();
   virtual void DoDestroy();
   virtual void DoShow();

@@ -31,6 +31,9 @@ bool WindowManagerMapsWindows();
 // answers with an error (XGrab.cpp).  False when window is not on X11.
 struct SDL_Window;
 bool SendToVanishedWindow(SDL_Window* window);
+// The least and greatest size the X server holds for a window (its WM_NORMAL_HINTS, XGrab.cpp);
+// false when it holds no such limits.
+bool ReadSizeLimits(unsigned long window, int& minWidth, int& minHeight, int& maxWidth, int& maxHeight);
 // Paints over a window from another connection and tells it, as the server does, that its pixels
 // are lost (an expose): the window's pixels show again only when it sends them anew (XGrab.cpp).
 bool SpoilWindowPixels(SDL_Window* window);

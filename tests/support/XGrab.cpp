@@ -1,5 +1,5 @@
-// Reads screen pixels from the X server, asks it whether a window manager runs, and sends it a
-// request it refuses (kept apart: Xlib's names clash with ours).
+// Reads screen pixels and a window's size hints from the X server, asks it whether a window
+// manager runs, and sends it a request it refuses (kept apart: Xlib's names clash with ours).
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
@@ -98,4 +98,22 @@ bool SpoilWindowPixels(SDL_Window* window) {
   XSync(display, False);
   XCloseDisplay(display);
   return true;
+}
+
+bool ReadSizeLimits(unsigned long window, int& minWidth, int& minHeight, int& maxWidth, int& maxHeight) {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return false;
+  XSizeHints* hints = XAllocSizeHints();
+  long supplied = 0;
+  bool got = hints && XGetWMNormalHints(display, Window(window), hints, &supplied) &&
+             (hints->flags & (PMinSize | PMaxSize)) == (PMinSize | PMaxSize);
+  if (got) {
+    minWidth = hints->min_width;
+    minHeight = hints->min_height;
+    maxWidth = hints->max_width;
+    maxHeight = hints->max_height;
+  }
+  if (hints) XFree(hints);
+  XCloseDisplay(display);
+  return got;
 }

@@ -231,4 +231,61 @@ TEST_F(AppDesktop, TheMinimisedMainWindowComesBackAndTakesClicks) {
   EXPECT_TRUE(PumpUntil(Turn, [&] { return pages->GetActivePageIndex() == 1; })) << "the click was ignored";
 }
 
+// Restored, the main window keeps its least size on the desktop: the X server is told it, a
+// request for less (a script; a window manager's frame) leaves the window at it, laid out and shown
+// whole, and its frame's corner resizes it, down to that size and no further.
+TEST_F(AppDesktop, TheMainWindowKeepsItsLeastSizeAndItsFrameCornerResizesIt) {
+  TForm_Main* f = Maximised(true);
+  TTeThemeForm* frame = f->TeThemeForm;
+  Click(ButtonCenter(frame, kbiMaximize));
+  ASSERT_TRUE(PumpUntil(Turn, [frame] { return frame->GetWindowState() == kwsNormal; })) << "the restore button";
+  PumpFor(Turn, 300);
+  const std::string id = ShellOutput("xdotool search --onlyvisible --name '^" + f->GetCaption() + "$' | head -1");
+  ASSERT_FALSE(id.empty());
+  auto text = [](int w, int h) { return std::to_string(w) + "x" + std::to_string(h); };
+  const std::string least = text(f->Width(), f->Height());
+  int minW = 0, minH = 0, maxW = 0, maxH = 0;
+  EXPECT_TRUE(ReadSizeLimits(std::stoul(id), minW, minH, maxW, maxH)) << "no size limits on the X server";
+  EXPECT_EQ(text(minW, minH), least) << "the least size told";
+  // The window as the program and as the X server have it.
+  auto reaches = [&](const std::string& want) {
+    std::string shown;
+    bool both = PumpUntil(Turn, [&] {
+      shown = ShellOutput("xdotool getwindowgeometry " + id + " | grep -o 'Geometry: .*'");
+      return text(f->Width(), f->Height()) == want && shown == "Geometry: " + want;
+    });
+    EXPECT_TRUE(both) << "the window is " << text(f->Width(), f->Height()) << ", the system window's " << shown
+                      << ", expected " << want;
+    return both;
+  };
+  for (const char* asked : {"300 200", "640 480"}) {
+    SCOPED_TRACE(asked);
+    ASSERT_TRUE(Shell("xdotool windowsize " + id + " " + asked));
+    PumpFor(Turn, 300);
+    reaches(least);
+  }
+  EXPECT_EQ(f->GetClientWidth(), 803) << "laid out at its least size";
+  EXPECT_EQ(f->GetClientHeight(), 546);
+  ASSERT_TRUE(Shell("xdotool windowsize " + id + " 900 650"));
+  reaches("900x650");
+
+  const struct {
+    TPoint Step;
+    std::string Expected;
+  } drags[] = {{{-40, -30}, "860x620"}, {{-300, -300}, least}};
+  for (const auto& d : drags) {
+    // In the frame's bottom border, at its corner.
+    const TRect r = WindowRectOf(f->Handle());
+    const TPoint at{r.Right - 2, r.Bottom - 2};
+    ASSERT_TRUE(Shell("xdotool mousemove " + At(at) + " mousedown 1 sleep 0.2 mousemove " +
+                      At({at.X + d.Step.X / 2, at.Y + d.Step.Y / 2}) + " sleep 0.2 mousemove " +
+                      At({at.X + d.Step.X, at.Y + d.Step.Y}) + " sleep 0.2 mouseup 1"));
+    reaches(d.Expected);
+  }
+  PumpFor(Turn, 300);
+  EXPECT_EQ(ScreenDifferences(f->Handle()), 0) << "the X server shows other pixels than were drawn";
+  SaveWindowPng(f->Handle(), OutputPath(UnderWindowManager() ? "app-desktop-least-size-wm.png"
+                                                             : "app-desktop-least-size-bare.png"));
+}
+
 }  // namespace

@@ -24,6 +24,10 @@ struct TTopLevelState {
   bool Topmost = false;
   // It has a sizing border: the desktop may resize it too.
   bool Sizable = false;
+  // The least and greatest size of a sizable window (WM_GETMINMAXINFO's tracking sizes), for a
+  // driver that asks for them (WantsSizeLimits); 0 x 0 otherwise.
+  TPoint MinTrackSize{0, 0};
+  TPoint MaxTrackSize{0, 0};
   // The top-level window it belongs to, which it stays in front of (a dialog over its window).
   HWND Owner = nullptr;
   AnsiString Title;
@@ -35,6 +39,9 @@ class TDisplayDriver {
   virtual const char* Name() const = 0;
   // Someone can see its windows and answer them (a desktop), not a screen in memory.
   virtual bool Interactive() const { return false; }
+  // Others may resize its windows (a desktop's window manager, its scripts), so it passes their
+  // size limits on: the windows are asked for them whenever they are reported (TTopLevelState).
+  virtual bool WantsSizeLimits() const { return false; }
   // The virtual screen, and the part of it windows maximise into.
   virtual TRect ScreenRect() = 0;
   virtual TRect WorkArea() { return ScreenRect(); }

@@ -101,6 +101,15 @@ void NotifyDriver(TWindow* top) {
   auto& s = State();
   if (!s.Driver || !top || !top->IsTopLevel() || !top->Created) return;
   TTopLevelState st;
+  // Asked first: the window's answer may change it (or end it), and what is reported then is
+  // what it has become.
+  if (s.Driver->WantsSizeLimits() && (top->Style & WS_THICKFRAME)) {
+    TWindowPtr keep = top->shared_from_this();
+    MINMAXINFO mmi = QueryMinMax(top);
+    if (top->Destroyed || !s.Driver) return;
+    st.MinTrackSize = mmi.ptMinTrackSize;
+    st.MaxTrackSize = mmi.ptMaxTrackSize;
+  }
   st.Wnd = top->Handle;
   st.Bounds = top->Rect;
   st.Visible = top->Visible();

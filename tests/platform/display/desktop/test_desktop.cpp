@@ -4,7 +4,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -15,6 +14,7 @@
 #include "platform/display/Display.h"
 #include "platform/os/user/User.h"
 #include "tests/support/DesktopTest.h"
+#include "tests/support/TestOutput.h"
 
 namespace {
 
@@ -100,8 +100,7 @@ TEST(DesktopDisplay, RealWindowTakesInputAndShowsWhatWasDrawn) {
   PumpFor(Turn, 200);
 
   EXPECT_EQ(PixelsOffScreen(w), 0) << "the screen shows what the window manager drew";
-  const char* dir = std::getenv("PL_TEST_OUTPUT");
-  SaveWindowPng(w, AnsiString(dir ? dir : ".") + "/desktop-window.png");
+  SaveWindowPng(w, OutputPath("desktop-window.png"));
   DestroyWindow(w);
   StopDisplay();
 }

@@ -198,21 +198,31 @@ INSTANTIATE_TEST_SUITE_P(DesktopForms, KeyboardAfterClosing,
                          [](const auto& info) { return std::string(info.param.Name); });
 
 // An outside resize (xdotool here; a window manager's frame, a kiosk's script elsewhere), after
-// the program itself resized the form or not.
+// the program itself resized the form or not, within the form's size limits or beyond them.
 struct TResizeCase {
   const char* Name;
   TFormBorderStyle Border;
   TSize Own;      // the program's own resize first (0 x 0: none)
   TSize Outside;  // then the desktop's
   TSize Expected;
+  TSize Least{0, 0};  // the form's constraints (0 x 0: none)
+  TSize Greatest{0, 0};
   friend void PrintTo(const TResizeCase& c, std::ostream* os) { *os << c.Name; }
 };
+
+std::string SizeText(int width, int height) { return std::to_string(width) + "x" + std::to_string(height); }
 
 class OutsideResize : public DesktopForms, public ::testing::WithParamInterface<TResizeCase> {};
 
 TEST_P(OutsideResize, LeavesNothingUndrawnOnTheScreen) {
   const TResizeCase& c = GetParam();
   form->SetBorderStyle(c.Border);
+  if (c.Least.cx) {
+    form->GetConstraints()->SetMinWidth(c.Least.cx);
+    form->GetConstraints()->SetMinHeight(c.Least.cy);
+    form->GetConstraints()->SetMaxWidth(c.Greatest.cx);
+    form->GetConstraints()->SetMaxHeight(c.Greatest.cy);
+  }
   auto* panel = new TPanel(form);
   panel->SetAlign(alClient);
   panel->SetColor(clTeal);
@@ -225,13 +235,20 @@ TEST_P(OutsideResize, LeavesNothingUndrawnOnTheScreen) {
   }
   std::string id = WindowId();
   ASSERT_FALSE(id.empty());
+  if (c.Least.cx) {
+    // The window manager (or whoever resizes it) learns the limits from the X server.
+    int minW = 0, minH = 0, maxW = 0, maxH = 0;
+    EXPECT_TRUE(ReadSizeLimits(std::stoul(id), minW, minH, maxW, maxH)) << "no size limits on the X server";
+    EXPECT_EQ(SizeText(minW, minH), SizeText(c.Least.cx, c.Least.cy)) << "the least size";
+    EXPECT_EQ(SizeText(maxW, maxH), SizeText(c.Greatest.cx, c.Greatest.cy)) << "the greatest size";
+  }
   ASSERT_TRUE(Shell("xdotool windowsize " + id + " " + std::to_string(c.Outside.cx) + " " +
                     std::to_string(c.Outside.cy)));
 
   TSize want = c.Expected;
   EXPECT_TRUE(PumpUntil(FormsTurn, [&] { return form->Width() == want.cx && form->Height() == want.cy; }))
       << "the form is " << form->Width() << " x " << form->Height();
-  std::string geometry = "Geometry: " + std::to_string(want.cx) + "x" + std::to_string(want.cy);
+  std::string geometry = "Geometry: " + SizeText(want.cx, want.cy);
   std::string shown;
   EXPECT_TRUE(PumpUntil(FormsTurn,
                         [&] {
@@ -253,7 +270,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TResizeCase{"Sizable", bsSizeable, {0, 0}, {480, 320}, {480, 320}},
                       TResizeCase{
                           "SizableBackToItsFormerSize", bsSizeable, {420, 300}, {360, 240}, {360, 240}},
-                      TResizeCase{"Dialog", bsDialog, {0, 0}, {480, 320}, {360, 240}}),
+                      TResizeCase{"Dialog", bsDialog, {0, 0}, {480, 320}, {360, 240}},
+                      TResizeCase{"BelowItsLeastSize", bsSizeable, {0, 0}, {200, 120}, {300, 200}, {300, 200},
+                                  {600, 400}},
+                      TResizeCase{"BeyondItsGreatestSize", bsSizeable, {0, 0}, {800, 560}, {600, 400}, {300, 200},
+                                  {600, 400}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace
@@ -275,6 +296,58 @@ bool Mapped(const std::string& id) {
 }
 
 }  // namespace
+
+// The limits follow the form's constraints also when its size stays.
+TEST_F(DesktopForms, ItsSizeLimitsFollowItsConstraints) {
+  form->GetConstraints()->SetMinWidth(300);
+  form->GetConstraints()->SetMinHeight(200);
+  form->Show();
+  PumpFor(FormsTurn, 500);
+  const unsigned long id = std::stoul(WindowId());
+  auto least = [&] {
+    int minW = 0, minH = 0, maxW = 0, maxH = 0;
+    return ReadSizeLimits(id, minW, minH, maxW, maxH) ? SizeText(minW, minH) : "none";
+  };
+  EXPECT_EQ(least(), "300x200");
+  form->GetConstraints()->SetMinWidth(340);
+  EXPECT_TRUE(PumpUntil(FormsTurn, [&] { return least() == "340x200"; })) << "the least size told is " << least();
+  EXPECT_EQ(form->Width(), 360);
+}
+
+// A drag of the form's own frame corner resizes the system window with it, and stops at the
+// form's least size.
+TEST_F(DesktopForms, ItsFrameCornerResizesItWithinItsLimits) {
+  form->GetConstraints()->SetMinWidth(300);
+  form->GetConstraints()->SetMinHeight(200);
+  form->Show();
+  PumpFor(FormsTurn, 500);
+  const std::string id = WindowId();
+  ASSERT_FALSE(id.empty());
+  const struct {
+    TPoint Step;
+    TSize Expected;
+  } drags[] = {{{80, 50}, {440, 290}}, {{-300, -200}, {300, 200}}};
+  for (const auto& d : drags) {
+    RECT r;
+    GetWindowRect(form->Handle(), &r);
+    // Inside the sizing border, at its corner.
+    const TPoint corner{r.Right - 2, r.Bottom - 2};
+    ASSERT_TRUE(Shell("xdotool mousemove " + At(corner) + " mousedown 1 sleep 0.2 mousemove " +
+                      At({corner.X + d.Step.X / 2, corner.Y + d.Step.Y / 2}) + " sleep 0.2 mousemove " +
+                      At({corner.X + d.Step.X, corner.Y + d.Step.Y}) + " sleep 0.2 mouseup 1"));
+    const std::string want = SizeText(d.Expected.cx, d.Expected.cy);
+    EXPECT_TRUE(PumpUntil(FormsTurn, [&] { return SizeText(form->Width(), form->Height()) == want; }))
+        << "the form is " << SizeText(form->Width(), form->Height()) << ", expected " << want;
+    std::string shown;
+    EXPECT_TRUE(PumpUntil(FormsTurn, [&] {
+      shown = ShellOutput("xdotool getwindowgeometry " + id + " | grep -o 'Geometry: .*'");
+      return shown == "Geometry: " + want;
+    })) << "the system window's " << shown;
+  }
+  PumpFor(FormsTurn, 300);
+  EXPECT_EQ(ScreenDifferences(form->Handle()), 0) << "the screen shows what the form drew";
+  SaveWindowPng(form->Handle(), ShotName("desktop-sized-by-its-corner"));
+}
 
 // Minimised as the frame's button does it, the form leaves the screen (a window manager keeps
 // it for the taskbar; a bare server has nobody to do it), and when the desktop brings it back

@@ -8,6 +8,7 @@
 #include "platform/display/Display.h"
 #include "platform/display/Headless.h"
 #include "platform/os/user/User.h"
+#include "tests/support/TestOutput.h"
 
 namespace {
 
@@ -96,14 +97,13 @@ TEST(HeadlessDisplay, PresentsPaintedWindowsAndSavesThemAsPng) {
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->Width, 200);
   EXPECT_EQ(ComposeScreen().Row(100)[150] & 0xFFFFFF, 0x0000FFu);
-  const char* dir = std::getenv("PL_TEST_OUTPUT");
-  AnsiString file = AnsiString(dir ? dir : ".") + "/headless-window.png";
+  const std::string file = OutputPath("headless-window.png");
   ASSERT_TRUE(SaveWindowPng(w, file));
   std::ifstream in(file, std::ios::binary);
   char magic[8] = {};
   in.read(magic, 8);
   EXPECT_EQ(std::string(magic + 1, 3), "PNG");
-  EXPECT_TRUE(SaveScreenPng(AnsiString(dir ? dir : ".") + "/headless-screen.png"));
+  EXPECT_TRUE(SaveScreenPng(OutputPath("headless-screen.png")));
   DestroyWindow(w);
   StopDisplay();
 }
