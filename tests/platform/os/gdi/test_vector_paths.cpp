@@ -129,6 +129,17 @@ const TVectorBox kBox{0, 0, 100, 100};
 
 std::vector<double> Points(const TVectorPath& p) { return p.Coords; }
 
+// A closed figure from a corner inside the box out to far corners and back.
+TVectorPath FarFromInside() {
+  TVectorPath figure;
+  figure.MoveTo(10, 10);
+  figure.LineTo(1e8, 10);
+  figure.LineTo(1e8, 50);
+  figure.LineTo(10, 50);
+  figure.ClosePath();
+  return figure;
+}
+
 TEST(BoundPaths, StrokePiecesAreTheVisiblePartsWithTheirDistanceAlong) {
   // A level line from far left to far right: the part across the box, a long way along.
   TVectorPath line;
@@ -141,12 +152,7 @@ TEST(BoundPaths, StrokePiecesAreTheVisiblePartsWithTheirDistanceAlong) {
 
   // A closed figure from a corner inside the box out to far corners and back: one piece through
   // its start, which keeps the corner there.
-  TVectorPath figure;
-  figure.MoveTo(10, 10);
-  figure.LineTo(1e8, 10);
-  figure.LineTo(1e8, 50);
-  figure.LineTo(10, 50);
-  figure.ClosePath();
+  const TVectorPath figure = FarFromInside();
   pieces = BoundStrokePath(figure, kBox, 0.1);
   ASSERT_EQ(pieces.size(), 1u);
   EXPECT_EQ(Points(pieces[0].Path), (std::vector<double>{100, 50, 10, 50, 10, 10, 100, 10}));
@@ -173,16 +179,11 @@ TEST(BoundPaths, StrokePiecesAreTheVisiblePartsWithTheirDistanceAlong) {
 }
 
 TEST(BoundPaths, ADashedClosedFigureCutStaysOneClosedFigureFromItsStart) {
-  // The figure above with a dash pattern 24 long: one closed figure from its start (where the
+  // That figure with a dash pattern 24 long: one closed figure from its start (where the
   // pattern begins again), out of the box and back in where the figure comes back, what runs
   // between them lying outside the box or on its edge, as long as the part cut away less whole
   // periods.
-  TVectorPath figure;
-  figure.MoveTo(10, 10);
-  figure.LineTo(1e8, 10);
-  figure.LineTo(1e8, 50);
-  figure.LineTo(10, 50);
-  figure.ClosePath();
+  const TVectorPath figure = FarFromInside();
   std::vector<TVectorPiece> pieces = BoundStrokePath(figure, kBox, 0.1, 24);
   ASSERT_EQ(pieces.size(), 1u);
   const TVectorPath& p = pieces[0].Path;
