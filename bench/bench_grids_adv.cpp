@@ -7,9 +7,12 @@
 // "x_string_grid" is the advanced grid's time per step over the plain grid's: what its own
 // painting (colours, alignments, hooks, lines, merged-cell geometry) costs.
 // FillCells: writing 100,000 rows of 5 texts into an emptied advanced grid (no window) against
-// appending the same texts to a vector of strings; "x_vector" is the grid's time over the
-// vector's: what the grid's cell access and cell store cost.
+// appending the same texts to an emptied vector of strings; "x_vector" is the grid's time over
+// the vector's: what the grid's cell access and cell store cost.  Each side is emptied and given
+// its room (the grid's rows, the vector's storage) before its stopwatch, so both time only the
+// filling.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <string>
 #include <vector>
@@ -94,9 +97,15 @@ void ThumbThrough(benchmark::State& state) { CompareGrids(state, ThumbJumps); }
 BENCHMARK(ThumbThrough)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 constexpr int kFillRows = 100000, kFillCols = 5;
+constexpr int kKeepFreed = 1 << 30;  // bytes free at the heap's top before the allocator returns them
 
 void FillCells(benchmark::State& state) {
   StartDisplay(TDisplayKind::Headless);
+  // The grid gives up its rows' cells before its stopwatch and takes them again inside it: the
+  // allocator keeps what was freed, so that the filling is timed warm, not the system's handing
+  // back of pages the emptying returned (which came and went with where the reference's storage
+  // happened to lie).
+  mallopt(M_TRIM_THRESHOLD, kKeepFreed);
   std::vector<AnsiString> texts;
   for (int r = 1; r <= kFillRows; ++r)
     for (int c = 0; c < kFillCols; ++c) texts.push_back(CellText(c % kCols, r));
@@ -117,14 +126,17 @@ void FillCells(benchmark::State& state) {
                           return gridWatch.Stop();
                         },
                         cells},
-                       {{"x_vector", {[&] {
-                                        std::vector<AnsiString>().swap(vec);
-                                        vecWatch.Start();
-                                        for (const AnsiString& t : texts) vec.push_back(t);
-                                        benchmark::ClobberMemory();
-                                        return vecWatch.Stop();
-                                      },
-                                      cells}}});
+                       {{"x_vector",
+                         {[&] {
+                            vec.clear();
+                            vec.reserve(texts.size());
+                            vecWatch.Start();
+                            for (const AnsiString& t : texts) vec.push_back(t);
+                            benchmark::ClobberMemory();
+                            return vecWatch.Stop();
+                          },
+                          cells}}});
+  mallopt(M_TRIM_THRESHOLD, 128 * 1024);  // the allocator's default again, for what runs next
 }
 BENCHMARK(FillCells)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -3,6 +3,8 @@
 // outer pixels, a figure without a pen is one pixel smaller.
 //
 // Sections: paths / the DC / clip and paint / lines and figures / fills / text / images.
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/os/gdi/VectorDraw.h"
@@ -161,9 +163,12 @@ struct TVecPoint {
   double x, y;
 };
 
-// The figures of a path as polylines, curves flattened where they reach out of the box.
+// The figures of a path as polylines, curves flattened where they reach out of the box.  When
+// measured, arcs holds for each point the length of the curve that ends there (0: a line, as
+// long as its chord), so that distances along the figure stay those of its curves.
 struct TFlatFigure {
   std::vector<TVecPoint> points;
+  std::vector<double> arcs;
   bool closed = false;
 };
 
@@ -172,7 +177,28 @@ int Outside(const TVecPoint& p, const TVectorBox& b) {
   return (p.x < b.Left) | (p.x > b.Right) << 1 | (p.y < b.Top) << 2 | (p.y > b.Bottom) << 3;
 }
 
-void FlattenCurve(std::vector<TVecPoint>& out, TVecPoint p0, TVecPoint p1, TVecPoint p2, TVecPoint p3,
+// A cubic piece halved: the first half's points, then the second half's, sharing the middle one.
+std::array<TVecPoint, 7> Halve(TVecPoint p0, TVecPoint p1, TVecPoint p2, TVecPoint p3) {
+  auto mid = [](TVecPoint a, TVecPoint b) { return TVecPoint{(a.x + b.x) / 2, (a.y + b.y) / 2}; };
+  TVecPoint a = mid(p0, p1), b = mid(p1, p2), c = mid(p2, p3), ab = mid(a, b), bc = mid(b, c);
+  return {p0, a, ab, mid(ab, bc), bc, c, p3};
+}
+
+// The length of a cubic piece: the mean of its chord and its control polygon, which meet as the
+// piece is halved, taken once they are within tolerance of each other, or within what the
+// numbers of a piece that long resolve (far below a pixel along the whole of any piece).
+double CurveLength(TVecPoint p0, TVecPoint p1, TVecPoint p2, TVecPoint p3, double tolerance, int depth) {
+  double chord = std::hypot(p3.x - p0.x, p3.y - p0.y), polygon = std::hypot(p1.x - p0.x, p1.y - p0.y) +
+                                                                 std::hypot(p2.x - p1.x, p2.y - p1.y) +
+                                                                 std::hypot(p3.x - p2.x, p3.y - p2.y);
+  if (polygon - chord <= std::max(tolerance, polygon * 1e-6) || depth >= 24 || !std::isfinite(polygon))
+    return (chord + polygon) / 2;
+  const std::array<TVecPoint, 7> q = Halve(p0, p1, p2, p3);
+  return CurveLength(q[0], q[1], q[2], q[3], tolerance, depth + 1) +
+         CurveLength(q[3], q[4], q[5], q[6], tolerance, depth + 1);
+}
+
+void FlattenCurve(TFlatFigure& out, bool measure, TVecPoint p0, TVecPoint p1, TVecPoint p2, TVecPoint p3,
                   const TVectorBox& box, double tolerance, int depth) {
   // A piece beyond one side of the box (its hull, so the piece, is there too) or flat enough
   // becomes its chord.
@@ -184,39 +210,45 @@ void FlattenCurve(std::vector<TVecPoint>& out, TVecPoint p0, TVecPoint p1, TVecP
   };
   bool flat = off(p1) <= tolerance && off(p2) <= tolerance;
   if (beyond || flat || depth >= 24 || !std::isfinite(len)) {
-    out.push_back(p3);
+    out.points.push_back(p3);
+    if (measure) out.arcs.push_back(CurveLength(p0, p1, p2, p3, tolerance / 100, 0));
     return;
   }
-  auto mid = [](TVecPoint a, TVecPoint b) { return TVecPoint{(a.x + b.x) / 2, (a.y + b.y) / 2}; };
-  TVecPoint a = mid(p0, p1), b = mid(p1, p2), c = mid(p2, p3), ab = mid(a, b), bc = mid(b, c),
-            m = mid(ab, bc);
-  FlattenCurve(out, p0, a, ab, m, box, tolerance, depth + 1);
-  FlattenCurve(out, m, bc, c, p3, box, tolerance, depth + 1);
+  const std::array<TVecPoint, 7> q = Halve(p0, p1, p2, p3);
+  FlattenCurve(out, measure, q[0], q[1], q[2], q[3], box, tolerance, depth + 1);
+  FlattenCurve(out, measure, q[3], q[4], q[5], q[6], box, tolerance, depth + 1);
 }
 
-std::vector<TFlatFigure> Flatten(const TVectorPath& path, const TVectorBox& box, double tolerance) {
+std::vector<TFlatFigure> Flatten(const TVectorPath& path, const TVectorBox& box, double tolerance,
+                                 bool measure) {
   std::vector<TFlatFigure> figures;
   const double* c = path.Coords.data();
   TVecPoint at{0, 0};
+  auto start = [&] {
+    figures.push_back({{at}, {}, false});
+    if (measure) figures.back().arcs.push_back(0);
+  };
   for (TVectorPath::Op op : path.Ops) {
     // Drawing on after a close (or before any move) starts a figure where the last one started.
     if (op != TVectorPath::Move && (figures.empty() || figures.back().closed)) {
       if (!figures.empty()) at = figures.back().points.front();
-      figures.push_back({{at}, false});
+      start();
     }
     switch (op) {
       case TVectorPath::Move:
         at = {c[0], c[1]};
-        figures.push_back({{at}, false});
+        start();
         c += 2;
         break;
       case TVectorPath::Line:
         at = {c[0], c[1]};
         figures.back().points.push_back(at);
+        if (measure) figures.back().arcs.push_back(0);
         c += 2;
         break;
       case TVectorPath::Curve:
-        FlattenCurve(figures.back().points, at, {c[0], c[1]}, {c[2], c[3]}, {c[4], c[5]}, box, tolerance, 0);
+        FlattenCurve(figures.back(), measure, at, {c[0], c[1]}, {c[2], c[3]}, {c[4], c[5]}, box, tolerance,
+                     0);
         at = {c[4], c[5]};
         c += 6;
         break;
@@ -232,7 +264,7 @@ std::vector<TFlatFigure> Flatten(const TVectorPath& path, const TVectorBox& box,
 
 TVectorPath BoundFillPath(const TVectorPath& path, const TVectorBox& box, double tolerance) {
   TVectorPath out;
-  for (TFlatFigure& f : Flatten(path, box, tolerance)) {
+  for (TFlatFigure& f : Flatten(path, box, tolerance, false)) {
     // Cut by each side in turn: what is cut away is replaced by a run along that side, which
     // leaves every point inside the box as often encircled as before.
     std::vector<TVecPoint> poly = std::move(f.points), next;
@@ -279,14 +311,66 @@ TVectorPath BoundFillPath(const TVectorPath& path, const TVectorBox& box, double
   return out;
 }
 
-std::vector<TVectorPiece> BoundStrokePath(const TVectorPath& path, const TVectorBox& box, double tolerance) {
+namespace {
+
+// A closed figure cut with its start inside the box, as one closed figure from its start again:
+// first (from the start out of the box), a run outside the box as long, less whole periods, as
+// the part cut away between them, then last (back in and round to the start).  The run goes out
+// from where the figure left and back, then along the box's edge clockwise to where it came in.
+void CloseThroughStart(TVectorPiece& first, double firstEnd, const TVectorPiece& last, const TVectorBox& box,
+                       double period) {
+  const TVecPoint exit{first.Path.Coords.end()[-2], first.Path.Coords.end()[-1]},
+      entry{last.Path.Coords[0], last.Path.Coords[1]};
+  const double w = box.Right - box.Left, h = box.Bottom - box.Top, around = 2 * (w + h);
+  // Where a point on the edge lies along it, clockwise from the top left corner.
+  auto place = [&](TVecPoint q) {
+    if (q.y == box.Top) return q.x - box.Left;
+    if (q.x == box.Right) return w + q.y - box.Top;
+    if (q.y == box.Bottom) return w + h + box.Right - q.x;
+    return 2 * w + h + box.Bottom - q.y;
+  };
+  const double from = place(exit), run = std::fmod(place(entry) - from + around, around);
+  double outAndBack = std::fmod(last.Start - firstEnd - run, period);
+  if (outAndBack < 0) outAndBack += period;
+  if (std::isfinite(outAndBack) && outAndBack > 0) {
+    const double out = outAndBack / 2;
+    if (exit.y == box.Top)
+      first.Path.LineTo(exit.x, exit.y - out);
+    else if (exit.x == box.Right)
+      first.Path.LineTo(exit.x + out, exit.y);
+    else if (exit.y == box.Bottom)
+      first.Path.LineTo(exit.x, exit.y + out);
+    else
+      first.Path.LineTo(exit.x - out, exit.y);
+    first.Path.LineTo(exit.x, exit.y);
+  }
+  const TVecPoint corners[] = {
+      {box.Right, box.Top}, {box.Right, box.Bottom}, {box.Left, box.Bottom}, {box.Left, box.Top}};
+  const double at[] = {w, w + h, 2 * w + h, around};
+  for (int k = 0; k < 8; ++k) {
+    double c = at[k % 4] + (k >= 4 ? around : 0);
+    if (c > from && c < from + run) first.Path.LineTo(corners[k % 4].x, corners[k % 4].y);
+  }
+  first.Path.Ops.insert(first.Path.Ops.end(), last.Path.Ops.begin(), last.Path.Ops.end());
+  first.Path.Ops[first.Path.Ops.size() - last.Path.Ops.size()] = TVectorPath::Line;
+  first.Path.Coords.insert(first.Path.Coords.end(), last.Path.Coords.begin(), last.Path.Coords.end());
+  first.Path.ClosePath();
+}
+
+}  // namespace
+
+std::vector<TVectorPiece> BoundStrokePath(const TVectorPath& path, const TVectorBox& box, double tolerance,
+                                          double period) {
   std::vector<TVectorPiece> pieces;
-  for (TFlatFigure& f : Flatten(path, box, tolerance)) {
+  for (TFlatFigure& f : Flatten(path, box, tolerance, true)) {
     std::vector<TVecPoint>& p = f.points;
-    if (f.closed && p.size() > 1) p.push_back(p.front());
+    if (f.closed && p.size() > 1) {
+      p.push_back(p.front());
+      f.arcs.push_back(0);
+    }
     const size_t firstPiece = pieces.size();
     bool open = false, startsAtStart = false, endsAtStart = false;
-    double along = 0;
+    double along = 0, firstEnd = 0;
     if (p.size() == 1 && Outside(p[0], box) == 0) {
       // A lone point: round ends draw a dot there.
       pieces.push_back({});
@@ -296,6 +380,8 @@ std::vector<TVectorPiece> BoundStrokePath(const TVectorPath& path, const TVector
     for (size_t i = 0; i + 1 < p.size(); ++i) {
       TVecPoint a = p[i], b = p[i + 1];
       double dx = b.x - a.x, dy = b.y - a.y, len = std::hypot(dx, dy);
+      // How far along the figure this segment takes it: its curve's length where it stands for one.
+      const double length = f.arcs[i + 1] > 0 ? f.arcs[i + 1] : len;
       // The part of the segment inside the box, from t0 to t1 (Liang and Barsky).
       double t0 = 0, t1 = 1;
       int in = -1, out = -1;  // the sides crossed (0 left, 1 right, 2 top, 3 bottom)
@@ -324,26 +410,32 @@ std::vector<TVectorPiece> BoundStrokePath(const TVectorPath& path, const TVector
         if (!(open && in < 0)) {
           TVecPoint q = at(t0, in);
           pieces.push_back({});
-          pieces.back().Start = along + t0 * len;
+          pieces.back().Start = along + t0 * length;
           pieces.back().Path.MoveTo(q.x, q.y);
           if (i == 0 && in < 0) startsAtStart = true;
         }
         TVecPoint q = at(t1, out);
         pieces.back().Path.LineTo(q.x, q.y);
+        if (pieces.size() - firstPiece == 1) firstEnd = along + t1 * length;
         open = out < 0;
         endsAtStart = f.closed && i + 2 == p.size() && out < 0;
       } else {
         open = false;
       }
-      if (std::isfinite(len)) along += len;
+      if (std::isfinite(length)) along += length;
     }
     if (endsAtStart && startsAtStart && pieces.size() - firstPiece > 1) {
-      // The last piece runs on into the first through the figure's start.
       TVectorPiece& last = pieces.back();
       TVectorPiece& first = pieces[firstPiece];
-      last.Path.Ops.insert(last.Path.Ops.end(), first.Path.Ops.begin() + 1, first.Path.Ops.end());
-      last.Path.Coords.insert(last.Path.Coords.end(), first.Path.Coords.begin() + 2, first.Path.Coords.end());
-      first = std::move(last);
+      if (period > 0) {
+        CloseThroughStart(first, firstEnd, last, box, period);
+      } else {
+        // The last piece runs on into the first through the figure's start.
+        last.Path.Ops.insert(last.Path.Ops.end(), first.Path.Ops.begin() + 1, first.Path.Ops.end());
+        last.Path.Coords.insert(last.Path.Coords.end(), first.Path.Coords.begin() + 2,
+                                first.Path.Coords.end());
+        first = std::move(last);
+      }
       pieces.pop_back();
     } else if (endsAtStart && startsAtStart) {
       pieces.back().Path.ClosePath();  // whole after all

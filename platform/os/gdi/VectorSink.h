@@ -126,14 +126,18 @@ struct TVectorBox {
 // For filling: each figure closed and cut to the box; inside it, every point is covered as by the
 // path itself under either fill rule.
 TVectorPath BoundFillPath(const TVectorPath& path, const TVectorBox& box, double tolerance);
-// For stroking: the pieces inside the box, each with the distance along its figure at which it
-// starts, so that a dash pattern can go on where it was.  A closed figure cut elsewhere keeps its
-// corner at its start.
+// For stroking: the pieces inside the box, each with the distance along its figure (along its
+// curves, not their chords) at which it starts, so that a dash pattern can go on where it was.
+// A closed figure cut elsewhere keeps its corner at its start: without a period its last piece
+// runs on into the first there; with a period (a dash pattern's length) the two stay one closed
+// figure starting there, as the whole figure's pattern does, joined outside the box by a run as
+// long, less whole periods, as what was cut away between them.
 struct TVectorPiece {
   TVectorPath Path;
   double Start = 0;
 };
-std::vector<TVectorPiece> BoundStrokePath(const TVectorPath& path, const TVectorBox& box, double tolerance);
+std::vector<TVectorPiece> BoundStrokePath(const TVectorPath& path, const TVectorBox& box, double tolerance,
+                                          double period = 0);
 
 // A DC of width x height device pixels at the given resolution drawing into sink, which must
 // outlive it; DeleteDC frees it.

@@ -137,7 +137,9 @@ class CairoSink : public IVectorSink {
     if (!reach.Holds(path)) {
       Flush();
       SetPen(pen);
-      std::vector<TVectorPiece> pieces = BoundStrokePath(path, reach, kFlatness);
+      double period = 0;
+      for (double d : pen.Dashes) period += d;
+      std::vector<TVectorPiece> pieces = BoundStrokePath(path, reach, kFlatness, period);
       if (pen.Dashes.empty()) {
         cairo_new_path(cr_);
         for (const TVectorPiece& piece : pieces) Path(piece.Path);
@@ -406,6 +408,11 @@ cairo_status_t PdfWriteChunk(void* closure, const unsigned char* data, unsigned 
 }  // namespace
 
 // ============================================================================ the writer ======
+
+std::unique_ptr<IVectorSink> CreateCairoSink(cairo_t* cr, double sx, double sy, double ox, double oy,
+                                             double sheetW, double sheetH) {
+  return std::make_unique<CairoSink>(cr, sx, sy, ox, oy, sheetW, sheetH);
+}
 
 struct TPdfWriter::Impl {
   TPrinterDeviceInfo device;

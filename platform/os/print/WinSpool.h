@@ -22,6 +22,8 @@
 #include "platform/runtime/Files.h"
 
 struct HWND__;
+struct _cairo;
+class IVectorSink;
 
 // ============================================================================ the print service =
 
@@ -96,6 +98,11 @@ class TPdfWriter {
 };
 // Writes a whole document through a TPdfWriter; false with a reason.
 bool WritePdfDocument(const TPrintDocument& document, const std::string& file, std::string& error);
+// The sink a TPdfWriter replays each page on, drawing on cr: device pixel (x, y) at point
+// (x * sx + ox, y * sy + oy) of a sheet of sheetW x sheetH points, drawing far off it cut away.
+// Outlines are stroked when the next drawing comes or the sink goes.
+std::unique_ptr<IVectorSink> CreateCairoSink(_cairo* cr, double sx, double sy, double ox, double oy,
+                                             double sheetW, double sheetH);
 
 // ============================================================================ winspool ==========
 

@@ -129,6 +129,17 @@ const TVectorBox kBox{0, 0, 100, 100};
 
 std::vector<double> Points(const TVectorPath& p) { return p.Coords; }
 
+// A closed figure from a corner inside the box out to far corners and back.
+TVectorPath FarFromInside() {
+  TVectorPath figure;
+  figure.MoveTo(10, 10);
+  figure.LineTo(1e8, 10);
+  figure.LineTo(1e8, 50);
+  figure.LineTo(10, 50);
+  figure.ClosePath();
+  return figure;
+}
+
 TEST(BoundPaths, StrokePiecesAreTheVisiblePartsWithTheirDistanceAlong) {
   // A level line from far left to far right: the part across the box, a long way along.
   TVectorPath line;
@@ -141,12 +152,7 @@ TEST(BoundPaths, StrokePiecesAreTheVisiblePartsWithTheirDistanceAlong) {
 
   // A closed figure from a corner inside the box out to far corners and back: one piece through
   // its start, which keeps the corner there.
-  TVectorPath figure;
-  figure.MoveTo(10, 10);
-  figure.LineTo(1e8, 10);
-  figure.LineTo(1e8, 50);
-  figure.LineTo(10, 50);
-  figure.ClosePath();
+  const TVectorPath figure = FarFromInside();
   pieces = BoundStrokePath(figure, kBox, 0.1);
   ASSERT_EQ(pieces.size(), 1u);
   EXPECT_EQ(Points(pieces[0].Path), (std::vector<double>{100, 50, 10, 50, 10, 10, 100, 10}));
@@ -170,6 +176,35 @@ TEST(BoundPaths, StrokePiecesAreTheVisiblePartsWithTheirDistanceAlong) {
   EXPECT_EQ(Points(pieces[0].Path), (std::vector<double>{10, 10, 10, 100}));
   EXPECT_DOUBLE_EQ(pieces[1].Path.Coords[2], 50);
   EXPECT_DOUBLE_EQ(pieces[1].Path.Coords[3], 50);
+}
+
+TEST(BoundPaths, ADashedClosedFigureCutStaysOneClosedFigureFromItsStart) {
+  // That figure with a dash pattern 24 long: one closed figure from its start (where the
+  // pattern begins again), out of the box and back in where the figure comes back, what runs
+  // between them lying outside the box or on its edge, as long as the part cut away less whole
+  // periods.
+  const TVectorPath figure = FarFromInside();
+  std::vector<TVectorPiece> pieces = BoundStrokePath(figure, kBox, 0.1, 24);
+  ASSERT_EQ(pieces.size(), 1u);
+  const TVectorPath& p = pieces[0].Path;
+  EXPECT_EQ(pieces[0].Start, 0);
+  EXPECT_EQ(p.Ops.back(), TVectorPath::Close);
+  ASSERT_GE(p.Coords.size(), 4u);
+  EXPECT_EQ((std::vector<double>(p.Coords.begin(), p.Coords.begin() + 4)),
+            (std::vector<double>{10, 10, 100, 10}));
+  EXPECT_EQ((std::vector<double>(p.Coords.end() - 4, p.Coords.end())), (std::vector<double>{10, 50, 10, 10}));
+  double along = 0, backIn = -1;
+  for (size_t i = 2; i < p.Coords.size(); i += 2) {
+    double x1 = p.Coords[i - 2], y1 = p.Coords[i - 1], x2 = p.Coords[i], y2 = p.Coords[i + 1];
+    double mx = (x1 + x2) / 2, my = (y1 + y2) / 2;
+    bool inside = mx > 0 && mx < 100 && my > 0 && my < 100;
+    EXPECT_TRUE(!inside || my == 10 || my == 50 || mx == 10) << "through the box at " << mx << ", " << my;
+    along += std::hypot(x2 - x1, y2 - y1);
+    if (backIn < 0 && x2 == 100 && y2 == 50) backIn = along;
+  }
+  ASSERT_GE(backIn, 0);
+  const double whole = (1e8 - 10) + 40 + (1e8 - 100);
+  EXPECT_NEAR(std::remainder(backIn - whole, 24), 0, 1e-6);
 }
 
 TEST(BoundPaths, FarCurvesBecomeLinesWithinToleranceInsideTheBox) {
