@@ -2,6 +2,7 @@
 // the documents folder or a save's folder may be named so.  The last one is no UTF-8 at all.
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,9 @@ struct TForeignName {
   const char* Language;
   std::string Sys;  // the name's bytes on the disk
 };
+
+// Test parameters show as their language.
+inline void PrintTo(const TForeignName& Name, std::ostream* Out) { *Out << Name.Language; }
 
 inline const std::vector<TForeignName>& ForeignFolderNames() {
   static const std::vector<TForeignName> names = {

@@ -2,10 +2,13 @@
 // within the page keep the bytes they always had, and the screen shows the characters.  Then the
 // program's kinds of file work in folders so named.
 #include <gtest/gtest.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -131,6 +134,40 @@ TEST(FileNamesBeyondTheCodePage, FilesInForeignFoldersAreWhereTheNameSays) {
     EXPECT_EQ(save_faults::FileBytes(sysFolder / "report.pdf"), "pdf");
   }
   EXPECT_TRUE(fs::exists(wrongPlace)) << "a folder named \"?\" is nobody's save folder here";
+}
+
+// The program copied into a folder so named finds its own folder: this test program, started
+// again from such a folder, writes a file beside itself.
+TEST(FileNamesBeyondTheCodePage, TheProgramFindsItsFolder) {
+  if (std::getenv("PL_PROGRAM_FOLDER_PROBE")) {
+    SaveFileDurably(ProgramFile("probe.txt"), ProgramFolder());
+    return;
+  }
+  TestFolder dir;
+  const std::string self = fs::read_symlink("/proc/self/exe").string();
+  for (const TForeignName& n : ForeignFolderNames()) {
+    SCOPED_TRACE(n.Language);
+    const fs::path folder = fs::path(dir.Path()) / n.Sys / "app";
+    fs::create_directories(folder);
+    const fs::path copy = folder / "probe";
+    std::error_code linked;
+    fs::create_hard_link(self, copy, linked);
+    if (linked) fs::copy_file(self, copy);
+    std::string program = copy.string();
+    std::string filter = "--gtest_filter=FileNamesBeyondTheCodePage.TheProgramFindsItsFolder";
+    char* argv[] = {program.data(), filter.data(), nullptr};
+    std::vector<std::string> env = {"PL_PROGRAM_FOLDER_PROBE=1"};
+    for (char** e = environ; *e; ++e) env.emplace_back(*e);
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, envp.data()), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(save_faults::FileBytes(folder / "probe.txt"), FileNameFromSys(folder.string()));
+  }
 }
 
 // The folders a session finds: its documents folder named in the user's language, the settings
