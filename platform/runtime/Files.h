@@ -110,7 +110,7 @@ void RemoveStaleSaveFiles(const AnsiString& FileName);
 void SetSaveFolderNotes(const AnsiString& NotesFile);
 // A name the notes may hold (system spelling): absolute, without "." or ".." or empty parts, a
 // trailing "/" or a line break, and neither the root nor in a system folder (/bin, /boot, /dev,
-// /etc, /lib*, /proc, /run, /sbin, /sys, /usr).
+// /etc, /lib, /lib32, /lib64, /libx32, /proc, /run, /sbin, /sys, /usr).
 bool IsNotableFolderName(std::string_view Folder);
 // The folders a notes text names, in order, without repeats, at most 8 of those
 // IsNotableFolderName takes (whether they are folders is not looked at).
