@@ -8,10 +8,10 @@
 
 #include "platform/os/gdi/Gdi.h"
 #include "platform/os/kernel/Kernel.h"
+#include "platform/runtime/Files.h"
 #include "platform/runtime/MathUtils.h"
 #include "platform/runtime/Resources.h"
 #include "platform/runtime/Streams.h"
-#include "platform/runtime/Files.h"
 #include "platform/runtime/Strings.h"
 
 // ============================================================================ THTMLPicture ====
