@@ -308,6 +308,10 @@ void TextSeeds() {
 
   Seed("save_folder_notes", "folders", "/home/u/Documents\n/opt/rz4180\n/home/u/Documents/Reports\n");
   Seed("save_folder_notes", "more-than-eight", "/a\n/b\n/c\n/d\n/e\n/f\n/g\n/h\n/i\nrelative\n\n");
+  Seed("save_folder_notes", "system-folders",
+       "/\n/proc\n/sys/kernel\n/usr/lib\n/lib64\n/home/u/../../etc\n/home/u/\n//home\n/tmp/./x\n/tmp\n");
+  Seed("save_folder_notes", "foreign-names",
+       "/home/\xC5\x82ukasz/Dokumenty\r\n/home/u/\xE6\x97\xA5\n/home/u/x\xFFy\n/tmp\n/tmp\n");
   Seed("user_dirs", "home-relative",
        "# written by the desktop\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_DOCUMENTS_DIR=\"$HOME/Docs\"\n");
   Seed("user_dirs", "absolute-and-home", "XDG_DOCUMENTS_DIR=\"/tmp\"\r\nXDG_DOCUMENTS_DIR=\"$HOME/\"\n");

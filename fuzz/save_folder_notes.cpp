@@ -1,6 +1,6 @@
 // The notes of the folders saves went to: the input is a notes file, read as a start reads it;
 // a save into a folder not among them rewrites the notes with that folder first and at most eight
-// absolute folders.
+// folders, none of them the root, a system folder or a name with a line break.
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -23,6 +23,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return r;
   }();
   const std::string input(reinterpret_cast<const char*>(data), size);
+  const std::vector<std::string> read = SaveFolderNotesFromText(input);
+  if (read.size() > 8) fuzz::Fail("more than eight folders read");
+  for (size_t i = 0; i < read.size(); ++i) {
+    if (!IsNotableFolderName(read[i]))
+      fuzz::Fail("a folder read that the notes may not hold: '" + read[i] + "'");
+    if (input.find(read[i] + "\n") == std::string::npos && !input.ends_with(read[i]))
+      fuzz::Fail("a folder read that is no line of the notes: '" + read[i] + "'");
+    for (size_t k = 0; k < i; ++k)
+      if (read[k] == read[i]) fuzz::Fail("a folder read twice: '" + read[i] + "'");
+  }
   fuzz::WriteTempFile(notes, data, size);
   fuzz::Expect([&] {
     SetSaveFolderNotes(notes);
@@ -43,6 +53,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Fail("notes of " + std::to_string(lines.size()) + " folders, first '" +
                (lines.empty() ? std::string() : lines.front()) + "'");
   for (const std::string& line : lines)
-    if (line.empty() || line[0] != '/') fuzz::Fail("a noted folder that is not absolute: '" + line + "'");
+    if (!IsNotableFolderName(line)) fuzz::Fail("a noted folder that the notes may not hold: '" + line + "'");
   return 0;
 }

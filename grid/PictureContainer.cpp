@@ -8,6 +8,7 @@
 
 #include "platform/os/gdi/Gdi.h"
 #include "platform/os/kernel/Kernel.h"
+#include "platform/runtime/Files.h"
 #include "platform/runtime/MathUtils.h"
 #include "platform/runtime/Resources.h"
 #include "platform/runtime/Streams.h"
@@ -228,19 +229,19 @@ namespace {
 AnsiString FileNoCase(const AnsiString& Path) {
   namespace fs = std::filesystem;
   std::error_code ec;
-  if (Path.empty() || fs::exists(fs::path(AnsiToUtf8(Path)), ec)) return Path;
+  if (Path.empty() || fs::exists(fs::path(FileNameToSys(Path)), ec)) return Path;
   fs::path found = Path[0] == '/' ? fs::path("/") : fs::path(".");
-  for (const fs::path& part : fs::path(AnsiToUtf8(Path)).relative_path()) {
+  for (const fs::path& part : fs::path(FileNameToSys(Path)).relative_path()) {
     fs::path next;
     for (fs::directory_iterator it(found, ec), end; !ec && it != end; it.increment(ec))
-      if (SameText(Utf8ToAnsi(it->path().filename().string()), Utf8ToAnsi(part.string()))) {
+      if (SameText(FileNameFromSys(it->path().filename().string()), FileNameFromSys(part.string()))) {
         next = it->path();
         break;
       }
     if (next.empty()) return Path;
     found = next;
   }
-  return Utf8ToAnsi(found.string());
+  return FileNameFromSys(found.string());
 }
 
 }  // namespace

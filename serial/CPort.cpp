@@ -120,7 +120,7 @@ void AddTextDomain() {
   if (!messages || std::strcmp(messages, "C") == 0 || std::strcmp(messages, "POSIX") == 0)
     std::setlocale(LC_MESSAGES, "");
   AnsiString folder = ProgramFolder() + "/locale";
-  if (DirectoryExists(folder)) bindtextdomain(kTextDomain, folder.c_str());
+  if (DirectoryExists(folder)) bindtextdomain(kTextDomain, FileNameToSys(folder).c_str());
   bind_textdomain_codeset(kTextDomain, "CP1252");
 }
 

@@ -106,8 +106,8 @@ void TDesktopDisplay::TopLevelChanged(const TTopLevelState& st) {
     if (st.Sizable) flags |= SDL_WINDOW_RESIZABLE;
     if (st.Popup) flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR;
     if (st.Topmost) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
-    SDL_Window* win = SDL_CreateWindow(AnsiToUtf8(st.Title).c_str(), st.Bounds.Left, st.Bounds.Top,
-                                       st.Bounds.Width(), st.Bounds.Height(), flags);
+    SDL_Window* win = SDL_CreateWindow(WideToUtf8(AnsiNameToWide(st.Title)).c_str(), st.Bounds.Left,
+                                       st.Bounds.Top, st.Bounds.Width(), st.Bounds.Height(), flags);
     if (!win) return;
     if (!watching_) watching_ = WatchDesktopConnection(win, lost_);
     it = shown_.emplace(st.Wnd, TShown{win, TTopLevelState(), {}, CreateDesktopPutter(win), nullptr, true})
@@ -116,7 +116,7 @@ void TDesktopDisplay::TopLevelChanged(const TTopLevelState& st) {
   TShown& s = it->second;
   TTopLevelState old = s.State;
   s.State = st;
-  if (old.Title != st.Title) SDL_SetWindowTitle(s.Window, AnsiToUtf8(st.Title).c_str());
+  if (old.Title != st.Title) SDL_SetWindowTitle(s.Window, WideToUtf8(AnsiNameToWide(st.Title)).c_str());
   // Only a sizable window may be resized by a window manager (the others keep their size hints).
   if (old.Sizable != st.Sizable) {
     SDL_SetWindowResizable(s.Window, st.Sizable ? SDL_TRUE : SDL_FALSE);

@@ -18,7 +18,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <mutex>
 #include <set>
 #include <vector>
@@ -36,8 +35,8 @@ AnsiString SysErrorMessage(int32_t ErrorCode) {
   return Utf8ToAnsi(text);
 }
 
-std::string FileNameToSys(const AnsiString& FileName) { return AnsiToUtf8(FileName); }
-AnsiString FileNameFromSys(const std::string& Name) { return Utf8ToAnsi(Name); }
+std::string FileNameToSys(const AnsiString& FileName) { return AnsiNameToUtf8(FileName); }
+AnsiString FileNameFromSys(const std::string& Name) { return Utf8ToAnsiName(Name); }
 
 namespace {
 
@@ -217,16 +216,63 @@ SaveFolderNotes& Notes() {
   return notes;
 }
 constexpr size_t kNotedFolders = 8;
+// The notes are read no further than eight names of the longest length a path may have.
+constexpr size_t kNotesReadLimit = kNotedFolders * PATH_MAX;
 thread_local bool savingNotes = false;
 
-void NoteSaveFolder(std::string folder) {
-  if (savingNotes) return;
-  if (folder.empty() || folder[0] != '/') {
-    char* real = ::realpath(folder.empty() ? "." : folder.c_str(), nullptr);
-    if (!real) return;
-    folder = real;
-    std::free(real);
+// A folder the notes may hold: named as the system spells it without links, and neither the root
+// nor a system folder (no save goes there; scanning them at every start costs for nothing).
+bool IsNotableFolder(const std::string& folder) {
+  if (!IsNotableFolderName(folder)) return false;
+  char* real = ::realpath(folder.c_str(), nullptr);
+  const bool same = real && folder == real;
+  std::free(real);
+  struct stat st {};
+  return same && ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The notes file as it is now, when it is a regular file (a link to one is followed): anything
+// else (a pipe, a device) is neither waited on nor read, nor written over.
+bool NotesFileIsRegular(const std::string& file, bool& missing) {
+  struct stat st {};
+  missing = ::stat(file.c_str(), &st) != 0 && errno == ENOENT;
+  return !missing && S_ISREG(st.st_mode);
+}
+
+std::vector<std::string> ReadSaveFolderNotes(const std::string& file) {
+  bool missing = false;
+  if (!NotesFileIsRegular(file, missing)) return {};
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return {};
+  std::string text;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    text.resize(kNotesReadLimit + 1);
+    size_t got = 0;
+    while (got < text.size()) {
+      const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      got += size_t(n);
+    }
+    text.resize(got);
   }
+  ::close(fd);
+  // A line the bound cuts is no name.
+  if (text.size() > kNotesReadLimit) text.erase(text.rfind('\n', kNotesReadLimit - 1) + 1);
+  std::vector<std::string> folders;
+  for (std::string& folder : SaveFolderNotesFromText(text))
+    if (IsNotableFolder(folder)) folders.push_back(std::move(folder));
+  return folders;
+}
+
+void NoteSaveFolder(const std::string& saved) {
+  if (savingNotes) return;
+  char* real = ::realpath(saved.empty() ? "." : saved.c_str(), nullptr);
+  if (!real) return;
+  const std::string folder = real;
+  std::free(real);
+  if (!IsNotableFolderName(folder)) return;
   SaveFolderNotes& notes = Notes();
   std::string text;
   AnsiString file;
@@ -240,11 +286,16 @@ void NoteSaveFolder(std::string folder) {
     if (notes.folders.size() > kNotedFolders) notes.folders.resize(kNotedFolders);
     for (const std::string& f : notes.folders) text += f + "\n";
     file = FileNameFromSys(notes.file);
+    bool missing = false;
+    if (!NotesFileIsRegular(notes.file, missing) && !missing) return;
   }
-  // The notes only help a later cleanup: a save goes on without them.
+  // The notes only help a later cleanup: a save goes on without them.  They take the user's
+  // normal mode, whatever an earlier file had: notes nobody can read clean nothing.
   savingNotes = true;
   try {
-    SaveFileDurably(file, text);
+    TSaveFile save(file, smRenew);
+    save.Write(text.data(), text.size());
+    save.Commit();
   } catch (...) {
   }
   savingNotes = false;
@@ -370,7 +421,7 @@ void TSaveFile::Commit() {
     Fail(errno);
   if (::fsync(fd_) != 0) Fail(errno);
   int error = 0;
-  if (mode_ == smReplace) {
+  if (mode_ != smKeepExisting) {
     if (::rename(temp_.c_str(), target_.c_str()) != 0) error = errno;
   } else {
     // Whatever came to the name since it was chosen stays: the next free numbered name is taken,
@@ -421,15 +472,47 @@ void RemoveStaleSaveFiles(const AnsiString& FileName) {
   RemoveStaleSaveFilesIn(FileNameFromSys(SaveFolderOf(SaveTarget(FileName))));
 }
 
+bool IsNotableFolderName(std::string_view Folder) {
+  if (Folder.size() < 2 || Folder.size() >= PATH_MAX || Folder[0] != '/') return false;
+  if (Folder.find_first_of(std::string_view("\n\r\0", 3)) != std::string_view::npos) return false;
+  static constexpr std::string_view kSystemFolders[] = {
+      "bin", "boot", "dev", "etc", "lib", "lib32", "lib64", "libx32", "proc", "run", "sbin", "sys", "usr"};
+  std::string_view rest = Folder.substr(1);
+  bool first = true;
+  while (true) {
+    const size_t slash = rest.find('/');
+    const std::string_view part = rest.substr(0, slash);
+    if (part.empty() || part == "." || part == "..") return false;
+    if (first &&
+        std::find(std::begin(kSystemFolders), std::end(kSystemFolders), part) != std::end(kSystemFolders))
+      return false;
+    first = false;
+    if (slash == std::string_view::npos) return true;
+    rest = rest.substr(slash + 1);
+  }
+}
+
+std::vector<std::string> SaveFolderNotesFromText(std::string_view Text) {
+  std::vector<std::string> folders;
+  for (size_t start = 0; start < Text.size() && folders.size() < kNotedFolders;) {
+    size_t end = Text.find('\n', start);
+    if (end == std::string_view::npos) end = Text.size();
+    const std::string line(Text.substr(start, end - start));
+    start = end + 1;
+    if (IsNotableFolderName(line) && std::find(folders.begin(), folders.end(), line) == folders.end())
+      folders.push_back(line);
+  }
+  return folders;
+}
+
 void SetSaveFolderNotes(const AnsiString& NotesFile) {
+  const std::string file = NotesFile.empty() ? std::string() : FileNameToSys(NotesFile);
+  // Read before the lock: the folders' tests touch the disk.
+  std::vector<std::string> folders = file.empty() ? std::vector<std::string>() : ReadSaveFolderNotes(file);
   SaveFolderNotes& notes = Notes();
   std::lock_guard lock(notes.mutex);
-  notes.file = NotesFile.empty() ? std::string() : FileNameToSys(NotesFile);
-  notes.folders.clear();
-  if (notes.file.empty()) return;
-  std::ifstream in(notes.file);
-  for (std::string line; std::getline(in, line) && notes.folders.size() < kNotedFolders;)
-    if (!line.empty() && line[0] == '/') notes.folders.push_back(line);
+  notes.file = file;
+  notes.folders = std::move(folders);
 }
 
 void RemoveStaleSaveFilesInNotedFolders() {

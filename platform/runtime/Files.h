@@ -2,8 +2,10 @@
 // the program's and the user's folders, durable replacement of a file, and text files read and
 // written line by line.
 //
-// Names are single-byte text (code page 1252) and are handed to the system as UTF-8.  The path
-// delimiter is "/"; an absolute path starts with "/".
+// Names are single-byte text (code page 1252) and are handed to the system as UTF-8; what the
+// page lacks, and bytes that are not UTF-8, travel escaped (Utf8ToAnsiName), so that every name
+// the system holds comes back to it unchanged.  The path delimiter is "/"; an absolute path
+// starts with "/".
 //
 // Sections: names and errors / tests and changes / searching / name parts / folders /
 // text files.
@@ -16,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/runtime/Types.h"
 
@@ -26,7 +29,8 @@ constexpr char PathSep = ':';
 
 // The system's text for an error number (errno).
 AnsiString SysErrorMessage(int32_t ErrorCode);
-// A file name as the system takes it (UTF-8), and back (characters the code page lacks become '?').
+// A file name as the system takes it (UTF-8), and back; a name from the system comes back to it
+// byte for byte (Utf8ToAnsiName, AnsiNameToUtf8).
 std::string FileNameToSys(const AnsiString& FileName);
 AnsiString FileNameFromSys(const std::string& Name);
 
@@ -59,7 +63,10 @@ TDateTime FileDateToDateTime(int32_t FileDate);
 // Destroyed without Commit, or when Commit fails, the new file is removed and FileName is as it
 // was.  Opening first removes what dead saves left in that folder (RemoveStaleSaveFilesIn).
 // Failures raise EFCreateError "Cannot create file "<name>". <reason>".
-enum TSaveMode { smReplace, smKeepExisting };
+// smRenew replaces as smReplace does, but the new file takes the user's normal mode (0666 less the
+// umask) rather than the old file's: for the program's own files, which a damaged mode must not
+// keep unreadable.
+enum TSaveMode { smReplace, smKeepExisting, smRenew };
 class TSaveFile {
  public:
   explicit TSaveFile(const AnsiString& FileName, TSaveMode Mode = smReplace);
@@ -95,7 +102,19 @@ void RemoveStaleSaveFiles(const AnsiString& FileName);
 // Where saves were made is noted in NotesFile (the 8 folders noted last, read now and rewritten
 // when a save goes to a folder not among them), so that the next start also looks there for what
 // a killed save left: RemoveStaleSaveFilesInNotedFolders.  Empty (the default): nothing is noted.
+// The notes are one folder a line, as the system names it.  They are read only from a regular
+// file (a link to one is followed; a pipe or a device is neither waited on nor written over) and
+// no further than 8 longest paths; a folder is kept when IsNotableFolderName takes it and it is a
+// folder named without links.  A folder whose name holds a line break is not noted.  They are
+// written with the user's normal mode (smRenew).
 void SetSaveFolderNotes(const AnsiString& NotesFile);
+// A name the notes may hold (system spelling): absolute, without "." or ".." or empty parts, a
+// trailing "/" or a line break, and neither the root nor in a system folder (/bin, /boot, /dev,
+// /etc, /lib, /lib32, /lib64, /libx32, /proc, /run, /sbin, /sys, /usr).
+bool IsNotableFolderName(std::string_view Folder);
+// The folders a notes text names, in order, without repeats, at most 8 of those
+// IsNotableFolderName takes (whether they are folders is not looked at).
+std::vector<std::string> SaveFolderNotesFromText(std::string_view Text);
 void RemoveStaleSaveFilesInNotedFolders();
 // "<stem> (n)<ext>" of "<stem><ext>": the n-th of a numbered series of files.
 AnsiString NumberedFileName(const AnsiString& Path, int32_t N);

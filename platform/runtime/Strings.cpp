@@ -576,3 +576,90 @@ WideString Utf8ToWide(const std::string& s) {
   }
   return r;
 }
+
+// ============================================================ names beyond the code page
+
+namespace {
+
+constexpr size_t kNameEscapeSize = 7;
+constexpr char32_t kRawByteBase = 0xDC00;
+
+bool IsRawByteCode(char32_t cp) { return cp >= kRawByteBase + 0x80 && cp <= kRawByteBase + 0xFF; }
+
+// Only the escapes Utf8ToAnsiName writes are read: every name has one spelling.
+bool NameEscapeAt(const AnsiString& s, size_t i, char32_t& cp) {
+  if (s[i] != kNameEscape || s.size() - i < kNameEscapeSize) return false;
+  cp = 0;
+  for (size_t k = 1; k < kNameEscapeSize; ++k) {
+    const char c = s[i + k];
+    const int digit = c >= '0' && c <= '9'   ? c - '0'
+                      : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                      : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                             : -1;
+    if (digit < 0) return false;
+    cp = (cp << 4) | char32_t(digit);
+  }
+  if (IsRawByteCode(cp)) return true;
+  if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+  return cp == char32_t(Byte(kNameEscape)) || WideCharToAnsi(cp) < 0;
+}
+
+void PutNameEscape(AnsiString& out, char32_t cp) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  out += kNameEscape;
+  for (int shift = 20; shift >= 0; shift -= 4) out += kHex[(cp >> shift) & 0xF];
+}
+
+}  // namespace
+
+AnsiString Utf8ToAnsiName(const std::string& s) {
+  AnsiString r;
+  r.reserve(s.size());
+  for (size_t i = 0; i < s.size();) {
+    const size_t at = i;
+    const char32_t cp = NextUtf8(s, i);
+    if (cp == kBad) {
+      PutNameEscape(r, kRawByteBase + Byte(s[at]));  // a malformed sequence is passed one byte at a time
+      continue;
+    }
+    const int32_t b = WideCharToAnsi(cp);
+    if (b < 0 || cp == char32_t(Byte(kNameEscape)))
+      PutNameEscape(r, cp);
+    else
+      r += static_cast<char>(b);
+  }
+  return r;
+}
+
+std::string AnsiNameToUtf8(const AnsiString& s) {
+  std::string r;
+  r.reserve(s.size());
+  for (size_t i = 0; i < s.size();) {
+    char32_t cp;
+    if (NameEscapeAt(s, i, cp)) {
+      if (IsRawByteCode(cp))
+        r += static_cast<char>(cp - kRawByteBase);
+      else
+        PutUtf8(r, cp);
+      i += kNameEscapeSize;
+    } else {
+      PutUtf8(r, AnsiCharToWide(s[i++]));
+    }
+  }
+  return r;
+}
+
+WideString AnsiNameToWide(const AnsiString& s) {
+  WideString r;
+  r.reserve(s.size());
+  for (size_t i = 0; i < s.size();) {
+    char32_t cp;
+    if (NameEscapeAt(s, i, cp)) {
+      PutUtf16(r, IsRawByteCode(cp) ? 0xFFFD : cp);
+      i += kNameEscapeSize;
+    } else {
+      r += AnsiCharToWide(s[i++]);
+    }
+  }
+  return r;
+}

@@ -117,3 +117,17 @@ AnsiString Utf8ToAnsi(const std::string& s);
 std::string WideToUtf8(const WideString& s);
 // Malformed UTF-8 becomes U+FFFD.
 WideString Utf8ToWide(const std::string& s);
+
+// --- names beyond the code page ----------------------------------------------------------------
+
+// A name from the system (a file name) keeps every character and byte in single-byte text: what
+// code page 1252 lacks, and U+0081 itself, is written as the byte 0x81 followed by the code point
+// in six upper-case hexadecimal digits ("\x81" "0065E5" for U+65E5); a byte that is not part of
+// UTF-8 is written as the code point U+DC00 + the byte ("\x81" "00DCFF" for 0xFF).  Names within
+// the page come out byte for byte as Utf8ToAnsi makes them.  Only such escapes are read back; any
+// other 0x81 is the page's own U+0081.
+constexpr char kNameEscape = '\x81';
+AnsiString Utf8ToAnsiName(const std::string& s);
+std::string AnsiNameToUtf8(const AnsiString& s);
+// For the screen: each escape as its character, a byte that was not UTF-8 as U+FFFD.
+WideString AnsiNameToWide(const AnsiString& s);

@@ -92,7 +92,7 @@ void LoadUiCatalogue(TUiCatalogue& c) {
   if (!c.Messages) return;
   AnsiString folder = IncludeTrailingPathDelimiter(ProgramFolder()) + "locale";
   if (!DirectoryExists(folder)) folder = PL_UI_CATALOGUE_DIR;
-  bindtextdomain(kUiDomain, folder.c_str());
+  bindtextdomain(kUiDomain, FileNameToSys(folder).c_str());
   bind_textdomain_codeset(kUiDomain, "CP1252");
   // Tells gettext that the environment changed, so no translation of another language is kept.
   textdomain(textdomain(nullptr));

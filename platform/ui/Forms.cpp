@@ -1319,7 +1319,7 @@ void TApplication::SetTitle(const AnsiString& Value) {
 AnsiString TApplication::ExeName() const {
   char path[PATH_MAX];
   ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  return n > 0 ? AnsiString(path, size_t(n)) : AnsiString();
+  return n > 0 ? FileNameFromSys(std::string(path, size_t(n))) : AnsiString();
 }
 
 // ============================================================================ TApplication: exceptions and

@@ -25,9 +25,8 @@ using gdi::Le32;
 
 // ============================================================================ files ===========
 
-// Names are single-byte text (code page 1252), UTF-8 on the disk.
 std::vector<uint8_t> ReadFileBytes(const std::string& path) {
-  std::ifstream in(AnsiToUtf8(path), std::ios::binary);
+  std::ifstream in(FileNameToSys(path), std::ios::binary);
   if (!in) throw EFOpenError("Cannot open file \"" + path + "\"");
   in.seekg(0, std::ios::end);
   std::streamoff size = in.tellg();

@@ -27,6 +27,15 @@ std::u16string AnsiToUtf16(LPCSTR text, int count) {
 
 namespace {
 
+// Single-byte text for the screen: a file name's escaped characters show as themselves
+// (AnsiNameToWide); other text converts byte for byte.
+std::u16string ShownUtf16(LPCSTR text, int count) {
+  if (!text) return {};
+  if (count < 0) count = int(std::strlen(text));
+  if (!std::memchr(text, kNameEscape, size_t(count))) return AnsiToUtf16(text, count);
+  return AnsiNameToWide(AnsiString(text, size_t(count)));
+}
+
 std::u16string WideArg(LPCWSTR text, int count) {
   if (!text) return {};
   if (count < 0) {
@@ -266,6 +275,9 @@ BOOL ExtTextOutA(HDC hdc, int x, int y, UINT options, const RECT* rc, LPCSTR tex
   DCObj* dc = LookupDC(hdc);
   if (!dc || (!text && count)) return FALSE;
   std::string bytes(text ? text : "", count);
+  // Spacing given per byte keeps the bytes; without it an escaped name shows as its characters.
+  if (!dx && bytes.find(kNameEscape) != std::string::npos)
+    return TextOutImpl(dc, x, y, options, rc, ShownUtf16(bytes.data(), int(count)), nullptr, false, nullptr);
   return TextOutImpl(dc, x, y, options, rc, AnsiToUtf16(bytes.data(), int(count)), dx, true, bytes.c_str());
 }
 
@@ -290,7 +302,9 @@ BOOL ExtentEx(HDC hdc, const std::u16string& text, int maxExtent, INT* fit, INT*
   std::vector<int> adv = Advances(dc, font, cps, m);
   // Millions of wide characters add up past 32 bits: summed in 64, reported within the
   // coordinate range.
-  auto logical = [&](int64_t v) { return ClampCoord(m.identity ? v : int64_t(std::llround(v / std::fabs(m.sx)))); };
+  auto logical = [&](int64_t v) {
+    return ClampCoord(m.identity ? v : int64_t(std::llround(v / std::fabs(m.sx))));
+  };
   int64_t total = 0;
   int fitted = 0;
   size_t unit = 0;
@@ -319,7 +333,7 @@ BOOL GetTextExtentPoint32W(HDC hdc, LPCWSTR text, int count, LPSIZE size) {
 
 BOOL GetTextExtentPoint32A(HDC hdc, LPCSTR text, int count, LPSIZE size) {
   if (count < 0 || (!text && count)) return FALSE;
-  return ExtentEx(hdc, AnsiToUtf16(text, count), 0, nullptr, nullptr, size);
+  return ExtentEx(hdc, ShownUtf16(text, count), 0, nullptr, nullptr, size);
 }
 
 BOOL GetTextExtentExPointW(HDC hdc, LPCWSTR text, int count, int maxExtent, INT* fit, INT* dx, LPSIZE size) {
@@ -701,7 +715,7 @@ int DrawTextW(HDC hdc, LPCWSTR text, int count, LPRECT rc, UINT format) {
 }
 
 int DrawTextA(HDC hdc, LPCSTR text, int count, LPRECT rc, UINT format) {
-  return DrawTextCore(hdc, AnsiToUtf16(text, count), rc, format, nullptr);
+  return DrawTextCore(hdc, ShownUtf16(text, count), rc, format, nullptr);
 }
 
 int DrawTextExW(HDC hdc, LPCWSTR text, int count, LPRECT rc, UINT format, DRAWTEXTPARAMS* params) {
@@ -709,5 +723,5 @@ int DrawTextExW(HDC hdc, LPCWSTR text, int count, LPRECT rc, UINT format, DRAWTE
 }
 
 int DrawTextExA(HDC hdc, LPCSTR text, int count, LPRECT rc, UINT format, DRAWTEXTPARAMS* params) {
-  return DrawTextCore(hdc, AnsiToUtf16(text, count), rc, format, params);
+  return DrawTextCore(hdc, ShownUtf16(text, count), rc, format, params);
 }

@@ -127,7 +127,7 @@ class SpoolJob : public IPrintJob {
         toService_(toService),
         copies_(copies) {}
   ~SpoolJob() override {
-    if (toService_) std::remove(file_.c_str());
+    if (toService_) std::remove(FileNameToSys(file_).c_str());
   }
 
   bool AddPage(const std::vector<uint8_t>& page) override {
@@ -139,7 +139,8 @@ class SpoolJob : public IPrintJob {
   bool Finish() override {
     std::string error;
     if (!writer_.Finish()) return Done(false, WriteError());
-    return Done(!toService_ || SpoolSystem()->Submit(printer_, file_, title_, copies_, error), error);
+    return Done(!toService_ || SpoolSystem()->Submit(printer_, FileNameToSys(file_), title_, copies_, error),
+                error);
   }
 
  private:
@@ -173,9 +174,10 @@ class SpoolService : public IPrintService {
                                         document.KeepExisting || document.Output.empty());
     }
     const char* dir = std::getenv("TMPDIR");
-    std::string file = std::string(dir && *dir ? dir : "/tmp") + "/pl-print-XXXXXX";
-    int fd = mkstemp(file.data());
+    std::string sysFile = std::string(dir && *dir ? dir : "/tmp") + "/pl-print-XXXXXX";
+    int fd = mkstemp(sysFile.data());
     if (fd >= 0) close(fd);
+    const AnsiString file = FileNameFromSys(sysFile);
     // A temporary file that cannot be made fails the job at its first page.
     return std::make_unique<SpoolJob>(document, fd < 0 ? std::string() : file, printer_, true, copies_,
                                       false);
@@ -241,8 +243,7 @@ std::string DefaultPdfOutput(const std::string& title) {
   name = Trim(name);
   if (name.empty() || name == "." || name == "..") name = "Document";
   const AnsiString documents = UserDocumentsFolder();
-  const std::string folder = documents.empty() ? std::string(".") : FileNameToSys(documents);
-  return FreeFileName(folder + "/" + name + ".pdf");
+  return FreeFileName((documents.empty() ? AnsiString(".") : documents) + "/" + name + ".pdf");
 }
 
 // ============================================================================ winspool ==========

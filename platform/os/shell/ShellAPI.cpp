@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "platform/os/gdi/Icons.h"
+#include "platform/runtime/Files.h"
 #include "platform/runtime/Strings.h"
 
 extern char** environ;
@@ -95,7 +96,7 @@ bool ShellVersionOf(LPCSTR file, ShellVersionBlock& block) {
   if (SameText(base, "comctl32.dll")) {
     v[0] = 6;
     product = "Common Controls";
-  } else if (ShellRealPath(f) == exe || SameText(base, exeBase)) {
+  } else if (ShellRealPath(FileNameToSys(f)) == exe || SameText(base, exeBase)) {
     std::sscanf(PL_PROGRAM_VERSION, "%d.%d.%d.%d", &v[0], &v[1], &v[2], &v[3]);
     product = exeBase;
   } else {

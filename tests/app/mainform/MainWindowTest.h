@@ -21,6 +21,7 @@
 #include "platform/display/Display.h"
 #include "platform/os/user/DisplayDriver.h"
 #include "platform/runtime/Clock.h"
+#include "platform/runtime/Files.h"
 #include "platform/runtime/Threads.h"
 #include "platform/ui/Dialogs.h"
 #include "tests/support/HomeFolder.h"
@@ -55,12 +56,11 @@ class MainWindow : public ::testing::Test {
     if (!GetDisplayDriver()) StartDisplay(TDisplayKind::Headless);
     InitializeProgram();
     sim_ = std::make_unique<TPtySimulator>(SimConfig());
-    folder_ = fs::temp_directory_path() / ("mainform-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    folder_ = fs::temp_directory_path() / FolderName();
     fs::create_directories(folder_);
     for (const char* name : {"PowerType.dat", "CountryName.Txt", "English.lng", "Deutsch.lng"})
       fs::copy_file(fs::path(APP_DATA_DIR) / name, folder_ / name, fs::copy_options::overwrite_existing);
-    TForm_Main::DataFolder() = folder_.string();
+    TForm_Main::DataFolder() = FileNameFromSys(folder_.string());
     // The user's home, and so the documents folder the file dialogs offer, is the test's folder.
     home_.emplace(folder_);
     TForm_Main::LanguageId() = 0x0409;
@@ -73,6 +73,11 @@ class MainWindow : public ::testing::Test {
     TForm_Main::LanguageId() = -1;
     home_.reset();
     fs::remove_all(folder_);
+  }
+  // The folder of the program's files and the user's home, one per test.
+  virtual std::string FolderName() {
+    return "mainform-" + std::to_string(::getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name();
   }
   virtual TInstrumentConfig SimConfig() {
     TInstrumentConfig c;

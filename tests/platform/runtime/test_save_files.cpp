@@ -5,6 +5,10 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,7 +16,9 @@
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Files.h"
 #include "tests/platform/runtime/TestFolder.h"
+#include "tests/support/ForeignNames.h"
 #include "tests/support/SaveFaults.h"
+#include "tests/support/Watchdog.h"
 
 namespace {
 
@@ -161,6 +167,127 @@ TEST(SaveFiles, FoldersSavedInAreLookedAtTheNextStart) {
   SetSaveFolderNotes("");
   EXPECT_FALSE(fs::exists(killed));
   EXPECT_EQ(FolderNames(dir.Path("docs")), std::vector<std::string>{"report.pdf"});
+}
+
+// The saved-folders list is the program's own small file, but whatever stands in its place: the
+// start neither waits on it nor reads it without end, keeps only real folders that are no system
+// folder, and writes back a list it can read again.
+TEST(SaveFiles, AHostileSavedFoldersListNeitherHoldsTheStartNorCleansElsewhere) {
+  TestFolder dir;
+  const fs::path root = dir.Path();
+  const fs::path good = root / "good", victim = root / "victim", saves = root / "saves";
+  for (const fs::path& f : {good, victim, saves}) fs::create_directories(f);
+  // A folder whose name holds a line break, its second half an absolute name of its own.
+  const fs::path broken = fs::path(root.string() + "/x\n" + victim.string());
+  fs::create_directories(broken);
+  const std::string notes = (root / "SaveFolders.txt").string();
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  const struct Case {
+    const char* what;
+    std::function<void()> make;
+    std::vector<fs::path> cleaned;  // of good and victim
+    bool rewritten;                 // the list is written back, first the new folder, then what it kept
+    std::vector<std::string> kept;
+  } cases[] = {
+      {"a FIFO", [&] { ASSERT_EQ(::mkfifo(notes.c_str(), 0600), 0); }, {}, false, {}},
+      {"a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", notes); }, {}, false, {}},
+      {"a 10 MB line",
+       [&] { std::ofstream(notes) << std::string(10 << 20, 'a') << "\n"
+                                  << good.string() << "\n"; },
+       {},
+       true,
+       {}},
+      {"mode 000",
+       [&] {
+         std::ofstream(notes) << good.string() << "\n";
+         ::chmod(notes.c_str(), 0);
+       },
+       // Whoever may read it anyway (a superuser) takes its folders.
+       {::geteuid() == 0 ? good : fs::path()},
+       true,
+       {::geteuid() == 0 ? good.string() : std::string()}},
+      {"the root and system folders",
+       [&] {
+         std::ofstream(notes) << "/\n/proc\n/sys/kernel\n/usr/lib\n/etc\n/dev\n"
+                              << root.string() << "/../../proc\nrelative\n"
+                              << good.string() << "/\n"
+                              << good.string() << "\n";
+       },
+       {good},
+       true,
+       {good.string()}},
+      {"a name with a line break",
+       [&] { SaveFileDurably(FileNameFromSys((broken / "r.pdf").string()), "x"); },
+       {},
+       true,
+       {}},
+      {"a link to a list",
+       [&] {
+         std::ofstream(root / "real-list") << good.string() << "\n";
+         fs::create_symlink(root / "real-list", notes);
+       },
+       {good},
+       true,
+       {good.string()}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::error_code ec;
+    fs::remove(notes, ec);
+    fs::remove(root / "real-list", ec);
+    SetSaveFolderNotes(notes);  // the line break's save notes its folder, when it does
+    c.make();
+    const fs::path deadGood = save_faults::DeadSaveTemp(good, "a.PAR");
+    const fs::path deadVictim = save_faults::DeadSaveTemp(victim, "b.PAR");
+    {
+      TWatchdog watchdog(std::chrono::seconds(20), std::string("a start over ") + c.what);
+      const auto start = std::chrono::steady_clock::now();
+      SetSaveFolderNotes(notes);
+      RemoveStaleSaveFilesInNotedFolders();
+      EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    }
+    const bool goodCleaned = std::find(c.cleaned.begin(), c.cleaned.end(), good) != c.cleaned.end();
+    EXPECT_EQ(!fs::exists(deadGood), goodCleaned);
+    EXPECT_TRUE(fs::exists(deadVictim)) << "no save went there";
+
+    // A save into a folder not noted yet writes the list back.
+    fs::file_status before = fs::symlink_status(notes);
+    SaveFileDurably((saves / "s.PAR").string(), "x");
+    SetSaveFolderNotes("");
+    if (!c.rewritten) {
+      EXPECT_EQ(fs::symlink_status(notes).type(), before.type()) << "left as it was";
+    } else {
+      struct stat st {};
+      ASSERT_EQ(::stat(notes.c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 07777, 0666 & ~mask);
+      std::string expected = saves.string() + "\n";
+      for (const std::string& k : c.kept)
+        if (!k.empty()) expected += k + "\n";
+      EXPECT_EQ(save_faults::FileBytes(fs::canonical(notes)), expected);
+    }
+    fs::remove(deadGood, ec);
+    fs::remove(deadVictim, ec);
+    fs::remove(saves / "s.PAR", ec);
+  }
+}
+
+// Folders in any language, or named by bytes that are no UTF-8, are noted and looked at again.
+TEST(SaveFiles, NotedFoldersKeepTheirNames) {
+  TestFolder dir;
+  const AnsiString notes = dir.Path("SaveFolders.txt");
+  SetSaveFolderNotes(notes);
+  std::vector<fs::path> dead;
+  for (const TForeignName& n : ForeignFolderNames()) {
+    const fs::path folder = fs::path(dir.Path()) / n.Sys;
+    fs::create_directories(folder);
+    SaveFileDurably(FileNameFromSys((folder / "r.pdf").string()), "x");
+    dead.push_back(save_faults::DeadSaveTemp(folder, "r (2).pdf"));
+  }
+  SetSaveFolderNotes(notes);
+  RemoveStaleSaveFilesInNotedFolders();
+  SetSaveFolderNotes("");
+  for (const fs::path& d : dead) EXPECT_FALSE(fs::exists(d)) << d;
 }
 
 }  // namespace

@@ -9,8 +9,10 @@
 
 #include "platform/display/Display.h"
 #include "platform/runtime/Files.h"
+#include "platform/runtime/Strings.h"
 #include "platform/ui/Dialogs.h"
 #include "tests/platform/ui/edits/EditHarness.h"
+#include "tests/support/ForeignNames.h"
 #include "tests/support/TestOutput.h"
 
 namespace dialogs_test {
@@ -233,6 +235,54 @@ TEST_F(FileDialogs, BadFiltersAndMissingFoldersBreakNothing) {
     f->SetModalResult(mrCancel);
   }}));
   EXPECT_FALSE(listed.empty()) << "the current folder is shown";
+}
+
+// Folders named in other languages, or by a byte that is no UTF-8: the dialog lists them by their
+// characters, goes into them by the mouse and chooses a file there that the system finds.
+TEST_F(FileDialogs, FoldersBeyondTheCodePageAreBrowsedAndShownByTheirCharacters) {
+  for (const TForeignName& n : ForeignFolderNames()) {
+    SCOPED_TRACE(n.Language);
+    fs::create_directories(root_ + "/" + n.Sys);
+    std::ofstream(root_ + "/" + n.Sys + "/Bench.PAR") << "x";
+    TSaveDialog d(nullptr);
+    d.SetInitialDir(root_);
+    d.SetFilter("Parameter files (*.PAR)|*.PAR");
+    d.SetOptions({ofOverwritePrompt});
+    answer_ = mrYes;
+    std::vector<std::string> inside;
+    int32_t drawn = -1, wide = -2;
+    ASSERT_TRUE(RunWith(
+        &d, {[&](TForm* f) {
+               auto* list = static_cast<TListBox*>(f->FindComponent("FileList"));
+               int32_t i = 0;
+               while (i < list->Count() && FileNameToSys(list->GetItems()->Strings(i)) != n.Sys + "/") ++i;
+               ASSERT_LT(i, list->Count()) << "the folder is listed";
+               // The width drawn is that of the name's characters, not of its escape.
+               const AnsiString item = list->GetItems()->Strings(i);
+               drawn = f->GetCanvas()->TextWidth(item);
+               const std::u16string text = AnsiNameToWide(item);
+               SIZE size{};
+               GetTextExtentPoint32W(f->GetCanvas()->GetHandle(), reinterpret_cast<LPCWSTR>(text.c_str()),
+                                     int(text.size()), &size);
+               wide = size.cx;
+               if (&n == &ForeignFolderNames().back())
+                 SaveWindowPng(f->Handle(), OutputPath("ui-save-dialog-foreign.png"));
+               ClickRaw(ItemAt(f, i));
+               ClickRaw(ItemAt(f, i));
+             },
+             [&](TForm* f) {
+               inside = Listed(f);
+               ClickRaw(ItemAt(f, 1));
+             },
+             [&](TForm* f) { static_cast<TButton*>(f->FindComponent("OkButton"))->Click(); }}));
+    EXPECT_EQ(drawn, wide);
+    EXPECT_EQ(inside, (std::vector<std::string>{"../", "Bench.PAR"}));
+    EXPECT_EQ(FileNameToSys(d.GetFileName()), root_ + "/" + n.Sys + "/Bench.PAR");
+    ASSERT_EQ(boxes_.size(), 1u) << "the file there is asked about";
+    EXPECT_EQ(FileNameToSys(boxes_[0].Text.substr(0, boxes_[0].Text.find(".PAR") + 4)),
+              root_ + "/" + n.Sys + "/Bench.PAR");
+    boxes_.clear();
+  }
 }
 
 TEST_F(FileDialogs, TheSystemCallsFillTheirRecords) {

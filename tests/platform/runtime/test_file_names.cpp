@@ -1,0 +1,199 @@
+// File names beyond code page 1252: every name the system holds comes back to it unchanged, names
+// within the page keep the bytes they always had, and the screen shows the characters.  Then the
+// program's kinds of file work in folders so named.
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/runtime/Exceptions.h"
+#include "platform/runtime/Files.h"
+#include "platform/runtime/Streams.h"
+#include "platform/runtime/Strings.h"
+#include "tests/platform/runtime/TestFolder.h"
+#include "tests/support/ForeignNames.h"
+#include "tests/support/HomeFolder.h"
+#include "tests/support/SaveFaults.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(FileNamesBeyondTheCodePage, EveryNameRoundTripsAndNamesWithinThePageKeepTheirBytes) {
+  struct Case {
+    std::string sys;
+    std::u16string shown;
+    bool withinPage;
+  } cases[] = {
+      {"Config.dat", u"Config.dat", true},
+      {"M\xC3\xBCller \xE2\x82\xAC", u"M\u00FCller \u20AC", true},  // ü and € are in the page
+      {"\xC5\x82ukasz", u"\u0142ukasz", false},
+      {"\xE6\x97\xA5", u"\u65E5", false},
+      {"\xF0\x9F\x94\x8B.PAR", u"\U0001F50B.PAR", false},  // beyond 16 bits
+      {"a\xC2\x81"
+       "b",
+       u"a\u0081b", false},                            // the escape's own character
+      {"x\xFFy", u"x\uFFFDy", false},                  // no UTF-8
+      {"\xE2\x82", u"\uFFFD\uFFFD", false},            // cut short
+      {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD", false},  // an encoded surrogate
+      {"\xC0\xAF", u"\uFFFD\uFFFD", false},            // overlong "/"
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sys);
+    const AnsiString name = FileNameFromSys(c.sys);
+    EXPECT_EQ(FileNameToSys(name), c.sys);
+    EXPECT_EQ(AnsiNameToWide(name), c.shown);
+    if (c.withinPage) {
+      EXPECT_EQ(name, Utf8ToAnsi(c.sys)) << "stored names keep their bytes";
+    }
+    // Nothing a name part means ("/", ".", wildcards) comes out of an escape.
+    auto marks = [](const std::string& s) {
+      return std::count_if(s.begin(), s.end(),
+                           [](char ch) { return ch == '/' || ch == '.' || ch == '*' || ch == '?'; });
+    };
+    EXPECT_EQ(marks(name), marks(c.sys));
+  }
+  // Text that merely holds the page's undefined byte converts as before.
+  for (const AnsiString& text : {AnsiString("\x81"),
+                                 AnsiString("\x81"
+                                            "0065E"),
+                                 AnsiString("\x81"
+                                            "00DC7F"),
+                                 AnsiString("\x81"
+                                            "000041"),
+                                 AnsiString("\x81"
+                                            "110000")}) {
+    EXPECT_EQ(FileNameToSys(text), AnsiToUtf8(text));
+    EXPECT_EQ(AnsiNameToWide(text), AnsiToWide(text));
+  }
+}
+
+// The program's kinds of file in a folder so named: settings saved durably and found again with
+// any spelling of case, a text file, a stream, a listing, a folder made below it, and the
+// cleanup of a save through a link, which looks in that folder and nowhere else.
+TEST(FileNamesBeyondTheCodePage, FilesInForeignFoldersAreWhereTheNameSays) {
+  TestFolder dir;
+  fs::create_directories(dir.Path("?"));
+  const fs::path wrongPlace = save_faults::DeadSaveTemp(dir.Path("?"), "Config.dat");
+  for (const TForeignName& n : ForeignFolderNames()) {
+    SCOPED_TRACE(n.Language);
+    const fs::path sysFolder = fs::path(dir.Path()) / n.Sys;
+    fs::create_directories(sysFolder);
+    const AnsiString folder = FileNameFromSys(sysFolder.string());
+    ASSERT_TRUE(DirectoryExists(folder));
+
+    SaveFileDurably(folder + "/Config.dat", "settings");
+    EXPECT_EQ(save_faults::FileBytes(sysFolder / "Config.dat"), "settings");
+    TFilenameCaseMatch match;
+    EXPECT_EQ(ExpandFileNameCase(folder + "/CONFIG.DAT", match), folder + "/Config.dat");
+    EXPECT_EQ(match, mfExactMatch);
+
+    TextFile text;
+    AssignFile(text, folder + "/English.lng");
+    Rewrite(text);
+    WriteLn(text, "Voltage");
+    CloseFile(text);
+    AssignFile(text, folder + "/English.lng");
+    Reset(text);
+    AnsiString line;
+    ReadLn(text, line);
+    CloseFile(text);
+    EXPECT_EQ(line, "Voltage");
+    {
+      TFileStream stream(folder + "/PowerType.dat", fmCreate);
+      stream.WriteBuffer("type", 4);
+    }
+    EXPECT_TRUE(fs::exists(sysFolder / "PowerType.dat"));
+
+    ASSERT_TRUE(ForceDirectories(folder + "/db"));
+    EXPECT_TRUE(fs::is_directory(sysFolder / "db"));
+    TSearchRec rec;
+    std::vector<std::string> listed;
+    ASSERT_EQ(FindFirst(IncludeTrailingPathDelimiter(dir.Path()) + "*", faDirectory, rec), 0);
+    do listed.push_back(FileNameToSys(rec.Name));
+    while (FindNext(rec) == 0);
+    FindClose(rec);
+    EXPECT_NE(std::find(listed.begin(), listed.end(), n.Sys), listed.end());
+
+    // Saved through a link from elsewhere: the cleanup is in the folder the file is in.
+    const fs::path dead = save_faults::DeadSaveTemp(sysFolder, "report.pdf");
+    const fs::path link = fs::path(dir.Path()) / "link.pdf";
+    fs::remove(link);
+    std::ofstream(sysFolder / "report.pdf") << "earlier";
+    fs::create_symlink(sysFolder / "report.pdf", link);
+    SaveFileDurably(link.string(), "pdf");
+    EXPECT_FALSE(fs::exists(dead));
+    EXPECT_EQ(save_faults::FileBytes(sysFolder / "report.pdf"), "pdf");
+  }
+  EXPECT_TRUE(fs::exists(wrongPlace)) << "a folder named \"?\" is nobody's save folder here";
+}
+
+// The program copied into a folder so named finds its own folder: this test program, started
+// again from such a folder, writes a file beside itself.
+TEST(FileNamesBeyondTheCodePage, TheProgramFindsItsFolder) {
+  if (std::getenv("PL_PROGRAM_FOLDER_PROBE")) {
+    SaveFileDurably(ProgramFile("probe.txt"), ProgramFolder());
+    return;
+  }
+  TestFolder dir;
+  const std::string self = fs::read_symlink("/proc/self/exe").string();
+  for (const TForeignName& n : ForeignFolderNames()) {
+    SCOPED_TRACE(n.Language);
+    const fs::path folder = fs::path(dir.Path()) / n.Sys / "app";
+    fs::create_directories(folder);
+    const fs::path copy = folder / "probe";
+    std::error_code linked;
+    fs::create_hard_link(self, copy, linked);
+    if (linked) fs::copy_file(self, copy);
+    std::string program = copy.string();
+    std::string filter = "--gtest_filter=FileNamesBeyondTheCodePage.TheProgramFindsItsFolder";
+    char* argv[] = {program.data(), filter.data(), nullptr};
+    std::vector<std::string> env = {"PL_PROGRAM_FOLDER_PROBE=1"};
+    for (char** e = environ; *e; ++e) env.emplace_back(*e);
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, envp.data()), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(save_faults::FileBytes(folder / "probe.txt"), FileNameFromSys(folder.string()));
+  }
+}
+
+// The folders a session finds: its documents folder named in the user's language, the settings
+// folder, the current folder.
+TEST(FileNamesBeyondTheCodePage, TheUsersFoldersKeepTheirNames) {
+  TestFolder dir;
+  for (const TForeignName& n : ForeignFolderNames()) {
+    SCOPED_TRACE(n.Language);
+    const fs::path home = fs::path(dir.Path()) / (n.Sys + "-home");
+    fs::create_directories(home / ".config");
+    fs::create_directories(home / n.Sys);
+    std::ofstream(home / ".config/user-dirs.dirs") << "XDG_DOCUMENTS_DIR=\"$HOME/" << n.Sys << "\"\n";
+    THomeFolder homeScope(home);
+    const AnsiString documents = UserDocumentsFolder();
+    EXPECT_EQ(FileNameToSys(documents), (home / n.Sys).string());
+
+    setenv("PL_CONFIG_DIR", (home / "cfg").c_str(), 1);
+    EXPECT_EQ(FileNameToSys(UserConfigFolder()), (home / "cfg").string());
+    unsetenv("PL_CONFIG_DIR");
+
+    const AnsiString before = GetCurrentDir();
+    ASSERT_TRUE(SetCurrentDir(documents));
+    EXPECT_EQ(GetCurrentDir(), documents);
+    EXPECT_EQ(ExpandFileName("a.PAR"), documents + "/a.PAR");
+    SetCurrentDir(before);
+  }
+}
+
+}  // namespace
