@@ -183,7 +183,10 @@ TEST_F(GoNG, WithoutAnInstrumentEachPageShowsItsOwnRunAndNoRunStarts) {
   f->Show();
   RunSeconds(2);
   ASSERT_EQ(messages_.size(), 1u);
-  EXPECT_EQ(messages_[0], "Unable to open com port (win error code: 2).\nPort: COM1.") << "the port is named";
+  EXPECT_EQ(messages_[0],
+            "The port COM1 does not exist, so no instrument can be reached through it.\nConnect the instrument, "
+            "or choose its port under Config.\n\nUnable to open com port (win error code: 2)")
+      << "the port is named";
   messages_.clear();
   SetProgramRows({{"1", "0.1", "1"}});
   SetGoNGRows({{"1", "1", "0", "1"}});
