@@ -380,6 +380,11 @@ bool WithdrawMessageBox(const AnsiString& Text, const AnsiString& Caption) {
   return found;
 }
 
+AnsiString MessageBoxText(const TCustomForm* Form) {
+  const auto* box = dynamic_cast<const TMessageForm*>(Form);
+  return box ? box->Text : AnsiString();
+}
+
 bool ConfirmReplace(const AnsiString& FileName) {
   if (!FileExists(FileName)) return true;
   const AnsiString question =

@@ -123,6 +123,9 @@ int MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType);
 // its caller returns once the boxes opened over it have closed).  Boxes that ask are never taken
 // back.  False when there was no such box.
 bool WithdrawMessageBox(const AnsiString& Text, const AnsiString& Caption);
+// The text of a box made by MessageBox, MessageDlg or ShowMessage (for scripts and tests that look
+// at the boxes on the screen); empty for any other form.
+AnsiString MessageBoxText(const TCustomForm* Form);
 inline int MessageBox(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
   return MessageBoxA(hWnd, lpText, lpCaption, uType);
 }
