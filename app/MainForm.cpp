@@ -399,12 +399,14 @@ void TForm_Main::ReportException(TObject* Sender, Exception* E) {
 AnsiString TForm_Main::PortErrorText(const EComPort& E) const {
   const AnsiString port = FLinkSettings.GetPortName();
   AnsiString text;
-  if (E.Code == 1 && (E.WinCode == int32_t(ERROR_FILE_NOT_FOUND) || E.WinCode == int32_t(ERROR_PATH_NOT_FOUND))) {
+  if (E.Code == 1 &&
+      (E.WinCode == int32_t(ERROR_FILE_NOT_FOUND) || E.WinCode == int32_t(ERROR_PATH_NOT_FOUND))) {
     text = OwnText(kPortMissingText,
                    "The port %s does not exist, so no instrument can be reached through it.\nConnect the "
                    "instrument, or choose its port under Config.",
                    port);
-  } else if (E.Code == 1 && E.WinCode == int32_t(ERROR_ACCESS_DENIED) && (E.SysErrno == EACCES || E.SysErrno == EPERM)) {
+  } else if (E.Code == 1 && E.WinCode == int32_t(ERROR_ACCESS_DENIED) &&
+             (E.SysErrno == EACCES || E.SysErrno == EPERM)) {
     text = OwnText(kPortDeniedText,
                    "This user may not open the port %s.\nAsk for access to it (the group that owns the port, "
                    "often \"dialout\", then log in again), or choose another port under Config.",

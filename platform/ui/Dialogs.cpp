@@ -232,9 +232,9 @@ TModalResult RunMessageBox(const TMessageBoxRequest& request, const std::vector<
   TBoxStack& boxes = OpenBoxes();
   const bool report = order.size() == 1 && order[0] == mbOK;
   if (!boxes.Open.empty() && report) {
-    const bool same = std::any_of(boxes.Waiting.begin(), boxes.Waiting.end(), [&](const TMessageBoxRequest& w) {
-      return SameBox(w, request.Text, request.Caption);
-    });
+    const bool same =
+        std::any_of(boxes.Waiting.begin(), boxes.Waiting.end(),
+                    [&](const TMessageBoxRequest& w) { return SameBox(w, request.Text, request.Caption); });
     if (!same) boxes.Waiting.push_back(request);
     return mrOk;
   }

@@ -18,7 +18,7 @@
 namespace {
 thread_local DWORD lastError = ERROR_SUCCESS;
 thread_local int lastErrno = 0;
-}
+}  // namespace
 
 DWORD GetLastError() { return lastError; }
 void SetLastError(DWORD error) {

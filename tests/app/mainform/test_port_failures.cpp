@@ -165,12 +165,7 @@ TEST_F(MainWindow, ASilentInstrumentIsToldInTheStatusBarUntilItAnswers) {
   // The next command and its first repetition get no reply.
   std::string response;
   sim_->Control("silence 2", response);
-  // Real time until the link waits for the reply that does not come.
-  for (size_t seen = 0; seen != Wire().size();) {
-    seen = Wire().size();
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(80);
-    while (std::chrono::steady_clock::now() < end) Pump();
-  }
+  WaitWhileTheLineIsBusy();
   Run(kReplyTimeoutMs - 100);
   EXPECT_EQ(status(), connected) << "not before the reply time-out";
   EXPECT_TRUE(f->Link()->Answering());

@@ -109,11 +109,7 @@ TEST_P(UnpluggedAdapter, BoxesLeftOpenFreezeNothingAndPollingResumesWhenTheAdapt
   if (GetParam() == THangUpMoment::WhileWaiting) {
     std::string response;
     sim_->Control("silence on", response);
-    for (size_t seen = 0; seen != Wire().size();) {
-      seen = Wire().size();
-      const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(80);
-      while (std::chrono::steady_clock::now() < end) Pump();
-    }
+    WaitWhileTheLineIsBusy();
   }
   sim_->HangUp();
   // Fake time stands until the first box shows (the event thread reports as soon as it sees the
@@ -136,7 +132,8 @@ TEST_P(UnpluggedAdapter, BoxesLeftOpenFreezeNothingAndPollingResumesWhenTheAdapt
     EXPECT_EQ(boxes_[0], waitFailed);
   else
     EXPECT_TRUE(boxes_[0] == waitFailed || boxes_[0] == writeFailed) << boxes_[0];
-  EXPECT_EQ(statusAway_, "The instrument does not answer.") << "the power type gives way while the instrument is gone";
+  EXPECT_EQ(statusAway_, "The instrument does not answer.")
+      << "the power type gives way while the instrument is gone";
   EXPECT_FALSE(lampsAway_) << "the lamps are off while the instrument is gone";
   EXPECT_EQ(status(), connected) << "and shown again once it answers";
 

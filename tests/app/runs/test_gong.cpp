@@ -196,7 +196,8 @@ class GoNGLoss : public GoNG, public ::testing::WithParamInterface<bool> {
     std::vector<TCustomForm*> boxes;
     for (int32_t i = 0; i < Screen->CustomFormCount(); ++i) {
       TCustomForm* f = Screen->CustomForms(i);
-      if (f->FormState().Contains(fsModal) && f->GetVisible() && !MessageBoxText(f).empty()) boxes.push_back(f);
+      if (f->FormState().Contains(fsModal) && f->GetVisible() && !MessageBoxText(f).empty())
+        boxes.push_back(f);
     }
     return boxes;
   }
@@ -295,9 +296,10 @@ TEST_F(GoNG, WithoutAnInstrumentEachPageShowsItsOwnRunAndNoRunStarts) {
   f->Show();
   RunSeconds(2);
   ASSERT_EQ(messages_.size(), 1u);
-  EXPECT_EQ(messages_[0],
-            "The port COM1 does not exist, so no instrument can be reached through it.\nConnect the instrument, "
-            "or choose its port under Config.\n\nUnable to open com port (win error code: 2)")
+  EXPECT_EQ(
+      messages_[0],
+      "The port COM1 does not exist, so no instrument can be reached through it.\nConnect the instrument, "
+      "or choose its port under Config.\n\nUnable to open com port (win error code: 2)")
       << "the port is named";
   messages_.clear();
   SetProgramRows({{"1", "0.1", "1"}});

@@ -115,7 +115,8 @@ TEST_F(BoxStacking, AReportTakenBackLeavesTheScreenOrIsDroppedAndAQuestionStays)
 
   EXPECT_TRUE(noticeTaken);
   EXPECT_FALSE(missingTaken) << "only the box with that caption";
-  EXPECT_EQ(underQuestion, std::vector<std::string>{"Keep the results?"}) << "the question alone on the screen";
+  EXPECT_EQ(underQuestion, std::vector<std::string>{"Keep the results?"})
+      << "the question alone on the screen";
   EXPECT_TRUE(lateTaken);
   EXPECT_FALSE(questionTaken) << "a question is never taken back";
   EXPECT_EQ(question, IDYES) << "the question kept its keys";
