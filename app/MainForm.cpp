@@ -20,11 +20,14 @@
 #include "platform/runtime/Files.h"
 #include "platform/runtime/Strings.h"
 #include "platform/runtime/SysUtils.h"
+#include "platform/ui/Consts.h"
 #include "platform/ui/Messages.h"
 #include "plot/iPlot.h"
 #include "plot/iPlotAxis.h"
 #include "plot/iPlotChannel.h"
+#include "report/FR_ClassFuncs.h"
 #include "report/FR_ClassReport.h"
+#include "report/FR_StrTab.h"
 #include "report/FR_passw.h"
 #include "serial/CPort.h"
 #include "widgets/iAnalogOutput.h"
@@ -187,6 +190,11 @@ void InitializeProgram() {
   Application->SetTitle("RZ4180");
   RegisterThemeClasses();
   frPasswordPrompt = frPasswordDialog;
+  // The report's windows (preview, print dialog, progress) speak as the platform's dialogs beside
+  // them do, from the message catalogue; its formats and other texts stay as the report has them.
+  LocaleInstance()->OnTranslate = TfrTranslateEvent::Lambda([](int32_t Id, AnsiString& Text) {
+    if (const char* english = EngineWindowText(uint32_t(Id))) Text = UiText(english);
+  });
 }
 
 TForm_Main::TForm_Main(TComponent* AOwner) : TForm(AOwner) {}

@@ -13,6 +13,8 @@
 #include "platform/ui/Printers.h"
 #include "report/FR_ClassReport.h"
 #include "report/FR_Prntr.h"
+#include "report/FR_StrTab.h"
+#include "report/FR_Utils.h"
 
 namespace {
 
@@ -96,7 +98,7 @@ void TfrReport::PrintPreparedReport(const AnsiString& APageNumbers, int32_t ACop
   if (!output.Choose()) return;
   printedFiles_.clear();
   if (ShowProgress && !OnProgress.Assigned()) {
-    PrepareProgress("Printing page:", "Printing page:", &TfrReport::PrintStep);
+    PrepareProgress(kProgressPrintId, false, &TfrReport::PrintStep);
     ShowProgressWindow();
   } else {
     const TMouseOverObjectEvent hover = OnMouseOverObject;
@@ -281,7 +283,7 @@ void TfrReport::ExportTo(TfrExportFilter* Filter, const AnsiString& AFileName) {
     TotalPages = EMFPages->Count();
     Filter->OnBeginDoc();
     if (ShowProgress && !OnProgress.Assigned()) {
-      PrepareProgress("Processing page:", "Processing page:  1", &TfrReport::ExportPages);
+      PrepareProgress(kProgressPageId, true, &TfrReport::ExportPages);
       ShowProgressWindow();
     } else {
       ExportPages();

@@ -23,6 +23,8 @@
 #include "report/FR_ClassFuncs.h"
 #include "report/FR_DBSet.h"
 #include "report/FR_DSet.h"
+#include "report/FR_StrTab.h"
+#include "report/FR_Utils.h"
 #include "report/FR_View.h"
 #include "report/FR_progr.h"
 
@@ -417,7 +419,7 @@ bool TfrReport::RunPasses() {
       RunPass();
       return true;
     }
-    PrepareProgress("Performing 1st pass:", "Performing 1st pass:  1", &TfrReport::RunPass);
+    PrepareProgress(kProgressFirstPassId, true, &TfrReport::RunPass);
     return ShowProgressWindow() != mrCancel;
   }
   if (direct) {
@@ -428,13 +430,13 @@ bool TfrReport::RunPasses() {
   if (TwoPassCopy && ProgressWindow) {
     // The final pass of a two-pass build: the window already shows and runs the counting pass's
     // callback, which must not be replaced while it runs.
-    ProgressWindow->StepCaption = "Processing page:";
-    ProgressWindow->Label1->SetCaption("Processing page:  1");
+    ProgressWindow->StepCaption = ResText(kProgressPageId);
+    ProgressWindow->Label1->SetCaption(ProgressWindow->StepCaption + "  1");
     TwoPass = -1;
     RunPass();
     return true;
   }
-  PrepareProgress("Processing page:", "Processing page:  1", &TfrReport::RunPass);
+  PrepareProgress(kProgressPageId, true, &TfrReport::RunPass);
   TotalPages = 0;
   return ShowProgressWindow() != mrCancel;
 }
@@ -456,13 +458,12 @@ void TfrReport::RunPass() {
   TwoPass = -1;
 }
 
-void TfrReport::PrepareProgress(const AnsiString& StepCaption, const AnsiString& FirstLine,
-                                void (TfrReport::*Work)()) {
+void TfrReport::PrepareProgress(int32_t StepId, bool Counted, void (TfrReport::*Work)()) {
   TfrProgressForm* w = frProgressWindow();
-  const AnsiString caption = "Preparing report";
+  const AnsiString caption = ResText(kProgressCaptionId);
   w->SetCaption(Title.empty() ? caption : caption + " - " + Title);
-  w->StepCaption = StepCaption;
-  w->Label1->SetCaption(FirstLine);
+  w->StepCaption = ResText(StepId);
+  w->Label1->SetCaption(Counted ? w->StepCaption + "  1" : w->StepCaption);
   w->OnStart = TNotifyEvent::Lambda([this, Work](TObject*) {
     // The modal loop would swallow an exception and never end: it is carried past the window.
     try {
@@ -570,7 +571,7 @@ void TfrReport::ShowProgressCount(int32_t n) {
   if (ProgressWindow) {
     const TfrReport* master = MasterReport ? MasterReport : this;
     AnsiString text = ProgressWindow->StepCaption + "  " + IntToStr(n);
-    if ((master->TwoPass != 0 && master->FinalPass) || CurrentFilter) text += " from " + IntToStr(TotalPages);
+    if ((master->TwoPass != 0 && master->FinalPass) || CurrentFilter) text += " " + ResText(kProgressFromId) + " " + IntToStr(TotalPages);
     ProgressWindow->Label1->SetCaption(text);
   }
   if (Application != nullptr) Application->ProcessMessages();

@@ -568,8 +568,9 @@ class TfrReport : public TComponent, public TfrViewHost, public TfrReportHost {
  private:
   bool RunPasses();
   void RunPass();
-  // The progress window's caption, running-number text, first line and work for its next run.
-  void PrepareProgress(const AnsiString& StepCaption, const AnsiString& FirstLine, void (TfrReport::*Work)());
+  // The progress window's caption, running-number text (string StepId; the first line shows it
+  // with page 1 when Counted) and work for its next run.
+  void PrepareProgress(int32_t StepId, bool Counted, void (TfrReport::*Work)());
   // Shows it modally with the work running inside; its modal result.  The work's exception
   // leaves from here once the window has closed.
   int32_t ShowProgressWindow();

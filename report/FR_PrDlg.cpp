@@ -129,6 +129,8 @@ void TfrPrintForm::FormCreate(TObject*) {
   LoadTexts();
   CB2->SetItemIndex(0);
   CB2->SetLeft(Label5->GetLeft() + Label5->GetWidth() + 11);
+  // The platform has no driver dialog of a printer's own; the caller may give one to open.
+  PropButton->SetEnabled(false);
 }
 
 void TfrPrintForm::LoadTexts() {
@@ -166,11 +168,18 @@ void TfrPrintForm::CB1Click(TObject*) {
 }
 
 void TfrPrintForm::FormDeactivate(TObject*) {
+  if (FPropertiesOpen) return;
   if (GetModalResult() != mrOk && ReportPrinter) ReportPrinter->SelectPrinter(InitialPrinterIndex);
 }
 
 void TfrPrintForm::PropButtonClick(TObject*) {
-  if (ReportPrinter) ReportPrinter->ShowDeviceDialog();
+  if (!OnProperties.Assigned()) return;
+  FPropertiesOpen = true;
+  struct TOpen {
+    bool& Flag;
+    ~TOpen() { Flag = false; }
+  } open{FPropertiesOpen};
+  OnProperties(this);
 }
 
 void TfrPrintForm::E2Click(TObject*) { RB3->SetChecked(true); }

@@ -1,6 +1,8 @@
 // The preview's "Print" dialog: printer, page range, copies, collation and odd or even pages.
 // Choosing a printer selects it in the printer layer at once; cancelling selects the printer of
-// the dialog's start again.
+// the dialog's start again.  "Properties" opens what its caller gives it (the preview: the page
+// set-up of the chosen printer, paper and orientation, for the pages to print); without that it is
+// disabled, as there is nothing to set.
 //
 // Thread contract: UI thread only.
 #pragma once
@@ -25,6 +27,8 @@ class TfrPrintForm : public TForm {
   TCheckBox* CollateCB = nullptr;
   TPaintBox* PB1 = nullptr;
   int32_t InitialPrinterIndex = 0;
+  // Run by "Properties" with the dialog; the caller enables the button when it sets one.
+  TNotifyEvent OnProperties;
 
   void FormCreate(TObject* Sender);
   void FormDeactivate(TObject* Sender);
@@ -39,4 +43,8 @@ class TfrPrintForm : public TForm {
   void Label3Click(TObject* Sender);
   void CollateCBClick(TObject* Sender);
   void PB1Paint(TObject* Sender);
+
+ private:
+  // While Properties runs its window, the dialog's deactivation is no cancel.
+  bool FPropertiesOpen = false;
 };

@@ -12,52 +12,58 @@ namespace {
 struct EngineString {
   uint32_t Id;
   const char* Text;
+  // A text one of the engine's windows shows (a caption, a hint, a list entry): the host may
+  // translate it.
+  bool Shown = false;
 };
+
+// Marks a text that a window shows; the check of the program's catalogue looks for this name.
+constexpr EngineString WindowText(uint32_t id, const char* text) { return {id, text, true}; }
 
 constexpr EngineString kEngineStrings[] = {
     // text search window
-    {53000, "Find text"},
-    {53001, "Text to &find"},
-    {53002, "Options"},
-    {53003, "&Case sensitive"},
-    {53004, "Origin"},
-    {53005, "&1st page"},
-    {53006, "Current &page"},
+    WindowText(53000, "Find text"),
+    WindowText(53001, "Text to &find"),
+    WindowText(53002, "Options"),
+    WindowText(53003, "&Case sensitive"),
+    WindowText(53004, "Origin"),
+    WindowText(53005, "&1st page"),
+    WindowText(53006, "Current &page"),
     // preview window: menu captions and button hints
-    {53020, "&Page width"},
-    {53021, "&Whole page"},
-    {53022, "&Two pages"},
-    {53023, "Close preview"},
-    {53024, "Scale"},
-    {53025, "Open report"},
-    {53026, "Save report"},
-    {53027, "Print report"},
-    {53028, "Find text"},
-    {53029, "Edit page"},
-    {53030, "Add page"},
-    {53031, "Delete page"},
-    {53032, "Show help"},
+    WindowText(53020, "&Page width"),
+    WindowText(53021, "&Whole page"),
+    WindowText(53022, "&Two pages"),
+    WindowText(53023, "Close preview"),
+    WindowText(53024, "Scale"),
+    WindowText(53025, "Open report"),
+    WindowText(53026, "Save report"),
+    WindowText(53027, "Print report"),
+    WindowText(53028, "Find text"),
+    WindowText(53029, "Edit page"),
+    WindowText(53030, "Add page"),
+    WindowText(53031, "Delete page"),
+    WindowText(53032, "Show help"),
     // print dialog
-    {53040, "Print"},
-    {53041, "Printer"},
-    {53042, "Properties"},
-    {53043, "Copies"},
-    {53044, "Page range"},
-    {53045, "&All"},
-    {53046, "Current pa&ge"},
-    {53047, "&Pages:"},
-    {53048, "Enter page numbers and/or page ranges, separated by commas. For example, 1,3,5-12"},
-    {53049, "&Name:"},
-    {53050, "Number of &copies:"},
-    {53051, "Co&llate"},
-    {53052, "P&rint"},
-    {53053, "All pages"},
-    {53054, "Odd pages"},
-    {53055, "Even pages"},
+    WindowText(53040, "Print"),
+    WindowText(53041, "Printer"),
+    WindowText(53042, "Properties"),
+    WindowText(53043, "Copies"),
+    WindowText(53044, "Page range"),
+    WindowText(53045, "&All"),
+    WindowText(53046, "Current pa&ge"),
+    WindowText(53047, "&Pages:"),
+    WindowText(53048, "Enter page numbers and/or page ranges, separated by commas. For example, 1,3,5-12"),
+    WindowText(53049, "&Name:"),
+    WindowText(53050, "Number of &copies:"),
+    WindowText(53051, "Co&llate"),
+    WindowText(53052, "P&rint"),
+    WindowText(53053, "All pages"),
+    WindowText(53054, "Odd pages"),
+    WindowText(53055, "Even pages"),
     // buttons, page label, printer
-    {55000, "OK"},
-    {55001, "Cancel"},
-    {55004, "Page"},
+    WindowText(55000, "OK"),
+    WindowText(55001, "Cancel"),
+    WindowText(55004, "Page"),
     {55007, "Virtual printer"},
     // band type names, indexed by band type
     {55077, "Report title"},
@@ -121,8 +127,8 @@ constexpr EngineString kEngineStrings[] = {
     {55182, "h:nn"},
     // calculation error, window captions, file filter
     {55200, "An error occured during calculating"},
-    {55207, "Preview"},
-    {55211, "Report file"},
+    WindowText(55207, "Preview"),
+    WindowText(55211, "Report file"),
     {55334, "Font..."},
     // engine character set
     {55337, "1"},
@@ -140,9 +146,15 @@ constexpr EngineString kEngineStrings[] = {
     {55630, "REPORTDATE/Returns report create date"},
     {55631, "REPORTLASTCHANGE/Returns report modification date"},
     // password window
-    {55653, "Password"},
-    {55654, "Enter password for opening report"},
-    {55655, "Retype password for validate"},
+    WindowText(55653, "Password"),
+    WindowText(55654, "Enter password for opening report"),
+    WindowText(55655, "Retype password for validate"),
+    // progress window: caption and the step texts before the running page number
+    WindowText(kProgressCaptionId, "Preparing report"),
+    WindowText(kProgressFirstPassId, "Performing 1st pass:"),
+    WindowText(kProgressPageId, "Processing page:"),
+    WindowText(kProgressPrintId, "Printing page:"),
+    WindowText(kProgressFromId, "from"),
 };
 
 }  // namespace
@@ -161,5 +173,11 @@ void RegisterEngineStrings() {
 const char* EngineStringText(uint32_t id) {
   for (const EngineString& s : kEngineStrings)
     if (s.Id == id) return s.Text;
+  return nullptr;
+}
+
+const char* EngineWindowText(uint32_t id) {
+  for (const EngineString& s : kEngineStrings)
+    if (s.Id == id) return s.Shown ? s.Text : nullptr;
   return nullptr;
 }

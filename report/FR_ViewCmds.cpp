@@ -105,6 +105,10 @@ void TfrPreviewForm::PrintBtnClick(TObject*) {
   try {
     dialog->E1->SetText(IntToStr(Report->DefaultCopies));
     dialog->CollateCB->SetChecked(Report->DefaultCollate);
+    // The printer's paper and orientation count only through pages built for them: pages read
+    // from a file cannot be built again, so they have nothing to set.
+    dialog->OnProperties = TNotifyEvent::Lambda([this](TObject*) { PageSetupBtnClick(nullptr); });
+    dialog->PropButton->SetEnabled(Report->RebuildAllowed);
     const int32_t before = Printer()->GetPrinterIndex();
     if (!Report->ShowPrintDialog || dialog->ShowModal() == mrOk) {
       // Pages built for one printer are built again for another one chosen in the dialog; pages

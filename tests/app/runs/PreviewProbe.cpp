@@ -1,6 +1,8 @@
 #include "tests/app/runs/PreviewProbe.h"
 
+#include "report/FR_PrDlg.h"
 #include "report/FR_View.h"
+#include "report/FR_progr.h"
 
 namespace runs_test {
 
@@ -32,5 +34,27 @@ void PrintWithoutDialog(TfrReport* Report) { Report->ShowPrintDialog = false; }
 void PreviewPrint(TForm* Preview) { static_cast<TfrPreviewForm*>(Preview)->PrintBtnClick(nullptr); }
 
 void PreviewClose(TForm* Preview) { static_cast<TfrPreviewForm*>(Preview)->ExitBtnClick(nullptr); }
+
+TForm* ModalPrintDialog() {
+  for (int32_t i = 0; i < Screen->CustomFormCount(); ++i)
+    if (auto* d = dynamic_cast<TfrPrintForm*>(Screen->CustomForms(i)))
+      if (d->FormState().Contains(fsModal)) return d;
+  return nullptr;
+}
+
+void PrintDialogCancel(TForm* Dialog) { static_cast<TfrPrintForm*>(Dialog)->Button2->Click(); }
+
+TForm* ReportProgressWindow() { return ProgressWindow; }
+
+std::vector<std::string> ReportWindowTexts(TForm* Window) {
+  if (auto* p = dynamic_cast<TfrPreviewForm*>(Window))
+    return {p->GetCaption(), p->Label1->GetCaption(), p->PrintBtn->GetHint(), p->N1->GetCaption()};
+  if (auto* d = dynamic_cast<TfrPrintForm*>(Window))
+    return {d->GetCaption(), d->PropButton->GetCaption() + (d->PropButton->GetEnabled() ? "" : " (disabled)"),
+            d->RB1->GetCaption(), d->Button2->GetCaption()};
+  if (auto* w = dynamic_cast<TfrProgressForm*>(Window))
+    return {w->GetCaption(), w->Label1->GetCaption(), w->Button1->GetCaption()};
+  return {};
+}
 
 }  // namespace runs_test

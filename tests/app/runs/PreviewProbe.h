@@ -29,4 +29,14 @@ std::vector<TPreviewCell> PreviewCells(TForm* Preview, const std::string& Name);
 void PreviewPrint(TForm* Preview);
 void PreviewClose(TForm* Preview);
 
+// The report's print dialog running modally, nullptr when none is; its Cancel.
+TForm* ModalPrintDialog();
+void PrintDialogCancel(TForm* Dialog);
+// The engine's progress window (nullptr before the first run).
+TForm* ReportProgressWindow();
+// What a report window shows: the preview's caption, page label, print hint and page-width item;
+// the print dialog's caption, Properties (with "(disabled)" when it is), its first page range and
+// Cancel; the progress window's caption, step line and Cancel.
+std::vector<std::string> ReportWindowTexts(TForm* Window);
+
 }  // namespace runs_test

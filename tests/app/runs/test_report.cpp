@@ -5,9 +5,13 @@
 #include <signal.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
+#include <optional>
 
+#include "platform/display/Display.h"
 #include "platform/os/print/WinSpool.h"
+#include "platform/ui/Consts.h"
 #include "platform/ui/Printers.h"
 #include "plot/iPlot.h"
 #include "tests/app/runs/PreviewProbe.h"
@@ -157,6 +161,62 @@ TEST_F(GoNGReport, ATerminateSignalDuringAPrintEndsItAtTheNextPageAndCloses) {
   EXPECT_TRUE(closed);
   EXPECT_TRUE(f->Link()->Closing());
   EXPECT_TRUE(fs::exists(folder_ / "Config.dat"));
+}
+
+// With German chosen, the report's windows speak German as the program's other dialogs do: the
+// preview, the print dialog opened from it and the progress window the report was built under.
+TEST_F(GoNGReport, TheReportsWindowsSpeakTheProgramsGerman) {
+  struct TGerman {
+    const char* Names[4] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
+    std::optional<std::string> Saved[4];
+    TGerman() {
+      for (int i = 0; i < 4; ++i) {
+        if (const char* v = std::getenv(Names[i])) Saved[i] = v;
+        unsetenv(Names[i]);
+      }
+      setenv("LANG", "de_DE.UTF-8", 1);
+      ReloadUiTexts();
+      TForm_Main::LanguageId() = 0x0407;
+    }
+    ~TGerman() {
+      for (int i = 0; i < 4; ++i) Saved[i] ? setenv(Names[i], Saved[i]->c_str(), 1) : unsetenv(Names[i]);
+      ReloadUiTexts();
+    }
+  } german;
+  Program();
+  const TConfigFolder config(folder_ / "config");
+  fs::create_directories(DbFolder());
+  CreateResultTable((DbFolder() / "Runde.db").string());
+  Sql("Runde.db", "INSERT INTO Runde VALUES ('1','0.1','0.2','0','Pass');");
+  fs::copy_file(fs::path(APP_DATA_DIR) / "GoNGReport.frf", folder_ / "GoNGReport.frf");
+  browser_->ListResultTables();
+  TTeThemeComboBox* names = browser_->TeThemeComboBox1;
+  names->SetItemIndex(names->GetItems()->IndexOf("Runde.db"));
+  browser_->TeThemeButton6->Click();
+  std::vector<std::string> preview, print;
+  Application->OnIdle = TIdleEvent::Lambda([&](TObject*, bool& done) {
+    done = false;
+    if (TForm* dialog = ModalPrintDialog(); dialog && print.empty()) {
+      print = ReportWindowTexts(dialog);
+      SaveWindowPng(dialog->Handle(), OutputPath("report-german-print-dialog.png"));
+      PrintDialogCancel(dialog);
+      return;
+    }
+    TForm* window = ModalPreview();
+    if (!window || !preview.empty()) return;
+    preview = ReportWindowTexts(window);
+    SaveWindowPng(window->Handle(), OutputPath("report-german-preview.png"));
+    PreviewPrint(window);
+    PreviewClose(window);
+  });
+  browser_->TeThemeButton2->Click();
+  Application->OnIdle = nullptr;
+  for (const auto& m : messages_) ADD_FAILURE() << m;
+  EXPECT_EQ(preview, (std::vector<std::string>{"Vorschau - Runde", "Seite 1/1", "Bericht drucken", "&Seitenbreite"}));
+  EXPECT_EQ(print, (std::vector<std::string>{"Drucken", "Eigenschaften", "&Alle", "Abbrechen"}));
+  ASSERT_NE(ReportProgressWindow(), nullptr);
+  EXPECT_EQ(ReportWindowTexts(ReportProgressWindow()),
+            (std::vector<std::string>{"Bericht wird erstellt - Runde", "Seite wird erstellt:  1", "Abbrechen"}));
 }
 
 TEST_F(GoNGReport, TableWithoutAReportFieldShowsTheEngineErrorAndTheProgramGoesOn) {

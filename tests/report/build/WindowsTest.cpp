@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <map>
 #include <thread>
 
 #include "platform/display/Display.h"
@@ -10,6 +11,8 @@
 #include "platform/runtime/Threads.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
+#include "report/FR_ClassFuncs.h"
+#include "report/FR_StrTab.h"
 #include "report/FR_progr.h"
 #include "tests/report/build/BuildFixture.h"
 #include "tests/support/Watchdog.h"
@@ -109,6 +112,28 @@ TEST_F(BuildWindows, ProgressWindowCountsThePagesOfEachPass) {
     EXPECT_EQ(ProgressWindow->Label1->GetCaption(), c.Last);
     EXPECT_TRUE(ProgressClosed());
   }
+}
+
+// The caption and step texts come through the text loader, so a host's translation names them.
+TEST_F(BuildWindows, ProgressWindowTakesItsTextsFromTheTranslationHook) {
+  struct THook {
+    ~THook() { LocaleInstance()->OnTranslate = nullptr; }
+  } hook;
+  LocaleInstance()->OnTranslate = TfrTranslateEvent::Lambda([](int32_t Id, AnsiString& Text) {
+    const std::map<int32_t, const char*> german = {{kProgressCaptionId, "Bericht wird erstellt"},
+                                                   {kProgressFirstPassId, "Erster Durchgang:"},
+                                                   {kProgressPageId, "Seite wird erstellt:"},
+                                                   {kProgressFromId, "von"}};
+    if (auto it = german.find(Id); it != german.end()) Text = it->second;
+  });
+  ThreePages();
+  Watch();
+  report->TwoPass = -1;
+  ASSERT_TRUE(report->PrepareReport());
+  ASSERT_EQ(seen.size(), 6u);
+  EXPECT_EQ(seen[0], "Bericht wird erstellt - Results | Erster Durchgang:  1 | ");
+  EXPECT_EQ(seen[3], "Bericht wird erstellt - Results | Seite wird erstellt:  1 von 3 | row 25");
+  EXPECT_EQ(ProgressWindow->Button1->GetCaption(), "Cancel") << "a text the hook leaves keeps the table's";
 }
 
 TEST_F(BuildWindows, CancelStopsTheBuildAndTheNextBuildRunsWhole) {

@@ -2,14 +2,20 @@
 // label, the wheel and the remembered zoom; the commands that need no page content.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <set>
+
 #include "platform/display/Display.h"
 #include "platform/os/user/DisplayDriver.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/MathUtils.h"
 #include "platform/runtime/SysUtils.h"
+#include "report/FR_ClassFuncs.h"
 #include "report/FR_FmtEd.h"
 #include "report/FR_PrDlg.h"
 #include "report/FR_Prntr.h"
+#include "report/FR_Srch.h"
+#include "report/FR_StrTab.h"
 #include "report/FR_View.h"
 #include "report/FR_passw.h"
 #include "report/FR_progr.h"
@@ -44,6 +50,19 @@ class ReportPreview : public report_view_test::PreviewTest {
     f->FormResize(nullptr);
   }
   static TRect PageRect(TfrPreviewForm* f, int32_t i) { return f->PreparedPages->Pages(i)->PageRect; }
+  // Acts once on the next print dialog that runs modally (Asked says whether one did).
+  void AnswerPrintDialog(bool& Asked, std::function<void(TfrPrintForm*)> Act) {
+    Asked = false;
+    Application->OnIdle = TIdleEvent::Lambda([&Asked, Act](TObject*, bool& done) {
+      done = false;
+      for (int32_t i = 0; i < Screen->CustomFormCount(); ++i) {
+        auto* d = dynamic_cast<TfrPrintForm*>(Screen->CustomForms(i));
+        if (!d || !d->FormState().Contains(fsModal) || Asked) continue;
+        Asked = true;
+        Act(d);
+      }
+    });
+  }
 };
 
 TEST_F(ReportPreview, PagesStandInPairsWhenTwoFitAndCentredAlone) {
@@ -265,20 +284,14 @@ TEST_F(ReportPreview, PrintingWithoutTheDialogTakesTheReportsDefaults) {
 TEST_F(ReportPreview, PrintingThroughTheDialogTakesItsChoices) {
   TfrPreviewForm* f = Open(3, 900, 500);
   bool asked = false;
-  Application->OnIdle = TIdleEvent::Lambda([&](TObject*, bool& done) {
-    done = false;
-    for (int32_t i = 0; i < Screen->CustomFormCount(); ++i) {
-      auto* d = dynamic_cast<TfrPrintForm*>(Screen->CustomForms(i));
-      if (!d || !d->FormState().Contains(fsModal) || asked) continue;
-      asked = true;
-      EXPECT_EQ(d->E1->GetText(), "1");
-      EXPECT_TRUE(d->CollateCB->GetChecked());
-      d->RB3->SetChecked(true);
-      d->E2->SetText("2-3");
-      d->E1->SetText("2");
-      d->CB2->SetItemIndex(2);
-      d->Button1->Click();
-    }
+  AnswerPrintDialog(asked, [](TfrPrintForm* d) {
+    EXPECT_EQ(d->E1->GetText(), "1");
+    EXPECT_TRUE(d->CollateCB->GetChecked());
+    d->RB3->SetChecked(true);
+    d->E2->SetText("2-3");
+    d->E1->SetText("2");
+    d->CB2->SetItemIndex(2);
+    d->Button1->Click();
   });
   f->PrintBtnClick(nullptr);
   Application->OnIdle = nullptr;
@@ -334,6 +347,52 @@ TEST_F(ReportPreview, APrinterChosenInTheDialogRebuildsThePagesWhenTheReportAsks
     std::filesystem::remove(folder / "printed.pdf");
     f->Free();
   }
+}
+
+// "Properties" opens the page set-up of the printer chosen in the dialog, and the pages to print
+// are built again for its paper and orientation; pages read from a file cannot be, so there it
+// is disabled.
+TEST_F(ReportPreview, PropertiesSetsUpThePaperOfTheChosenPrinterForThePagesToPrint) {
+  report->Pages->Add()->SetPaper(9, 2100, 2970, 0, 0xFFFF);
+  ASSERT_TRUE(report->PrepareReport());
+  ASSERT_EQ(report->EMFPages->Pages(0)->Orientation, 0);
+  const int32_t pdf = Printer()->GetPrinters()->IndexOf(kPdfPrinterName);
+  int32_t setups = 0, printerInSetup = -1;
+  dialogAnswer_ = [&](TObject* d) -> TModalResult {
+    auto* p = dynamic_cast<TPageSetupDialog*>(d);
+    if (!p) return mrCancel;
+    ++setups;
+    printerInSetup = Printer()->GetPrinterIndex();
+    p->Orientation = poLandscape;
+    return mrOk;
+  };
+  auto* f = TCustomForm::Create<TfrPreviewForm>(nullptr);
+  f->AttachReport(report);
+  for (bool fromFile : {false, true}) {
+    report->RebuildAllowed = !fromFile;
+    bool enabled = false, asked = false;
+    AnswerPrintDialog(asked, [&](TfrPrintForm* d) {
+      d->CB1->SetItemIndex(pdf);
+      d->CB1Click(nullptr);
+      enabled = d->PropButton->GetEnabled();
+      if (enabled) d->PropButton->Click();
+      d->Button2->Click();
+    });
+    f->PrintBtnClick(nullptr);
+    Application->OnIdle = nullptr;
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(enabled, !fromFile);
+  }
+  EXPECT_EQ(setups, 1);
+  EXPECT_EQ(printerInSetup, pdf);
+  ASSERT_EQ(f->PageCount(), 1);
+  EXPECT_EQ(f->PreparedPages->Pages(0)->Orientation, 1) << "the pages were built again in landscape";
+  EXPECT_FALSE(std::filesystem::exists(folder / "printed.pdf")) << "the print was cancelled";
+  f->Free();
+  // Made by anyone else, the dialog has nothing to open.
+  auto* d = TCustomForm::Create<TfrPrintForm>(nullptr);
+  EXPECT_FALSE(d->PropButton->GetEnabled());
+  d->Free();
 }
 
 // On the queue and on the PDF printer: the print stops, nothing is sent and no file is left.
@@ -546,6 +605,58 @@ TEST_F(ReportPreview, FormatDialogPacksTheCode) {
   EXPECT_FALSE(d->DecEdit->GetEnabled());
   EXPECT_EQ(d->TypeLB->GetItems()->Count(), 1);
   d->Free();
+}
+
+// A host translates the engine's windows through the text loader's hook: every text the preview,
+// the print, search and password dialogs and the progress window load is one the string table
+// marks as shown (so the host's catalogue can hold them all), and the hook's answer is what they
+// show.
+TEST_F(ReportPreview, TheWindowsShowTheTranslationHooksTexts) {
+  std::set<int32_t> asked;
+  struct THook {
+    ~THook() { LocaleInstance()->OnTranslate = nullptr; }
+  } hook;
+  LocaleInstance()->OnTranslate = TfrTranslateEvent::Lambda([&](int32_t Id, AnsiString& Text) {
+    asked.insert(Id);
+    if (const char* english = EngineWindowText(uint32_t(Id))) Text = AnsiString("<") + english + ">";
+  });
+  TfrPreviewForm* f = Open(2, 400, 300);
+  f->DetachReport();
+  f->Free();
+  report->ModalPreview = false;
+  report->Title = "Results";
+  report->ShowPreparedReport();
+  TfrPreviewForm* preview = nullptr;
+  for (int32_t i = 0; i < Screen->CustomFormCount(); ++i)
+    if (auto* p = dynamic_cast<TfrPreviewForm*>(Screen->CustomForms(i))) preview = p;
+  ASSERT_NE(preview, nullptr);
+  EXPECT_EQ(preview->GetCaption(), "<Preview> - Results");
+  EXPECT_EQ(preview->Label1->GetCaption(), "<Page> 1/2");
+  EXPECT_EQ(preview->PrintBtn->GetHint(), "<Print report>");
+  EXPECT_EQ(preview->ExitBtn->GetHint(), "<Close preview>");
+  EXPECT_EQ(preview->N2->GetCaption(), "<&Whole page>");
+  preview->Free();
+
+  auto* print = TCustomForm::Create<TfrPrintForm>(nullptr);
+  EXPECT_EQ(print->GetCaption(), "<Print>");
+  EXPECT_EQ(print->PropButton->GetCaption(), "<Properties>");
+  EXPECT_EQ(print->CB2->GetItems()->Strings(2), "<Even pages>");
+  EXPECT_EQ(print->Button2->GetCaption(), "<Cancel>");
+  print->Free();
+  auto* search = TCustomForm::Create<TfrPreviewSearchForm>(nullptr);
+  EXPECT_EQ(search->GetCaption(), "<Find text>");
+  search->Free();
+  auto* password = TCustomForm::Create<TfrPasswForm>(nullptr);
+  EXPECT_EQ(password->GetCaption(), "<Password>");
+  password->Free();
+  frProgressWindow()->LoadTexts();
+  EXPECT_EQ(ProgressWindow->Button1->GetCaption(), "<Cancel>");
+
+  for (int32_t id : asked)
+    if (EngineStringText(uint32_t(id))) {
+      EXPECT_NE(EngineWindowText(uint32_t(id)), nullptr) << id;
+    }
+  EXPECT_EQ(EngineWindowText(55175), nullptr) << "a date format is no window text";
 }
 
 }  // namespace
