@@ -1,6 +1,7 @@
 #include "app/MainForm.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 
@@ -396,29 +397,61 @@ void TForm_Main::ReportException(TObject* Sender, Exception* E) {
   // loss once, until the instrument answers again or the link is started over.
   if (FLossTold) return;
   FLossTold = true;
-  if (port->Code == 1) {
-    // Which port it is, so the user knows what to free or plug in.
-    Exception named(E->Message + ".\nPort: " + FLinkSettings.GetPortName());
-    Application->ShowException(&named);
-  } else if (FOnExceptionBefore) {
-    FOnExceptionBefore(Sender, E);
+  Exception told(PortErrorText(*port));
+  if (FOnExceptionBefore)
+    FOnExceptionBefore(Sender, &told);
+  else
+    Application->ShowException(&told);
+}
+
+AnsiString TForm_Main::PortErrorText(const EComPort& E) const {
+  const AnsiString port = FLinkSettings.GetPortName();
+  AnsiString text;
+  if (E.Code == 1 &&
+      (E.WinCode == int32_t(ERROR_FILE_NOT_FOUND) || E.WinCode == int32_t(ERROR_PATH_NOT_FOUND))) {
+    text = OwnText(kPortMissingText,
+                   "The port %s does not exist, so no instrument can be reached through it.\nConnect the "
+                   "instrument, or choose its port under Config.",
+                   port);
+  } else if (E.Code == 1 && E.WinCode == int32_t(ERROR_ACCESS_DENIED) &&
+             (E.SysErrno == EACCES || E.SysErrno == EPERM)) {
+    text = OwnText(kPortDeniedText,
+                   "This user may not open the port %s.\nAsk for access to it (the group that owns the port, "
+                   "often \"dialout\", then log in again), or choose another port under Config.",
+                   port);
+  } else if (E.Code == 1 && E.WinCode == int32_t(ERROR_ACCESS_DENIED)) {
+    // The system's word for a port that another handle holds.
+    text = OwnText(kPortBusyText,
+                   "The port %s is in use by another program.\nClose that program; this program then takes "
+                   "the port by itself.",
+                   port);
+  } else if (E.Code == 2 || E.Code == 3 || E.Code == 21) {
+    // A write, a read or the event thread's wait failed on an open port: the line is gone.
+    text = OwnText(kPortLostText,
+                   "The instrument on the port %s was disconnected or its line closed.\nCheck the cable; the "
+                   "program reconnects by itself once the instrument is back.",
+                   port);
   } else {
-    Application->ShowException(E);
+    text = OwnText(kPortFailedText,
+                   "The port %s cannot be used.\nCheck the instrument's port and the link's settings under "
+                   "Config.",
+                   port);
   }
+  return text + "\n\n" + E.Message;
 }
 
 void TForm_Main::ShowInstrumentGone(bool Gone) {
   if (FInstrumentGone == Gone) return;
   FInstrumentGone = Gone;
+  auto* status = TeThemeStatusBar->GetPanels()->GetItem(0);
   if (Gone) {
-    // Nothing on the window may look connected: the model and the lamps wait for an answer.
-    TeThemeStatusBar->GetPanels()->GetItem(0)->SetText(WideString());
+    // Nothing on the window may look connected, and the window says why it went grey.
+    status->SetText(AnsiToWide(OwnText(kNotAnsweringText, "The instrument does not answer.")));
     iLedRectangleRx->SetActive(false);
     iLedRectangleTx->SetActive(false);
   } else {
     FLossTold = false;
-    if (!FModel.empty())
-      TeThemeStatusBar->GetPanels()->GetItem(0)->SetText(AnsiToWide(FPowerTypePrefix + FModel));
+    status->SetText(FModel.empty() ? WideString() : AnsiToWide(FPowerTypePrefix + FModel));
   }
 }
 
@@ -430,6 +463,7 @@ void TForm_Main::FormClose(TObject*, TCloseAction&) {
   Timer_RunProgram->SetEnabled(false);
   Timer_RunGoNG->SetEnabled(false);
   FLink->FGoNGActive = false;
+  EndGoNGNotice();
   FLink->CloseLink();
   // The window closes whatever the save does: a folder that cannot be written must not keep the
   // user from leaving.  The save replaces the file in one step, so a failure keeps the old one.
@@ -1421,11 +1455,16 @@ void TForm_Main::TeThemeButton_GoNGRunClick(TObject*) {
 void TForm_Main::TellGoNGSilence() {
   if (FGoNGSilenceTold) return;
   FGoNGSilenceTold = true;
-  Application->MessageBox(
-      OwnText(kGoNGSilenceText,
-              "The instrument does not answer.\nThe GO/NG run goes on; at its end the steps "
-              "that got no reading are named before the results are written."),
-      Application->GetTitle(), MB_OK | MB_ICONWARNING);
+  FGoNGNoticeText = OwnText(kGoNGSilenceText,
+                            "The instrument does not answer.\nThe GO/NG run goes on; at its end the steps "
+                            "that got no reading are named before the results are written.");
+  Application->MessageBox(FGoNGNoticeText, Application->GetTitle(), MB_OK | MB_ICONWARNING);
+}
+
+void TForm_Main::EndGoNGNotice() {
+  FGoNGNotice->SetEnabled(false);
+  if (!FGoNGNoticeText.empty()) WithdrawMessageBox(FGoNGNoticeText, Application->GetTitle());
+  FGoNGNoticeText.clear();
 }
 
 bool TForm_Main::GoNGResultsWanted() {
@@ -1456,6 +1495,7 @@ bool TForm_Main::GoNGResultsWanted() {
 void TForm_Main::TeThemeButton_GoNGStopClick(TObject*) {
   FLink->FRunActive = false;
   FLink->FGoNGActive = false;
+  EndGoNGNotice();
   Timer_RunGoNG->SetEnabled(false);
   FLink->EnablePanel(true);
   TeThemeButton_GoNGRun->SetEnabled(true);

@@ -39,6 +39,7 @@ class TiSevenSegmentAnalog;
 class TiSwitchToggle;
 class TiLedRectangle;
 class TComPort;
+class EComPort;
 class TDatabase;
 class TTable;
 class TFlatPanel;
@@ -262,6 +263,10 @@ class TForm_Main : public TForm {
   bool GoNGResultsWanted();
   bool FGoNGSilenceTold = false;
   TTimer* FGoNGNotice = nullptr;
+  // The notice of the running GO/NG run as it was shown; it goes when the run ends, open or
+  // waiting, so that it never outlives the run nor covers the question at its end.
+  AnsiString FGoNGNoticeText;
+  void EndGoNGNotice();
   // Judges the present current against the running step's limits (both inclusive).
   void JudgeGoNGStep();
   void TeThemeStringGridGoNgKeyPress(TObject* Sender, char& Key);
@@ -308,10 +313,15 @@ class TForm_Main : public TForm {
   bool FLossTold = false;
   // The model the instrument last identified itself as.
   AnsiString FModel;
-  // The port's errors: one box per loss, naming the port when it cannot be opened; the window
-  // shows the instrument gone.  Other errors go on to the handler before.
+  // The port's errors: one box per loss, saying in words what happened to the port and what to
+  // do; the window shows the instrument gone.  Other errors go on to the handler before.
   void ReportException(TObject* Sender, Exception* E);
-  // Gone: the power type cleared and the lamps off; back: the power type shown again.
+  // What the user is told of a port error, in the window's language: the port missing, held by
+  // another program, not allowed to this user, or the instrument gone from it (or, for any other
+  // failure, that it cannot be used); then the port's own message on a line of its own.
+  AnsiString PortErrorText(const EComPort& E) const;
+  // Gone: the status bar says that the instrument does not answer, the lamps off; back: the
+  // power type shown again.
   void ShowInstrumentGone(bool Gone);
   AnsiString FRunTimesPrefix = "Run Times";
   AnsiString FPowerTypePrefix = "Power Type:";

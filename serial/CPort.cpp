@@ -154,7 +154,12 @@ AnsiString WinCodeSuffix(int32_t winCode) {
   }
 }
 
-[[noreturn]] void RaiseSystemError(int32_t code) { throw EComPort(code, int32_t(GetLastError())); }
+[[noreturn]] void RaiseSystemError(int32_t code) {
+  const int sysErrno = GetLastErrno();
+  EComPort error(code, int32_t(GetLastError()));
+  error.SysErrno = sysErrno;
+  throw error;
+}
 
 }  // namespace
 

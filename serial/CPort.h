@@ -292,6 +292,9 @@ class EComPort : public Exception {
 
   int32_t WinCode;
   int32_t Code;
+  // The system's own error (errno) behind WinCode when the failing call gave one, else 0: it
+  // tells apart what one WinCode stands for, without a change to the message.
+  int32_t SysErrno = 0;
 };
 
 // ============================================================================================

@@ -208,8 +208,13 @@ TForm* BuildMessageForm(const AnsiString& text, const AnsiString& caption, TMsgD
 // which asks nothing) raised under an open box would land on top of it and take its keys; it
 // waits instead until the last open box has closed, and one already waiting with the same text
 // is not repeated.
+struct TOpenBox {
+  TMessageBoxRequest Request;
+  TForm* Form;
+  bool Report;  // OK alone: it may be taken back
+};
 struct TBoxStack {
-  int32_t Open = 0;
+  std::vector<TOpenBox> Open;
   std::vector<TMessageBoxRequest> Waiting;
 };
 
@@ -218,13 +223,18 @@ TBoxStack& OpenBoxes() {
   return stack;
 }
 
+bool SameBox(const TMessageBoxRequest& a, const AnsiString& Text, const AnsiString& Caption) {
+  return a.Text == Text && a.Caption == Caption;
+}
+
 TModalResult RunMessageBox(const TMessageBoxRequest& request, const std::vector<TMsgDlgBtn>& order,
                            bool hasCancel, TMsgDlgBtn cancel) {
   TBoxStack& boxes = OpenBoxes();
-  if (boxes.Open > 0 && order.size() == 1 && order[0] == mbOK) {
-    const bool same = std::any_of(
-        boxes.Waiting.begin(), boxes.Waiting.end(),
-        [&](const TMessageBoxRequest& w) { return w.Text == request.Text && w.Caption == request.Caption; });
+  const bool report = order.size() == 1 && order[0] == mbOK;
+  if (!boxes.Open.empty() && report) {
+    const bool same =
+        std::any_of(boxes.Waiting.begin(), boxes.Waiting.end(),
+                    [&](const TMessageBoxRequest& w) { return SameBox(w, request.Text, request.Caption); });
     if (!same) boxes.Waiting.push_back(request);
     return mrOk;
   }
@@ -239,18 +249,21 @@ TModalResult RunMessageBox(const TMessageBoxRequest& request, const std::vector<
   TForm* form = BuildMessageForm(request.Text, request.Caption, request.DlgType, order, request.DefaultButton,
                                  hasCancel, cancel);
   TModalResult result;
-  ++boxes.Open;
+  boxes.Open.push_back({request, form, report});
+  const auto closed = [&] {
+    boxes.Open.erase(std::find_if(boxes.Open.begin(), boxes.Open.end(),
+                                  [&](const TOpenBox& b) { return b.Form == form; }));
+    form->Free();
+  };
   try {
     result = form->ShowModal();
   } catch (...) {
-    --boxes.Open;
-    form->Free();
+    closed();
     throw;
   }
-  --boxes.Open;
-  form->Free();
+  closed();
   // The reports that waited, now that no box is left for them to cover.
-  while (boxes.Open == 0 && !boxes.Waiting.empty()) {
+  while (boxes.Open.empty() && !boxes.Waiting.empty()) {
     const TMessageBoxRequest next = boxes.Waiting.front();
     boxes.Waiting.erase(boxes.Waiting.begin());
     RunMessageBox(next, {mbOK}, false, mbOK);
@@ -343,6 +356,33 @@ int MessageBoxA(HWND, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
   bool hasCancel = request.Buttons.Contains(mbCancel) || order.size() == 1;
   TMsgDlgBtn cancel = request.Buttons.Contains(mbCancel) ? mbCancel : mbOK;
   return int(RunMessageBox(request, order, hasCancel, cancel));
+}
+
+bool WithdrawMessageBox(const AnsiString& Text, const AnsiString& Caption) {
+  TBoxStack& boxes = OpenBoxes();
+  bool found = false;
+  for (auto w = boxes.Waiting.begin(); w != boxes.Waiting.end();) {
+    if (SameBox(*w, Text, Caption)) {
+      w = boxes.Waiting.erase(w);
+      found = true;
+    } else {
+      ++w;
+    }
+  }
+  for (TOpenBox& box : boxes.Open) {
+    if (!box.Report || !SameBox(box.Request, Text, Caption) || box.Form->GetModalResult() != mrNone) continue;
+    // Its modal loop may lie under others (the box that takes its place opens from within it):
+    // it leaves the screen now and ends when they have.
+    box.Form->SetModalResult(mrOk);
+    box.Form->Hide();
+    found = true;
+  }
+  return found;
+}
+
+AnsiString MessageBoxText(const TCustomForm* Form) {
+  const auto* box = dynamic_cast<const TMessageForm*>(Form);
+  return box ? box->Text : AnsiString();
 }
 
 bool ConfirmReplace(const AnsiString& FileName) {

@@ -118,6 +118,14 @@ class TMessageBoxDialog : public TObject {
 // keys; a waiting box with the same text and caption is not repeated.  The same holds for
 // MessageDlg and ShowMessage.
 int MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType);
+// Takes back a box with OK alone whose text and caption are these, once what it tells is over:
+// one that waits is dropped, one that shows closes (answered OK; it leaves the screen at once,
+// its caller returns once the boxes opened over it have closed).  Boxes that ask are never taken
+// back.  False when there was no such box.
+bool WithdrawMessageBox(const AnsiString& Text, const AnsiString& Caption);
+// The text of a box made by MessageBox, MessageDlg or ShowMessage (for scripts and tests that look
+// at the boxes on the screen); empty for any other form.
+AnsiString MessageBoxText(const TCustomForm* Form);
 inline int MessageBox(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
   return MessageBoxA(hWnd, lpText, lpCaption, uType);
 }

@@ -17,10 +17,15 @@
 
 namespace {
 thread_local DWORD lastError = ERROR_SUCCESS;
-}
+thread_local int lastErrno = 0;
+}  // namespace
 
 DWORD GetLastError() { return lastError; }
-void SetLastError(DWORD error) { lastError = error; }
+void SetLastError(DWORD error) {
+  lastError = error;
+  lastErrno = 0;
+}
+int GetLastErrno() { return lastErrno; }
 
 DWORD ErrorFromErrno(int e) {
   switch (e) {
@@ -78,7 +83,10 @@ DWORD ErrorFromErrno(int e) {
   }
 }
 
-void SetLastErrorFromErrno(int e) { SetLastError(ErrorFromErrno(e)); }
+void SetLastErrorFromErrno(int e) {
+  SetLastError(ErrorFromErrno(e));
+  lastErrno = e;
+}
 
 // ======================================================================= handle table ==========
 

@@ -122,8 +122,12 @@ void SetLastError(DWORD error);
 // The error number of an errno value: the ones the Parts test keep their original numbers
 // (ENOENT is ERROR_FILE_NOT_FOUND, EACCES and a port held by another ERROR_ACCESS_DENIED).
 DWORD ErrorFromErrno(int errnoValue);
-// SetLastError(ErrorFromErrno(errnoValue)).
+// SetLastError(ErrorFromErrno(errnoValue)), keeping errnoValue for GetLastErrno.
 void SetLastErrorFromErrno(int errnoValue);
+// The errno value the last error was made from, 0 when it was set as an error number: it tells
+// apart what one number stands for (ERROR_ACCESS_DENIED is a port held by another, EBUSY, or one
+// the user may not open, EACCES).
+int GetLastErrno();
 
 // ========================================================== handles, events and waits ==========
 

@@ -120,6 +120,15 @@ class MainWindow : public ::testing::Test {
     }
   }
   static bool Until(const std::function<bool()>& done) { return ui_pump::Until(done); }
+  // Serves the link in real time, the fake clock standing, until nothing more goes out on the line
+  // (after a silence began: the link waits for the reply that does not come).
+  void WaitWhileTheLineIsBusy() {
+    for (size_t seen = 0; seen != Wire().size();) {
+      seen = Wire().size();
+      const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(80);
+      while (std::chrono::steady_clock::now() < end) Pump();
+    }
+  }
   // The lines the instrument received so far.  Each call may take more in and so move the lines:
   // an expression that needs two iterators takes them from one call.
   const Lines& Wire() {

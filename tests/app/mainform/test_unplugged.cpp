@@ -20,6 +20,11 @@ namespace {
 
 using namespace mainform_test;
 
+// What the box of a loss says before the port's own message.
+const std::string kLostBox =
+    "The instrument on the port COM1 was disconnected or its line closed.\nCheck the cable; the program "
+    "reconnects by itself once the instrument is back.\n\n";
+
 // When the line goes: while the link waits for an answer that does not come (the event thread
 // then reports first), or while answers come and go (the failure may first meet a reply's
 // handler on the UI thread, with the event thread held until it returns).
@@ -104,11 +109,7 @@ TEST_P(UnpluggedAdapter, BoxesLeftOpenFreezeNothingAndPollingResumesWhenTheAdapt
   if (GetParam() == THangUpMoment::WhileWaiting) {
     std::string response;
     sim_->Control("silence on", response);
-    for (size_t seen = 0; seen != Wire().size();) {
-      seen = Wire().size();
-      const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(80);
-      while (std::chrono::steady_clock::now() < end) Pump();
-    }
+    WaitWhileTheLineIsBusy();
   }
   sim_->HangUp();
   // Fake time stands until the first box shows (the event thread reports as soon as it sees the
@@ -122,15 +123,17 @@ TEST_P(UnpluggedAdapter, BoxesLeftOpenFreezeNothingAndPollingResumesWhenTheAdapt
   EXPECT_TRUE(polledWhileAway_) << "no polling " << (away_ - 30000) << " ms after the adapter came back";
   EXPECT_EQ(mostOpen_, 1u) << "one box waited while the time passed";
   EXPECT_TRUE(OpenBoxes().empty());
-  // The loss is told once, by the first call that met it: the event thread's wait, or a write.
-  const std::string waitFailed = "WaitForEvent method failed (win error code: 1167)";
-  const std::string writeFailed = "WriteFile function failed (win error code: 1167)";
+  // The loss is told once, in words, by the first call that met it: the event thread's wait, or
+  // a write, whose own message follows.
+  const std::string waitFailed = kLostBox + "WaitForEvent method failed (win error code: 1167)";
+  const std::string writeFailed = kLostBox + "WriteFile function failed (win error code: 1167)";
   ASSERT_EQ(boxes_.size(), 1u);
   if (GetParam() == THangUpMoment::WhileWaiting)
     EXPECT_EQ(boxes_[0], waitFailed);
   else
     EXPECT_TRUE(boxes_[0] == waitFailed || boxes_[0] == writeFailed) << boxes_[0];
-  EXPECT_EQ(statusAway_, "") << "the power type is cleared while the instrument is gone";
+  EXPECT_EQ(statusAway_, "The instrument does not answer.")
+      << "the power type gives way while the instrument is gone";
   EXPECT_FALSE(lampsAway_) << "the lamps are off while the instrument is gone";
   EXPECT_EQ(status(), connected) << "and shown again once it answers";
 
@@ -161,13 +164,13 @@ TEST_F(MainWindow, EachLossOfTheInstrumentIsToldOnceAndShownUntilItAnswers) {
     f->ReportException(f, &writeFailed);
     f->ReportException(f, &waitFailed);
     EXPECT_EQ(log.Texts.size(), size_t(loss)) << "one box per loss";
-    EXPECT_EQ(status(), "");
+    EXPECT_EQ(status(), "The instrument does not answer.");
     EXPECT_FALSE(f->iLedRectangleRx->GetActive() || f->iLedRectangleTx->GetActive());
     // The instrument is still there: its next answer brings the window back.
     ASSERT_TRUE(Until([&] { return status() == connected; }));
   }
-  EXPECT_EQ(log.Texts, (Lines{"WaitForEvent method failed (win error code: 1167)",
-                              "WaitForEvent method failed (win error code: 1167)"}));
+  EXPECT_EQ(log.Texts, (Lines{kLostBox + "WaitForEvent method failed (win error code: 1167)",
+                              kLostBox + "WaitForEvent method failed (win error code: 1167)"}));
   f->Close();
   f->ReportException(f, &writeFailed);
   EXPECT_EQ(log.Texts.size(), 2u) << "no box holds the close";

@@ -174,6 +174,119 @@ TEST_F(GoNG, ARunThatLosesItsInstrumentSaysSoAndAsksBeforeReplacingTheResults) {
   EXPECT_TRUE(Unlocked(f));
 }
 
+// A run that loses its instrument 1.5 s in, its boxes shown for real and answered as a user does
+// who comes back before the run ends (or only after it): the port's box comes first, the run's
+// notice waits behind it, and the notice never outlives the run: at the run's end it leaves the
+// screen (or, still waiting, is dropped) and the question is the one box the run leaves to
+// answer.  Each distinct set of boxes on the screen is kept, in order.
+class GoNGLoss : public GoNG, public ::testing::WithParamInterface<bool> {
+ protected:
+  void TearDown() override {
+    Application->OnIdle = nullptr;
+    GoNG::TearDown();
+  }
+  // What a box is, by its text.
+  static std::string Kind(const std::string& text) {
+    if (text.rfind("The instrument on the port COM1 was disconnected", 0) == 0) return "port";
+    if (text.rfind("The instrument does not answer.\nThe GO/NG run goes on", 0) == 0) return "notice";
+    if (text.rfind("Steps 2, 3 got no reading", 0) == 0) return "question";
+    return text;
+  }
+  static std::vector<TCustomForm*> BoxesOnScreen() {
+    std::vector<TCustomForm*> boxes;
+    for (int32_t i = 0; i < Screen->CustomFormCount(); ++i) {
+      TCustomForm* f = Screen->CustomForms(i);
+      if (f->FormState().Contains(fsModal) && f->GetVisible() && !MessageBoxText(f).empty())
+        boxes.push_back(f);
+    }
+    return boxes;
+  }
+  static std::vector<std::string> Kinds(const std::vector<TCustomForm*>& boxes) {
+    std::vector<std::string> kinds;
+    for (TCustomForm* b : boxes) kinds.push_back(Kind(MessageBoxText(b)));
+    std::sort(kinds.begin(), kinds.end());
+    return kinds;
+  }
+};
+
+TEST_P(GoNGLoss, TheRunsNoticeNeverOutlivesTheRunAndTheQuestionIsLeftAlone) {
+  TWatchdog watchdog(std::chrono::seconds(120), "the GO/NG run's boxes after a loss");
+  const bool backBeforeTheEnd = GetParam();
+  TForm_Main* f = Started();
+  SetGoNGRows({{"1", "1", "0", "3"}, {"2", "1", "0", "5"}, {"3", "1", "0", "5"}});
+  f->TeThemeEdit2->SetText("GoNG");
+  Click("TeThemeButton_GoNGRun");
+  RunSeconds(1);
+  Run(500);
+  ASSERT_EQ(messages_, std::vector<std::string>{});
+  answer_ = mrNone;
+  sim_->HangUp();
+
+  std::vector<std::vector<std::string>> seen;
+  uint32_t away = 0;  // fake ms since the hang-up
+  bool askedWhileNoticeShown = false, questionAnswered = false, over = false;
+  // A tenth of a second of fake time, from the main loop or from a box's loop; the user answers
+  // what is on the screen.
+  auto tick = [&] {
+    if (over) return;
+    clock_.Advance(100);
+    away += 100;
+    const std::vector<TCustomForm*> boxes = BoxesOnScreen();
+    const std::vector<std::string> kinds = Kinds(boxes);
+    if (!kinds.empty() && (seen.empty() || seen.back() != kinds)) seen.push_back(kinds);
+    const bool questionUp = std::count(kinds.begin(), kinds.end(), "question") > 0;
+    for (TCustomForm* b : boxes) {
+      const std::string kind = Kind(MessageBoxText(b));
+      if (kind == "question") {
+        askedWhileNoticeShown = askedWhileNoticeShown || std::count(kinds.begin(), kinds.end(), "notice") > 0;
+        b->SetModalResult(mrNo);
+        questionAnswered = true;
+      } else if (kind == "port" && (backBeforeTheEnd ? away >= 7000 : questionAnswered && !questionUp)) {
+        b->SetModalResult(mrOk);
+      } else if (kind == "notice" && !f->Link()->FGoNGActive) {
+        b->SetModalResult(mrOk);  // one that outlived its run (seen above)
+      } else if (kind != "port" && kind != "notice") {
+        ADD_FAILURE() << "an unexpected box: " << MessageBoxText(b);
+        b->SetModalResult(mrOk);
+      }
+    }
+    // Well after the run's end (13 s in), nothing is left open and nothing comes up any more.
+    over = away >= 20000 && boxes.empty();
+  };
+  Application->OnIdle = TIdleEvent::Lambda([&](TObject*, bool& done) {
+    done = false;
+    CheckSynchronize(1);
+    tick();
+  });
+  // Fake time stands until the first box shows (the loss is met at once), as a user's would.
+  const auto hungUp = std::chrono::steady_clock::now();
+  while (!over && std::chrono::steady_clock::now() < hungUp + std::chrono::seconds(60)) {
+    if (!messages_.empty() || std::chrono::steady_clock::now() > hungUp + std::chrono::seconds(5)) tick();
+    Pump();
+  }
+  Application->OnIdle = nullptr;
+  ASSERT_TRUE(over) << "boxes still open " << away << " ms after the loss";
+
+  using Seen = std::vector<std::vector<std::string>>;
+  std::vector<std::string> asked;
+  for (const std::string& m : messages_) asked.push_back(Kind(m));
+  if (backBeforeTheEnd) {
+    EXPECT_EQ(seen, (Seen{{"port"}, {"notice"}, {"question"}}));
+    EXPECT_EQ(asked, (std::vector<std::string>{"port", "notice", "question"}));
+  } else {
+    // The port's box is the link's, not the run's: it stays until answered.
+    EXPECT_EQ(seen, (Seen{{"port"}, {"port", "question"}, {"port"}}));
+    EXPECT_EQ(asked, (std::vector<std::string>{"port", "question"})) << "the notice that waited is dropped";
+  }
+  EXPECT_FALSE(askedWhileNoticeShown);
+  EXPECT_TRUE(Unlocked(f));
+  EXPECT_FALSE(fs::exists(DbFolder() / "GoNG.db")) << "No wrote nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(User, GoNGLoss, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
+  return info.param ? "BackBeforeTheRunEnds" : "BackAfterTheRunEnded";
+});
+
 // No instrument at all (a port that cannot be opened; a second copy of the program, whose port
 // the first holds, is the same): each page shows its own run panel, and each Run says that there
 // is no instrument instead of starting.
@@ -183,7 +296,11 @@ TEST_F(GoNG, WithoutAnInstrumentEachPageShowsItsOwnRunAndNoRunStarts) {
   f->Show();
   RunSeconds(2);
   ASSERT_EQ(messages_.size(), 1u);
-  EXPECT_EQ(messages_[0], "Unable to open com port (win error code: 2).\nPort: COM1.") << "the port is named";
+  EXPECT_EQ(
+      messages_[0],
+      "The port COM1 does not exist, so no instrument can be reached through it.\nConnect the instrument, "
+      "or choose its port under Config.\n\nUnable to open com port (win error code: 2)")
+      << "the port is named";
   messages_.clear();
   SetProgramRows({{"1", "0.1", "1"}});
   SetGoNGRows({{"1", "1", "0", "1"}});

@@ -2,6 +2,7 @@
 // objects and how they reach the device, status queries, errors, and stored definitions.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
 
 #include "platform/os/comm/Comm.h"
@@ -73,6 +74,25 @@ TEST(Port, AMissingDeviceRaisesCode1WithTheSystemsFileNotFound) {
   }
   EXPECT_FALSE(port.GetConnected());
   EXPECT_EQ(log.Take(), std::vector<std::string>{"BeforeOpen"});
+}
+
+// A port another handle holds fails as the system says it (access denied, in the message too);
+// the lock's own error stays beside it, so that a caller can tell it from a port it may not open.
+TEST_F(PtyPort, APortHeldByAnotherRaisesAccessDeniedWithTheReasonBeside) {
+  TComPort holder(nullptr);
+  holder.SetPort(pty.SlavePath());
+  holder.SetEvents({});
+  holder.Open();
+  try {
+    port.Open();
+    FAIL() << "opened a port another holds";
+  } catch (const EComPort& e) {
+    EXPECT_EQ(e.Code, 1);
+    EXPECT_EQ(e.WinCode, int32_t(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(e.SysErrno, EBUSY);
+    EXPECT_EQ(e.Message, "Unable to open com port (win error code: 5)");
+  }
+  EXPECT_FALSE(port.GetConnected());
 }
 
 TEST_F(FakePort, AFailedApplyDuringOpenClosesTheDeviceAgain) {

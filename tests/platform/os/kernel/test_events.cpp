@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <thread>
 
@@ -168,6 +169,14 @@ TEST(KernelErrors, LastErrorIsPerThreadAndErrnoMapsToTheOriginalNumbers) {
                {EINVAL, ERROR_INVALID_PARAMETER}, {ENOTDIR, ERROR_PATH_NOT_FOUND},
                {EEXIST, ERROR_FILE_EXISTS},       {EIO, ERROR_GEN_FAILURE}};
   for (auto& c : cases) EXPECT_EQ(ErrorFromErrno(c.e), c.error) << c.e;
+  // The errno behind a number is kept until the next error: EBUSY and EACCES share theirs.
+  for (int e : {EBUSY, EACCES}) {
+    SetLastErrorFromErrno(e);
+    EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(GetLastErrno(), e);
+  }
+  SetLastError(ERROR_ACCESS_DENIED);
+  EXPECT_EQ(GetLastErrno(), 0) << "a number set as such has no errno";
 }
 
 // A wait gives the event a descriptor; sets and resets made while nobody polls it leave the

@@ -1,6 +1,6 @@
 // Boxes raised while another box is open: a report (OK alone) made under an open question must
 // not cover it nor take its keys; it shows once the question is answered, and the same report
-// made twice meanwhile shows once.
+// made twice meanwhile shows once.  A report whose matter is over is taken back, shown or not.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -24,6 +24,15 @@ class BoxStacking : public UiTest {
     for (int32_t i = 0; i < Screen->CustomFormCount(); ++i)
       if (Screen->CustomForms(i)->FormState().Contains(fsModal)) ++open;
     return open;
+  }
+  // The texts of the boxes the user sees.
+  static std::vector<std::string> BoxesOnScreen() {
+    std::vector<std::string> texts;
+    for (int32_t i = 0; i < Screen->CustomFormCount(); ++i) {
+      TCustomForm* f = Screen->CustomForms(i);
+      if (f->FormState().Contains(fsModal) && f->GetVisible()) texts.push_back(MessageBoxText(f));
+    }
+    return texts;
   }
 };
 
@@ -68,6 +77,56 @@ TEST_F(BoxStacking, ReportsRaisedUnderAnOpenQuestionWaitForItsAnswerAndShowOnceE
                                              "The instrument does not answer."}));
   EXPECT_EQ(OpenModalForms(), 0);
   EXPECT_LT(rounds, 400) << "every box was answered by its Enter";
+}
+
+// A notice whose matter ended while it shows: taken back as the question that follows opens from
+// within its loop, it leaves the screen at once and its caller returns once the question is
+// answered; a report still waiting is dropped; a question is never taken back.
+TEST_F(BoxStacking, AReportTakenBackLeavesTheScreenOrIsDroppedAndAQuestionStays) {
+  answer_ = mrNone;
+  int rounds = 0;
+  bool asked = false, questionUp = false;
+  bool noticeTaken = false, lateTaken = false, questionTaken = true, missingTaken = true;
+  std::vector<std::string> underQuestion;
+  int question = 0;
+  Application->OnIdle = TIdleEvent::Lambda([&](TObject*, bool& done) {
+    done = false;
+    if (++rounds > 400)
+      if (TCustomForm* top = Screen->ActiveCustomForm()) top->SetModalResult(mrCancel);
+    if (!asked && rounds == 3) {
+      asked = true;
+      // The run ends: its notice goes, then the question opens from within the notice's loop.
+      noticeTaken = WithdrawMessageBox("The run goes on", "Program");
+      missingTaken = WithdrawMessageBox("The run goes on", "Other");
+      question = MessageBoxA(nullptr, "Keep the results?", "Question", MB_YESNO | MB_ICONQUESTION);
+      return;
+    }
+    if (asked && !questionUp) {
+      questionUp = true;
+      underQuestion = BoxesOnScreen();
+      MessageBoxA(nullptr, "Late report", "Program", MB_OK);
+      lateTaken = WithdrawMessageBox("Late report", "Program");
+      questionTaken = WithdrawMessageBox("Keep the results?", "Question");
+      InputKey(VK_RETURN, true);
+      InputKey(VK_RETURN, false);
+    }
+  });
+  const int notice = MessageBoxA(nullptr, "The run goes on", "Program", MB_OK | MB_ICONWARNING);
+
+  EXPECT_TRUE(noticeTaken);
+  EXPECT_FALSE(missingTaken) << "only the box with that caption";
+  EXPECT_EQ(underQuestion, std::vector<std::string>{"Keep the results?"})
+      << "the question alone on the screen";
+  EXPECT_TRUE(lateTaken);
+  EXPECT_FALSE(questionTaken) << "a question is never taken back";
+  EXPECT_EQ(question, IDYES) << "the question kept its keys";
+  EXPECT_EQ(notice, IDOK);
+  std::vector<std::string> shown;
+  for (const TMessageBoxRequest& r : boxes_) shown.push_back(r.Text);
+  EXPECT_EQ(shown, (std::vector<std::string>{"The run goes on", "Keep the results?"}))
+      << "the report taken back while it waited never shows";
+  EXPECT_EQ(OpenModalForms(), 0);
+  EXPECT_LT(rounds, 400);
 }
 
 }  // namespace
