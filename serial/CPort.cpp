@@ -857,8 +857,10 @@ void TComThread::WriteEnded(bool Handled) {
   if (Handled) SetEvent(FTxWantedEvent);
 }
 
+void TComThread::TerminatedSet() { SetEvent(FStopEvent); }
+
 TComThread::~TComThread() {
-  SetEvent(FStopEvent);
+  Terminate();
   Sleep(0);
   if (FComPort->FWindow) {
     // The thread may be sending to the hidden window: answer its messages until it ends.
@@ -928,8 +930,12 @@ void TComThread::Execute() {
       failed = true;
     }
   }
-  // A batch already queued runs before the thread ends (Close serves it meanwhile).
-  FinishDelivery();
+  // A batch already queued runs before the thread ends (Close serves it meanwhile); at the
+  // process's end it is given up.
+  try {
+    FinishDelivery();
+  } catch (const EThread&) {
+  }
   SetCommMask(device, 0);
   PurgeComm(device, PURGE_TXCLEAR | PURGE_RXCLEAR);
   CloseHandle(overlapped.hEvent);
