@@ -19,6 +19,7 @@
 #include "platform/os/user/User.h"
 #include "platform/runtime/Files.h"
 #include "platform/runtime/IniFiles.h"
+#include "platform/runtime/MessageCatalogue.h"
 #include "platform/runtime/NumText.h"
 #include "platform/runtime/Registry.h"
 #include "platform/runtime/Strings.h"
@@ -114,23 +115,30 @@ constexpr const char* kWinCodeSuffix = N_(" (win error code: %d)");
 // The domain's catalogues live in "locale" beside the program when that folder exists (else
 // where the program bound the domain, by default the system's folder).  The language is the
 // user's (LANGUAGE, LC_ALL, LC_MESSAGES, LANG) unless the program chose one.  The texts are
-// single-byte, so the catalogue delivers them in code page 1252.
-void AddTextDomain() {
+// single-byte, so the catalogue delivers them in code page 1252.  A damaged catalogue there
+// (gettext would follow its offsets out of the file) leaves the texts as written: false.
+bool AddTextDomain() {
   const char* messages = std::setlocale(LC_MESSAGES, nullptr);
   if (!messages || std::strcmp(messages, "C") == 0 || std::strcmp(messages, "POSIX") == 0)
     std::setlocale(LC_MESSAGES, "");
   AnsiString folder = ProgramFolder() + "/locale";
-  if (DirectoryExists(folder)) bindtextdomain(kTextDomain, folder.c_str());
+  if (DirectoryExists(folder)) {
+    if (!MessageCataloguesSound(folder.c_str(), kTextDomain)) return false;
+    bindtextdomain(kTextDomain, folder.c_str());
+  }
   bind_textdomain_codeset(kTextDomain, "CP1252");
+  return true;
 }
 
-AnsiString Translate(const char* text) { return dgettext(kTextDomain, text); }
+AnsiString Translate(const char* text) {
+  static const bool translated = AddTextDomain();
+  return translated ? AnsiString(dgettext(kTextDomain, text)) : AnsiString(text);
+}
 
 }  // namespace
 
 const std::array<AnsiString, ComPortMessageCount + 1>& ComPortMessages() {
   static const std::array<AnsiString, ComPortMessageCount + 1> table = [] {
-    AddTextDomain();
     std::array<AnsiString, ComPortMessageCount + 1> t;
     for (int32_t i = 0; i < ComPortMessageCount; ++i) t[size_t(i) + 1] = Translate(kMessageTexts[i]);
     return t;
