@@ -57,14 +57,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::memcpy(&magic, block.get(), 4);
   const TLoaderView v{block.get(), magic != 0x950412de};
   const uint32_t count = v.Word(8), hashSize = v.Word(20);
-  size_t total = 0;
+  // A plural's forms are one string with NULs between them: the first ends within the length.
   for (uint32_t table : {v.Word(12), v.Word(16)})
-    for (uint32_t i = 0; i < count; ++i) total += std::strlen(v.data + v.Word(table + i * 8 + 4));
+    for (uint32_t i = 0; i < count; ++i)
+      if (std::strlen(v.data + v.Word(table + i * 8 + 4)) > v.Word(table + i * 8))
+        fuzz::Fail("a string runs past its length");
   if (hashSize > 2) {
     for (uint32_t i = 0; i < count; ++i) Probe(v, v.data + v.Word(v.Word(12) + i * 8 + 4), count, hashSize, v.Word(24));
     Probe(v, "a text no catalogue holds", count, hashSize, v.Word(24));
   }
-  static volatile size_t sink;
-  sink = total;  // keeps the reads
   return 0;
 }
