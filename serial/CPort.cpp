@@ -19,6 +19,7 @@
 #include "platform/os/user/User.h"
 #include "platform/runtime/Files.h"
 #include "platform/runtime/IniFiles.h"
+#include "platform/runtime/MessageCatalogue.h"
 #include "platform/runtime/NumText.h"
 #include "platform/runtime/Registry.h"
 #include "platform/runtime/Strings.h"
@@ -114,23 +115,31 @@ constexpr const char* kWinCodeSuffix = N_(" (win error code: %d)");
 // The domain's catalogues live in "locale" beside the program when that folder exists (else
 // where the program bound the domain, by default the system's folder).  The language is the
 // user's (LANGUAGE, LC_ALL, LC_MESSAGES, LANG) unless the program chose one.  The texts are
-// single-byte, so the catalogue delivers them in code page 1252.
-void AddTextDomain() {
+// single-byte, so the catalogue delivers them in code page 1252.  A damaged catalogue there
+// (gettext would follow its offsets out of the file) leaves the texts as written: false.
+bool AddTextDomain() {
   const char* messages = std::setlocale(LC_MESSAGES, nullptr);
   if (!messages || std::strcmp(messages, "C") == 0 || std::strcmp(messages, "POSIX") == 0)
     std::setlocale(LC_MESSAGES, "");
   AnsiString folder = ProgramFolder() + "/locale";
-  if (DirectoryExists(folder)) bindtextdomain(kTextDomain, FileNameToSys(folder).c_str());
+  if (DirectoryExists(folder)) {
+    const std::string sysFolder = FileNameToSys(folder);
+    if (!MessageCataloguesSound(sysFolder, kTextDomain)) return false;
+    bindtextdomain(kTextDomain, sysFolder.c_str());
+  }
   bind_textdomain_codeset(kTextDomain, "CP1252");
+  return true;
 }
 
-AnsiString Translate(const char* text) { return dgettext(kTextDomain, text); }
+AnsiString Translate(const char* text) {
+  static const bool translated = AddTextDomain();
+  return translated ? AnsiString(dgettext(kTextDomain, text)) : AnsiString(text);
+}
 
 }  // namespace
 
 const std::array<AnsiString, ComPortMessageCount + 1>& ComPortMessages() {
   static const std::array<AnsiString, ComPortMessageCount + 1> table = [] {
-    AddTextDomain();
     std::array<AnsiString, ComPortMessageCount + 1> t;
     for (int32_t i = 0; i < ComPortMessageCount; ++i) t[size_t(i) + 1] = Translate(kMessageTexts[i]);
     return t;
@@ -862,8 +871,10 @@ void TComThread::WriteEnded(bool Handled) {
   if (Handled) SetEvent(FTxWantedEvent);
 }
 
+void TComThread::TerminatedSet() { SetEvent(FStopEvent); }
+
 TComThread::~TComThread() {
-  SetEvent(FStopEvent);
+  Terminate();
   Sleep(0);
   if (FComPort->FWindow) {
     // The thread may be sending to the hidden window: answer its messages until it ends.
@@ -933,8 +944,12 @@ void TComThread::Execute() {
       failed = true;
     }
   }
-  // A batch already queued runs before the thread ends (Close serves it meanwhile).
-  FinishDelivery();
+  // A batch already queued runs before the thread ends (Close serves it meanwhile); at the
+  // process's end it is given up.
+  try {
+    FinishDelivery();
+  } catch (const EThread&) {
+  }
   SetCommMask(device, 0);
   PurgeComm(device, PURGE_TXCLEAR | PURGE_RXCLEAR);
   CloseHandle(overlapped.hEvent);

@@ -509,6 +509,8 @@ class TComThread : public TThread {
 
  protected:
   void Execute() override;
+  // Sets the stop event: the thread ends at the next turn of its loop (also at the process's end).
+  void TerminatedSet() override;
 
  private:
   // Starts the delivery of a batch (smThreadSync: queues it for the UI thread).

@@ -9,8 +9,11 @@
 
 #include <atomic>
 #include <cerrno>
+#include <algorithm>
 #include <chrono>
 #include <climits>
+#include <condition_variable>
+#include <cstdlib>
 #include <deque>
 #include <memory>
 #include <vector>
@@ -73,6 +76,10 @@ namespace {
 struct SyncQueue {
   std::mutex lock;
   std::deque<std::shared_ptr<TSyncCallRecord>> pending;
+  // The process ends: the main thread takes no more calls (see CloseCallQueue).
+  bool closed = false;
+  // The waited calls the main thread runs now, innermost last.
+  std::vector<std::shared_ptr<TSyncCallRecord>> running;
   // Moves on with every call queued and every thread end; the main thread sleeps on it.
   std::atomic<uint32_t> signal{0};
   std::atomic<bool> mainAsleep{false};
@@ -81,9 +88,10 @@ struct SyncQueue {
   TSpinBeforeSleep spin;  // the main thread's, in AwaitSignal
 };
 
+// Never destroyed: a worker may still queue while the process ends.
 SyncQueue& queue() {
-  static SyncQueue q;
-  return q;
+  static SyncQueue* q = new SyncQueue;
+  return *q;
 }
 
 // The main thread's own: the calls it runs now that a worker waits for (more than one when a
@@ -115,16 +123,42 @@ void Signal(SyncQueue& q, const std::shared_ptr<const std::function<void()>>& wa
   if (wakeup) (*wakeup)();
 }
 
-// Adds a call and tells the main thread; returns with the call queued.
-void Post(const std::shared_ptr<TSyncCallRecord>& call) {
+// Adds a call and tells the main thread; returns with the call queued, or false once the
+// process ends.
+bool Post(const std::shared_ptr<TSyncCallRecord>& call) {
   SyncQueue& q = queue();
   std::shared_ptr<const std::function<void()>> wakeup;
   {
     std::lock_guard<std::mutex> g(q.lock);
+    if (q.closed) return false;
     q.pending.push_back(call);
     wakeup = q.wakeup;
   }
   Signal(q, wakeup);
+  return true;
+}
+
+// A waited call that the main thread will never take: its caller raises this.
+void GiveUp(TSyncCallRecord& call) {
+  call.error = std::make_exception_ptr(EThread("The program is ending: the call to the main thread was not made"));
+  call.SetDone();
+}
+
+// The process ends: no call is taken from now on, and the calls waiting are given up (their
+// workers go on), as are those the main thread runs when it is the one ending the process: it
+// never returns to them.  The window layer's wake-up is not called again: the windows go too.
+void CloseCallQueue() {
+  SyncQueue& q = queue();
+  std::deque<std::shared_ptr<TSyncCallRecord>> pending;
+  {
+    std::lock_guard<std::mutex> g(q.lock);
+    q.closed = true;
+    q.wakeup = nullptr;
+    pending.swap(q.pending);
+    if (IsMainThread()) pending.insert(pending.end(), q.running.begin(), q.running.end());
+  }
+  for (const std::shared_ptr<TSyncCallRecord>& call : pending)
+    if (call->waited) GiveUp(*call);
 }
 
 // Wakes a main thread that waits in CheckSynchronize (a thread ended).
@@ -219,8 +253,63 @@ std::shared_ptr<TSyncCallRecord> QueueCall(std::function<void()> method, bool wa
     FollowMainThread(f);
     call->followedAt = SteadyNs();
   }
-  Post(call);
+  if (!Post(call) && wait) GiveUp(*call);
   return call;
+}
+
+// ============================================================ running threads at the process's end
+
+// Never destroyed, as the queue: threads leave it on their way out, also during the process's end.
+// An entry's thread is null from the moment the thread finished (its object may go at once).
+struct ThreadRegistry {
+  struct TEntry {
+    uint64_t id;
+    TThread* thread;
+  };
+  std::mutex lock;
+  std::condition_variable left;
+  std::vector<TEntry> running;
+  uint64_t lastId = 0;
+};
+
+ThreadRegistry& threadRegistry() {
+  static ThreadRegistry* r = new ThreadRegistry;
+  return *r;
+}
+
+uint64_t EnterRegistry(TThread* thread) {
+  ThreadRegistry& r = threadRegistry();
+  std::lock_guard<std::mutex> g(r.lock);
+  r.running.push_back({++r.lastId, thread});
+  return r.lastId;
+}
+
+// finished: the thread's object is no longer to be touched; else the entry goes.
+void LeaveRegistry(uint64_t id, bool finished) {
+  ThreadRegistry& r = threadRegistry();
+  std::lock_guard<std::mutex> g(r.lock);
+  auto e = std::find_if(r.running.begin(), r.running.end(), [&](const auto& x) { return x.id == id; });
+  if (e == r.running.end()) return;
+  if (finished)
+    e->thread = nullptr;
+  else
+    r.running.erase(e);
+  r.left.notify_all();
+}
+
+// Registered when the first thread starts, so it runs before the destruction of everything made
+// before (the handles and devices a thread waits on are made before it starts).  A thread that
+// ends the process itself is not waited for.
+void EndThreadsAtExit() {
+  CloseCallQueue();
+  ThreadRegistry& r = threadRegistry();
+  std::unique_lock<std::mutex> g(r.lock);
+  const uint32_t self = CurrentThreadID();
+  auto other = [&](const ThreadRegistry::TEntry& e) { return !e.thread || e.thread->ThreadID() != self; };
+  for (const ThreadRegistry::TEntry& e : r.running)
+    if (e.thread && other(e)) e.thread->Terminate();
+  r.left.wait_for(g, std::chrono::milliseconds(TThread::kEndWaitMs),
+                  [&] { return std::none_of(r.running.begin(), r.running.end(), other); });
 }
 
 }  // namespace
@@ -291,10 +380,18 @@ bool CheckSynchronize(int32_t timeoutMs) {
     NoteMainThreadProcessor(*call);
     WaitedCalls& w = waitedCalls();
     ++w.running;
+    {
+      std::lock_guard<std::mutex> g(q.lock);
+      q.running.push_back(call);
+    }
     try {
       call->method();
     } catch (...) {
       call->error = std::current_exception();
+    }
+    {
+      std::lock_guard<std::mutex> g(q.lock);
+      q.running.pop_back();
     }
     --w.running;
     call->SetDone();
@@ -318,6 +415,11 @@ const TClassInfo& TThread::ClassInfo() {
 }
 
 TThread::TThread(bool CreateSuspended) : createSuspended_(CreateSuspended) {}
+
+void TThread::Terminate() {
+  terminated_ = true;
+  TerminatedSet();
+}
 
 TThread::~TThread() {
   if (thread_.joinable() && std::this_thread::get_id() == thread_.get_id()) {
@@ -347,12 +449,20 @@ void TThread::Resume() {
   std::lock_guard<std::mutex> g(startLock_);
   if (started_) return;
   started_ = true;
-  thread_ = std::thread([this] { Run(); });
+  static std::once_flag atExit;
+  std::call_once(atExit, [] { std::atexit(EndThreadsAtExit); });
+  const uint64_t entry = EnterRegistry(this);
+  try {
+    thread_ = std::thread([this, entry] { Run(entry); });
+  } catch (...) {
+    LeaveRegistry(entry, false);
+    throw;
+  }
   handle_ = uintptr_t(thread_.native_handle());
   threadId_.wait(0);
 }
 
-void TThread::Run() {
+void TThread::Run(uint64_t entry) {
   threadId_ = CurrentThreadID();
   threadId_.notify_all();
   if (!terminated_) {
@@ -368,10 +478,13 @@ void TThread::Run() {
     if (!fatalException_) fatalException_ = std::current_exception();
   }
   bool freeSelf = FreeOnTerminate;
+  LeaveRegistry(entry, true);
   finished_ = true;
   finished_.notify_all();
   KickMainThread();
   if (freeSelf) delete this;
+  // Last: the process's end waits for this.
+  LeaveRegistry(entry, false);
 }
 
 void TThread::DoTerminate() { OnTerminate(this); }

@@ -16,6 +16,11 @@
 // - C++ destroys the derived part of an object before its base: a class whose Execute uses its
 //   own members must stop the thread in its own destructor
 //   (`if (!Suspended() && !Finished()) { Terminate(); WaitFor(); }`).
+// - The process's end (exit, also by returning from main) first stops the main thread's calls:
+//   from then on Synchronize raises EThread at once and Queue drops its call, and a call that a
+//   worker waits for and the main thread has not taken is given up the same way.  Then every
+//   running thread is told to terminate (Terminate, with TerminatedSet waking one that sleeps)
+//   and waited for, up to kEndWaitMs, before the program's objects are destroyed.
 #pragma once
 
 #include <atomic>
@@ -37,6 +42,9 @@ enum TThreadPriority { tpIdle, tpLowest, tpLower, tpNormal, tpHigher, tpHighest,
 class TThread : public TObject {
   PL_CLASS(TThread)
  public:
+  // How long the process's end waits for its running threads.
+  static constexpr int kEndWaitMs = 5000;
+
   // A thread created suspended starts with Resume (or Start).  One created running starts in
   // AfterConstruction, which the creator calls once the object is fully built (C++ cannot run a
   // derived Execute from the base constructor).
@@ -46,7 +54,8 @@ class TThread : public TObject {
   virtual void AfterConstruction();
   void Resume();
   void Start() { Resume(); }
-  void Terminate() { terminated_ = true; }
+  // Sets Terminated and calls TerminatedSet (from any thread).
+  void Terminate();
   bool Terminated() const { return terminated_; }
   bool Finished() const { return finished_; }
   bool Suspended() const { return !started_; }
@@ -78,12 +87,15 @@ class TThread : public TObject {
 
  protected:
   virtual void Execute() = 0;
+  // Called by Terminate, on the calling thread: a thread that sleeps on something of its own
+  // wakes there, so that it sees Terminated.
+  virtual void TerminatedSet() {}
   // Runs OnTerminate; called on the main thread.
   virtual void DoTerminate();
   void SetReturnValue(int32_t value) { returnValue_ = value; }
 
  private:
-  void Run();
+  void Run(uint64_t entry);
 
   std::thread thread_;
   std::mutex startLock_;

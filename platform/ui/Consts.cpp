@@ -10,6 +10,7 @@
 
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Files.h"
+#include "platform/runtime/MessageCatalogue.h"
 #include "platform/runtime/Resources.h"
 
 namespace {
@@ -92,11 +93,20 @@ void LoadUiCatalogue(TUiCatalogue& c) {
   if (!c.Messages) return;
   AnsiString folder = IncludeTrailingPathDelimiter(ProgramFolder()) + "locale";
   if (!DirectoryExists(folder)) folder = PL_UI_CATALOGUE_DIR;
-  bindtextdomain(kUiDomain, FileNameToSys(folder).c_str());
+  // gettext follows a damaged catalogue's offsets out of the file: the texts stay English then.
+  // It loads a catalogue at the first lookup, so one follows the check at once; a catalogue
+  // rewritten in place between the two, or cut short once loaded (the loader maps it), is still
+  // trusted: the program's folder is the installation's, as the program itself is.
+  const std::string sysFolder = FileNameToSys(folder);
+  if (!MessageCataloguesSound(sysFolder, kUiDomain)) return;
+  bindtextdomain(kUiDomain, sysFolder.c_str());
   bind_textdomain_codeset(kUiDomain, "CP1252");
   // Tells gettext that the environment changed, so no translation of another language is kept.
   textdomain(textdomain(nullptr));
   c.Active = true;
+  const locale_t before = uselocale(c.Messages);
+  dgettext(kUiDomain, "");
+  uselocale(before);
 }
 
 // The language is read before any other thread runs: setenv is not safe beside getenv.  The
