@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "platform/os/comm/PtyPair.h"
+#include "platform/runtime/Sanitizers.h"
 #include "platform/runtime/Threads.h"
 #include "serial/CPort.h"
 
@@ -97,9 +98,11 @@ TEST(SerialExit, TheProcessEndsCleanlyWhileTheEventThreadReports) {
       {"the line hung up as the process ends", smNone, TEnding::HangUpThenExit},
       {"the end from a delivered handler", smThreadSync, TEnding::ExitFromAHandler},
   };
+  // The fault showed in about half the runs; the sanitizer build's slower processes take fewer.
+  const int runs = kAddressSanitizer ? 10 : 25;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    for (int run = 0; run < 25; ++run) ASSERT_EQ(RunChild(c.sync, c.ending), "exit 0") << "run " << run;
+    for (int run = 0; run < runs; ++run) ASSERT_EQ(RunChild(c.sync, c.ending), "exit 0") << "run " << run;
   }
 }
 
