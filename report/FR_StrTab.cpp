@@ -170,14 +170,22 @@ void RegisterEngineStrings() {
   (void)registered;
 }
 
-const char* EngineStringText(uint32_t id) {
+namespace {
+
+const EngineString* FindEngineString(uint32_t id) {
   for (const EngineString& s : kEngineStrings)
-    if (s.Id == id) return s.Text;
+    if (s.Id == id) return &s;
   return nullptr;
 }
 
+}  // namespace
+
+const char* EngineStringText(uint32_t id) {
+  const EngineString* s = FindEngineString(id);
+  return s ? s->Text : nullptr;
+}
+
 const char* EngineWindowText(uint32_t id) {
-  for (const EngineString& s : kEngineStrings)
-    if (s.Id == id) return s.Shown ? s.Text : nullptr;
-  return nullptr;
+  const EngineString* s = FindEngineString(id);
+  return s && s->Shown ? s->Text : nullptr;
 }

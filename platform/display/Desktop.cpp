@@ -36,6 +36,9 @@ TDesktopDisplay::~TDesktopDisplay() {
 
 namespace {
 
+// A window's title for the desktop: a file name in it shows its characters.
+std::string TitleText(const AnsiString& Title) { return WideToUtf8(AnsiNameToWide(Title)); }
+
 // The display library's stand-ins that show nothing: taken only when no desktop answered.
 bool ShowsNothing(const char* driver) {
   if (!driver) return true;
@@ -106,7 +109,7 @@ void TDesktopDisplay::TopLevelChanged(const TTopLevelState& st) {
     if (st.Sizable) flags |= SDL_WINDOW_RESIZABLE;
     if (st.Popup) flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR;
     if (st.Topmost) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
-    SDL_Window* win = SDL_CreateWindow(WideToUtf8(AnsiNameToWide(st.Title)).c_str(), st.Bounds.Left,
+    SDL_Window* win = SDL_CreateWindow(TitleText(st.Title).c_str(), st.Bounds.Left,
                                        st.Bounds.Top, st.Bounds.Width(), st.Bounds.Height(), flags);
     if (!win) return;
     if (!watching_) watching_ = WatchDesktopConnection(win, lost_);
@@ -116,7 +119,7 @@ void TDesktopDisplay::TopLevelChanged(const TTopLevelState& st) {
   TShown& s = it->second;
   TTopLevelState old = s.State;
   s.State = st;
-  if (old.Title != st.Title) SDL_SetWindowTitle(s.Window, WideToUtf8(AnsiNameToWide(st.Title)).c_str());
+  if (old.Title != st.Title) SDL_SetWindowTitle(s.Window, TitleText(st.Title).c_str());
   // Only a sizable window may be resized by a window manager (the others keep their size hints).
   if (old.Sizable != st.Sizable) {
     SDL_SetWindowResizable(s.Window, st.Sizable ? SDL_TRUE : SDL_FALSE);

@@ -231,33 +231,18 @@ bool IsNotableFolder(const std::string& folder) {
   return same && ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// The notes file as it is now, when it is a regular file (a link to one is followed): anything
-// else (a pipe, a device) is neither waited on nor read, nor written over.
-bool NotesFileIsRegular(const std::string& file, bool& missing) {
+// Something other than a regular file (a link to one is followed) stands at the notes' name, or
+// what stands there cannot be told: a pipe or a device is not written over.
+bool NotesFileTaken(const std::string& file) {
   struct stat st {};
-  missing = ::stat(file.c_str(), &st) != 0 && errno == ENOENT;
-  return !missing && S_ISREG(st.st_mode);
+  if (::stat(file.c_str(), &st) != 0) return errno != ENOENT;
+  return !S_ISREG(st.st_mode);
 }
 
 std::vector<std::string> ReadSaveFolderNotes(const std::string& file) {
-  bool missing = false;
-  if (!NotesFileIsRegular(file, missing)) return {};
-  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return {};
   std::string text;
-  struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-    text.resize(kNotesReadLimit + 1);
-    size_t got = 0;
-    while (got < text.size()) {
-      const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      got += size_t(n);
-    }
-    text.resize(got);
-  }
-  ::close(fd);
+  const TRegularRead read = ReadRegularFile(file, kNotesReadLimit, text);
+  if (read == TRegularRead::Missing || read == TRegularRead::NotRegular) return {};
   // A line the bound cuts is no name.
   if (text.size() > kNotesReadLimit) text.erase(text.rfind('\n', kNotesReadLimit - 1) + 1);
   std::vector<std::string> folders;
@@ -286,16 +271,13 @@ void NoteSaveFolder(const std::string& saved) {
     if (notes.folders.size() > kNotedFolders) notes.folders.resize(kNotedFolders);
     for (const std::string& f : notes.folders) text += f + "\n";
     file = FileNameFromSys(notes.file);
-    bool missing = false;
-    if (!NotesFileIsRegular(notes.file, missing) && !missing) return;
+    if (NotesFileTaken(notes.file)) return;
   }
   // The notes only help a later cleanup: a save goes on without them.  They take the user's
   // normal mode, whatever an earlier file had: notes nobody can read clean nothing.
   savingNotes = true;
   try {
-    TSaveFile save(file, smRenew);
-    save.Write(text.data(), text.size());
-    save.Commit();
+    SaveFileDurably(file, text, smRenew);
   } catch (...) {
   }
   savingNotes = false;
@@ -451,8 +433,8 @@ void TSaveFile::Commit() {
   }
 }
 
-void SaveFileDurably(const AnsiString& FileName, std::string_view Data) {
-  TSaveFile file(FileName);
+void SaveFileDurably(const AnsiString& FileName, std::string_view Data, TSaveMode Mode) {
+  TSaveFile file(FileName, Mode);
   file.Write(Data.data(), Data.size());
   file.Commit();
 }
@@ -859,6 +841,41 @@ AnsiString UserDocumentsFolder() {
 }
 
 // ============================================================ text files
+
+TRegularRead ReadRegularFile(const std::string& SysName, size_t Limit, std::string& Data) {
+  Data.clear();
+  struct stat st {};
+  if (::stat(SysName.c_str(), &st) != 0) return TRegularRead::Missing;
+  if (!S_ISREG(st.st_mode)) return TRegularRead::NotRegular;
+  // Without waiting, and checked again once open: the name may have changed hands meanwhile.
+  int fd;
+  do fd = ::open(SysName.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  while (fd < 0 && errno == EINTR);
+  if (fd < 0) return TRegularRead::Missing;
+  TRegularRead result = TRegularRead::Read;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    result = TRegularRead::NotRegular;
+  } else {
+    // Room for the size it says and one byte more, grown (within the bound) for a file that grew.
+    const size_t bound = Limit + 1;
+    Data.resize(size_t(std::min<uint64_t>(uint64_t(st.st_size), Limit)) + 1);
+    size_t got = 0;
+    while (true) {
+      if (got == Data.size()) {
+        if (got == bound) break;
+        Data.resize(std::min(bound, got * 2));
+      }
+      const ssize_t n = ::read(fd, Data.data() + got, Data.size() - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) result = TRegularRead::Failed;
+      if (n <= 0) break;
+      got += size_t(n);
+    }
+    Data.resize(got);
+  }
+  ::close(fd);
+  return result;
+}
 
 namespace {
 

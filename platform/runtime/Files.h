@@ -91,8 +91,8 @@ class TSaveFile {
   int fd_ = -1;
 };
 
-// Replaces the file with Data through a TSaveFile.
-void SaveFileDurably(const AnsiString& FileName, std::string_view Data);
+// Replaces the file with Data through a TSaveFile (Mode smReplace or smRenew).
+void SaveFileDurably(const AnsiString& FileName, std::string_view Data, TSaveMode Mode = smReplace);
 // Removes the new files that saves left in a folder when their process died before the rename:
 // only names made by TSaveFile, of this user, whose lock no writer holds and which were not
 // written to for 15 minutes (a lock may not show through a folder shared between machines).
@@ -202,6 +202,14 @@ AnsiString UserConfigFolder();
 AnsiString UserDocumentsFolder();
 
 // ============================================================ text files
+
+// What ReadRegularFile found: the file read whole (up to its bound), one whose reading failed
+// part way, no file to open, or something that is no regular file (a pipe, a device, a folder).
+enum class TRegularRead { Read, Failed, Missing, NotRegular };
+// Reads a regular file (a link to one is followed), named as the system names it, into Data, no
+// further than Limit + 1 bytes, so that the caller sees one longer than Limit; Failed leaves what
+// was read before the failure.  Anything else is neither opened nor waited on.
+TRegularRead ReadRegularFile(const std::string& SysName, size_t Limit, std::string& Data);
 
 // A file read or written line by line.  Reading takes CR LF, LF and CR as line ends; writing
 // ends lines with CR LF.  Failures raise EInOutError with the original platform's numbers where

@@ -5,14 +5,12 @@
 #include "platform/runtime/MessageCatalogue.h"
 
 #include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+
+#include "platform/runtime/Files.h"
 
 namespace {
 
@@ -95,33 +93,17 @@ class TCatalogueReader {
 
 // Whether the catalogue at Path may be loaded: one that does not open is passed over by the
 // loader as well; one that opens must be a regular file (opening a pipe would hold the loader for
-// good) within the bound, and sound.  Opening here never waits.
+// good) within the bound, and sound.
 bool CatalogueFileSound(const std::string& Path) {
-  int fd;
-  do fd = ::open(Path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  while (fd < 0 && errno == EINTR);
-  if (fd < 0) return true;
-  struct stat st {};
-  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && uint64_t(st.st_size) <= kMaxMessageCatalogueBytes;
   std::string data;
-  if (ok) {
-    // One byte more than the size said: a file that grew since is read no further than the bound.
-    data.resize(size_t(st.st_size) + 1);
-    size_t got = 0;
-    while (got < data.size()) {
-      const ssize_t n = ::read(fd, data.data() + got, data.size() - got);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        ok = n == 0;
-        break;
-      }
-      got += size_t(n);
-    }
-    data.resize(got);
-    ok = ok && got <= kMaxMessageCatalogueBytes && MessageCatalogueSound(data);
+  switch (ReadRegularFile(Path, kMaxMessageCatalogueBytes, data)) {
+    case TRegularRead::Missing:
+      return true;
+    case TRegularRead::Read:
+      return data.size() <= kMaxMessageCatalogueBytes && MessageCatalogueSound(data);
+    default:
+      return false;
   }
-  ::close(fd);
-  return ok;
 }
 
 }  // namespace
