@@ -63,7 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (std::strlen(v.data + v.Word(table + i * 8 + 4)) > v.Word(table + i * 8))
         fuzz::Fail("a string runs past its length");
   if (hashSize > 2) {
-    for (uint32_t i = 0; i < count; ++i) Probe(v, v.data + v.Word(v.Word(12) + i * 8 + 4), count, hashSize, v.Word(24));
+    for (uint32_t i = 0; i < count; ++i)
+      Probe(v, v.data + v.Word(v.Word(12) + i * 8 + 4), count, hashSize, v.Word(24));
     Probe(v, "a text no catalogue holds", count, hashSize, v.Word(24));
   }
   return 0;

@@ -571,7 +571,8 @@ void TfrReport::ShowProgressCount(int32_t n) {
   if (ProgressWindow) {
     const TfrReport* master = MasterReport ? MasterReport : this;
     AnsiString text = ProgressWindow->StepCaption + "  " + IntToStr(n);
-    if ((master->TwoPass != 0 && master->FinalPass) || CurrentFilter) text += " " + ResText(kProgressFromId) + " " + IntToStr(TotalPages);
+    if ((master->TwoPass != 0 && master->FinalPass) || CurrentFilter)
+      text += " " + ResText(kProgressFromId) + " " + IntToStr(TotalPages);
     ProgressWindow->Label1->SetCaption(text);
   }
   if (Application != nullptr) Application->ProcessMessages();

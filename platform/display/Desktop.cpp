@@ -109,8 +109,8 @@ void TDesktopDisplay::TopLevelChanged(const TTopLevelState& st) {
     if (st.Sizable) flags |= SDL_WINDOW_RESIZABLE;
     if (st.Popup) flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR;
     if (st.Topmost) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
-    SDL_Window* win = SDL_CreateWindow(TitleText(st.Title).c_str(), st.Bounds.Left,
-                                       st.Bounds.Top, st.Bounds.Width(), st.Bounds.Height(), flags);
+    SDL_Window* win = SDL_CreateWindow(TitleText(st.Title).c_str(), st.Bounds.Left, st.Bounds.Top,
+                                       st.Bounds.Width(), st.Bounds.Height(), flags);
     if (!win) return;
     if (!watching_) watching_ = WatchDesktopConnection(win, lost_);
     it = shown_.emplace(st.Wnd, TShown{win, TTopLevelState(), {}, CreateDesktopPutter(win), nullptr, true})

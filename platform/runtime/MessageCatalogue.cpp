@@ -49,7 +49,9 @@ class TCatalogueReader {
     return swap_ ? __builtin_bswap32(w) : w;
   }
 
-  bool Inside(uint64_t Offset, uint64_t Bytes) const { return Offset <= data_.size() && Bytes <= data_.size() - Offset; }
+  bool Inside(uint64_t Offset, uint64_t Bytes) const {
+    return Offset <= data_.size() && Bytes <= data_.size() - Offset;
+  }
 
   // A table of Count descriptors at Offset, each string inside the data and closed by a NUL (the
   // loader compares with strcmp and hands a translation over with its NUL).

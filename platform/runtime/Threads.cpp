@@ -7,9 +7,9 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <condition_variable>
@@ -140,7 +140,8 @@ bool Post(const std::shared_ptr<TSyncCallRecord>& call) {
 
 // A waited call that the main thread will never take: its caller raises this.
 void GiveUp(TSyncCallRecord& call) {
-  call.error = std::make_exception_ptr(EThread("The program is ending: the call to the main thread was not made"));
+  call.error =
+      std::make_exception_ptr(EThread("The program is ending: the call to the main thread was not made"));
   call.SetDone();
 }
 

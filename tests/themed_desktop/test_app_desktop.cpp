@@ -238,9 +238,11 @@ TEST_F(AppDesktop, TheMainWindowKeepsItsLeastSizeAndItsFrameCornerResizesIt) {
   TForm_Main* f = Maximised(true);
   TTeThemeForm* frame = f->TeThemeForm;
   Click(ButtonCenter(frame, kbiMaximize));
-  ASSERT_TRUE(PumpUntil(Turn, [frame] { return frame->GetWindowState() == kwsNormal; })) << "the restore button";
+  ASSERT_TRUE(PumpUntil(Turn, [frame] { return frame->GetWindowState() == kwsNormal; }))
+      << "the restore button";
   PumpFor(Turn, 300);
-  const std::string id = ShellOutput("xdotool search --onlyvisible --name '^" + f->GetCaption() + "$' | head -1");
+  const std::string id =
+      ShellOutput("xdotool search --onlyvisible --name '^" + f->GetCaption() + "$' | head -1");
   ASSERT_FALSE(id.empty());
   auto text = [](int w, int h) { return std::to_string(w) + "x" + std::to_string(h); };
   const std::string least = text(f->Width(), f->Height());
@@ -254,8 +256,8 @@ TEST_F(AppDesktop, TheMainWindowKeepsItsLeastSizeAndItsFrameCornerResizesIt) {
       shown = ShellOutput("xdotool getwindowgeometry " + id + " | grep -o 'Geometry: .*'");
       return text(f->Width(), f->Height()) == want && shown == "Geometry: " + want;
     });
-    EXPECT_TRUE(both) << "the window is " << text(f->Width(), f->Height()) << ", the system window's " << shown
-                      << ", expected " << want;
+    EXPECT_TRUE(both) << "the window is " << text(f->Width(), f->Height()) << ", the system window's "
+                      << shown << ", expected " << want;
     return both;
   };
   for (const char* asked : {"300 200", "640 480"}) {

@@ -212,11 +212,13 @@ TEST_F(GoNGReport, TheReportsWindowsSpeakTheProgramsGerman) {
   browser_->TeThemeButton2->Click();
   Application->OnIdle = nullptr;
   for (const auto& m : messages_) ADD_FAILURE() << m;
-  EXPECT_EQ(preview, (std::vector<std::string>{"Vorschau - Runde", "Seite 1/1", "Bericht drucken", "&Seitenbreite"}));
+  EXPECT_EQ(preview,
+            (std::vector<std::string>{"Vorschau - Runde", "Seite 1/1", "Bericht drucken", "&Seitenbreite"}));
   EXPECT_EQ(print, (std::vector<std::string>{"Drucken", "Eigenschaften", "&Alle", "Abbrechen"}));
   ASSERT_NE(ReportProgressWindow(), nullptr);
-  EXPECT_EQ(ReportWindowTexts(ReportProgressWindow()),
-            (std::vector<std::string>{"Bericht wird erstellt - Runde", "Seite wird erstellt:  1", "Abbrechen"}));
+  EXPECT_EQ(
+      ReportWindowTexts(ReportProgressWindow()),
+      (std::vector<std::string>{"Bericht wird erstellt - Runde", "Seite wird erstellt:  1", "Abbrechen"}));
 }
 
 TEST_F(GoNGReport, TableWithoutAReportFieldShowsTheEngineErrorAndTheProgramGoesOn) {

@@ -41,7 +41,8 @@ enum class TEnding { Exit, HangUpThenExit, ExitFromAHandler };
   std::thread([master] {
     const char bytes[64] = {};
     for (;;)
-      if (::write(master, bytes, sizeof bytes) < 0) std::this_thread::sleep_for(std::chrono::microseconds(50));
+      if (::write(master, bytes, sizeof bytes) < 0)
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
   }).detach();
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(20);
   while (std::chrono::steady_clock::now() < until) CheckSynchronize(1);
@@ -69,7 +70,8 @@ std::string RunChild(TSyncMethod sync, TEnding ending) {
     ::dup2(null, 1);
     ::dup2(null, 2);
     ::setenv("SERIAL_EXIT_CASE", which.c_str(), 1);
-    ::execl("/proc/self/exe", "test_serial_exit", "--gtest_filter=SerialExitChild.*", static_cast<char*>(nullptr));
+    ::execl("/proc/self/exe", "test_serial_exit", "--gtest_filter=SerialExitChild.*",
+            static_cast<char*>(nullptr));
     ::_exit(127);
   }
   if (pid < 0) return "no child";

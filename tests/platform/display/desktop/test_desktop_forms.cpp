@@ -267,14 +267,13 @@ TEST_P(OutsideResize, LeavesNothingUndrawnOnTheScreen) {
 
 INSTANTIATE_TEST_SUITE_P(
     DesktopForms, OutsideResize,
-    ::testing::Values(TResizeCase{"Sizable", bsSizeable, {0, 0}, {480, 320}, {480, 320}},
-                      TResizeCase{
-                          "SizableBackToItsFormerSize", bsSizeable, {420, 300}, {360, 240}, {360, 240}},
-                      TResizeCase{"Dialog", bsDialog, {0, 0}, {480, 320}, {360, 240}},
-                      TResizeCase{"BelowItsLeastSize", bsSizeable, {0, 0}, {200, 120}, {300, 200}, {300, 200},
-                                  {600, 400}},
-                      TResizeCase{"BeyondItsGreatestSize", bsSizeable, {0, 0}, {800, 560}, {600, 400}, {300, 200},
-                                  {600, 400}}),
+    ::testing::Values(
+        TResizeCase{"Sizable", bsSizeable, {0, 0}, {480, 320}, {480, 320}},
+        TResizeCase{"SizableBackToItsFormerSize", bsSizeable, {420, 300}, {360, 240}, {360, 240}},
+        TResizeCase{"Dialog", bsDialog, {0, 0}, {480, 320}, {360, 240}},
+        TResizeCase{"BelowItsLeastSize", bsSizeable, {0, 0}, {200, 120}, {300, 200}, {300, 200}, {600, 400}},
+        TResizeCase{
+            "BeyondItsGreatestSize", bsSizeable, {0, 0}, {800, 560}, {600, 400}, {300, 200}, {600, 400}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace
@@ -310,7 +309,8 @@ TEST_F(DesktopForms, ItsSizeLimitsFollowItsConstraints) {
   };
   EXPECT_EQ(least(), "300x200");
   form->GetConstraints()->SetMinWidth(340);
-  EXPECT_TRUE(PumpUntil(FormsTurn, [&] { return least() == "340x200"; })) << "the least size told is " << least();
+  EXPECT_TRUE(PumpUntil(FormsTurn, [&] { return least() == "340x200"; }))
+      << "the least size told is " << least();
   EXPECT_EQ(form->Width(), 360);
 }
 
@@ -339,10 +339,13 @@ TEST_F(DesktopForms, ItsFrameCornerResizesItWithinItsLimits) {
     EXPECT_TRUE(PumpUntil(FormsTurn, [&] { return SizeText(form->Width(), form->Height()) == want; }))
         << "the form is " << SizeText(form->Width(), form->Height()) << ", expected " << want;
     std::string shown;
-    EXPECT_TRUE(PumpUntil(FormsTurn, [&] {
-      shown = ShellOutput("xdotool getwindowgeometry " + id + " | grep -o 'Geometry: .*'");
-      return shown == "Geometry: " + want;
-    })) << "the system window's " << shown;
+    EXPECT_TRUE(PumpUntil(FormsTurn,
+                          [&] {
+                            shown =
+                                ShellOutput("xdotool getwindowgeometry " + id + " | grep -o 'Geometry: .*'");
+                            return shown == "Geometry: " + want;
+                          }))
+        << "the system window's " << shown;
   }
   PumpFor(FormsTurn, 300);
   EXPECT_EQ(ScreenDifferences(form->Handle()), 0) << "the screen shows what the form drew";

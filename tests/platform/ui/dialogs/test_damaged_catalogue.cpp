@@ -42,7 +42,8 @@ void SetWord(std::string& d, size_t at, uint32_t w) { std::memcpy(d.data() + at,
 
 // The same catalogue in the other byte order: every header and table word turned round.
 std::string Swapped(std::string d) {
-  const uint32_t count = Word(d, 8), orig = Word(d, 12), trans = Word(d, 16), size = Word(d, 20), hash = Word(d, 24);
+  const uint32_t count = Word(d, 8), orig = Word(d, 12), trans = Word(d, 16), size = Word(d, 20),
+                 hash = Word(d, 24);
   auto turn = [&](size_t at) { SetWord(d, at, __builtin_bswap32(Word(d, at))); };
   for (size_t at = 0; at < 28; at += 4) turn(at);
   for (uint32_t i = 0; i < count * 2; ++i) turn(orig + i * 4), turn(trans + i * 4);
@@ -172,7 +173,8 @@ std::string BoxWith(const fs::path& folder, const std::string& Catalogue) {
     for (const char* v : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) ::unsetenv(v);
     ::setenv("LANG", "de_DE.UTF-8", 1);
     ::setenv("PL_DAMAGED_CATALOGUE_CHILD", "1", 1);
-    ::execl(program.c_str(), "program", "--gtest_filter=DamagedCatalogueChild.*", static_cast<char*>(nullptr));
+    ::execl(program.c_str(), "program", "--gtest_filter=DamagedCatalogueChild.*",
+            static_cast<char*>(nullptr));
     ::_exit(127);
   }
   int status = 0;
