@@ -1,8 +1,9 @@
 // Message catalogues (.mo): what the check lets the C library's loader read must keep every read
 // of that loader inside the file.  For an accepted input the harness reads as the loader does,
 // from a block exactly the file's size (the sanitizer sees any read past it): every string of
-// both tables up to its NUL, and the hash table's probe for every original string and for a text
-// that is not there, which must end within the table's size.
+// both tables up to its NUL, the hash table's probe for every original string and for a text
+// that is not there, which must end within the table's size, and the header's charset name, which
+// the loader copies onto its stack.
 #include <cstring>
 #include <memory>
 
@@ -62,6 +63,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (uint32_t i = 0; i < count; ++i)
       if (std::strlen(v.data + v.Word(table + i * 8 + 4)) > v.Word(table + i * 8))
         fuzz::Fail("a string runs past its length");
+  // The loader takes the name after the header's first "charset=" up to a blank or a line end.
+  for (uint32_t i = 0; i < count; ++i) {
+    if (v.Word(v.Word(12) + i * 8) != 0) continue;
+    const char* charset = std::strstr(v.data + v.Word(v.Word(16) + i * 8 + 4), "charset=");
+    if (charset && std::strcspn(charset + 8, " \t\n") > kMaxCatalogueCharsetBytes)
+      fuzz::Fail("the header's charset name is longer than its bound");
+  }
   if (hashSize > 2) {
     for (uint32_t i = 0; i < count; ++i)
       Probe(v, v.data + v.Word(v.Word(12) + i * 8 + 4), count, hashSize, v.Word(24));

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <clocale>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -115,17 +116,22 @@ constexpr const char* kWinCodeSuffix = N_(" (win error code: %d)");
 // The domain's catalogues live in "locale" beside the program when that folder exists (else
 // where the program bound the domain, by default the system's folder).  The language is the
 // user's (LANGUAGE, LC_ALL, LC_MESSAGES, LANG) unless the program chose one.  The texts are
-// single-byte, so the catalogue delivers them in code page 1252.  A damaged catalogue there
-// (gettext would follow its offsets out of the file) leaves the texts as written: false.
+// single-byte, so the catalogue delivers them in code page 1252.  The loader reads copies of the
+// catalogues checked there; a damaged one (gettext would follow its offsets out of the file), or
+// none, leaves the texts as written: false.
 bool AddTextDomain() {
   const char* messages = std::setlocale(LC_MESSAGES, nullptr);
   if (!messages || std::strcmp(messages, "C") == 0 || std::strcmp(messages, "POSIX") == 0)
     std::setlocale(LC_MESSAGES, "");
   AnsiString folder = ProgramFolder() + "/locale";
   if (DirectoryExists(folder)) {
-    const std::string sysFolder = FileNameToSys(folder);
-    if (!MessageCataloguesSound(sysFolder, kTextDomain)) return false;
-    bindtextdomain(kTextDomain, sysFolder.c_str());
+    // The loader's language list: the "C" locale ignores LANGUAGE.
+    const char* now = std::setlocale(LC_MESSAGES, nullptr);
+    const char* language = std::getenv("LANGUAGE");
+    if (!now || std::strcmp(now, "C") == 0 || std::strcmp(now, "POSIX") == 0) return false;
+    if (BindCheckedCatalogues(FileNameToSys(folder), kTextDomain, language && *language ? language : now) !=
+        TCatalogueBinding::Bound)
+      return false;
   }
   bind_textdomain_codeset(kTextDomain, "CP1252");
   return true;

@@ -5,10 +5,20 @@
 #include "platform/runtime/MessageCatalogue.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <libintl.h>
+#include <strings.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
-#include <memory>
+#include <ctime>
+#include <mutex>
 
 #include "platform/runtime/Files.h"
 
@@ -24,7 +34,7 @@ class TCatalogueReader {
   explicit TCatalogueReader(std::string_view Data) : data_(Data) {}
 
   bool Sound() {
-    if (data_.size() < kHeaderWords * 4) return false;
+    if (data_.size() < kHeaderWords * 4 || data_.size() > kMaxMessageCatalogueBytes) return false;
     const uint32_t magic = Word(0);
     if (magic != kCatalogueMagic) {
       swap_ = true;
@@ -39,7 +49,7 @@ class TCatalogueReader {
     }
     const uint64_t count = Word(8);
     if (!StringsInside(Word(12), count) || !StringsInside(Word(16), count)) return false;
-    return HashTableSound(Word(20), Word(24), count);
+    return HashTableSound(Word(20), Word(24), count) && HeaderSound(count);
   }
 
  private:
@@ -60,6 +70,25 @@ class TCatalogueReader {
     for (uint64_t i = 0; i < Count; ++i) {
       const uint64_t length = Word(Offset + i * 8), at = Word(Offset + i * 8 + 4);
       if (!Inside(at, length + 1) || data_[at + length] != '\0') return false;
+    }
+    return true;
+  }
+
+  // Every entry for the empty text (the loader reads the one it finds as the header): within
+  // its bound, and the name after its first "charset=" (up to a blank or a line end, as the
+  // loader takes it) within its own, since the loader copies that name onto its stack.
+  bool HeaderSound(uint64_t Count) const {
+    for (uint64_t i = 0; i < Count; ++i) {
+      if (Word(Word(12) + i * 8) != 0) continue;
+      const uint64_t length = Word(Word(16) + i * 8), at = Word(Word(16) + i * 8 + 4);
+      if (length > kMaxCatalogueHeaderBytes) return false;
+      // The loader reads the header as a C string: up to its first NUL.
+      std::string_view header = data_.substr(at, length);
+      header = header.substr(0, header.find('\0'));
+      const size_t charset = header.find("charset=");
+      if (charset == std::string_view::npos) continue;
+      const std::string_view name = header.substr(charset + 8);
+      if (std::min(name.find_first_of(" \t\n"), name.size()) > kMaxCatalogueCharsetBytes) return false;
     }
     return true;
   }
@@ -93,31 +122,277 @@ class TCatalogueReader {
   bool swap_ = false;
 };
 
-// Whether the catalogue at Path may be loaded: one that does not open is passed over by the
-// loader as well; one that opens must be a regular file (opening a pipe would hold the loader for
-// good) within the bound, and sound.
-bool CatalogueFileSound(const std::string& Path) {
-  std::string data;
-  switch (ReadRegularFile(Path, kMaxMessageCatalogueBytes, data)) {
-    case TRegularRead::Missing:
-      return true;
-    case TRegularRead::Read:
-      return data.size() <= kMaxMessageCatalogueBytes && MessageCatalogueSound(data);
-    default:
-      return false;
-  }
-}
-
 }  // namespace
 
 bool MessageCatalogueSound(std::string_view Data) { return TCatalogueReader(Data).Sound(); }
 
-bool MessageCataloguesSound(const std::string& Folder, const char* Domain) {
-  std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(Folder.c_str()), &::closedir);
-  if (!dir) return true;
-  while (const dirent* e = ::readdir(dir.get())) {
-    if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
-    if (!CatalogueFileSound(Folder + "/" + e->d_name + "/LC_MESSAGES/" + Domain + ".mo")) return false;
+// ============================================================================ the names tried
+
+namespace {
+
+// The loader's spelling of a codeset for folder names: letters and digits only, letters in
+// lower case, "iso" before one of digits alone ("UTF-8" gives "utf8", "8859-1" "iso88591").
+std::string NormalizedCodeset(std::string_view Codeset) {
+  std::string out;
+  bool digitsOnly = true;
+  for (const char ch : Codeset) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c >= '0' && c <= '9') {
+      out += ch;
+    } else if ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') {
+      out += char(c | 0x20);
+      digitsOnly = false;
+    }
   }
-  return true;
+  return digitsOnly ? "iso" + out : out;
+}
+
+// A name's variants in the loader's order: language[_territory][.codeset][@modifier] with every
+// part but the language left out in turn, the codeset also in its normalized spelling.
+void AddVariants(const std::string& Name, std::vector<std::string>& Names) {
+  std::string_view rest = Name;
+  auto split = [&rest](char Mark) {
+    const size_t at = std::min(rest.find(Mark), rest.size());
+    const std::string_view part = rest.substr(at);
+    rest = rest.substr(0, at);
+    return part;
+  };
+  const std::string_view modifier = split('@'), codeset = split('.'), territory = split('_');
+  const std::string normalized = codeset.empty() ? "" : "." + NormalizedCodeset(codeset.substr(1));
+  constexpr unsigned kNormalized = 1, kCodeset = 2, kTerritory = 4, kModifier = 8;
+  const unsigned parts = (modifier.empty() ? 0u : kModifier) | (territory.empty() ? 0u : kTerritory) |
+                         (codeset.empty() ? 0u : kCodeset) |
+                         (codeset.empty() || normalized == codeset ? 0u : kNormalized);
+  for (unsigned take = 16; take-- > 0;) {
+    if ((take & ~parts) != 0 || (take & (kCodeset | kNormalized)) == (kCodeset | kNormalized)) continue;
+    std::string name(rest);
+    if (take & kTerritory) name += territory;
+    if (take & kCodeset) name += codeset;
+    if (take & kNormalized) name += normalized;
+    if (take & kModifier) name += modifier;
+    if (std::find(Names.begin(), Names.end(), name) == Names.end()) Names.push_back(std::move(name));
+  }
+}
+
+// What the system's locale.alias, where the loader reads it, makes of Name ("" when nothing):
+// lines of an alias and its value, compared without regard to case.
+std::string AliasOf(const std::string& Name) {
+  std::string text;
+  if (ReadRegularFile("/usr/share/locale/locale.alias", 1u << 20, text) != TRegularRead::Read) return "";
+  size_t at = 0;
+  while (at < text.size()) {
+    const size_t end = std::min(text.find('\n', at), text.size());
+    const std::string_view line = std::string_view(text).substr(at, end - at);
+    at = end + 1;
+    const size_t aliasAt = line.find_first_not_of(" \t");
+    if (aliasAt == std::string_view::npos || line[aliasAt] == '#') continue;
+    const size_t aliasEnd = std::min(line.find_first_of(" \t", aliasAt), line.size());
+    const size_t valueAt = line.find_first_not_of(" \t", aliasEnd);
+    if (valueAt == std::string_view::npos) continue;
+    const std::string_view alias = line.substr(aliasAt, aliasEnd - aliasAt);
+    if (alias.size() != Name.size() || ::strncasecmp(alias.data(), Name.data(), alias.size()) != 0) continue;
+    const size_t valueEnd = std::min(line.find_first_of(" \t\r", valueAt), line.size());
+    return std::string(line.substr(valueAt, valueEnd - valueAt));
+  }
+  return "";
+}
+
+}  // namespace
+
+std::vector<std::string> CatalogueNames(const std::string& Languages) {
+  std::vector<std::string> names;
+  size_t at = 0;
+  while (at <= Languages.size()) {
+    const size_t end = std::min(Languages.find(':', at), Languages.size());
+    const std::string name = Languages.substr(at, end - at);
+    at = end + 1;
+    if (name.empty()) continue;
+    if (name == "C" || name == "POSIX") break;
+    AddVariants(name, names);
+    if (const std::string alias = AliasOf(name); !alias.empty()) AddVariants(alias, names);
+  }
+  return names;
+}
+
+// ============================================================================ the copies bound
+
+namespace {
+
+constexpr const char* kCopiesPrefix = "powersupply-texts-";
+
+int OpenFolderAt(int Parent, const char* Name) {
+  return ::openat(Parent, Name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+// Removes the folder Name in Parent and what it holds, Depth levels down at most, through
+// descriptors opened without following links: a link inside is removed, never followed.
+void RemoveTreeAt(int Parent, const char* Name, int Depth) {
+  const int fd = OpenFolderAt(Parent, Name);
+  if (fd < 0) return;
+  if (DIR* dir = ::fdopendir(fd)) {
+    while (const dirent* e = ::readdir(dir)) {
+      if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
+      if (::unlinkat(fd, e->d_name, 0) != 0 && Depth > 0) RemoveTreeAt(fd, e->d_name, Depth - 1);
+    }
+    ::closedir(dir);
+  } else {
+    ::close(fd);
+  }
+  ::unlinkat(Parent, Name, AT_REMOVEDIR);
+}
+
+// The layout below the folder: <binding>/<name>/LC_MESSAGES/<domain>.mo.
+constexpr int kCopiesDepth = 3;
+
+// The process's folder of copies.  Locked (flock) while the process lives, so that a later start
+// can tell the folder a killed process left from one in use, and removes only the former.
+class TCatalogueCopies {
+ public:
+  // A new folder for one binding of Domain, holding Copies (name, bytes); "" when it cannot be
+  // made whole.
+  std::string Write(const char* Domain, const std::vector<std::pair<std::string, std::string>>& Copies) {
+    std::lock_guard<std::mutex> hold(lock_);
+    if (fd_ < 0 && !Make()) return "";
+    const std::string binding = std::to_string(++bindings_);
+    if (::mkdirat(fd_, binding.c_str(), 0700) != 0) return "";
+    const int bindingFd = OpenFolderAt(fd_, binding.c_str());
+    bool whole = bindingFd >= 0;
+    const std::string file = std::string(Domain) + ".mo";
+    for (const auto& [name, bytes] : Copies) {
+      if (!whole) break;
+      whole = WriteCopy(bindingFd, name, file, bytes);
+    }
+    if (bindingFd >= 0) ::close(bindingFd);
+    if (!whole) {
+      RemoveTreeAt(fd_, binding.c_str(), kCopiesDepth);
+      return "";
+    }
+    return folder_ + "/" + binding;
+  }
+
+ private:
+  static bool WriteCopy(int Binding, const std::string& Name, const std::string& File,
+                        const std::string& Bytes) {
+    if (::mkdirat(Binding, Name.c_str(), 0700) != 0) return false;
+    const int nameFd = OpenFolderAt(Binding, Name.c_str());
+    if (nameFd < 0) return false;
+    const int messages =
+        ::mkdirat(nameFd, "LC_MESSAGES", 0700) == 0 ? OpenFolderAt(nameFd, "LC_MESSAGES") : -1;
+    ::close(nameFd);
+    if (messages < 0) return false;
+    const int fd =
+        ::openat(messages, File.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    ::close(messages);
+    if (fd < 0) return false;
+    size_t done = 0;
+    while (done < Bytes.size()) {
+      const ssize_t n = ::write(fd, Bytes.data() + done, Bytes.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      done += size_t(n);
+    }
+    return ::close(fd) == 0 && done == Bytes.size();
+  }
+
+  static std::string TempRoot() {
+    const char* dir = std::getenv("TMPDIR");
+    return dir && *dir == '/' ? dir : "/tmp";
+  }
+
+  bool Make() {
+    const std::string root = TempRoot();
+    RemoveLeftovers(root);
+    std::string name = root + "/" + kCopiesPrefix + "XXXXXX";
+    if (!::mkdtemp(name.data())) return false;
+    fd_ = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd_ < 0 || ::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+      if (fd_ >= 0) ::close(fd_);
+      fd_ = -1;
+      ::rmdir(name.c_str());
+      return false;
+    }
+    folder_ = name;
+    owner_ = ::getpid();
+    std::atexit([] { Copies().Remove(); });
+    return true;
+  }
+
+  // At the process's end; a child forked from it (which shares the lock) leaves them.
+  void Remove() {
+    if (fd_ < 0 || ::getpid() != owner_) return;
+    const size_t slash = folder_.rfind('/');
+    const int parent =
+        ::open(slash == 0 ? "/" : folder_.substr(0, slash).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (parent >= 0) {
+      RemoveTreeAt(parent, folder_.c_str() + slash + 1, kCopiesDepth);
+      ::close(parent);
+    }
+    ::close(fd_);
+    fd_ = -1;
+  }
+
+  // Folders of copies that processes of this user left when they were killed: of this user, made
+  // as this code makes them (mode 0700), no process holding their lock, untouched for a minute (a
+  // folder just made is locked a moment later).
+  static void RemoveLeftovers(const std::string& Root) {
+    const int rootFd = ::open(Root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (rootFd < 0) return;
+    const int listFd = ::dup(rootFd);
+    DIR* dir = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
+    if (!dir && listFd >= 0) ::close(listFd);
+    while (const dirent* e = dir ? ::readdir(dir) : nullptr) {
+      if (std::strncmp(e->d_name, kCopiesPrefix, std::strlen(kCopiesPrefix)) != 0) continue;
+      const int fd = OpenFolderAt(rootFd, e->d_name);
+      if (fd < 0) continue;
+      struct stat st {};
+      if (::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & 07777) == 0700 &&
+          st.st_mtime < ::time(nullptr) - 60 && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        RemoveTreeAt(rootFd, e->d_name, kCopiesDepth);
+      ::close(fd);
+    }
+    if (dir) ::closedir(dir);
+    ::close(rootFd);
+  }
+
+  std::mutex lock_;
+  std::string folder_;
+  int fd_ = -1;
+  pid_t owner_ = 0;
+  unsigned bindings_ = 0;
+
+ public:
+  static TCatalogueCopies& Copies();
+};
+
+TCatalogueCopies& TCatalogueCopies::Copies() {
+  static TCatalogueCopies copies;
+  return copies;
+}
+
+}  // namespace
+
+TCatalogueBinding BindCheckedCatalogues(const std::string& Folder, const char* Domain,
+                                        const std::string& Languages) {
+  std::vector<std::pair<std::string, std::string>> copies;
+  for (const std::string& name : CatalogueNames(Languages)) {
+    // The loader would look outside the folder bound.
+    if (name.find('/') != std::string::npos) return TCatalogueBinding::Damaged;
+    if (name == "." || name == "..") continue;
+    std::string data;
+    switch (ReadRegularFile(Folder + "/" + name + "/LC_MESSAGES/" + Domain + ".mo", kMaxMessageCatalogueBytes,
+                            data)) {
+      case TRegularRead::Missing:
+        continue;
+      case TRegularRead::Read:
+        if (!MessageCatalogueSound(data)) return TCatalogueBinding::Damaged;
+        copies.emplace_back(name, std::move(data));
+        continue;
+      default:
+        return TCatalogueBinding::Damaged;
+    }
+  }
+  if (copies.empty()) return TCatalogueBinding::None;
+  const std::string bound = TCatalogueCopies::Copies().Write(Domain, copies);
+  if (bound.empty() || !::bindtextdomain(Domain, bound.c_str())) return TCatalogueBinding::Damaged;
+  return TCatalogueBinding::Bound;
 }

@@ -94,12 +94,8 @@ void LoadUiCatalogue(TUiCatalogue& c) {
   AnsiString folder = IncludeTrailingPathDelimiter(ProgramFolder()) + "locale";
   if (!DirectoryExists(folder)) folder = PL_UI_CATALOGUE_DIR;
   // gettext follows a damaged catalogue's offsets out of the file: the texts stay English then.
-  // It loads a catalogue at the first lookup, so one follows the check at once; a catalogue
-  // rewritten in place between the two, or cut short once loaded (the loader maps it), is still
-  // trusted: the program's folder is the installation's, as the program itself is.
-  const std::string sysFolder = FileNameToSys(folder);
-  if (!MessageCataloguesSound(sysFolder, kUiDomain)) return;
-  bindtextdomain(kUiDomain, sysFolder.c_str());
+  // What it loads are copies of the bytes checked, so a catalogue rewritten meanwhile is not read.
+  if (BindCheckedCatalogues(FileNameToSys(folder), kUiDomain, language) != TCatalogueBinding::Bound) return;
   bind_textdomain_codeset(kUiDomain, "CP1252");
   // Tells gettext that the environment changed, so no translation of another language is kept.
   textdomain(textdomain(nullptr));
