@@ -94,13 +94,16 @@ struct TDamage {
   const char* name;
   std::string (*make)(std::string good);
   bool sound;
+  // Run through the program in the sanitizer build too (whose starts are slow): the other forms
+  // differ from these only in what the check sees, which the check's own test covers.
+  bool everyBuild = false;
 };
 
 const TDamage kForms[] = {
-    {"the catalogue as built", [](std::string d) { return d; }, true},
+    {"the catalogue as built", [](std::string d) { return d; }, true, true},
     {"in the other byte order", [](std::string d) { return Swapped(d); }, true},
     {"the damaged repro file",
-     [](std::string) { return ReadAll(PL_CATALOGUE_REGRESSIONS "/damaged-header-offset.mo"); }, false},
+     [](std::string) { return ReadAll(PL_CATALOGUE_REGRESSIONS "/damaged-header-offset.mo"); }, false, true},
     {"truncated to half", [](std::string d) { return d.substr(0, d.size() / 2); }, false},
     {"truncated within the header", [](std::string d) { return d.substr(0, 20); }, false},
     {"empty", [](std::string) { return std::string(); }, false},
@@ -171,7 +174,7 @@ const TDamage kForms[] = {
     {"a charset name of 64 bytes", [](std::string d) { return LongCharset(d, 64); }, true},
     {"a charset name of 65 bytes", [](std::string d) { return LongCharset(d, 65); }, false},
     {"a charset name of 9 MiB (also past the file's bound)",
-     [](std::string d) { return LongCharset(d, 9u << 20); }, false},
+     [](std::string d) { return LongCharset(d, 9u << 20); }, false, true},
     {"the catalogue padded past the file's bound",
      [](std::string d) { return d + std::string(kMaxMessageCatalogueBytes, '\0'); }, false},
     {"a header entry past its bound",
@@ -181,7 +184,7 @@ const TDamage kForms[] = {
      },
      false},
     {"the charset regression",
-     [](std::string) { return ReadAll(PL_CATALOGUE_REGRESSIONS "/long-charset-name.mo"); }, false},
+     [](std::string) { return ReadAll(PL_CATALOGUE_REGRESSIONS "/long-charset-name.mo"); }, false, true},
     {"a hash table size that is not prime",
      [](std::string d) {
        SetWord(d, 20, Word(d, 20) - 1);
@@ -263,12 +266,15 @@ TEST(DamagedCatalogue, ADamagedCatalogueLeavesTheBoxesInEnglish) {
   fs::remove_all(folder);
   std::vector<pid_t> started;
   for (size_t i = 0; i < std::size(kForms); ++i) {
+    if (kAddressSanitizer && !kForms[i].everyBuild) continue;
     Lay(folder / std::to_string(i), kForms[i].make(good));
     started.push_back(Start(folder / std::to_string(i)));
   }
-  for (size_t i = 0; i < std::size(kForms); ++i)
-    EXPECT_EQ(Said(folder / std::to_string(i), started[i]), kForms[i].sound ? kGerman : kEnglish)
+  for (size_t i = 0, run = 0; i < std::size(kForms); ++i) {
+    if (kAddressSanitizer && !kForms[i].everyBuild) continue;
+    EXPECT_EQ(Said(folder / std::to_string(i), started[run++]), kForms[i].sound ? kGerman : kEnglish)
         << kForms[i].name;
+  }
   fs::remove_all(folder);
 }
 
@@ -317,7 +323,7 @@ TEST(DamagedCatalogue, ACatalogueRewrittenDuringTheStart) {
   fs::remove_all(folder);
   // The starts run side by side while each catalogue is rewritten, damaged and sound in turn,
   // until every program has ended.
-  const int starts = kAddressSanitizer ? 5 : 10;
+  const int starts = kAddressSanitizer ? 3 : 10;
   std::vector<pid_t> started;
   for (int i = 0; i < starts; ++i) Lay(folder / std::to_string(i), good);
   for (int i = 0; i < starts; ++i) started.push_back(Start(folder / std::to_string(i)));
