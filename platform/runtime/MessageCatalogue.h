@@ -37,7 +37,9 @@ enum class TCatalogueBinding { None, Damaged, Bound };
 // name, whether or not the folders can be listed), checks it, and binds Domain to a new folder of
 // this process's own (0700 in TMPDIR or /tmp, removed when the process ends) holding copies of
 // the bytes checked.  None when no catalogue is there (nothing is bound); Damaged when one is no
-// regular file, is larger than the bound, does not read or is not sound, or when a name holds a
-// path (nothing is bound: the texts stay as written).  Folder is the file system's name.
+// regular file, is larger than the bound, does not read or is not sound, when a name holds a
+// path, or when the copies cannot be written (nothing is bound: the texts stay as written).  A
+// start also removes the folders of copies that killed processes of this user left (unlocked,
+// untouched for a minute).  Folder is the file system's name.
 TCatalogueBinding BindCheckedCatalogues(const std::string& Folder, const char* Domain,
                                         const std::string& Languages);
