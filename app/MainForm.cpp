@@ -445,13 +445,17 @@ AnsiString TForm_Main::PortErrorText(const EComPort& E) const {
   return text + "\n\n" + E.Message;
 }
 
+AnsiString TForm_Main::NotAnsweringText() const {
+  return OwnText(kNotAnsweringText, "The instrument does not answer.");
+}
+
 void TForm_Main::ShowInstrumentGone(bool Gone) {
   if (FInstrumentGone == Gone) return;
   FInstrumentGone = Gone;
   auto* status = TeThemeStatusBar->GetPanels()->GetItem(0);
   if (Gone) {
     // Nothing on the window may look connected, and the window says why it went grey.
-    status->SetText(AnsiToWide(OwnText(kNotAnsweringText, "The instrument does not answer.")));
+    status->SetText(AnsiToWide(NotAnsweringText()));
     iLedRectangleRx->SetActive(false);
     iLedRectangleTx->SetActive(false);
   } else {
@@ -1138,7 +1142,7 @@ bool TForm_Main::InstrumentMissing() {
                    FLinkSettings.GetPortName());
   } else if (!FLink->Answering()) {
     // A run's steps would go unanswered from the first: it starts once a reply came again.
-    text = OwnText(kNotAnsweringText, "The instrument does not answer.") + "\n" +
+    text = NotAnsweringText() + "\n" +
            OwnText(kNoAnswerRunText,
                    "The run does not start. Check the cable and that the instrument is switched on, then "
                    "start the run again once the status bar shows its power type.");

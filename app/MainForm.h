@@ -330,6 +330,9 @@ class TForm_Main : public TForm {
   // Gone: the status bar says that the instrument does not answer, the lamps off; back: the
   // power type shown again.
   void ShowInstrumentGone(bool Gone);
+  // The status bar's words while the instrument does not answer; a run refused then starts with
+  // them.
+  AnsiString NotAnsweringText() const;
   AnsiString FRunTimesPrefix = "Run Times";
   AnsiString FPowerTypePrefix = "Power Type:";
   AnsiString FUserFileFolder;
