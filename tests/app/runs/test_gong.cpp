@@ -358,7 +358,8 @@ TEST_F(GoNG, AgainstASilentInstrumentNoRunStartsUntilItAnswers) {
   std::string response;
   sim_->Control("silence on", response);
   WaitWhileTheLineIsBusy();
-  Run(kReplyTimeoutMs + 100);
+  // Tenths of a second at a time: the reply time-out is all that happens meanwhile.
+  ui_pump::Run(clock_, kReplyTimeoutMs + 100, 100);
   ASSERT_EQ(status(), "The instrument does not answer.");
   const struct {
     const char *run, *stop;
@@ -381,7 +382,7 @@ TEST_F(GoNG, AgainstASilentInstrumentNoRunStartsUntilItAnswers) {
   }
 
   sim_->Control("silence off", response);
-  Run(kReplyTimeoutMs);
+  ui_pump::Run(clock_, kReplyTimeoutMs, 100);
   ASSERT_TRUE(Until([&] { return f->Link()->Answering(); }));
   EXPECT_EQ(status().rfind("Power Type:", 0), 0u) << status();
   messages_.clear();
