@@ -94,15 +94,16 @@ constexpr int32_t kNotResultTableText = 133;
 // What went wrong with the instrument's port and what to do (%s the port; the port's own message
 // follows on a line of its own): it does not exist, another program holds it, the user may not
 // open it, the instrument went away from it, or it failed otherwise.  Then the status bar's word
-// while the instrument does not answer.
+// while the instrument does not answer, and what a run asked for then is told after those words.
 constexpr int32_t kPortMissingText = 134;
 constexpr int32_t kPortBusyText = 135;
 constexpr int32_t kPortDeniedText = 136;
 constexpr int32_t kPortLostText = 137;
 constexpr int32_t kPortFailedText = 138;
 constexpr int32_t kNotAnsweringText = 139;
+constexpr int32_t kNoAnswerRunText = 140;
 // The last of the program's own texts.
-constexpr int32_t kLastOwnText = kNotAnsweringText;
+constexpr int32_t kLastOwnText = kNoAnswerRunText;
 // The longest text a window takes from a language file; longer ones are cut to it, so a hostile
 // file cannot make every caption cost a long measuring and drawing.
 constexpr size_t kLanguageMaxText = 255;

@@ -200,7 +200,10 @@ void InitializeProgram() {
 TForm_Main::TForm_Main(TComponent* AOwner) : TForm(AOwner) {}
 
 TForm_Main::~TForm_Main() {
-  if (FReportsInstalled && Application) Application->OnException = FOnExceptionBefore;
+  if (FReportsInstalled && Application) {
+    Application->OnException = FOnExceptionBefore;
+    Application->OnMessage = FOnMessageBefore;
+  }
 }
 
 AnsiString& TForm_Main::DataFolder() {
@@ -319,6 +322,8 @@ void TForm_Main::FormCreate(TObject*) {
     FReportsInstalled = true;
     FOnExceptionBefore = Application->OnException;
     Application->OnException = TExceptionEvent(this, &TForm_Main::ReportException);
+    FOnMessageBefore = Application->OnMessage;
+    Application->OnMessage = TMessageEvent(this, &TForm_Main::CommandGate);
   }
   FormResizer->InitializeForm();
   // Below the design size the knobs and the lists have no room: it is the least the window takes.
@@ -388,7 +393,7 @@ void TForm_Main::ReportException(TObject* Sender, Exception* E) {
   }
   // Nobody waits for the link once the window closes: its errors (the instrument gone during
   // the close wait) go to the standard error stream, not to boxes that would hold the close.
-  if (FClosingErrors) {
+  if (FClosing) {
     std::fprintf(stderr, "%s: %s\n", Application->GetTitle().c_str(), E->Message.c_str());
     return;
   }
@@ -440,13 +445,17 @@ AnsiString TForm_Main::PortErrorText(const EComPort& E) const {
   return text + "\n\n" + E.Message;
 }
 
+AnsiString TForm_Main::NotAnsweringText() const {
+  return OwnText(kNotAnsweringText, "The instrument does not answer.");
+}
+
 void TForm_Main::ShowInstrumentGone(bool Gone) {
   if (FInstrumentGone == Gone) return;
   FInstrumentGone = Gone;
   auto* status = TeThemeStatusBar->GetPanels()->GetItem(0);
   if (Gone) {
     // Nothing on the window may look connected, and the window says why it went grey.
-    status->SetText(AnsiToWide(OwnText(kNotAnsweringText, "The instrument does not answer.")));
+    status->SetText(AnsiToWide(NotAnsweringText()));
     iLedRectangleRx->SetActive(false);
     iLedRectangleTx->SetActive(false);
   } else {
@@ -456,7 +465,9 @@ void TForm_Main::ShowInstrumentGone(bool Gone) {
 }
 
 void TForm_Main::FormClose(TObject*, TCloseAction&) {
-  FClosingErrors = true;
+  FClosing = true;
+  // A menu left open would take its choice inside the close.
+  EndMenu();
   // No run may go on queueing commands for a link that closes; a GO/NG run cut short writes
   // nothing.
   Timer_VoltScan->SetEnabled(false);
@@ -486,6 +497,23 @@ void TForm_Main::FormClose(TObject*, TCloseAction&) {
         e.Message + ".\n" +
             OwnText(kSettingsNotSavedText, "The settings were not saved; \"Config.dat\" is left as it was."),
         Application->GetTitle(), MB_OK | MB_ICONWARNING);
+  }
+}
+
+void TForm_Main::CommandGate(MSG& Msg, bool& Handled) {
+  FOnMessageBefore(Msg, Handled);
+  if (Handled || !FClosing || !HandleAllocated()) return;
+  const UINT m = Msg.message;
+  const bool input = (m >= WM_MOUSEFIRST && m <= WM_MOUSELAST) ||
+                     (m >= WM_NCMOUSEMOVE && m <= WM_NCMBUTTONDBLCLK) ||
+                     (m >= WM_KEYFIRST && m <= WM_KEYLAST) || m == WM_CONTEXTMENU || m == WM_SYSCOMMAND;
+  // The close's own boxes are windows of their own: they still take their answers.
+  if (input && Msg.hwnd && GetAncestor(Msg.hwnd, GA_ROOT) == Handle()) {
+    Handled = true;
+  } else if (m == WM_COMMAND && Msg.hwnd == PopupListWindow()) {
+    // A menu's choice comes posted, after the click that made it.
+    for (TPopupMenu* menu : {PopupMenuList, PopupMenuGoNg})
+      if (menu && menu->FindItem(LOWORD(Msg.wParam), fkCommand)) Handled = true;
   }
 }
 
@@ -1106,13 +1134,22 @@ void TForm_Main::EnableOtherRuns(bool Enabled) {
 }
 
 bool TForm_Main::InstrumentMissing() {
-  if (FLink->Connected()) return false;
-  Application->MessageBox(
-      OwnText(kNoInstrumentText,
-              "No instrument is connected: the port %s is not open.\nThe run does not start. "
-              "Connect the instrument, or choose its port under Config.",
-              FLinkSettings.GetPortName()),
-      Application->GetTitle(), MB_OK | MB_ICONWARNING);
+  AnsiString text;
+  if (!FLink->Connected()) {
+    text = OwnText(kNoInstrumentText,
+                   "No instrument is connected: the port %s is not open.\nThe run does not start. "
+                   "Connect the instrument, or choose its port under Config.",
+                   FLinkSettings.GetPortName());
+  } else if (!FLink->Answering()) {
+    // A run's steps would go unanswered from the first: it starts once a reply came again.
+    text = NotAnsweringText() + "\n" +
+           OwnText(kNoAnswerRunText,
+                   "The run does not start. Check the cable and that the instrument is switched on, then "
+                   "start the run again once the status bar shows its power type.");
+  } else {
+    return false;
+  }
+  Application->MessageBox(text, Application->GetTitle(), MB_OK | MB_ICONWARNING);
   return true;
 }
 
@@ -1449,7 +1486,6 @@ void TForm_Main::TeThemeButton_GoNGRunClick(TObject*) {
   Panel_RunProgramPanel->SetEnabled(false);
   TeThemeGroupBox_ToolBar->SetEnabled(false);
   FGoNGSilenceTold = false;
-  if (!FLink->Answering()) TellGoNGSilence();
 }
 
 void TForm_Main::TellGoNGSilence() {

@@ -213,8 +213,9 @@ class TForm_Main : public TForm {
   void Button26Click(TObject* Sender);
   void tbFastKey1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y);
 
-  // A run needs the instrument: without an open port the user is told so, and true is answered
-  // (the run does not start).
+  // A run needs the instrument: without an open port, or while no reply came for the reply
+  // time-out (the status bar says that the instrument does not answer), the user is told so and
+  // what to do, and true is answered (the run does not start).
   bool InstrumentMissing();
 
   // ---- voltage scan
@@ -302,10 +303,16 @@ class TForm_Main : public TForm {
   // "Config.dat" was there but could not be read: it is kept as "Config.dat.bad" before the
   // close writes a new one.
   bool FConfigUnreadable = false;
-  // Closing began: the port's errors go to the standard error stream from now on.
-  bool FClosingErrors = false;
-  // The application's exception handler before the window took the port's errors.
+  // Closing began: the window takes no more commands (CommandGate), and the port's errors go to
+  // the standard error stream from now on.
+  bool FClosing = false;
+  // The application's exception and message handlers before the window took its own.
   TExceptionEvent FOnExceptionBefore;
+  TMessageEvent FOnMessageBefore;
+  // The one place the window's commands pass on their way from the queue: once closing began,
+  // what would start one is dropped (clicks and keys on the window, its system menu and close
+  // box, the choices of its menus), so nothing opens or runs while the close waits.
+  void CommandGate(MSG& Msg, bool& Handled);
   bool FReportsInstalled = false;
   // The instrument is gone (the port failed or a reply did not come) and has not answered since;
   // its loss was told in a box.
@@ -323,6 +330,9 @@ class TForm_Main : public TForm {
   // Gone: the status bar says that the instrument does not answer, the lamps off; back: the
   // power type shown again.
   void ShowInstrumentGone(bool Gone);
+  // The status bar's words while the instrument does not answer; a run refused then starts with
+  // them.
+  AnsiString NotAnsweringText() const;
   AnsiString FRunTimesPrefix = "Run Times";
   AnsiString FPowerTypePrefix = "Power Type:";
   AnsiString FUserFileFolder;

@@ -346,6 +346,56 @@ TEST_F(GoNG, WithoutAnInstrumentEachPageShowsItsOwnRunAndNoRunStarts) {
   EXPECT_FALSE(fs::exists(DbFolder() / "GoNG.db")) << "no run, no results";
 }
 
+// An instrument that stopped answering (the status bar says so): each run is refused with those
+// words and what to do, and nothing is queued; once the instrument answers again each run starts.
+TEST_F(GoNG, AgainstASilentInstrumentNoRunStartsUntilItAnswers) {
+  TWatchdog watchdog(std::chrono::seconds(60), "runs against a silent instrument");
+  TForm_Main* f = Started();
+  SetProgramRows({{"1", "0.1", "1"}});
+  SetGoNGRows({{"1", "1", "0", "1"}});
+  f->TeThemeEdit2->SetText("GoNG");
+  auto status = [f] { return WideToAnsi(f->TeThemeStatusBar->GetPanels()->GetItem(0)->GetText()); };
+  std::string response;
+  sim_->Control("silence on", response);
+  WaitWhileTheLineIsBusy();
+  // Tenths of a second at a time: the reply time-out is all that happens meanwhile.
+  ui_pump::Run(clock_, kReplyTimeoutMs + 100, 100);
+  ASSERT_EQ(status(), "The instrument does not answer.");
+  const struct {
+    const char *run, *stop;
+    TTimer* timer;
+  } runs[] = {{"TeThemeButton_GoNGRun", "TeThemeButton_GoNGStop", f->Timer_RunGoNG},
+              {"TeThemeButton_RunPorgramRun", "TeThemeButton_RunProgramStop", f->Timer_RunProgram},
+              {"TeThemeButton_VoltScanRun", "TeThemeButton_VoltScanStop", f->Timer_VoltScan}};
+  for (const auto& r : runs) {
+    SCOPED_TRACE(r.run);
+    messages_.clear();
+    const int32_t queued = f->Link()->CommandQueue()->Count();
+    Click(r.run);
+    EXPECT_EQ(messages_,
+              std::vector<std::string>{
+                  "The instrument does not answer.\nThe run does not start. Check the cable and that "
+                  "the instrument is switched on, then start the run again once the status bar "
+                  "shows its power type."});
+    EXPECT_EQ(f->Link()->CommandQueue()->Count(), queued) << "nothing queued";
+    EXPECT_FALSE(f->Link()->FRunActive || f->Link()->FGoNGActive || r.timer->GetEnabled());
+  }
+
+  sim_->Control("silence off", response);
+  ui_pump::Run(clock_, kReplyTimeoutMs, 100);
+  ASSERT_TRUE(Until([&] { return f->Link()->Answering(); }));
+  EXPECT_EQ(status().rfind("Power Type:", 0), 0u) << status();
+  messages_.clear();
+  for (const auto& r : runs) {
+    SCOPED_TRACE(r.run);
+    Click(r.run);
+    EXPECT_TRUE(f->Link()->FRunActive && r.timer->GetEnabled());
+    Click(r.stop);
+    EXPECT_TRUE(Unlocked(f));
+  }
+  EXPECT_EQ(messages_, std::vector<std::string>{});
+}
+
 TEST_F(GoNG, EditsAndStartsAreCheckedPerColumn) {
   TForm_Main* f = Form();
   TAdvStringGrid* g = f->TeThemeStringGridGoNg;

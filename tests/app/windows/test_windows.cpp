@@ -765,6 +765,13 @@ TEST_F(Windows, OurOwnRefusalsFollowTheLanguage) {
       {"a step time", [&] { runWith("1", "x"); }, "Zeile 1: \"x\" ist keine g\xFCltige Zeit"},
       {"a result table name", [&] { CheckResultTableName("a/b"); },
        "Der Name der GO/NG-Tabelle \"a/b\" wird abgelehnt: eine Tabelle liegt im Ergebnisordner"},
+      {"a run while the instrument does not answer",
+       [&] {
+         f->Link()->Timer_OverTimeTimer(nullptr);
+         f->TeThemeButton_VoltScanRunClick(nullptr);
+       },
+       "Das Ger\xE4t antwortet nicht.\nDer Lauf startet nicht. Pr\xFC"
+       "fen Sie das Kabel"},
       {"the settings not saved",
        [&] {
          const TSaveWriteFault fault = SetSaveWriteFault([](const AnsiString&) { return EROFS; });
