@@ -48,8 +48,8 @@ std::u32string TableNameCharacters(const AnsiString& name) {
 // "_", "-" and ".": nothing a file name, a shell or an SQL statement reads otherwise.
 bool TableNameCharacterAllowed(char32_t c) {
   if (c < 0x80)
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' ' || c == '_' ||
-           c == '-' || c == '.';
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' ' ||
+           c == '_' || c == '-' || c == '.';
   static const locale_t unicode = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(nullptr));
   return unicode && iswalnum_l(wint_t(c), unicode);
 }

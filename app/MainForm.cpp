@@ -1418,7 +1418,9 @@ void TForm_Main::RenumberGoNGRows() {
 namespace {
 
 // The result table's name as typed, spelled as file names are: every script's letters kept.
-AnsiString TypedResultTableName(const TTeThemeEdit* Edit) { return Utf8ToAnsiName(WideToUtf8(Edit->GetWideText())); }
+AnsiString TypedResultTableName(const TTeThemeEdit* Edit) {
+  return Utf8ToAnsiName(WideToUtf8(Edit->GetWideText()));
+}
 
 }  // namespace
 

@@ -32,6 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const AnsiString written = FileNameFromSys(sys);
   if (OwnByteForEscape(written) != OwnByteForEscape(input))
     fuzz::Fail("a spelling read as escapes the writer does not write there");
-  if (AnsiNameToWide(input) != Utf8ToWide(sys)) fuzz::Fail("the screen shows another name than the system holds");
+  if (AnsiNameToWide(input) != Utf8ToWide(sys))
+    fuzz::Fail("the screen shows another name than the system holds");
   return 0;
 }

@@ -284,7 +284,8 @@ Value Statement::Column(int col, ColumnKind kind) const {
 
 AnsiString Statement::NameValue(int col) const {
   const Value utf8 = Column(col, ColumnKind::Utf8Text);
-  return std::holds_alternative<std::string>(utf8) ? Utf8ToAnsiName(std::get<std::string>(utf8)) : AnsiString();
+  return std::holds_alternative<std::string>(utf8) ? Utf8ToAnsiName(std::get<std::string>(utf8))
+                                                   : AnsiString();
 }
 
 Value Statement::ColumnAsStored(int col) const {

@@ -609,8 +609,8 @@ bool NameEscapeAt(const AnsiString& s, size_t i, char32_t& cp) {
   if (IsRawByteCode(cp)) {
     std::string bytes(1, static_cast<char>(cp - kRawByteBase));
     char32_t next;
-    for (size_t at = i + kNameEscapeSize; bytes.size() < 4 && NameEscapeSpelling(s, at, next) && IsRawByteCode(next);
-         at += kNameEscapeSize)
+    for (size_t at = i + kNameEscapeSize;
+         bytes.size() < 4 && NameEscapeSpelling(s, at, next) && IsRawByteCode(next); at += kNameEscapeSize)
       bytes += static_cast<char>(next - kRawByteBase);
     size_t end = 0;
     return NextUtf8(bytes, end) == kBad;

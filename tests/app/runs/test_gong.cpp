@@ -429,10 +429,10 @@ TEST_F(GoNG, TableNamesStayInsideTheResultFolder) {
   auto name = [](const std::string& sys) { return FileNameFromSys(sys); };
   std::string hundred;
   for (int i = 0; i < 100; ++i) hundred += "\xE6\xB8\xAC";  // 測
-  for (const std::string& ok : {std::string("GoNG"), std::string("Run 1"), std::string("my-run_2.db"),
-                                std::string("A.DB"), std::string("Pr\xFC" "fung"), name("\xC5\x81\xC3\xB3" "d\xC5\xBA"),
-                                name("\xCE\x9C\xCE\xAD\xCF\x84\xCF\x81\xCE\xB7\xCF\x83\xCE\xB7 2"),
-                                name(hundred)})
+  for (const std::string& ok :
+       {std::string("GoNG"), std::string("Run 1"), std::string("my-run_2.db"), std::string("A.DB"),
+        std::string("M\xFCller"), name("\xC5\x81\xC4\x85ka"),
+        name("\xCE\x9C\xCE\xAD\xCF\x84\xCF\x81\xCE\xB7\xCF\x83\xCE\xB7 2"), name(hundred)})
     EXPECT_NO_THROW(CheckResultTableName(ok)) << ok;
   const struct {
     std::string name;
@@ -454,10 +454,10 @@ TEST_F(GoNG, TableNamesStayInsideTheResultFolder) {
       {"x.DB-WAL", "working file"},
       {std::string(101, 'a'), "longer than 100"},
       {name(hundred + "\xE6\xB8\xAC"), "longer than 100"},
-      {name("x\xFFy"), "letters, digits"},             // no UTF-8
-      {"x\x81y", "letters, digits"},                    // the page's undefined byte
-      {name("a\xE2\x88\x95" "b"), "letters, digits"},   // a division slash
-      {name("a\xE2\x80\xAE" "b"), "letters, digits"},   // a right-to-left override
+      {name("x\xFFy"), "letters, digits"},          // no UTF-8
+      {"x\x81y", "letters, digits"},                // the page's undefined byte
+      {name("x\xE2\x88\x95y"), "letters, digits"},  // a division slash
+      {name("x\xE2\x80\xAEy"), "letters, digits"},  // a right-to-left override
   };
   for (const auto& r : refused) {
     SCOPED_TRACE(r.name);

@@ -35,15 +35,20 @@ class GoNGReport : public GoNGRuns {
     explicit TConfigFolder(const fs::path& Folder) { setenv("PL_CONFIG_DIR", Folder.c_str(), 1); }
     ~TConfigFolder() { unsetenv("PL_CONFIG_DIR"); }
   };
+  // The program started against an instrument whose output is on, the browser beside it.
+  TForm_Main* StartedWithOutputOn() {
+    sim_->With([](TInstrument& i) {
+      i.Execute("OUTP 1");
+      i.Execute("CURR 1.2");
+    });
+    TForm_Main* f = Started();
+    Program();
+    return f;
+  }
 };
 
 TEST_F(GoNGReport, FailedRowsShowRedInThePreviewAndThePrintedReportIsWritten) {
-  sim_->With([](TInstrument& i) {
-    i.Execute("OUTP 1");
-    i.Execute("CURR 1.2");
-  });
-  TForm_Main* f = Started();
-  Program();
+  TForm_Main* f = StartedWithOutputOn();
   const TConfigFolder config(folder_ / "config");
   SetGoNGRows({{"1", "0.2", "0.05", "1"}, {"5", "0.3", "0", "1"}, {"2", "1", "0.1", "1"}});
   f->TeThemeEdit2->SetText("Report1");
@@ -227,22 +232,18 @@ TEST_F(GoNGReport, TheReportsWindowsSpeakTheProgramsGerman) {
 // and the table inside it so named), and a table file copied under such a name joins them; the
 // browser lists each by its name, shows it and builds the report from it.
 TEST_F(GoNGReport, TablesNamedInAnyScriptAreListedShownAndReported) {
-  sim_->With([](TInstrument& i) {
-    i.Execute("OUTP 1");
-    i.Execute("CURR 1.2");
-  });
-  TForm_Main* f = Started();
-  Program();
+  TForm_Main* f = StartedWithOutputOn();
   const TConfigFolder config(folder_ / "config");
   SetGoNGRows({{"1", "0.2", "0.05", "1"}});
   const std::string greek = "\xCE\x9C\xCE\xAD\xCF\x84\xCF\x81\xCE\xB7\xCF\x83\xCE\xB7";  // Μέτρηση
-  const std::string japanese = "\xE6\xB8\xAC\xE5\xAE\x9A";                                 // 測定
+  const std::string japanese = "\xE6\xB8\xAC\xE5\xAE\x9A";                               // 測定
   for (const std::string& sys : {greek, japanese}) {
     f->TeThemeEdit2->SetWideText(Utf8ToWide(sys));
     Click("TeThemeButton_GoNGRun");
     Run(3500);
     for (const auto& m : messages_) ADD_FAILURE() << m;
-    EXPECT_EQ(ReadTable(sys + ".db"), (Rows{{"1", "0.1", "0.2", "0.05", "Pass"}})) << "the table inside named so";
+    EXPECT_EQ(ReadTable(sys + ".db"), (Rows{{"1", "0.1", "0.2", "0.05", "Pass"}}))
+        << "the table inside named so";
   }
   fs::copy_file(DbFolder() / (greek + ".db"), DbFolder() / (japanese + "2.db"));
   fs::copy_file(fs::path(APP_DATA_DIR) / "GoNGReport.frf", folder_ / "GoNGReport.frf");

@@ -524,11 +524,11 @@ TEST_F(Tables, TablesNamedInAnyScript) {
     return name;
   };
   const std::string greek = "\xCE\x9C\xCE\xAD\xCF\x84\xCF\x81\xCE\xB7\xCF\x83\xCE\xB7";  // Μέτρηση
-  const std::string japanese = "\xE6\xB8\xAC\xE5\xAE\x9A";                                 // 測定
+  const std::string japanese = "\xE6\xB8\xAC\xE5\xAE\x9A";                               // 測定
   for (const std::string& sys : {greek, japanese}) {
     SCOPED_TRACE(sys);
-    sql(sys + ".db", "CREATE TABLE \"" + sys + "\" (Setting TEXT, \"" + sys + "\" TEXT); INSERT INTO \"" + sys +
-                         "\" VALUES ('1', 'x')");
+    sql(sys + ".db", "CREATE TABLE \"" + sys + "\" (Setting TEXT, \"" + sys + "\" TEXT); INSERT INTO \"" +
+                         sys + "\" VALUES ('1', 'x')");
     TTable t(nullptr);
     t.SetDatabaseName(Dir());
     t.SetTableName(FileNameFromSys(sys + ".db"));
@@ -542,7 +542,8 @@ TEST_F(Tables, TablesNamedInAnyScript) {
     t.Close();
     t.RenameTable(FileNameFromSys(sys + "2.db"));
     EXPECT_EQ(inner(sys + "2.db"), sys + "2");
-    EXPECT_EQ(ReadBack(FileNameFromSys(sys + "2.db")), (std::vector<std::vector<AnsiString>>{{"1", "x"}, {"2", ""}}));
+    EXPECT_EQ(ReadBack(FileNameFromSys(sys + "2.db")),
+              (std::vector<std::vector<AnsiString>>{{"1", "x"}, {"2", ""}}));
 
     CreateResultTable(FileNameFromSys(sys));
     EXPECT_EQ(inner(sys + ".DB"), sys);
@@ -553,12 +554,15 @@ TEST_F(Tables, TablesNamedInAnyScript) {
       created.Open();
       AppendRows(created, {{"3", "0.3", "1", "0", "Pass"}});
     }
-    EXPECT_EQ(ReadBack(FileNameFromSys(sys)), (std::vector<std::vector<AnsiString>>{{"3", "0.3", "1", "0", "Pass"}}));
+    EXPECT_EQ(ReadBack(FileNameFromSys(sys)),
+              (std::vector<std::vector<AnsiString>>{{"3", "0.3", "1", "0", "Pass"}}));
   }
   // An earlier version named the SQL table by the escape's characters ("\x81" "0065E5" as U+0081
   // and six digits).
-  sql("\xE6\x97\xA5.db", "CREATE TABLE \"\xC2\x81" "0065E5\" (Setting TEXT); INSERT INTO \"\xC2\x81" "0065E5\" VALUES ('9')");
-  EXPECT_EQ(ReadBack("\x81" "0065E5.db"), (std::vector<std::vector<AnsiString>>{{"9"}}));
+  const std::string escapeAsText = "\"\xC2\x81" + std::string("0065E5\"");
+  sql("\xE6\x97\xA5.db",
+      "CREATE TABLE " + escapeAsText + " (Setting TEXT); INSERT INTO " + escapeAsText + " VALUES ('9')");
+  EXPECT_EQ(ReadBack(FileNameFromSys("\xE6\x97\xA5.db")), (std::vector<std::vector<AnsiString>>{{"9"}}));
 }
 
 TEST_F(Tables, DatabasesResolveNamesAndCheckTheirSettings) {
