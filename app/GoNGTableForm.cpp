@@ -1,6 +1,9 @@
 // Sections: result tables / the browser.
 #include "app/GoNGTableForm.h"
 
+#include <locale.h>
+#include <wctype.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <utility>
@@ -27,6 +30,30 @@ bool GoNGEndsWith(const AnsiString& text, const char* tail) {
   return text.size() >= n && text.compare(text.size() - n, n, tail) == 0;
 }
 
+// The characters of a table name as the screen shows them (an escape as its character, a byte
+// that was no UTF-8 as U+FFFD).
+std::u32string TableNameCharacters(const AnsiString& name) {
+  const WideString wide = AnsiNameToWide(name);
+  std::u32string chars;
+  for (size_t i = 0; i < wide.size(); ++i) {
+    char32_t c = wide[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < wide.size() && wide[i + 1] >= 0xDC00 && wide[i + 1] <= 0xDFFF)
+      c = 0x10000 + ((c - 0xD800) << 10) + (char32_t(wide[++i]) - 0xDC00);
+    chars += c;
+  }
+  return chars;
+}
+
+// Letters and digits of every script (as the C library's Unicode classes have them), blanks,
+// "_", "-" and ".": nothing a file name, a shell or an SQL statement reads otherwise.
+bool TableNameCharacterAllowed(char32_t c) {
+  if (c < 0x80)
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' ' ||
+           c == '_' || c == '-' || c == '.';
+  static const locale_t unicode = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(nullptr));
+  return unicode && iswalnum_l(wint_t(c), unicode);
+}
+
 }  // namespace
 
 AnsiString ResultFolder() {
@@ -41,7 +68,8 @@ void CheckResultTableName(const AnsiString& Name) {
   };
   if (Trim(Name).empty())
     throw EConvertError(ProgramText(kTableNameEmptyText, "Enter a name for the result table"));
-  if (Name.size() > kMaxTableName)
+  const std::u32string chars = TableNameCharacters(Name);
+  if (chars.size() > kMaxTableName)
     refuse(ProgramText(kTableNameTooLongText, "it is longer than %s characters",
                        IntToStr(int64_t(kMaxTableName))));
   if (Name.find('/') != AnsiString::npos || Name.find('\\') != AnsiString::npos ||
@@ -51,10 +79,8 @@ void CheckResultTableName(const AnsiString& Name) {
                     "a table lives in the result folder; separators and \"..\" would name another folder"));
   if (Name[0] == '.' || Name[0] == ' ')
     refuse(ProgramText(kTableNameBeginText, "it may not begin with '.' or a blank"));
-  for (char c : Name) {
-    const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' ' ||
-                    c == '_' || c == '-' || c == '.';
-    if (!ok)
+  for (char32_t c : chars) {
+    if (!TableNameCharacterAllowed(c))
       refuse(ProgramText(kTableNameCharactersText,
                          "it may hold letters, digits, blanks, '_', '-' and '.' only"));
   }

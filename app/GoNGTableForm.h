@@ -39,7 +39,8 @@ AnsiString GoNGReportPath();
 AnsiString GoNGReportFile();
 // Refuses (EConvertError, saying why) a table name that could name a file outside the result
 // folder or one of the database's working files: empty or over 100 characters, a path separator,
-// "..", a leading "." or blank, characters other than letters, digits, blanks, "_", "-" and ".".
+// "..", a leading "." or blank, characters other than letters and digits (of any script: Name
+// spells what the page lacks as file names do), blanks, "_", "-" and ".".
 void CheckResultTableName(const AnsiString& Name);
 // The file of a table name: the name itself when it holds ".DB" in any letter case, else the
 // name followed by ".db".

@@ -312,6 +312,15 @@ void TextSeeds() {
        "/\n/proc\n/sys/kernel\n/usr/lib\n/lib64\n/home/u/../../etc\n/home/u/\n//home\n/tmp/./x\n/tmp\n");
   Seed("save_folder_notes", "foreign-names",
        "/home/\xC5\x82ukasz/Dokumenty\r\n/home/u/\xE6\x97\xA5\n/home/u/x\xFFy\n/tmp\n/tmp\n");
+  Seed("file_names", "foreign", "/home/\xC5\x82ukasz/\xE6\x97\xA5/x\xFFy/M\xC3\xBCller/\xF0\x9F\x94\x8B.PAR");
+  Seed("file_names", "escapes",
+       "\x81"
+       "000142ukasz/\x81"
+       "0065E5/x\x81"
+       "00DCFFy/\x81"
+       "000081/\x81"
+       "00DCE2\x81"
+       "00DC82");
   Seed("user_dirs", "home-relative",
        "# written by the desktop\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_DOCUMENTS_DIR=\"$HOME/Docs\"\n");
   Seed("user_dirs", "absolute-and-home", "XDG_DOCUMENTS_DIR=\"/tmp\"\r\nXDG_DOCUMENTS_DIR=\"$HOME/\"\n");

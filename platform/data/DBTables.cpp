@@ -344,7 +344,7 @@ AnsiString InnerTableName(sqlstore::Connection& conn) {
       "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
       "ORDER BY rowid LIMIT 1");
   if (!st.Step()) throw EDatabaseError(conn.Context() + " is corrupt or not a table file");
-  return std::get<std::string>(st.Column(0, ColumnKind::AnsiText));
+  return st.NameValue(0);
 }
 
 // Holds the whole file against every other connection until destroyed (rolled back unless
@@ -396,7 +396,7 @@ void TTable::CreateTable() {
   std::vector<AnsiString> old;
   sqlstore::Statement st = conn.Prepare(
       "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'");
-  while (st.Step()) old.push_back(std::get<std::string>(st.Column(0, ColumnKind::AnsiText)));
+  while (st.Step()) old.push_back(st.NameValue(0));
   st = sqlstore::Statement();
   for (const AnsiString& t : old) conn.Exec("DROP TABLE " + sqlstore::QuoteIdent(t));
   conn.Exec(create);
@@ -470,7 +470,7 @@ void TTable::ReadStructure(sqlstore::Connection& conn) {
   kinds_.clear();
   sqlstore::Statement info = conn.Prepare("PRAGMA table_info(" + sqlstore::QuoteIdent(innerName_) + ")");
   while (info.Step()) {
-    AnsiString name = std::get<std::string>(info.Column(1, ColumnKind::AnsiText));
+    AnsiString name = info.NameValue(1);
     sqlstore::Value declared = info.Column(2, ColumnKind::AnsiText);
     int32_t size = 0;
     TFieldType type = TypeOfDecl(
@@ -908,7 +908,7 @@ std::vector<TRecordBuffer> TQuery::InternalOpen() {
   defs.Clear();
   for (int c = 0; c < cols; ++c) {
     TFieldType type = types[size_t(c)] == ftUnknown ? ftString : types[size_t(c)];
-    AnsiString name = Utf8ToAnsi(sqlite3_column_name(raw, c));
+    AnsiString name = Utf8ToAnsiName(sqlite3_column_name(raw, c));
     defs.Add(
         name, type,
         type == ftString || type == ftFixedChar || type == ftWideString ? std::max(sizes[size_t(c)], 1) : 0);

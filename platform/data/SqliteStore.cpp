@@ -181,14 +181,15 @@ void CreateFileWhole(const AnsiString& path, const std::string& sql) {
       throw EDatabaseError("Cannot open " + context);
     default: {
       const char* detail = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-      throw EDatabaseError(context + ": " + Utf8ToAnsi(detail ? detail : sqlite3_errstr(rc)));
+      // Its text may name a table or a column: spelled as names are, so the name shows whole.
+      throw EDatabaseError(context + ": " + Utf8ToAnsiName(detail ? detail : sqlite3_errstr(rc)));
     }
   }
 }
 
 std::string QuoteIdent(const AnsiString& name) {
   std::string out = "\"";
-  for (char c : AnsiToUtf8(name)) {
+  for (char c : AnsiNameToUtf8(name)) {
     if (c == '"') out += '"';
     out += c;
   }
@@ -279,6 +280,12 @@ Value Statement::Column(int col, ColumnKind kind) const {
     }
   }
   return std::monostate{};
+}
+
+AnsiString Statement::NameValue(int col) const {
+  const Value utf8 = Column(col, ColumnKind::Utf8Text);
+  return std::holds_alternative<std::string>(utf8) ? Utf8ToAnsiName(std::get<std::string>(utf8))
+                                                   : AnsiString();
 }
 
 Value Statement::ColumnAsStored(int col) const {

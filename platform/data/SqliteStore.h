@@ -46,6 +46,9 @@ class Statement {
 
   int ColumnCount() const;
   Value Column(int col, ColumnKind kind) const;
+  // A name the schema holds (a table's, a column's), spelled as file names are: every character
+  // kept, and QuoteIdent gives its bytes back.
+  AnsiString NameValue(int col) const;
   // The column's value in the kind SQLite holds it (query results of computed columns).
   Value ColumnAsStored(int col) const;
 
@@ -104,7 +107,8 @@ void CreateFileWhole(const AnsiString& path, const std::string& sql);
 // Raises EDatabaseError for SQLite result rc; db (may be null) supplies the detail text.
 [[noreturn]] void Fail(sqlite3* db, int rc, const AnsiString& context);
 
-// "name" with inner quotes doubled: an SQL identifier.
+// "name" with inner quotes doubled: an SQL identifier.  name is spelled as file names are, so a
+// table takes its file's name in UTF-8 and a name read by ColumnName comes back byte for byte.
 std::string QuoteIdent(const AnsiString& name);
 
 }  // namespace sqlstore

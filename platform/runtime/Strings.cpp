@@ -586,20 +586,35 @@ constexpr char32_t kRawByteBase = 0xDC00;
 
 bool IsRawByteCode(char32_t cp) { return cp >= kRawByteBase + 0x80 && cp <= kRawByteBase + 0xFF; }
 
-// Only the escapes Utf8ToAnsiName writes are read: every name has one spelling.
-bool NameEscapeAt(const AnsiString& s, size_t i, char32_t& cp) {
-  if (s[i] != kNameEscape || s.size() - i < kNameEscapeSize) return false;
+// The code point of an escape spelled as Utf8ToAnsiName spells one (six upper-case digits), else
+// false; whether the writer would write it there is NameEscapeAt's question.
+bool NameEscapeSpelling(const AnsiString& s, size_t i, char32_t& cp) {
+  if (i >= s.size() || s[i] != kNameEscape || s.size() - i < kNameEscapeSize) return false;
   cp = 0;
   for (size_t k = 1; k < kNameEscapeSize; ++k) {
     const char c = s[i + k];
-    const int digit = c >= '0' && c <= '9'   ? c - '0'
-                      : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                      : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                                             : -1;
+    const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
     if (digit < 0) return false;
     cp = (cp << 4) | char32_t(digit);
   }
-  if (IsRawByteCode(cp)) return true;
+  return true;
+}
+
+// Only the escapes Utf8ToAnsiName writes are read, so every name has one spelling: a character
+// the page lacks (or U+0081), and a raw byte only where the writer met it as no UTF-8, that is
+// where it and the raw bytes escaped right after it do not begin a UTF-8 sequence.  Writing the
+// bytes read back then gives each escape read as it stands.
+bool NameEscapeAt(const AnsiString& s, size_t i, char32_t& cp) {
+  if (!NameEscapeSpelling(s, i, cp)) return false;
+  if (IsRawByteCode(cp)) {
+    std::string bytes(1, static_cast<char>(cp - kRawByteBase));
+    char32_t next;
+    for (size_t at = i + kNameEscapeSize;
+         bytes.size() < 4 && NameEscapeSpelling(s, at, next) && IsRawByteCode(next); at += kNameEscapeSize)
+      bytes += static_cast<char>(next - kRawByteBase);
+    size_t end = 0;
+    return NextUtf8(bytes, end) == kBad;
+  }
   if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
   return cp == char32_t(Byte(kNameEscape)) || WideCharToAnsi(cp) < 0;
 }

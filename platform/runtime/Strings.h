@@ -124,8 +124,10 @@ WideString Utf8ToWide(const std::string& s);
 // code page 1252 lacks, and U+0081 itself, is written as the byte 0x81 followed by the code point
 // in six upper-case hexadecimal digits ("\x81" "0065E5" for U+65E5); a byte that is not part of
 // UTF-8 is written as the code point U+DC00 + the byte ("\x81" "00DCFF" for 0xFF).  Names within
-// the page come out byte for byte as Utf8ToAnsi makes them.  Only such escapes are read back; any
-// other 0x81 is the page's own U+0081.
+// the page come out byte for byte as Utf8ToAnsi makes them.  Only the escapes written are read
+// back, so a name has one spelling: upper-case digits, a character the page lacks (or U+0081), a
+// raw byte only where it and the raw bytes escaped after it begin no UTF-8.  Any other 0x81 is the
+// page's own U+0081.
 constexpr char kNameEscape = '\x81';
 AnsiString Utf8ToAnsiName(const std::string& s);
 std::string AnsiNameToUtf8(const AnsiString& s);

@@ -31,6 +31,8 @@ std::vector<TPreviewCell> PreviewCells(TForm* Preview, const std::string& Name) 
 
 void PrintWithoutDialog(TfrReport* Report) { Report->ShowPrintDialog = false; }
 
+std::string ReportTitle(TfrReport* Report) { return Report->Title; }
+
 void PreviewPrint(TForm* Preview) { static_cast<TfrPreviewForm*>(Preview)->PrintBtnClick(nullptr); }
 
 void PreviewClose(TForm* Preview) { static_cast<TfrPreviewForm*>(Preview)->ExitBtnClick(nullptr); }

@@ -13,6 +13,8 @@ namespace runs_test {
 
 // Prints without asking first.
 void PrintWithoutDialog(TfrReport* Report);
+// The report's title (its print job's and PDF file's name).
+std::string ReportTitle(TfrReport* Report);
 
 struct TPreviewCell {
   std::string Text;

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <utility>
 
+#include "platform/runtime/Files.h"
 #include "platform/runtime/NumText.h"
 #include "tests/app/runs/RunsTest.h"
 #include "tests/support/TestOutput.h"
@@ -473,7 +474,15 @@ TEST_F(GoNG, TableNamesStayInsideTheResultFolder) {
   EXPECT_EQ(ResultTableFileName("Run.DB"), "Run.DB");
   EXPECT_EQ(ResultTableFileName("old.db.bak"), "old.db.bak");
   EXPECT_EQ(ResultTableFileName("x.Db2"), "x.Db2");
-  for (const char* ok : {"GoNG", "Run 1", "my-run_2.db", "A.DB"})
+  // Letters of every script: what the page lacks spelled as file names spell it, an escape one
+  // character.
+  auto name = [](const std::string& sys) { return FileNameFromSys(sys); };
+  std::string hundred;
+  for (int i = 0; i < 100; ++i) hundred += "\xE6\xB8\xAC";  // 測
+  for (const std::string& ok :
+       {std::string("GoNG"), std::string("Run 1"), std::string("my-run_2.db"), std::string("A.DB"),
+        std::string("M\xFCller"), name("\xC5\x81\xC4\x85ka"),
+        name("\xCE\x9C\xCE\xAD\xCF\x84\xCF\x81\xCE\xB7\xCF\x83\xCE\xB7 2"), name(hundred)})
     EXPECT_NO_THROW(CheckResultTableName(ok)) << ok;
   const struct {
     std::string name;
@@ -494,6 +503,11 @@ TEST_F(GoNG, TableNamesStayInsideTheResultFolder) {
       {"x.db-journal", "working file"},
       {"x.DB-WAL", "working file"},
       {std::string(101, 'a'), "longer than 100"},
+      {name(hundred + "\xE6\xB8\xAC"), "longer than 100"},
+      {name("x\xFFy"), "letters, digits"},          // no UTF-8
+      {"x\x81y", "letters, digits"},                // the page's undefined byte
+      {name("x\xE2\x88\x95y"), "letters, digits"},  // a division slash
+      {name("x\xE2\x80\xAEy"), "letters, digits"},  // a right-to-left override
   };
   for (const auto& r : refused) {
     SCOPED_TRACE(r.name);

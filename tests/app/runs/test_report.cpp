@@ -11,6 +11,8 @@
 
 #include "platform/display/Display.h"
 #include "platform/os/print/WinSpool.h"
+#include "platform/runtime/Files.h"
+#include "platform/runtime/Strings.h"
 #include "platform/ui/Consts.h"
 #include "platform/ui/Printers.h"
 #include "plot/iPlot.h"
@@ -33,15 +35,20 @@ class GoNGReport : public GoNGRuns {
     explicit TConfigFolder(const fs::path& Folder) { setenv("PL_CONFIG_DIR", Folder.c_str(), 1); }
     ~TConfigFolder() { unsetenv("PL_CONFIG_DIR"); }
   };
+  // The program started against an instrument whose output is on, the browser beside it.
+  TForm_Main* StartedWithOutputOn() {
+    sim_->With([](TInstrument& i) {
+      i.Execute("OUTP 1");
+      i.Execute("CURR 1.2");
+    });
+    TForm_Main* f = Started();
+    Program();
+    return f;
+  }
 };
 
 TEST_F(GoNGReport, FailedRowsShowRedInThePreviewAndThePrintedReportIsWritten) {
-  sim_->With([](TInstrument& i) {
-    i.Execute("OUTP 1");
-    i.Execute("CURR 1.2");
-  });
-  TForm_Main* f = Started();
-  Program();
+  TForm_Main* f = StartedWithOutputOn();
   const TConfigFolder config(folder_ / "config");
   SetGoNGRows({{"1", "0.2", "0.05", "1"}, {"5", "0.3", "0", "1"}, {"2", "1", "0.1", "1"}});
   f->TeThemeEdit2->SetText("Report1");
@@ -219,6 +226,54 @@ TEST_F(GoNGReport, TheReportsWindowsSpeakTheProgramsGerman) {
   EXPECT_EQ(
       ReportWindowTexts(ReportProgressWindow()),
       (std::vector<std::string>{"Bericht wird erstellt - Runde", "Seite wird erstellt:  1", "Abbrechen"}));
+}
+
+// Result tables named in Greek and in Japanese: a run creates each by the name typed (the file
+// and the table inside it so named), and a table file copied under such a name joins them; the
+// browser lists each by its name, shows it and builds the report from it.
+TEST_F(GoNGReport, TablesNamedInAnyScriptAreListedShownAndReported) {
+  TForm_Main* f = StartedWithOutputOn();
+  const TConfigFolder config(folder_ / "config");
+  SetGoNGRows({{"1", "0.2", "0.05", "1"}});
+  const std::string greek = "\xCE\x9C\xCE\xAD\xCF\x84\xCF\x81\xCE\xB7\xCF\x83\xCE\xB7";  // Μέτρηση
+  const std::string japanese = "\xE6\xB8\xAC\xE5\xAE\x9A";                               // 測定
+  for (const std::string& sys : {greek, japanese}) {
+    f->TeThemeEdit2->SetWideText(Utf8ToWide(sys));
+    Click("TeThemeButton_GoNGRun");
+    Run(3500);
+    for (const auto& m : messages_) ADD_FAILURE() << m;
+    EXPECT_EQ(ReadTable(sys + ".db"), (Rows{{"1", "0.1", "0.2", "0.05", "Pass"}}))
+        << "the table inside named so";
+  }
+  fs::copy_file(DbFolder() / (greek + ".db"), DbFolder() / (japanese + "2.db"));
+  fs::copy_file(fs::path(APP_DATA_DIR) / "GoNGReport.frf", folder_ / "GoNGReport.frf");
+
+  browser_->ListResultTables();
+  TStrings* items = browser_->TeThemeComboBox1->GetItems();
+  ASSERT_EQ(items->Count(), 3);
+  for (const std::string& file : {greek + ".db", japanese + ".db", japanese + "2.db"}) {
+    SCOPED_TRACE(file);
+    const int32_t index = items->IndexOf(FileNameFromSys(file));
+    ASSERT_GE(index, 0) << "listed by its name";
+    browser_->TeThemeComboBox1->SetItemIndex(index);
+    browser_->TeThemeButton6->Click();
+    ASSERT_TRUE(browser_->BatteryRecordTable->GetActive());
+    EXPECT_EQ(browser_->BatteryRecordTable->GetRecordCount(), 1);
+    EXPECT_EQ(browser_->BatteryRecordTable->FieldByName("Real")->GetAsString(), "0.1");
+    std::vector<TPreviewCell> cells;
+    Application->OnIdle = TIdleEvent::Lambda([&](TObject*, bool& done) {
+      done = false;
+      if (TForm* preview = ModalPreview()) {
+        cells = PreviewCells(preview, "memo15");
+        PreviewClose(preview);
+      }
+    });
+    browser_->TeThemeButton2->Click();
+    Application->OnIdle = nullptr;
+    EXPECT_EQ(cells, (std::vector<TPreviewCell>{{"Pass\r\n", TColor(0xFFFFFF)}}));
+    EXPECT_EQ(ReportTitle(browser_->frReport1), FileNameFromSys(fs::path(file).stem().string()));
+  }
+  for (const auto& m : messages_) ADD_FAILURE() << m;
 }
 
 TEST_F(GoNGReport, TableWithoutAReportFieldShowsTheEngineErrorAndTheProgramGoesOn) {

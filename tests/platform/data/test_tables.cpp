@@ -19,6 +19,7 @@
 
 #include "platform/data/DBTables.h"
 #include "platform/runtime/DateTime.h"
+#include "platform/runtime/Files.h"
 #include "platform/runtime/FormText.h"
 #include "platform/runtime/Lists.h"
 #include "platform/runtime/TypInfo.h"
@@ -498,6 +499,70 @@ TEST_F(Tables, NamingAndTableFileOperations) {
               u.Open();
             }),
             "Missing TableName property");
+}
+
+// Tables named in a script the page lacks: one another program made (its SQL table and a column
+// named in that script too) opens, takes records and is renamed by its name; one the program
+// creates is named so on the disk and inside; one an earlier version created, whose SQL table
+// holds the escape's own characters, stays readable.
+TEST_F(Tables, TablesNamedInAnyScript) {
+  auto sql = [&](const std::string& file, const std::string& text) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir_ / file).c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, text.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+  };
+  auto inner = [&](const std::string& file) {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* st = nullptr;
+    std::string name;
+    sqlite3_open((dir_ / file).c_str(), &db);
+    sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type='table'", -1, &st, nullptr);
+    if (sqlite3_step(st) == SQLITE_ROW) name = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return name;
+  };
+  const std::string greek = "\xCE\x9C\xCE\xAD\xCF\x84\xCF\x81\xCE\xB7\xCF\x83\xCE\xB7";  // Μέτρηση
+  const std::string japanese = "\xE6\xB8\xAC\xE5\xAE\x9A";                               // 測定
+  for (const std::string& sys : {greek, japanese}) {
+    SCOPED_TRACE(sys);
+    sql(sys + ".db", "CREATE TABLE \"" + sys + "\" (Setting TEXT, \"" + sys + "\" TEXT); INSERT INTO \"" +
+                         sys + "\" VALUES ('1', 'x')");
+    TTable t(nullptr);
+    t.SetDatabaseName(Dir());
+    t.SetTableName(FileNameFromSys(sys + ".db"));
+    t.Open();
+    ASSERT_EQ(t.GetFieldCount(), 2);
+    EXPECT_EQ((*t.GetFields())[1]->GetFieldName(), FileNameFromSys(sys));
+    EXPECT_EQ(t.FieldByName(FileNameFromSys(sys))->GetAsString(), "x");
+    t.Append();
+    t.FieldByName("Setting")->SetAsString("2");
+    t.Post();
+    t.Close();
+    t.RenameTable(FileNameFromSys(sys + "2.db"));
+    EXPECT_EQ(inner(sys + "2.db"), sys + "2");
+    EXPECT_EQ(ReadBack(FileNameFromSys(sys + "2.db")),
+              (std::vector<std::vector<AnsiString>>{{"1", "x"}, {"2", ""}}));
+
+    CreateResultTable(FileNameFromSys(sys));
+    EXPECT_EQ(inner(sys + ".DB"), sys);
+    {
+      TTable created(nullptr);
+      created.SetDatabaseName(Dir());
+      created.SetTableName(FileNameFromSys(sys));
+      created.Open();
+      AppendRows(created, {{"3", "0.3", "1", "0", "Pass"}});
+    }
+    EXPECT_EQ(ReadBack(FileNameFromSys(sys)),
+              (std::vector<std::vector<AnsiString>>{{"3", "0.3", "1", "0", "Pass"}}));
+  }
+  // An earlier version named the SQL table by the escape's characters ("\x81" "0065E5" as U+0081
+  // and six digits).
+  const std::string escapeAsText = "\"\xC2\x81" + std::string("0065E5\"");
+  sql("\xE6\x97\xA5.db",
+      "CREATE TABLE " + escapeAsText + " (Setting TEXT); INSERT INTO " + escapeAsText + " VALUES ('9')");
+  EXPECT_EQ(ReadBack(FileNameFromSys("\xE6\x97\xA5.db")), (std::vector<std::vector<AnsiString>>{{"9"}}));
 }
 
 TEST_F(Tables, DatabasesResolveNamesAndCheckTheirSettings) {

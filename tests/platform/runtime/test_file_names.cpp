@@ -61,18 +61,48 @@ TEST(FileNamesBeyondTheCodePage, EveryNameRoundTripsAndNamesWithinThePageKeepThe
     };
     EXPECT_EQ(marks(name), marks(c.sys));
   }
-  // Text that merely holds the page's undefined byte converts as before.
-  for (const AnsiString& text : {AnsiString("\x81"),
-                                 AnsiString("\x81"
-                                            "0065E"),
-                                 AnsiString("\x81"
-                                            "00DC7F"),
-                                 AnsiString("\x81"
-                                            "000041"),
-                                 AnsiString("\x81"
-                                            "110000")}) {
-    EXPECT_EQ(FileNameToSys(text), AnsiToUtf8(text));
-    EXPECT_EQ(AnsiNameToWide(text), AnsiToWide(text));
+}
+
+// Only the spelling the writer writes is read as an escape: any other text is the page's own
+// characters, so one file has one program spelling.  A raw byte is written as an escape only
+// where it begins no UTF-8 with the raw bytes after it.
+TEST(FileNamesBeyondTheCodePage, SpellingsTheWriterNeverWritesAreThePagesOwnCharacters) {
+  const std::string u81 = "\xC2\x81";  // the page's byte 0x81 as the system holds it
+  auto e = [](const char* digits) { return AnsiString(1, kNameEscape) + digits; };
+  const struct Case {
+    AnsiString spelled;
+    std::string sys;
+  } cases[] = {
+      {e(""), u81},
+      {e("0065E"), u81 + "0065E"},    // cut short
+      {e("0065e5"), u81 + "0065e5"},  // lower-case digits
+      {e("0000E9"), u81 + "0000E9"},  // the page has it
+      {e("00008D"), u81 + "00008D"},  // the page has it (undefined, kept)
+      {e("000041"), u81 + "000041"},
+      {e("00D800"), u81 + "00D800"},                    // a surrogate
+      {e("00DC7F"), u81 + "00DC7F"},                    // a "raw" byte within ASCII
+      {e("110000"), u81 + "110000"},                    // beyond Unicode
+      {e("00DCC3") + e("00DCA9"), u81 + "00DCC3\xA9"},  // together "\xC3\xA9", the page's é
+      {e("00DCE2") + e("00DC82") + e("00DCAC"), u81 + "00DCE2\x82\xAC"},  // together €
+      {e("00DCF0") + e("00DC9F") + e("00DC94") + e("00DC8B"), u81 + "00DCF0\x9F\x94\x8B"},
+      // Written as they stand: no UTF-8 together, or none after them that the writer writes.
+      {e("00DCC3") + e("00dca9"), "\xC3" + u81 + "00dca9"},
+      {e("00DCC3") + e("0000E9"), "\xC3" + u81 + "0000E9"},
+      {e("00DCC3") + e("00DCC3") + e("00DCA9"), "\xC3" + u81 + "00DCC3\xA9"},
+      {e("00DCED") + e("00DCA0") + e("00DC80"), "\xED\xA0\x80"},  // an encoded surrogate
+      {e("00DCA9") + e("00DCC3"), "\xA9\xC3"},
+      {e("000081") + e("0065E5"), u81 + "\xE6\x97\xA5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sys);
+    EXPECT_EQ(FileNameToSys(c.spelled), c.sys);
+    EXPECT_EQ(AnsiNameToWide(c.spelled), Utf8ToWide(c.sys)) << "the screen shows what the name is";
+    // The writer's spelling differs only in spelling the page's byte 0x81 as its escape.
+    auto ownByte = [&](AnsiString s) {
+      for (size_t at = 0; (at = s.find(e("000081"), at)) != AnsiString::npos; ++at) s.erase(at + 1, 6);
+      return s;
+    };
+    EXPECT_EQ(ownByte(FileNameFromSys(c.sys)), ownByte(c.spelled));
   }
 }
 
