@@ -1417,7 +1417,7 @@ void TForm_Main::RenumberGoNGRows() {
 
 void TForm_Main::TeThemeButton_GoNGRunClick(TObject*) {
   TAdvStringGrid* g = TeThemeStringGridGoNg;
-  CheckResultTableName(WideToAnsi(TeThemeEdit2->GetWideText()));
+  CheckResultTableName(WideToAnsiName(TeThemeEdit2->GetWideText()));
   const int32_t unit = ComboBox_GoNGTimeUnits->GetItemIndex();
   double volts = 0;
   uint32_t interval = 0;
@@ -1474,7 +1474,7 @@ bool TForm_Main::GoNGResultsWanted() {
   for (int32_t r = 1; r < g->GetRowCount(); ++r)
     if (g->GetCells(6, r).empty()) missing += (count++ ? ", " : "") + IntToStr(r);
   if (count == 0) return true;
-  const AnsiString name = WideToAnsi(TeThemeEdit2->GetWideText());
+  const AnsiString name = WideToAnsiName(TeThemeEdit2->GetWideText());
   // The stored results are kept unless the user wants this run's in their place.
   const AnsiString question =
       count == 1
@@ -1639,7 +1639,7 @@ void TForm_Main::CreateGoNGTable(const AnsiString& Path) {
 }
 
 void TForm_Main::SaveGoNGResults() {
-  const AnsiString name = WideToAnsi(TeThemeEdit2->GetWideText());
+  const AnsiString name = WideToAnsiName(TeThemeEdit2->GetWideText());
   CheckResultTableName(name);
   const AnsiString folder = ResultFolder();
   ForceDirectories(folder);

@@ -39,7 +39,8 @@ int32_t TePrevChar(const WideString& Text, int32_t Pos) {
 WideString TeCased(const WideString& Text, bool Upper) {
   WideString r(Text);
   for (char16_t& c : r)
-    if (int32_t b = WideCharToAnsi(c); b >= 0) c = AnsiCharToWide(Upper ? AnsiUpperChar(char(b)) : AnsiLowerChar(char(b)));
+    if (int32_t b = WideCharToAnsi(c); b >= 0)
+      c = AnsiCharToWide(Upper ? AnsiUpperChar(char(b)) : AnsiLowerChar(char(b)));
   return r;
 }
 }  // namespace
@@ -658,8 +659,8 @@ void TTeCustomEdit::CopyToClipboard() {
 void TTeCustomEdit::PasteFromClipboard() {
   if (readOnly_) return;
   TClipboard* clipboard = Clipboard();
-  WideString text =
-      clipboard->HasFormat(CF_UNICODETEXT) ? clipboard->GetAsWideText() : AnsiNameToWide(clipboard->GetAsText());
+  WideString text = clipboard->HasFormat(CF_UNICODETEXT) ? clipboard->GetAsWideText()
+                                                         : AnsiNameToWide(clipboard->GetAsText());
   InsertText(text);
 }
 

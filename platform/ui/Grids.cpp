@@ -1451,7 +1451,8 @@ void TCustomGrid::ShowEditorChar(char Ch) { ShowEditorChar(AnsiCharToWide(Ch)); 
 
 void TCustomGrid::ShowEditorChar(char16_t Unit) {
   ShowEditor();
-  if (inplaceEdit_ && inplaceEdit_->GetVisible()) PostMessageA(inplaceEdit_->Handle(), WM_CHAR, WPARAM(Unit), 0);
+  if (inplaceEdit_ && inplaceEdit_->GetVisible())
+    PostMessageA(inplaceEdit_->Handle(), WM_CHAR, WPARAM(Unit), 0);
 }
 
 void TCustomGrid::HideEditor() {

@@ -232,7 +232,7 @@ TEST_F(TeEdit, CharCaseGoesThroughTheSingleBytePage) {
 TEST_F(TeEdit, EscapedCharactersAreOneCharacterEach) {
   // The program's single-byte text shows each escape as its character; one beyond U+FFFF is a
   // UTF-16 pair, which the caret, selection, Delete and Backspace take whole.
-  edit_->SetText("a" "\x81" "0003A0" "\x81" "01F600" "b");
+  edit_->SetText(WideToAnsiName(u"a\u03a0\U0001F600b"));
   ASSERT_EQ(Now(), u"a\u03a0\U0001F600b");
   struct TStep {
     WORD Vk;

@@ -6,17 +6,20 @@
 
 namespace {
 
+// The escape of a code point, spelt out.
+AnsiString Esc(const char* hex) { return AnsiString(1, kNameEscape) + hex; }
+
 TEST(EscapedText, TypedTextKeepsThePageAndEscapesTheRest) {
   struct TCase {
     std::u16string Typed;
     AnsiString Stored;
   } cases[] = {
-      {u"\u00e9", "\xE9"},                                       // within the page: its byte
-      {u"\u20ac\u0081", "\x80" "\x81" "000081"},                   // the euro's byte; U+0081 escaped
-      {u"\u00e9\u0142\u0414", "\xE9" "\x81" "000142" "\x81" "000414"},
-      {u"\u03a01", "\x81" "0003A0" "1"},
-      {u"\U0001F600", "\x81" "01F600"},                            // a UTF-16 pair is one character
-      {u"a\xD83D" u"b\xDE00", "ab"},                              // lone halves are no characters
+      {u"\u00e9", "\xE9"},                        // within the page: its byte
+      {u"\u20ac\u0081", "\x80" + Esc("000081")},  // the euro's byte; U+0081 escaped
+      {u"\u00e9\u0142\u0414", "\xE9" + Esc("000142") + Esc("000414")},
+      {u"\u03a01", Esc("0003A0") + "1"},
+      {u"\U0001F600", Esc("01F600")},                      // a UTF-16 pair is one character
+      {std::u16string{u'a', 0xD83D, u'b', 0xDE00}, "ab"},  // lone halves are no characters
   };
   for (const TCase& c : cases) {
     EXPECT_EQ(WideToAnsiName(c.Typed), c.Stored);
@@ -29,7 +32,7 @@ TEST(EscapedText, TypedTextKeepsThePageAndEscapesTheRest) {
 
 TEST(EscapedText, AnEscapeIsOneCharacterBetweenBoundaries) {
   // "a", an escape, "\x81" that starts no escape, "b", an escape, a short escape at the end.
-  const AnsiString s = "a" "\x81" "0003A0" "\x81" "Zb" "\x81" "0065E5" "\x81" "00";
+  const AnsiString s = "a" + Esc("0003A0") + Esc("Zb") + Esc("0065E5") + Esc("00");
   const std::vector<size_t> starts = {0, 1, 8, 9, 10, 11, 18, 19, 20, 21};
   size_t i = 0;
   for (size_t k = 1; k < starts.size(); ++k) {

@@ -252,7 +252,8 @@ TEST_F(FileDialogs, NamesTypedOrPastedBeyondTheCodePageAreSavedListedAndReopened
     std::vector<std::string> listed;
     ASSERT_TRUE(RunWith(&open, {[&](TForm* f) {
                                   listed = Listed(f);
-                                  const auto it = std::find(listed.begin(), listed.end(), WideToAnsiName(c.Name));
+                                  const auto it =
+                                      std::find(listed.begin(), listed.end(), WideToAnsiName(c.Name));
                                   ASSERT_NE(it, listed.end()) << "listed by its name";
                                   ClickRaw(ItemAt(f, int(it - listed.begin())));
                                 },

@@ -39,19 +39,20 @@ TEST_F(EditTest, EscapedCharactersAreTypedPastedAndEditedAsOneCharacter) {
     const char* Sel;
   };
   const TStep steps[] = {
-      {"Home, Right over a single byte", [] { Key(VK_HOME), Key(VK_RIGHT); }, "\xE9<0003A0><0065E5> a", "1+0"},
+      {"Home, Right over a single byte", [] { Key(VK_HOME), Key(VK_RIGHT); }, "\xE9<0003A0><0065E5> a",
+       "1+0"},
       {"Right over an escape", [] { Key(VK_RIGHT); }, "\xE9<0003A0><0065E5> a", "8+0"},
       {"Shift+Right selects one escape", [] { Shift(VK_RIGHT); }, "\xE9<0003A0><0065E5> a", "8+7"},
       {"Shift+Left gives it back", [] { Shift(VK_LEFT); }, "\xE9<0003A0><0065E5> a", "8+0"},
-      {"End, Ctrl+Left to the last word", [] { Key(VK_END), Ctrl(VK_LEFT); }, "\xE9<0003A0><0065E5> a", "16+0"},
+      {"End, Ctrl+Left to the last word", [] { Key(VK_END), Ctrl(VK_LEFT); }, "\xE9<0003A0><0065E5> a",
+       "16+0"},
       {"Ctrl+Left over a word of escapes", [] { Ctrl(VK_LEFT); }, "\xE9<0003A0><0065E5> a", "0+0"},
       {"Ctrl+Shift+Right selects it", [] { CtrlShift(VK_RIGHT); }, "\xE9<0003A0><0065E5> a", "0+16"},
-      {"Right, Left, Backspace takes one escape",
-       [] { Key(VK_HOME), Key(VK_RIGHT), Key(VK_RIGHT), Key(VK_BACK); },
+      {"Backspace takes one escape", [] { Key(VK_HOME), Key(VK_RIGHT), Key(VK_RIGHT), Key(VK_BACK); },
        "\xE9<0065E5> a", "1+0"},
       {"Delete takes one escape", [] { Key(VK_DELETE); }, "\xE9 a", "1+0"},
-      {"a character beyond U+FFFF typed in two halves",
-       [] { InputChars(u"\U0001F600"), Pump(); }, "\xE9<01F600> a", "8+0"},
+      {"a character beyond U+FFFF typed in two halves", [] { InputChars(u"\U0001F600"), Pump(); },
+       "\xE9<01F600> a", "8+0"},
       {"Backspace takes it whole", [] { Key(VK_BACK); }, "\xE9 a", "1+0"},
   };
   for (const TStep& s : steps) {
@@ -61,7 +62,7 @@ TEST_F(EditTest, EscapedCharactersAreTypedPastedAndEditedAsOneCharacter) {
   }
 
   // A position inside an escape is its character's start.
-  e->SetText("\x81" "0003A0" "b");
+  e->SetText(WideToAnsiName(u"\u03a0b"));
   e->Perform(EM_SETSEL, 3, 5);
   EXPECT_EQ(Sel(e), "0+0");
 
@@ -74,12 +75,12 @@ TEST_F(EditTest, EscapedCharactersAreTypedPastedAndEditedAsOneCharacter) {
   Shift(VK_LEFT);
   Ctrl('C');
   EXPECT_EQ(Clipboard()->GetAsWideText(), u"\u5b9a");
-  EXPECT_EQ(Clipboard()->GetAsText(), "\x81" "005B9A");
+  EXPECT_EQ(Clipboard()->GetAsText(), WideToAnsiName(u"\u5b9a"));
 }
 
 TEST_F(EditTest, AnEscapeIsMeasuredAsItsCharacterAndCutWhole) {
   TEdit* e = NewEdit("E", Bounds(10, 10, 300, 24));
-  e->SetText("a" "\x81" "0003A0" "b");
+  e->SetText(WideToAnsiName(u"a\u03a0b"));
   // The caret's places around the escape are those of the character drawn.
   const std::u16string pi = u"\u03a0";
   SIZE size{};
