@@ -1452,18 +1452,9 @@ void TForm_Main::RenumberGoNGRows() {
     TeThemeStringGridGoNg->SetCells(0, n, IntToStr(n));
 }
 
-namespace {
-
-// The result table's name as typed, spelled as file names are: every script's letters kept.
-AnsiString TypedResultTableName(const TTeThemeEdit* Edit) {
-  return Utf8ToAnsiName(WideToUtf8(Edit->GetWideText()));
-}
-
-}  // namespace
-
 void TForm_Main::TeThemeButton_GoNGRunClick(TObject*) {
   TAdvStringGrid* g = TeThemeStringGridGoNg;
-  CheckResultTableName(TypedResultTableName(TeThemeEdit2));
+  CheckResultTableName(WideToAnsiName(TeThemeEdit2->GetWideText()));
   const int32_t unit = ComboBox_GoNGTimeUnits->GetItemIndex();
   double volts = 0;
   uint32_t interval = 0;
@@ -1519,7 +1510,7 @@ bool TForm_Main::GoNGResultsWanted() {
   for (int32_t r = 1; r < g->GetRowCount(); ++r)
     if (g->GetCells(6, r).empty()) missing += (count++ ? ", " : "") + IntToStr(r);
   if (count == 0) return true;
-  const AnsiString name = TypedResultTableName(TeThemeEdit2);
+  const AnsiString name = WideToAnsiName(TeThemeEdit2->GetWideText());
   // The stored results are kept unless the user wants this run's in their place.
   const AnsiString question =
       count == 1
@@ -1684,7 +1675,7 @@ void TForm_Main::CreateGoNGTable(const AnsiString& Path) {
 }
 
 void TForm_Main::SaveGoNGResults() {
-  const AnsiString name = TypedResultTableName(TeThemeEdit2);
+  const AnsiString name = WideToAnsiName(TeThemeEdit2->GetWideText());
   CheckResultTableName(name);
   const AnsiString folder = ResultFolder();
   ForceDirectories(folder);

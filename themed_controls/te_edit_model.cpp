@@ -17,6 +17,34 @@
 
 PL_ENUM_NAMES(TPasswordKind, "pkNone", "pkChar", "pkRect", "pkRoundRect", "pkCircle", "pkTriangle")
 
+namespace {
+bool TeIsHighHalf(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool TeIsLowHalf(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+// The caret steps over a character beyond U+FFFF (a UTF-16 pair) at once.
+int32_t TeNextChar(const WideString& Text, int32_t Pos) {
+  const auto n = int32_t(Text.size());
+  if (Pos + 1 < n && TeIsHighHalf(Text[size_t(Pos)]) && TeIsLowHalf(Text[size_t(Pos + 1)])) return Pos + 2;
+  return Pos + 1;
+}
+
+int32_t TePrevChar(const WideString& Text, int32_t Pos) {
+  if (Pos >= 2 && Pos <= int32_t(Text.size()) && TeIsLowHalf(Text[size_t(Pos - 1)]) &&
+      TeIsHighHalf(Text[size_t(Pos - 2)]))
+    return Pos - 2;
+  return Pos - 1;
+}
+
+// The CharCase style's case for the page's letters; other characters stay as typed.
+WideString TeCased(const WideString& Text, bool Upper) {
+  WideString r(Text);
+  for (char16_t& c : r)
+    if (int32_t b = WideCharToAnsi(c); b >= 0)
+      c = AnsiCharToWide(Upper ? AnsiUpperChar(char(b)) : AnsiLowerChar(char(b)));
+  return r;
+}
+}  // namespace
+
 // ============================================================================ undo stack
 
 TOrderedList::TOrderedList() : list_(std::make_unique<TList>()) {}
@@ -533,10 +561,8 @@ void TTeCustomEdit::SetWideText(const WideString& Value) {
 void TTeCustomEdit::ApplyText(WideString Value) {
   if (!CanSetText(Value)) return;
   // Value is the edit's own copy: the new text moves in and the old one out, uncopied.
-  WideString old = Value.empty() || charCase_ == ecNormal
-                       ? std::move(Value)
-                       : AnsiToWide(charCase_ == ecUpperCase ? AnsiUpperCase(WideToAnsi(Value))
-                                                             : AnsiLowerCase(WideToAnsi(Value)));
+  WideString old =
+      Value.empty() || charCase_ == ecNormal ? std::move(Value) : TeCased(Value, charCase_ == ecUpperCase);
   text_.swap(old);
   ++EditTextVersion();
   ClampState();
@@ -633,8 +659,8 @@ void TTeCustomEdit::CopyToClipboard() {
 void TTeCustomEdit::PasteFromClipboard() {
   if (readOnly_) return;
   TClipboard* clipboard = Clipboard();
-  WideString text =
-      clipboard->HasFormat(CF_UNICODETEXT) ? clipboard->GetAsWideText() : AnsiToWide(clipboard->GetAsText());
+  WideString text = clipboard->HasFormat(CF_UNICODETEXT) ? clipboard->GetAsWideText()
+                                                         : AnsiNameToWide(clipboard->GetAsText());
   InsertText(text);
 }
 
@@ -662,12 +688,13 @@ void TTeCustomEdit::KeyDown(WORD& Key, TShiftState Shift) {
         break;
       }
       // The character before (Backspace) or after (Delete) the caret, 0-based.
-      int32_t at = Key == VK_BACK ? caret_ - 1 : caret_;
+      int32_t at = Key == VK_BACK ? TePrevChar(text_, caret_) : caret_;
       if (at < 0 || at >= int32_t(text_.size())) break;
+      const size_t count = size_t(TeNextChar(text_, at) - at);
       WideString t = text_;
-      t.erase(size_t(at), 1);
+      t.erase(size_t(at), count);
       if (!CanSetText(t)) break;
-      undoStack_->RecordDeletion(at + 1, text_.substr(size_t(at), 1));
+      undoStack_->RecordDeletion(at + 1, text_.substr(size_t(at), count));
       if (Key == VK_BACK) MoveCaret(at);
       ApplyText(std::move(t));
       break;
@@ -681,11 +708,11 @@ void TTeCustomEdit::KeyDown(WORD& Key, TShiftState Shift) {
       moving = true;
       break;
     case VK_LEFT:
-      MoveCaret(Shift.Contains(ssCtrl) ? PrevWordPos(caret_) : caret_ - 1);
+      MoveCaret(Shift.Contains(ssCtrl) ? PrevWordPos(caret_) : TePrevChar(text_, caret_));
       moving = true;
       break;
     case VK_RIGHT:
-      MoveCaret(Shift.Contains(ssCtrl) ? NextWordPos(caret_) : caret_ + 1);
+      MoveCaret(Shift.Contains(ssCtrl) ? NextWordPos(caret_) : TeNextChar(text_, caret_));
       moving = true;
       break;
     case VK_INSERT:
@@ -737,9 +764,9 @@ void TTeCustomEdit::KeyPress(char& Key) {
   TTeCustomControl::KeyPress(Key);
   if (uint8_t(Key) < 32 || readOnly_) return;
   char16_t c = AnsiCharToWide(Key);
-  // The framework's key press carries '?' for a character the single-byte page cannot hold;
-  // the character typed is kept.
-  if (Key == '?' && typedChar_ != 0 && WideCharToAnsi(char32_t(typedChar_)) < 0) c = typedChar_;
+  // The framework's key press carries the escape byte for a character the single-byte page
+  // cannot hold (and for each half of a UTF-16 pair); the character typed is kept.
+  if (Key == kNameEscape && typedChar_ != 0) c = typedChar_;
   TypeChar(c);
 }
 
@@ -835,7 +862,8 @@ void TTeCustomEdit::Dispatch(TMessage& Message) {
     case CM_TEXTCHANGED:
       TTeCustomControl::Dispatch(Message);
       undoStack_->Clear();
-      text_ = AnsiToWide(TWinControl::GetText());
+      // Escaped characters are the characters they stand for.
+      text_ = AnsiNameToWide(TWinControl::GetText());
       ++EditTextVersion();
       ClampState();
       SetSelLength(0);

@@ -625,6 +625,15 @@ void PutNameEscape(AnsiString& out, char32_t cp) {
   for (int shift = 20; shift >= 0; shift -= 4) out += kHex[(cp >> shift) & 0xF];
 }
 
+// A character as the page's byte, or as its escape where the page lacks it (U+0081 included).
+void PutNameChar(AnsiString& out, char32_t cp) {
+  const int32_t b = WideCharToAnsi(cp);
+  if (b < 0 || cp == char32_t(Byte(kNameEscape)))
+    PutNameEscape(out, cp);
+  else
+    out += static_cast<char>(b);
+}
+
 }  // namespace
 
 AnsiString Utf8ToAnsiName(const std::string& s) {
@@ -637,11 +646,7 @@ AnsiString Utf8ToAnsiName(const std::string& s) {
       PutNameEscape(r, kRawByteBase + Byte(s[at]));  // a malformed sequence is passed one byte at a time
       continue;
     }
-    const int32_t b = WideCharToAnsi(cp);
-    if (b < 0 || cp == char32_t(Byte(kNameEscape)))
-      PutNameEscape(r, cp);
-    else
-      r += static_cast<char>(b);
+    PutNameChar(r, cp);
   }
   return r;
 }
@@ -677,4 +682,38 @@ WideString AnsiNameToWide(const AnsiString& s) {
     }
   }
   return r;
+}
+
+// ============================================================ text with escaped characters
+
+AnsiString WideToAnsiName(const WideString& s) {
+  AnsiString r;
+  r.reserve(s.size());
+  for (size_t i = 0; i < s.size();) {
+    const char32_t cp = NextUtf16(s, i);
+    if (cp < 0xD800 || cp > 0xDFFF) PutNameChar(r, cp);  // half a pair is no character
+  }
+  return r;
+}
+
+size_t NextCharStart(const AnsiString& s, size_t i) {
+  if (i >= s.size()) return s.size();
+  char32_t cp;
+  return NameEscapeAt(s, i, cp) ? i + kNameEscapeSize : i + 1;
+}
+
+size_t PrevCharStart(const AnsiString& s, size_t i) {
+  i = CharStartAt(s, std::min(i, s.size()));
+  if (i == 0) return 0;
+  return CharStartAt(s, i - 1);
+}
+
+size_t CharStartAt(const AnsiString& s, size_t i) {
+  // An escape's digits are never the escape byte, so escapes do not overlap: the one that holds
+  // i starts at most six bytes before it.
+  if (i >= s.size()) return s.size();
+  char32_t cp;
+  for (size_t k = 1; k < kNameEscapeSize && k <= i; ++k)
+    if (s[i - k] == kNameEscape) return NameEscapeAt(s, i - k, cp) ? i - k : i;
+  return i;
 }

@@ -133,3 +133,15 @@ AnsiString Utf8ToAnsiName(const std::string& s);
 std::string AnsiNameToUtf8(const AnsiString& s);
 // For the screen: each escape as its character, a byte that was not UTF-8 as U+FFFD.
 WideString AnsiNameToWide(const AnsiString& s);
+
+// --- text with escaped characters ---------------------------------------------------------------
+
+// Typed or pasted text in single-byte text: what the page lacks as its escape, as a name's
+// character is written.  A lone surrogate is left out.
+AnsiString WideToAnsiName(const WideString& s);
+// Character boundaries where an escape is one character: the start of the character after the
+// one at i, of the one before the boundary i, and of the one that holds byte i (i itself when i
+// is no escape's inner byte).  Positions beyond the text count as its end.
+size_t NextCharStart(const AnsiString& s, size_t i);
+size_t PrevCharStart(const AnsiString& s, size_t i);
+size_t CharStartAt(const AnsiString& s, size_t i);

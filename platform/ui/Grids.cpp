@@ -1447,10 +1447,12 @@ void TCustomGrid::ShowEditor() {
   UpdateEdit();
 }
 
-void TCustomGrid::ShowEditorChar(char Ch) {
+void TCustomGrid::ShowEditorChar(char Ch) { ShowEditorChar(AnsiCharToWide(Ch)); }
+
+void TCustomGrid::ShowEditorChar(char16_t Unit) {
   ShowEditor();
   if (inplaceEdit_ && inplaceEdit_->GetVisible())
-    PostMessageA(inplaceEdit_->Handle(), WM_CHAR, WPARAM(uint8_t(Ch)), 0);
+    PostMessageA(inplaceEdit_->Handle(), WM_CHAR, WPARAM(Unit), 0);
 }
 
 void TCustomGrid::HideEditor() {
@@ -1526,10 +1528,11 @@ void TCustomGrid::Dispatch(TMessage& Message) {
       Message.Result = 1;
       return;
     case WM_CHAR: {
-      char ch = char(uint8_t(Message.WParam));
-      bool typed = ch == '\b' || uint8_t(ch) >= 32;
+      // The character as typed: one the code page lacks reaches the editor whole.
+      const auto unit = char16_t(Message.WParam);
+      bool typed = unit == u'\b' || unit >= 32;
       if (options_.Contains(goEditing) && typed) {
-        ShowEditorChar(ch);
+        ShowEditorChar(unit);
         // Without an editor to take it, the character goes the usual way.
         if (inplaceEdit_ && inplaceEdit_->GetVisible()) return;
       }

@@ -231,8 +231,9 @@ class TCustomGrid : public TCustomControl {
   // Nil until an editor was made for the first edit.
   TInplaceEdit* InplaceEditor() const { return inplaceEdit_; }
   void ShowEditor();
-  // Shows the editor and hands it the typed character.
+  // Shows the editor and hands it the typed character (single-byte, or as typed in UTF-16).
   void ShowEditorChar(char Ch);
+  void ShowEditorChar(char16_t Unit);
   void HideEditor();
   // Reloads the editor's text and place (the cell's text changed under it).
   void InvalidateEditor();

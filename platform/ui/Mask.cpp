@@ -80,7 +80,8 @@ void TCustomMaskEdit::SetText(const AnsiString& Value) {
 }
 
 bool TCustomMaskEdit::CharFits(int32_t Pos, char Ch) const {
-  if (Pos < 0 || Pos >= int32_t(mask_.Items.size())) return false;
+  // A placeholder holds one byte: a character the page lacks (its escape) fits none.
+  if (Pos < 0 || Pos >= int32_t(mask_.Items.size()) || Ch == kNameEscape) return false;
   switch (mask_.Items[size_t(Pos)].Kind) {
     case '0':
       return MaskIsDigit(Ch);

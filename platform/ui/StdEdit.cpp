@@ -23,6 +23,22 @@ constexpr int32_t kEditHScrollStep = 8;
 bool EditIsBlank(char c) { return c == ' ' || c == '\t'; }
 bool EditIsBreak(char c) { return c == '\r' || c == '\n'; }
 bool EditIsWordChar(char c) { return !EditIsBlank(c) && !EditIsBreak(c); }
+
+// The case a CharCase style asks for, given to the page's letters; an escaped character stays
+// as it is (its digits are not letters to change).
+AnsiString EditCased(const AnsiString& s, bool Upper) {
+  AnsiString r;
+  r.reserve(s.size());
+  for (size_t i = 0; i < s.size();) {
+    const size_t next = NextCharStart(s, i);
+    if (next - i > 1)
+      r.append(s, i, next - i);
+    else
+      r += Upper ? AnsiUpperChar(s[i]) : AnsiLowerChar(s[i]);
+    i = next;
+  }
+  return r;
+}
 }  // namespace
 
 // ============================================================================ published types =
@@ -143,7 +159,7 @@ void TCustomEdit::SetCharCase(TEditCharCase Value) {
   SetStyleBit(ES_LOWERCASE, Value == ecLowerCase);
   // The text already there takes the case too.
   if (Value != ecNormal) {
-    AnsiString t = Value == ecUpperCase ? AnsiUpperCase(text_) : AnsiLowerCase(text_);
+    AnsiString t = EditCased(text_, Value == ecUpperCase);
     if (t != text_) SetText(t);
   }
 }
@@ -584,8 +600,21 @@ int32_t TCustomEdit::LineHeight() {
   return std::max<int32_t>(1, tm.tmHeight);
 }
 
+int32_t TCustomEdit::CharCount(int32_t Start, int32_t Length) const {
+  const char* from = text_.data() + Start;
+  if (!std::memchr(from, kNameEscape, size_t(Length))) return Length;
+  int32_t n = 0;
+  for (size_t i = size_t(Start), end = size_t(Start + Length); i < end; i = NextCharStart(text_, i)) ++n;
+  return n;
+}
+
+int32_t TCustomEdit::CharEnd(int32_t Index) const {
+  const size_t start = CharStartAt(text_, size_t(Index));
+  return start == size_t(Index) ? Index : int32_t(NextCharStart(text_, start));
+}
+
 AnsiString TCustomEdit::Shown(int32_t Start, int32_t Length) const {
-  if (passwordChar_) return AnsiString(size_t(Length), passwordChar_);
+  if (passwordChar_) return AnsiString(size_t(CharCount(Start, Length)), passwordChar_);
   AnsiString s = text_.substr(size_t(Start), size_t(Length));
   std::replace(s.begin(), s.end(), '\t', ' ');
   return s;
@@ -595,13 +624,16 @@ void TCustomEdit::CheckWidths() {
   const LOGFONT& font = GetFont()->LogFont();
   if (widthsValid_ && std::memcmp(&widthsFont_, &font, sizeof font) == 0) return;
   charWidths_.fill(-1);
+  escapeWidths_.clear();
   prefix_.assign(1, 0);
   widthsFont_ = font;
   widthsValid_ = true;
 }
 
 void TCustomEdit::TextEdited(int32_t From) {
-  if (prefix_.size() > size_t(From) + 1) prefix_.resize(size_t(std::max(From, 0)) + 1);
+  // The edit may have completed an escape that starts before From.
+  From = int32_t(CharStartAt(text_, size_t(std::max(From, 0))));
+  if (prefix_.size() > size_t(From) + 1) prefix_.resize(size_t(From) + 1);
 }
 
 int32_t TCustomEdit::CharWidth(char C) {
@@ -622,12 +654,28 @@ bool TCustomEdit::PrefixTo(int32_t Index) {
   // Kept only below any width a window can show; beyond it the device's own limit applies.
   constexpr int64_t kLimit = int64_t(1) << 24;
   while (int32_t(prefix_.size()) <= Index) {
-    char c = text_[prefix_.size() - 1];
-    int64_t next = int64_t(prefix_.back()) + CharWidth(c == '\t' ? ' ' : c);
+    const size_t at = prefix_.size() - 1, end = NextCharStart(text_, at);
+    const char c = text_[at];
+    const int32_t w = end - at > 1 ? EscapeWidth(at, end) : CharWidth(c == '\t' ? ' ' : c);
+    int64_t next = int64_t(prefix_.back()) + w;
     if (next >= kLimit) return false;
-    prefix_.push_back(int32_t(next));
+    // An escape's inner bytes add nothing: the character's whole width is at its first byte.
+    prefix_.insert(prefix_.end(), end - at, int32_t(next));
   }
   return true;
+}
+
+int32_t TCustomEdit::EscapeWidth(size_t Start, size_t End) {
+  auto [it, added] = escapeWidths_.try_emplace(text_.substr(Start, End - Start), 0);
+  if (added) {
+    HDC dc = MeasureDC();
+    HGDIOBJ old = SelectObject(dc, GetFont()->GetHandle());
+    SIZE size{};
+    GetTextExtentPoint32A(dc, it->first.data(), int(it->first.size()), &size);
+    SelectObject(dc, old);
+    it->second = size.cx;
+  }
+  return it->second;
 }
 
 int32_t TCustomEdit::TextWidth(int32_t Start, int32_t Length) {
@@ -637,7 +685,7 @@ int32_t TCustomEdit::TextWidth(int32_t Start, int32_t Length) {
   // typing at the end of a long line then lays out no text at all.
   if (passwordChar_) {
     CheckWidths();
-    int64_t w = int64_t(Length) * CharWidth(passwordChar_);
+    int64_t w = int64_t(CharCount(Start, Length)) * CharWidth(passwordChar_);
     if (w < (int64_t(1) << 24)) return int32_t(w);
   } else if (PrefixTo(Start + Length)) {
     return prefix_[size_t(Start + Length)] - prefix_[size_t(Start)];
@@ -659,13 +707,13 @@ void TCustomEdit::DrawShown(TCanvas* C, int32_t X, int32_t Y, int32_t Start, int
   const int32_t end = Start + Length;
   int32_t first = Start, last = end;
   int64_t x = X;
-  if (passwordChar_) {
+  if (passwordChar_ && CharCount(Start, Length) == Length) {
     CheckWidths();
     int64_t w = std::max(1, CharWidth(passwordChar_));
     first = Start + int32_t(std::clamp<int64_t>(left / w - 1, 0, Length));
     last = Start + int32_t(std::clamp<int64_t>(right / w + 1, first - Start, Length));
     x += (first - Start) * w;
-  } else if (PrefixTo(end)) {
+  } else if (!passwordChar_ && PrefixTo(end)) {
     const int32_t base = prefix_[size_t(Start)];
     auto from = prefix_.begin() + Start, to = prefix_.begin() + end;
     // The first character whose cell reaches the margin, and the first that starts beyond it.
@@ -673,6 +721,7 @@ void TCustomEdit::DrawShown(TCanvas* C, int32_t X, int32_t Y, int32_t Start, int
                     prefix_.begin()) - 1;
     last = int32_t(std::upper_bound(from + (first - Start), to, right,
                                     [base](int64_t v, int32_t p) { return v < p - base; }) - prefix_.begin());
+    last = CharEnd(last);
     x += prefix_[size_t(first)] - base;
   }
   if (first < last) C->TextOut(int32_t(std::clamp<int64_t>(x, INT32_MIN, INT32_MAX)), Y, Shown(first, last - first));
@@ -778,7 +827,8 @@ int32_t TCustomEdit::CharFromPos(TPoint P) {
   line = std::clamp(line, 0, int32_t(lines.size()) - 1);
   const TLine L = lines[size_t(line)];
   int32_t x = P.X - LineLeft(L);
-  return L.Start + NearestBoundary(x, L.Length, [&](int32_t i) { return TextWidth(L.Start, i); });
+  // Past an escape's middle the nearest boundary is its end.
+  return CharEnd(L.Start + NearestBoundary(x, L.Length, [&](int32_t i) { return TextWidth(L.Start, i); }));
 }
 
 TPoint TCustomEdit::PosFromChar(int32_t Index) {
@@ -791,7 +841,10 @@ TPoint TCustomEdit::PosFromChar(int32_t Index) {
 
 int32_t TCustomEdit::CaretHeight(int32_t /*Index*/) { return LineHeight(); }
 
-int32_t TCustomEdit::Clamp(int32_t Index) const { return std::clamp(Index, 0, int32_t(text_.size())); }
+int32_t TCustomEdit::Clamp(int32_t Index) const {
+  // A position inside an escape is its character's start.
+  return int32_t(CharStartAt(text_, size_t(std::clamp(Index, 0, int32_t(text_.size())))));
+}
 
 void TCustomEdit::UpdateCaret() {
   if (!hasCaret_ || !HandleAllocated()) return;
@@ -989,8 +1042,7 @@ bool TCustomEdit::InsertUserText(AnsiString S, bool Typing) {
     MessageBeep(0);
     return false;
   }
-  if (style & ES_UPPERCASE) S = AnsiUpperCase(S);
-  if (style & ES_LOWERCASE) S = AnsiLowerCase(S);
+  if (style & (ES_UPPERCASE | ES_LOWERCASE)) S = EditCased(S, (style & ES_UPPERCASE) != 0);
   if (!(style & ES_MULTILINE)) {
     size_t brk = S.find_first_of("\r\n");
     if (brk != AnsiString::npos) S.resize(brk);
@@ -1008,7 +1060,7 @@ bool TCustomEdit::InsertUserText(AnsiString S, bool Typing) {
       }
       S.clear();
     } else {
-      S.resize(size_t(room));
+      S.resize(CharStartAt(S, size_t(room)));
       if (!S.empty() && S.back() == '\r') S.pop_back();
     }
   }
@@ -1054,13 +1106,13 @@ int32_t TCustomEdit::NextChar(int32_t Index) const {
   const int32_t len = int32_t(text_.size());
   if (Index >= len) return len;
   if (text_[size_t(Index)] == '\r' && Index + 1 < len && text_[size_t(Index + 1)] == '\n') return Index + 2;
-  return Index + 1;
+  return int32_t(NextCharStart(text_, size_t(Index)));
 }
 
 int32_t TCustomEdit::PrevChar(int32_t Index) const {
   if (Index <= 0) return 0;
   if (Index >= 2 && text_[size_t(Index - 1)] == '\n' && text_[size_t(Index - 2)] == '\r') return Index - 2;
-  return Index - 1;
+  return int32_t(PrevCharStart(text_, size_t(Index)));
 }
 
 int32_t TCustomEdit::WordLeft(int32_t Index) const {
@@ -1183,8 +1235,20 @@ void TCustomEdit::KeyDownDefault(TMessage& Message) {
 }
 
 void TCustomEdit::CharDefault(TMessage& Message) {
-  int32_t code = WideCharToAnsi(char32_t(Message.WParam));
-  char ch = code >= 0 ? char(code) : '?';
+  // A character beyond U+FFFF comes as two messages, one for each half of its UTF-16 pair.
+  const auto unit = char16_t(Message.WParam);
+  WideString typed(1, unit);
+  if (unit >= 0xD800 && unit <= 0xDBFF) {
+    highSurrogate_ = unit;
+    return;
+  }
+  if (unit >= 0xDC00 && unit <= 0xDFFF) {
+    if (!highSurrogate_) return;
+    typed.insert(typed.begin(), highSurrogate_);
+  }
+  highSurrogate_ = 0;
+  const int32_t code = typed.size() == 1 ? WideCharToAnsi(unit) : -1;
+  const char ch = code >= 0 ? char(code) : kNameEscape;
   switch (ch) {
     case 0x01:
       SelectAll();
@@ -1213,7 +1277,8 @@ void TCustomEdit::CharDefault(TMessage& Message) {
       return;
     default:
       if (uint8_t(ch) < 32 || ch == 0x7F) return;
-      InsertUserText(AnsiString(1, ch), true);
+      // What the page lacks goes in as its escape.
+      InsertUserText(WideToAnsiName(typed), true);
   }
 }
 

@@ -5,7 +5,9 @@
 // Changes are announced to the parent as WM_COMMAND (EN_CHANGE, EN_SETFOCUS, EN_KILLFOCUS,
 // EN_UPDATE, EN_MAXTEXT), which the parent control hands back as CN_COMMAND.  TMemo adds lines.
 //
-// Positions are 0-based character indexes; a line break is the two characters CR LF.
+// Positions are 0-based indexes into the single-byte text; a line break is the two characters
+// CR LF, and a character the code page lacks is its escape's seven bytes (kNameEscape), which the
+// caret, selection, deletion and the mouse treat as one character and the screen shows as it.
 //
 // Thread contract: UI thread only.
 //
@@ -13,11 +15,13 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <memory>
 #include <vector>
 
 #include "platform/os/user/EditControl.h"
 #include "platform/runtime/Lists.h"
+#include "platform/runtime/Strings.h"
 #include "platform/ui/Controls.h"
 
 // ============================================================================ types ===========
@@ -171,6 +175,12 @@ class TCustomEdit : public TWinControl {
   int32_t LineHeight();
   bool WheelScroll(bool Down);
   AnsiString Shown(int32_t Start, int32_t Length) const;
+  // The characters in [Start, Start + Length), an escape counting one.
+  int32_t CharCount(int32_t Start, int32_t Length) const;
+  // Index, or the end of the escape it falls inside.
+  int32_t CharEnd(int32_t Index) const;
+  // The width of the escape text_[Start, End), measured once per font.
+  int32_t EscapeWidth(size_t Start, size_t End);
   int32_t TextWidth(int32_t Start, int32_t Length);
   // Forgets the widths below when the font changed.
   void CheckWidths();
@@ -235,6 +245,7 @@ class TCustomEdit : public TWinControl {
   HDC measureDC_ = nullptr;
   // Widths of single characters (-1: not measured yet) in the font described by widthsFont_.
   std::array<int32_t, 256> charWidths_{};
+  std::map<AnsiString, int32_t> escapeWidths_;
   LOGFONT widthsFont_{};
   // prefix_[k]: the width of the first k characters shown (no password character), for as many
   // k as have been needed since the text last changed before them.
@@ -244,6 +255,8 @@ class TCustomEdit : public TWinControl {
   bool creating_ = false;
   bool hasCaret_ = false;
   int32_t caretHeight_ = 0;
+  // The first half of a UTF-16 pair typed, until its second half comes.
+  char16_t highSurrogate_ = 0;
 };
 
 template <class F>
@@ -257,7 +270,9 @@ int32_t TCustomEdit::WrapPoint(const AnsiString& Text, int32_t Start, int32_t En
     else
       hi = mid - 1;
   }
-  int32_t brk = lo;
+  // Never inside an escape; at least one character.
+  int32_t brk = int32_t(CharStartAt(Text, size_t(lo)));
+  if (brk <= Start) brk = int32_t(NextCharStart(Text, size_t(Start)));
   auto blank = [&](int32_t i) { return Text[size_t(i)] == ' ' || Text[size_t(i)] == '\t'; };
   if (brk < End && blank(brk)) {
     while (brk < End && blank(brk)) ++brk;

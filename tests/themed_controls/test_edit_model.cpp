@@ -220,13 +220,49 @@ TEST_F(TeEdit, CharCaseGoesThroughTheSingleBytePage) {
   EXPECT_EQ(Now(), u"ABC\u00c9");
   edit_->SetWideText(u"");
   EXPECT_EQ(Now(), u"");
-  // Characters the page cannot hold are lost on purpose; without a case they stay.
+  // Characters the page cannot hold keep their own case and are never lost.
   edit_->SetWideText(u"\u03b1b");
-  EXPECT_EQ(Now(), u"?B");
+  EXPECT_EQ(Now(), u"\u03b1B");
   edit_->SetCharCase(ecNormal);
-  edit_->SetWideText(u"\u03b1b");
+  edit_->SetWideText(u"\u03a0B");
   edit_->SetCharCase(ecLowerCase);
-  EXPECT_EQ(Now(), u"?b");
+  EXPECT_EQ(Now(), u"\u03a0b");
+}
+
+TEST_F(TeEdit, EscapedCharactersAreOneCharacterEach) {
+  // The program's single-byte text shows each escape as its character; one beyond U+FFFF is a
+  // UTF-16 pair, which the caret, selection, Delete and Backspace take whole.
+  edit_->SetText(WideToAnsiName(u"a\u03a0\U0001F600b"));
+  ASSERT_EQ(Now(), u"a\u03a0\U0001F600b");
+  struct TStep {
+    WORD Vk;
+    TShiftState Shift;
+    std::u16string Text;
+    int32_t Caret, SelLength;
+  } steps[] = {
+      {VK_HOME, {}, u"a\u03a0\U0001F600b", 0, 0},
+      {VK_RIGHT, {}, u"a\u03a0\U0001F600b", 1, 0},
+      {VK_RIGHT, {}, u"a\u03a0\U0001F600b", 2, 0},
+      {VK_RIGHT, {ssShift}, u"a\u03a0\U0001F600b", 4, 2},
+      {VK_LEFT, {ssShift}, u"a\u03a0\U0001F600b", 2, 0},
+      {VK_END, {}, u"a\u03a0\U0001F600b", 5, 0},
+      {VK_LEFT, {}, u"a\u03a0\U0001F600b", 4, 0},
+      {VK_BACK, {}, u"a\u03a0b", 2, 0},
+      {VK_LEFT, {}, u"a\u03a0b", 1, 0},
+      {VK_DELETE, {}, u"ab", 1, 0},
+  };
+  for (const TStep& s : steps) {
+    Key(s.Vk, s.Shift);
+    EXPECT_EQ(Now(), s.Text) << s.Vk;
+    EXPECT_EQ(edit_->GetCaretPos(), s.Caret) << s.Vk;
+    EXPECT_EQ(edit_->GetSelLength(), s.SelLength) << s.Vk;
+  }
+  // Typed through the window, a pair arrives in two messages and is one character.
+  InputChars(u"\U0001F600");
+  ui_test::Pump();
+  EXPECT_EQ(Now(), u"a\U0001F600b");
+  Key(VK_LEFT, {ssShift});
+  EXPECT_EQ(edit_->GetSelText(), u"\U0001F600");
 }
 
 TEST_F(TeEdit, TypedCharactersKeepTheirWideForm) {

@@ -87,7 +87,7 @@ bool CurrentText(WideString& text) {
     return true;
   }
   if (TEntry* e = Find(CF_TEXT); e && e->Data) {
-    text = AnsiToWide(TextOf<char>(e->Data));
+    text = AnsiNameToWide(TextOf<char>(e->Data));
     return true;
   }
   return false;
@@ -230,7 +230,8 @@ HANDLE GetClipboardData(UINT format) {
   }
   WideString text;
   if (!IsText(format) || !CurrentText(text)) return nullptr;
-  HGLOBAL h = format == CF_UNICODETEXT ? WideBlock(text) : AnsiBlock(WideToAnsi(text));
+  // Single-byte text carries what the page lacks as escapes, both ways.
+  HGLOBAL h = format == CF_UNICODETEXT ? WideBlock(text) : AnsiBlock(WideToAnsiName(text));
   g_clip.Entries.push_back({format, h});
   return h;
 }

@@ -144,20 +144,23 @@ TEST_F(DriverTest, APaintPresentsItsUpdateRegionAlone) {
 }
 
 TEST_F(DriverTest, PlainTextTravelsBetweenTheDesktopAndUs) {
-  driver->Clipboard = "from the desktop \xE2\x82\xAC";
+  // What the code page lacks is an escape in single-byte text and itself in UTF-8, both ways.
+  const std::string pi = AnsiString(1, kNameEscape) + "0003A0";
+  driver->Clipboard = "from the desktop \xE2\x82\xAC \xCE\xA0";
   ASSERT_TRUE(IsClipboardFormatAvailable(CF_TEXT));
   ASSERT_TRUE(OpenClipboard(nullptr));
-  EXPECT_STREQ(static_cast<const char*>(GlobalLock(GetClipboardData(CF_TEXT))), "from the desktop \x80");
+  EXPECT_EQ(static_cast<const char*>(GlobalLock(GetClipboardData(CF_TEXT))), "from the desktop \x80 " + pi);
   GlobalUnlock(GetClipboardData(CF_TEXT));
   EmptyClipboard();
-  HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, 5);
-  std::memcpy(GlobalLock(h), "ours", 5);
+  const std::string ours = "ours " + pi;
+  HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, ours.size() + 1);
+  std::memcpy(GlobalLock(h), ours.c_str(), ours.size() + 1);
   GlobalUnlock(h);
   SetClipboardData(CF_TEXT, h);
   CloseClipboard();
-  EXPECT_EQ(driver->Clipboard, "ours");
+  EXPECT_EQ(driver->Clipboard, "ours \xCE\xA0");
   ASSERT_TRUE(OpenClipboard(nullptr));
-  EXPECT_STREQ(static_cast<const char*>(GlobalLock(GetClipboardData(CF_TEXT))), "ours")
+  EXPECT_EQ(static_cast<const char*>(GlobalLock(GetClipboardData(CF_TEXT))), ours)
       << "our own text read back from the desktop is still ours";
   GlobalUnlock(GetClipboardData(CF_TEXT));
   CloseClipboard();

@@ -2,6 +2,7 @@
 // the responder, multiple selection, the overwrite prompt and bad input; the system's calls.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include "platform/display/Display.h"
 #include "platform/runtime/Files.h"
 #include "platform/runtime/Strings.h"
+#include "platform/ui/Clipbrd.h"
 #include "platform/ui/Dialogs.h"
 #include "tests/platform/ui/edits/EditHarness.h"
 #include "tests/support/ForeignNames.h"
@@ -214,6 +216,53 @@ TEST_F(FileDialogs, MultipleSelectionByMouseAndTheOverwritePrompt) {
   };
   EXPECT_TRUE(s.Execute());
   EXPECT_EQ(boxes_.size(), 2u) << "a new file needs no question";
+}
+
+TEST_F(FileDialogs, NamesTypedOrPastedBeyondTheCodePageAreSavedListedAndReopened) {
+  const struct {
+    bool Typed;
+    std::u16string Name;
+  } cases[] = {{true, u"\u03a0\u03b5\u03af\u03c1\u03b1\u03bc\u03b11.PAR"}, {false, u"\u6e2c\u5b9a.PAR"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Typed ? "typed" : "pasted");
+    const std::string sys = root_ + "/" + WideToUtf8(c.Name);
+    TSaveDialog save(nullptr);
+    save.SetInitialDir(root_);
+    save.SetFilter("Parameter files (*.PAR)|*.PAR");
+    save.SetOptions({ofOverwritePrompt});
+    ASSERT_TRUE(RunWith(&save, {[&](TForm*) {
+                                  // Text as the desktop driver hands it over, or the desktop's clipboard.
+                                  if (c.Typed) {
+                                    InputChars(c.Name);
+                                  } else {
+                                    Clipboard()->SetAsWideText(c.Name);
+                                    InputKey(VK_CONTROL, true);
+                                    Tap('V');
+                                    InputKey(VK_CONTROL, false);
+                                  }
+                                },
+                                [&](TForm*) { Tap(VK_RETURN); }}));
+    ASSERT_EQ(FileNameToSys(save.GetFileName()), sys);
+    std::ofstream(sys) << "saved";
+
+    TOpenDialog open(nullptr);
+    open.SetInitialDir(root_);
+    open.SetFilter("Parameter files (*.PAR)|*.PAR");
+    open.SetOptions({ofFileMustExist});
+    std::vector<std::string> listed;
+    ASSERT_TRUE(RunWith(&open, {[&](TForm* f) {
+                                  listed = Listed(f);
+                                  const auto it =
+                                      std::find(listed.begin(), listed.end(), WideToAnsiName(c.Name));
+                                  ASSERT_NE(it, listed.end()) << "listed by its name";
+                                  ClickRaw(ItemAt(f, int(it - listed.begin())));
+                                },
+                                [&](TForm*) { Tap(VK_RETURN); }}));
+    EXPECT_EQ(open.GetFileName(), save.GetFileName());
+    std::string back;
+    std::ifstream(FileNameToSys(open.GetFileName())) >> back;
+    EXPECT_EQ(back, "saved");
+  }
 }
 
 TEST_F(FileDialogs, BadFiltersAndMissingFoldersBreakNothing) {
