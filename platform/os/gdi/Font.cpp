@@ -145,8 +145,8 @@ const FaceFile* FallbackFace(const std::string& family, bool bold, bool italic, 
       // The best match may still lack the character when no face has it.
       FcCharSet* has = nullptr;
       FcChar8* fam = nullptr;
-      if (FcPatternGetCharSet(m, FC_CHARSET, 0, &has) == FcResultMatch && FcCharSetHasChar(has, FcChar32(c)) &&
-          FcPatternGetString(m, FC_FAMILY, 0, &fam) == FcResultMatch)
+      if (FcPatternGetCharSet(m, FC_CHARSET, 0, &has) == FcResultMatch &&
+          FcCharSetHasChar(has, FcChar32(c)) && FcPatternGetString(m, FC_FAMILY, 0, &fam) == FcResultMatch)
         found = FaceOfMatch(m, reinterpret_cast<char*>(fam));
       FcPatternDestroy(m);
     }
