@@ -300,11 +300,9 @@ const Glyph& RealFont::GetGlyph(char32_t c) {
   Glyph g;
   if (c >= 0x20) {
     std::lock_guard lock(engineMutex());
-    RealFont& owner = FaceFor(c);
-    FT_GlyphSlot slot = &owner == this ? impl_->Load(c, true) : nullptr;
-    if (&owner != this) {
+    if (RealFont& owner = FaceFor(c); &owner != this) {
       g = owner.GetGlyph(c);
-    } else if (slot && !FT_Render_Glyph(slot, impl_->renderMode)) {
+    } else if (FT_GlyphSlot slot = impl_->Load(c, true); slot && !FT_Render_Glyph(slot, impl_->renderMode)) {
       const FT_Bitmap& bm = slot->bitmap;
       g.left = slot->bitmap_left;
       g.top = -slot->bitmap_top;
@@ -444,20 +442,14 @@ std::shared_ptr<RealFont> Make(const LOGFONTW& lf, const CacheKey& key) {
   return f;
 }
 
-// The font of a fallback face at the base font's pixel size and manner; its metrics are the
-// base font's, since the line is laid out by those.
+// The font of a fallback face at the base font's pixel size and manner.  It is only asked for
+// characters (advances, glyphs, outlines): the line is laid out by the base font's metrics.
 std::shared_ptr<RealFont> FallbackFont(const RealFont& base, const FaceFile& ff) {
   const RealFont::Impl& bi = *base.impl_;
   std::shared_ptr<RealFont> f = OpenFace(ff, bi.wantBold, bi.wantItalic, base.mono);
   if (!f) return nullptr;
   f->impl_->isFallback = true;
   FT_Set_Pixel_Sizes(f->impl_->face, FT_UInt(base.emX), FT_UInt(base.emY));
-  f->ascent = base.ascent, f->descent = base.descent, f->height = base.height;
-  f->internalLeading = base.internalLeading, f->externalLeading = base.externalLeading;
-  f->aveCharWidth = base.aveCharWidth, f->maxCharWidth = base.maxCharWidth;
-  f->underlinePos = base.underlinePos, f->underlineThickness = base.underlineThickness;
-  f->strikePos = base.strikePos, f->weight = base.weight, f->italic = base.italic;
-  f->charSet = base.charSet, f->pitchAndFamily = base.pitchAndFamily, f->faceName = base.faceName;
   f->emX = base.emX, f->emY = base.emY;
   SetEscapement(*f, base.escapement);
   return f;
