@@ -237,6 +237,11 @@ struct RealFont::Impl {
   std::unordered_map<char32_t, RealFont*> owners;
   std::map<std::pair<std::string, int>, std::shared_ptr<RealFont>> fallbacks;
 
+  // A character met for the first time: measured or rendered and kept.  Out of line, so that
+  // the callers' loops over characters already met stay small.
+  [[gnu::noinline]] int NewAdvance(RealFont& self, char32_t c);
+  [[gnu::noinline]] const Glyph& NewGlyph(RealFont& self, char32_t c);
+
   FT_GlyphSlot Load(char32_t c, bool transform) {
     FT_UInt index = FT_Get_Char_Index(face, c);
     if (transform && rotated)
@@ -262,17 +267,21 @@ int RealFont::Advance(char32_t c) {
     auto it = impl_->advances.find(c);
     if (it != impl_->advances.end()) return it->second;
   }
+  return impl_->NewAdvance(*this, c);
+}
+
+int RealFont::Impl::NewAdvance(RealFont& self, char32_t c) {
   std::lock_guard lock(engineMutex());
   int adv = 0;
-  if (RealFont& owner = FaceFor(c); &owner != this) {
+  if (RealFont& owner = self.FaceFor(c); &owner != &self) {
     adv = owner.Advance(c);
-  } else if (FT_GlyphSlot slot = impl_->Load(c, false)) {
+  } else if (FT_GlyphSlot slot = Load(c, false)) {
     adv = int((slot->advance.x + 32) >> 6);
   }
   if (c < 256)
-    impl_->advanceLow[c] = adv;
+    advanceLow[c] = adv;
   else
-    impl_->advances[c] = adv;
+    advances[c] = adv;
   return adv;
 }
 
@@ -297,12 +306,16 @@ double RealFont::OutlineAdvance(char32_t c) {
 const Glyph& RealFont::GetGlyph(char32_t c) {
   auto it = impl_->glyphs.find(c);
   if (it != impl_->glyphs.end()) return it->second;
+  return impl_->NewGlyph(*this, c);
+}
+
+const Glyph& RealFont::Impl::NewGlyph(RealFont& self, char32_t c) {
   Glyph g;
   if (c >= 0x20) {
     std::lock_guard lock(engineMutex());
-    if (RealFont& owner = FaceFor(c); &owner != this) {
+    if (RealFont& owner = self.FaceFor(c); &owner != &self) {
       g = owner.GetGlyph(c);
-    } else if (FT_GlyphSlot slot = impl_->Load(c, true); slot && !FT_Render_Glyph(slot, impl_->renderMode)) {
+    } else if (FT_GlyphSlot slot = Load(c, true); slot && !FT_Render_Glyph(slot, renderMode)) {
       const FT_Bitmap& bm = slot->bitmap;
       g.left = slot->bitmap_left;
       g.top = -slot->bitmap_top;
@@ -319,7 +332,7 @@ const Glyph& RealFont::GetGlyph(char32_t c) {
       }
     }
   }
-  return impl_->glyphs.emplace(c, std::move(g)).first->second;
+  return glyphs.emplace(c, std::move(g)).first->second;
 }
 
 // ============================================================================ the cache =======
