@@ -8,10 +8,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# fonts-ipafont-gothic only serves the tests of characters a face lacks (the program needs none).
 PACKAGES=(
   g++ cmake ninja-build ccache pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libfreetype-dev libfontconfig-dev fonts-liberation2 fonts-dejavu-core
+  libsdl2-dev libfreetype-dev libfontconfig-dev fonts-liberation2 fonts-dejavu-core fonts-ipafont-gothic
   libpixman-1-dev libpng-dev libjpeg-dev zlib1g-dev libsqlite3-dev libcups2-dev libcairo2-dev poppler-utils cups
   gettext xvfb xauth x11-utils xdotool openbox
   clang libclang-rt-14-dev lld

@@ -15,6 +15,7 @@
 #include <list>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 
 #include "platform/runtime/Strings.h"
@@ -71,14 +72,42 @@ struct FaceFile {
   bool bold = false, italic = false;
 };
 
-bool Match(const std::string& family, bool bold, bool italic, FaceFile& out) {
+// A pattern for a face of the family in the weight and slant asked for, substituted as fontconfig
+// does for a request; charset, when given, asks for a face that has those characters.
+FcPattern* RequestPattern(const std::string& family, bool bold, bool italic, FcCharSet* charset) {
   FcPattern* p = FcPatternCreate();
   FcPatternAddString(p, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
   FcPatternAddInteger(p, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
   FcPatternAddInteger(p, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
   FcPatternAddBool(p, FC_SCALABLE, FcTrue);
+  if (charset) {
+    // Colour faces carry bitmaps, which glyphs are never drawn from.
+    FcPatternAddBool(p, FC_COLOR, FcFalse);
+    FcPatternAddCharSet(p, FC_CHARSET, charset);
+  }
   FcConfigSubstitute(nullptr, p, FcMatchPattern);
   FcDefaultSubstitute(p);
+  return p;
+}
+
+FaceFile FaceOfMatch(FcPattern* m, const std::string& family) {
+  FaceFile out;
+  FcChar8* file = nullptr;
+  FcPatternGetString(m, FC_FILE, 0, &file);
+  out.file = file ? reinterpret_cast<char*>(file) : "";
+  int index = 0, weight = 0, slant = 0;
+  FcPatternGetInteger(m, FC_INDEX, 0, &index);
+  FcPatternGetInteger(m, FC_WEIGHT, 0, &weight);
+  FcPatternGetInteger(m, FC_SLANT, 0, &slant);
+  out.index = index;
+  out.family = family;
+  out.bold = weight >= FC_WEIGHT_DEMIBOLD;
+  out.italic = slant != FC_SLANT_ROMAN;
+  return out;
+}
+
+bool Match(const std::string& family, bool bold, bool italic, FaceFile& out) {
+  FcPattern* p = RequestPattern(family, bold, italic, nullptr);
   FcResult result;
   FcPattern* m = FcFontMatch(nullptr, p, &result);
   FcPatternDestroy(p);
@@ -90,20 +119,40 @@ bool Match(const std::string& family, bool bold, bool italic, FaceFile& out) {
     FcChar8* fam = nullptr;
     for (int i = 0; FcPatternGetString(m, FC_FAMILY, i, &fam) == FcResultMatch; ++i)
       if (LowerAscii(reinterpret_cast<char*>(fam)) == LowerAscii(family)) ok = true;
-    if (ok) {
-      out.file = reinterpret_cast<char*>(file);
-      int index = 0, weight = 0, slant = 0;
-      FcPatternGetInteger(m, FC_INDEX, 0, &index);
-      FcPatternGetInteger(m, FC_WEIGHT, 0, &weight);
-      FcPatternGetInteger(m, FC_SLANT, 0, &slant);
-      out.index = index;
-      out.family = family;
-      out.bold = weight >= FC_WEIGHT_DEMIBOLD;
-      out.italic = slant != FC_SLANT_ROMAN;
-    }
+    if (ok) out = FaceOfMatch(m, family);
   }
   FcPatternDestroy(m);
   return ok;
+}
+
+// The installed face fontconfig chooses for a character that the family's face lacks, by
+// character set; nullptr when no installed face has it.  Both answers are kept, so a character
+// costs one look-up.
+const FaceFile* FallbackFace(const std::string& family, bool bold, bool italic, char32_t c) {
+  static std::map<std::tuple<std::string, bool, bool, char32_t>, std::optional<FaceFile>> cache;
+  auto key = std::make_tuple(family, bold, italic, c);
+  auto it = cache.find(key);
+  if (it == cache.end()) {
+    std::optional<FaceFile> found;
+    FcCharSet* cs = FcCharSetCreate();
+    FcCharSetAddChar(cs, FcChar32(c));
+    FcPattern* p = RequestPattern(family, bold, italic, cs);
+    FcCharSetDestroy(cs);
+    FcResult result;
+    FcPattern* m = FcFontMatch(nullptr, p, &result);
+    FcPatternDestroy(p);
+    if (m) {
+      // The best match may still lack the character when no face has it.
+      FcCharSet* has = nullptr;
+      FcChar8* fam = nullptr;
+      if (FcPatternGetCharSet(m, FC_CHARSET, 0, &has) == FcResultMatch &&
+          FcCharSetHasChar(has, FcChar32(c)) && FcPatternGetString(m, FC_FAMILY, 0, &fam) == FcResultMatch)
+        found = FaceOfMatch(m, reinterpret_cast<char*>(fam));
+      FcPatternDestroy(m);
+    }
+    it = cache.emplace(key, std::move(found)).first;
+  }
+  return it->second ? &*it->second : nullptr;
 }
 
 FaceFile FindFace(const std::u16string& face, BYTE pitchAndFamily, bool bold, bool italic) {
@@ -181,6 +230,17 @@ struct RealFont::Impl {
   std::unordered_map<char32_t, double> outlineAdvances;
   FT_Matrix matrix{0x10000, 0, 0, 0x10000};
   bool rotated = false;
+  // Characters the face lacks: the fallback face drawing each (this font when none has it), the
+  // fallback faces opened at this font's size, and what they were asked for.
+  bool isFallback = false;
+  bool wantBold = false, wantItalic = false;
+  std::unordered_map<char32_t, RealFont*> owners;
+  std::map<std::pair<std::string, int>, std::shared_ptr<RealFont>> fallbacks;
+
+  // A character met for the first time: measured or rendered and kept.  Out of line, so that
+  // the callers' loops over characters already met stay small.
+  [[gnu::noinline]] int NewAdvance(RealFont& self, char32_t c);
+  [[gnu::noinline]] const Glyph& NewGlyph(RealFont& self, char32_t c);
 
   FT_GlyphSlot Load(char32_t c, bool transform) {
     FT_UInt index = FT_Get_Char_Index(face, c);
@@ -207,13 +267,21 @@ int RealFont::Advance(char32_t c) {
     auto it = impl_->advances.find(c);
     if (it != impl_->advances.end()) return it->second;
   }
+  return impl_->NewAdvance(*this, c);
+}
+
+int RealFont::Impl::NewAdvance(RealFont& self, char32_t c) {
   std::lock_guard lock(engineMutex());
-  FT_GlyphSlot slot = impl_->Load(c, false);
-  int adv = slot ? int((slot->advance.x + 32) >> 6) : 0;
+  int adv = 0;
+  if (RealFont& owner = self.FaceFor(c); &owner != &self) {
+    adv = owner.Advance(c);
+  } else if (FT_GlyphSlot slot = Load(c, false)) {
+    adv = int((slot->advance.x + 32) >> 6);
+  }
   if (c < 256)
-    impl_->advanceLow[c] = adv;
+    advanceLow[c] = adv;
   else
-    impl_->advances[c] = adv;
+    advances[c] = adv;
   return adv;
 }
 
@@ -238,11 +306,16 @@ double RealFont::OutlineAdvance(char32_t c) {
 const Glyph& RealFont::GetGlyph(char32_t c) {
   auto it = impl_->glyphs.find(c);
   if (it != impl_->glyphs.end()) return it->second;
+  return impl_->NewGlyph(*this, c);
+}
+
+const Glyph& RealFont::Impl::NewGlyph(RealFont& self, char32_t c) {
   Glyph g;
   if (c >= 0x20) {
     std::lock_guard lock(engineMutex());
-    FT_GlyphSlot slot = impl_->Load(c, true);
-    if (slot && !FT_Render_Glyph(slot, impl_->renderMode)) {
+    if (RealFont& owner = self.FaceFor(c); &owner != &self) {
+      g = owner.GetGlyph(c);
+    } else if (FT_GlyphSlot slot = Load(c, true); slot && !FT_Render_Glyph(slot, renderMode)) {
       const FT_Bitmap& bm = slot->bitmap;
       g.left = slot->bitmap_left;
       g.top = -slot->bitmap_top;
@@ -259,7 +332,7 @@ const Glyph& RealFont::GetGlyph(char32_t c) {
       }
     }
   }
-  return impl_->glyphs.emplace(c, std::move(g)).first->second;
+  return glyphs.emplace(c, std::move(g)).first->second;
 }
 
 // ============================================================================ the cache =======
@@ -288,19 +361,56 @@ Cache& cache() {
   return c;
 }
 
-std::shared_ptr<RealFont> Make(const LOGFONTW& lf, const CacheKey& key) {
-  bool bold = lf.lfWeight > FW_NORMAL;
-  bool italic = lf.lfItalic != 0;
-  FaceFile ff = FindFace(key.face, lf.lfPitchAndFamily, bold, italic);
+// A font on the face file, drawn in the weight, slant and rendering asked for; nullptr when
+// the file cannot be opened.  The caller sets the size.
+std::shared_ptr<RealFont> OpenFace(const FaceFile& ff, bool bold, bool italic, bool mono) {
   auto f = std::make_shared<RealFont>();
   f->impl_ = std::make_unique<RealFont::Impl>();
   RealFont::Impl& im = *f->impl_;
   std::fill(std::begin(im.advanceLow), std::end(im.advanceLow), -1);
-  if (FT_New_Face(Library(), ff.file.c_str(), ff.index, &im.face))
-    throw EOutOfResources("Cannot open the font file " + ff.file);
-  FT_Face face = im.face;
+  if (FT_New_Face(Library(), ff.file.c_str(), ff.index, &im.face)) return nullptr;
   im.emboldenSynth = bold && !ff.bold;
   im.obliqueSynth = italic && !ff.italic;
+  im.wantBold = bold;
+  im.wantItalic = italic;
+  if (mono) {
+    im.loadFlags = FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_MONO;
+    im.renderMode = FT_RENDER_MODE_MONO;
+  }
+  f->mono = mono;
+  f->family = ff.family;
+  f->file = ff.file;
+  f->faceIndex = ff.index;
+  f->synthBold = im.emboldenSynth;
+  f->synthOblique = im.obliqueSynth;
+  return f;
+}
+
+void SetEscapement(RealFont& f, int escapement) {
+  f.escapement = escapement;
+  if (escapement % 3600 == 0) return;
+  RealFont::Impl& im = *f.impl_;
+  double a = escapement / 10.0 * 3.14159265358979323846 / 180.0;
+  // Whole quarter turns get exact matrices so that rotated text keeps its pixels crisp.
+  auto fix = [](double v) {
+    double r = std::round(v);
+    return std::fabs(v - r) < 1e-9 ? FT_Fixed(r * 0x10000) : FT_Fixed(std::lround(v * 0x10000));
+  };
+  im.matrix.xx = fix(std::cos(a));
+  im.matrix.xy = fix(-std::sin(a));
+  im.matrix.yx = fix(std::sin(a));
+  im.matrix.yy = fix(std::cos(a));
+  im.rotated = true;
+}
+
+std::shared_ptr<RealFont> Make(const LOGFONTW& lf, const CacheKey& key) {
+  bool bold = lf.lfWeight > FW_NORMAL;
+  bool italic = lf.lfItalic != 0;
+  FaceFile ff = FindFace(key.face, lf.lfPitchAndFamily, bold, italic);
+  std::shared_ptr<RealFont> f = OpenFace(ff, bold, italic, key.mono);
+  if (!f) throw EOutOfResources("Cannot open the font file " + ff.file);
+  RealFont::Impl& im = *f->impl_;
+  FT_Face face = im.face;
   int upm = face->units_per_EM ? face->units_per_EM : 2048;
   auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
   auto* hhea = static_cast<TT_HoriHeader*>(FT_Get_Sfnt_Table(face, FT_SFNT_HHEA));
@@ -335,40 +445,48 @@ std::shared_ptr<RealFont> Make(const LOGFONTW& lf, const CacheKey& key) {
   f->underline = lf.lfUnderline != 0;
   f->strikeOut = lf.lfStrikeOut != 0;
   f->fixedPitch = FT_IS_FIXED_WIDTH(face);
-  f->mono = key.mono;
-  f->escapement = key.escapement;
   f->charSet = lf.lfCharSet;
   f->pitchAndFamily = lf.lfPitchAndFamily;
   f->faceName = key.face;
-  f->family = ff.family;
-  f->file = ff.file;
-  f->faceIndex = ff.index;
-  f->synthBold = im.emboldenSynth;
-  f->synthOblique = im.obliqueSynth;
   f->emX = emX ? emX : em;
   f->emY = em;
-  if (key.mono) {
-    im.loadFlags = FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_MONO;
-    im.renderMode = FT_RENDER_MODE_MONO;
-  }
   if (f->aveCharWidth == 0) f->aveCharWidth = std::max(1, f->Advance('x'));
-  if (key.escapement % 3600) {
-    double a = key.escapement / 10.0 * 3.14159265358979323846 / 180.0;
-    // Whole quarter turns get exact matrices so that rotated text keeps its pixels crisp.
-    auto fix = [](double v) {
-      double r = std::round(v);
-      return std::fabs(v - r) < 1e-9 ? FT_Fixed(r * 0x10000) : FT_Fixed(std::lround(v * 0x10000));
-    };
-    im.matrix.xx = fix(std::cos(a));
-    im.matrix.xy = fix(-std::sin(a));
-    im.matrix.yx = fix(std::sin(a));
-    im.matrix.yy = fix(std::cos(a));
-    im.rotated = true;
-  }
+  SetEscapement(*f, key.escapement);
+  return f;
+}
+
+// The font of a fallback face at the base font's pixel size and manner.  It is only asked for
+// characters (advances, glyphs, outlines): the line is laid out by the base font's metrics.
+std::shared_ptr<RealFont> FallbackFont(const RealFont& base, const FaceFile& ff) {
+  const RealFont::Impl& bi = *base.impl_;
+  std::shared_ptr<RealFont> f = OpenFace(ff, bi.wantBold, bi.wantItalic, base.mono);
+  if (!f) return nullptr;
+  f->impl_->isFallback = true;
+  FT_Set_Pixel_Sizes(f->impl_->face, FT_UInt(base.emX), FT_UInt(base.emY));
+  f->emX = base.emX, f->emY = base.emY;
+  SetEscapement(*f, base.escapement);
   return f;
 }
 
 }  // namespace
+
+RealFont& RealFont::FaceFor(char32_t c) {
+  // Control characters draw nothing, in any face.
+  if (impl_->isFallback || c < 0x20 || (c >= 0x7F && c < 0xA0)) return *this;
+  std::lock_guard lock(engineMutex());
+  auto it = impl_->owners.find(c);
+  if (it != impl_->owners.end()) return *it->second;
+  RealFont* owner = this;
+  if (!FT_Get_Char_Index(impl_->face, c)) {
+    if (const FaceFile* ff = FallbackFace(family, impl_->wantBold, impl_->wantItalic, c)) {
+      std::shared_ptr<RealFont>& fb = impl_->fallbacks[{ff->file, ff->index}];
+      if (!fb) fb = FallbackFont(*this, *ff);
+      if (fb && FT_Get_Char_Index(fb->impl_->face, c)) owner = fb.get();
+    }
+  }
+  impl_->owners.emplace(c, owner);
+  return *owner;
+}
 
 std::shared_ptr<RealFont> RealizeFont(const LOGFONTW& lf, double scaleY) {
   CacheKey key;

@@ -37,13 +37,18 @@ class RealFont {
   bool synthBold = false, synthOblique = false;
   int emX = 0, emY = 0;  // pixel size across and up
 
-  // Whole-pixel advance of a character (control characters advance nothing).
+  // Whole-pixel advance of a character (control characters advance nothing); a character
+  // drawn by a fallback face advances as that face has it.
   int Advance(char32_t c);
-  // The character's glyph at the font's escapement.
+  // The character's glyph at the font's escapement, from the fallback face where it is drawn so.
   const Glyph& GetGlyph(char32_t c);
-  // The face's glyph index of a character (0 when it has none).
+  // The font that draws a character: this one, or, for a character its face lacks, a fallback
+  // face (at this font's size) that fontconfig chooses by character set.  This one too when no
+  // installed face has it: the face's missing-glyph box shows.
+  RealFont& FaceFor(char32_t c);
+  // This face's glyph index of a character (0 when it has none).
   uint32_t GlyphIndex(char32_t c);
-  // The character's advance as the outline has it, unhinted, in fractional pixels.
+  // The character's advance in this face as the outline has it, unhinted, in fractional pixels.
   double OutlineAdvance(char32_t c);
 
   // The FreeType face and caches (Font.cpp).

@@ -806,15 +806,22 @@ void VectorText(DCObj* dc, const VectorTextRun& run) {
   if (!Begin(dc, run.clip)) return;
   if (dc->st.bkMode == OPAQUE && run.total > 0)
     FillBand(dc, run.bx, run.by, run.ux, run.uy, run.total, font.ascent, font.descent, bk);
+  // One glyph run per face: characters the font's face lacks come from their fallback faces.
+  RealFont* runFont = nullptr;
   TVectorGlyphRun g;
-  g.FontFile = font.file;
-  g.FaceIndex = font.faceIndex;
-  g.SynthBold = font.synthBold;
-  g.SynthOblique = font.synthOblique;
-  g.EmX = font.emX;
-  g.EmY = font.emY;
-  g.Angle = font.escapement / 10.0 * kVecPi / 180.0;
-  g.Color = color;
+  auto start = [&](RealFont& f) {
+    if (!g.Glyphs.empty()) dc->vector->Glyphs(g);
+    g = TVectorGlyphRun{};
+    g.FontFile = f.file;
+    g.FaceIndex = f.faceIndex;
+    g.SynthBold = f.synthBold;
+    g.SynthOblique = f.synthOblique;
+    g.EmX = f.emX;
+    g.EmY = f.emY;
+    g.Angle = f.escapement / 10.0 * kVecPi / 180.0;
+    g.Color = color;
+    runFont = &f;
+  };
   // Glyphs follow the outline's own advances, so that the file needs no shift between most
   // glyphs and a word reads back whole: a reader of the file takes a gap of about a tenth of the
   // font's size between two glyphs for a space.  The laid-out (whole-pixel) places differ from
@@ -827,6 +834,8 @@ void VectorText(DCObj* dc, const VectorTextRun& run) {
   for (size_t i = 0; i < run.text->size(); ++i) {
     char32_t c = (*run.text)[i];
     if (c >= 0x20) {
+      RealFont& face = font.FaceFor(c);
+      if (&face != runFont) start(face);
       double off = pos - outline;
       if (c == 0x20 || std::fabs(off) > apart)
         outline = pos;
@@ -834,10 +843,10 @@ void VectorText(DCObj* dc, const VectorTextRun& run) {
         outline += std::clamp(off, -step, step);
       g.ClusterStart.push_back(uint32_t(g.Utf8.size()));
       AppendUtf8(g.Utf8, c);
-      g.Glyphs.push_back(font.GlyphIndex(c));
+      g.Glyphs.push_back(face.GlyphIndex(c));
       g.X.push_back(run.bx + run.ux * outline);
       g.Y.push_back(run.by + run.uy * outline);
-      outline += font.OutlineAdvance(c);
+      outline += face.OutlineAdvance(c);
     }
     pos += (*run.advances)[i];
   }

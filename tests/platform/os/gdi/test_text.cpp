@@ -1,9 +1,11 @@
 // Text: face mapping, metrics and measuring, text output, and DrawText's layout rules.
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "GdiTestUtil.h"
 #include "platform/os/gdi/Font.h"
+#include "tests/support/InstalledFonts.h"
 
 namespace {
 
@@ -302,6 +304,57 @@ TEST(Text, MonochromeQualityDrawsWithoutGreys) {
   SetBkMode(c.dc, TRANSPARENT);
   TextOut(c.dc, 2, 2, "Ag", 2);
   EXPECT_EQ(c.Count(0xFFFFFF) + c.Count(0), 60 * 30);
+}
+
+// Wide text drawn in white on black in a 20-pixel em, and its measured width (which DrawText's
+// measuring agrees with).
+struct DrawnText {
+  std::vector<uint32_t> pixels;
+  int width = 0;
+  RECT ink{};
+};
+
+DrawnText DrawWide(const std::string& face, const std::u16string& s) {
+  Canvas32 c(90, 32);
+  Selected f(c.dc, MakeFont(face.c_str(), -20));
+  SetTextColor(c.dc, RGB(255, 255, 255));
+  SetBkMode(c.dc, TRANSPARENT);
+  TextOutW(c.dc, 2, 2, s.data(), int(s.size()));
+  DrawnText d;
+  SIZE sz{};
+  GetTextExtentPoint32W(c.dc, s.data(), int(s.size()), &sz);
+  RECT calc{0, 0, 0, 0};
+  DrawTextW(c.dc, s.data(), int(s.size()), &calc, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+  EXPECT_EQ(calc.Right, sz.cx) << face;
+  d.pixels.assign(c.bits, c.bits + c.w * c.h);
+  d.width = sz.cx;
+  d.ink = InkBox(c, 0);
+  return d;
+}
+
+// A character the face lacks is drawn and measured as the installed face fontconfig offers for
+// it has it; where no face has it, the face's own missing-glyph box stays.
+TEST(Text, CharactersTheFaceLacksComeFromAnInstalledFaceThatHasThem) {
+  // Private-use characters no installed face has.
+  ASSERT_EQ(FamilyHaving("10fffd"), "") << "a font covers U+10FFFD: pick another test character";
+  DrawnText box = DrawWide("Arial", u"\U0010FFFD"), boxes = DrawWide("Arial", u"\U0010FFFD\U0010FFFD");
+  EXPECT_FALSE(IsRectEmpty(&box.ink)) << "the missing-glyph box has ink";
+  EXPECT_EQ(boxes.width, 2 * box.width);
+
+  DrawnText name = DrawWide("Arial", u"日本");
+  const std::string family = FamilyHaving("65e5 672c");
+  if (family.empty()) {
+    EXPECT_EQ(name.pixels, boxes.pixels) << "without a font that has them, the characters draw as boxes";
+    GTEST_SKIP() << "no installed font has 日本 (fonts-ipafont-gothic): only the boxes were checked";
+  }
+  EXPECT_NE(name.pixels, boxes.pixels);
+  // The fallback face's own glyphs and advances at the same pixel size, pixel for pixel.
+  DrawnText own = DrawWide(family, u"日本");
+  EXPECT_EQ(name.pixels, own.pixels) << family;
+  EXPECT_EQ(name.width, own.width);
+  // Mixed with the face's own letters, each keeps its face's advance.
+  EXPECT_EQ(DrawWide("Arial", u"A日本B").width, DrawWide("Arial", u"AB").width + own.width);
+  EXPECT_EQ(DrawWide("Arial", u"日\U0010FFFD").width, DrawWide(family, u"日").width + box.width);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "platform/ui/Printers.h"
 #include "tests/support/FakePrintSystem.h"
 #include "tests/support/HomeFolder.h"
+#include "tests/support/InstalledFonts.h"
 #include "tests/support/PdfTools.h"
 #include "tests/support/Ppm.h"
 #include "tests/support/PrivateCups.h"
@@ -233,6 +234,31 @@ TEST_F(PrinterTest, PdfPagesAreDrawingWithTheirTextClipsAndPictures) {
   } probes[] = {{250, 350, 0xFF0000}, {202, 302, 0xFF0000}, {150, 350, 0xFFFFFF},
                 {350, 350, 0xFFFFFF}, {550, 550, 0x0000FF}, {650, 550, 0xFFFFFF}};
   for (const Probe& pr : probes) EXPECT_EQ(page.At(pr.x, pr.y), pr.rgb) << "at " << pr.x << "," << pr.y;
+}
+
+// A name with characters the printer font lacks prints in the face that has them: the file
+// carries that face and its text reads back as the name.
+TEST_F(PrinterTest, CharactersTheFontLacksPrintFromAFaceThatHasThem) {
+  if (!HavePdfTools()) GTEST_SKIP() << "poppler-utils is not installed";
+  const std::string family = FamilyHaving("65e5 672c");
+  if (family.empty()) GTEST_SKIP() << "no installed font has 日本 (fonts-ipafont-gothic)";
+  TPrinter p;
+  Select(p, kPdfPrinterName, 300);
+  const fs::path pdf = folder / "name.pdf";
+  p.OutputFileName = pdf.string();
+  p.BeginDoc();
+  TCanvas* c = p.GetCanvas();
+  c->GetFont()->SetName("Arial");
+  c->GetFont()->SetSize(12);
+  const std::u16string name = u"/home/\u0142ukasz/日本/Config.dat";
+  TextOutW(c->GetHandle(), 100, 100, name.data(), int(name.size()));
+  p.EndDoc();
+
+  EXPECT_NE(PdfText(pdf).find("/home/\xC5\x82ukasz/\xE6\x97\xA5\xE6\x9C\xAC/Config.dat"), std::string::npos)
+      << PdfText(pdf);
+  const std::string fonts = PdfToolOutput("pdffonts '" + pdf.string() + "' 2>/dev/null");
+  EXPECT_NE(fonts.find("LiberationSans"), std::string::npos) << fonts;
+  EXPECT_NE(fonts.find(family), std::string::npos) << fonts;
 }
 
 // A document given up after some of its pages were written leaves nothing: no file, no
