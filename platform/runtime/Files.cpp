@@ -248,8 +248,8 @@ int OpenFolderWithoutLinks(const std::string& folder) {
     size_t end = folder.find('/', start);
     if (end == std::string::npos) end = folder.size();
     if (end > start) {
-      const int next =
-          ::openat(fd, folder.substr(start, end - start).c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      const int next = ::openat(fd, folder.substr(start, end - start).c_str(),
+                                O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
       ::close(fd);
       fd = next;
     }
