@@ -164,20 +164,26 @@ bool IsSaveTempName(std::string_view name) {
          rest.substr(dash + 1).find_first_not_of("0123456789abcdef") == std::string_view::npos;
 }
 
-// The new files of this process's saves in progress: the cleanup never opens them (closing a
-// descriptor could drop the writer's lock where locks are emulated per process).
+// The new files of this process's saves in progress, by file: the cleanup never opens them
+// (closing a descriptor could drop the writer's lock where locks are emulated per process).
+using TFileId = std::pair<dev_t, ino_t>;
 std::mutex& SaveTempsMutex() {
   static std::mutex m;
   return m;
 }
-std::set<std::string>& OwnSaveTemps() {
-  static std::set<std::string> temps;
+std::set<TFileId>& OwnSaveTemps() {
+  static std::set<TFileId> temps;
   return temps;
 }
 
-void ForgetSaveTemp(const std::string& temp) {
+void NoteOwnSaveTemp(int fd, bool own) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return;
   std::lock_guard lock(SaveTempsMutex());
-  OwnSaveTemps().erase(temp);
+  if (own)
+    OwnSaveTemps().insert({st.st_dev, st.st_ino});
+  else
+    OwnSaveTemps().erase({st.st_dev, st.st_ino});
 }
 
 std::string SaveFolderOf(const std::string& target) {
@@ -185,24 +191,71 @@ std::string SaveFolderOf(const std::string& target) {
   return slash == std::string::npos ? "." : target.substr(0, slash == 0 ? 1 : slash);
 }
 
-// A save's new file is provably dead when its name is one of ours, it belongs to this user, no
-// writer holds its lock and it was not written to for a while.
-bool SaveTempIsDead(const std::string& path) {
-  {
-    std::lock_guard lock(SaveTempsMutex());
-    if (OwnSaveTemps().count(path)) return false;
-  }
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
+TSaveCleanupHook& SaveCleanupHook() {
+  static TSaveCleanupHook hook;
+  return hook;
+}
+
+// A save's new file that may go: one of this user's regular files, not one of this process's
+// saves, not written to for a while.
+bool SaveTempLooksDead(const struct stat& st) {
+  if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || ::time(nullptr) - st.st_mtime < kSaveTempDeadAfter)
+    return false;
+  std::lock_guard lock(SaveTempsMutex());
+  return OwnSaveTemps().count({st.st_dev, st.st_ino}) == 0;
+}
+
+// Removes the entry Name of the folder held by Folder when it is provably a dead save's new file:
+// it looks dead and no writer holds its lock.  Everything goes relative to the folder and never
+// through a link, so a name that changed hands meanwhile leads nowhere else.
+void RemoveIfDeadSaveTemp(int Folder, const char* Name) {
   struct stat st {};
-  bool dead = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
-              ::time(nullptr) - st.st_mtime >= kSaveTempDeadAfter && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-  // The name must still be the file judged.
+  if (::fstatat(Folder, Name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !SaveTempLooksDead(st)) return;
+  const int fd = ::openat(Folder, Name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return;
+  // The file opened is judged again, then the name must still be that file.
   struct stat now {};
-  dead = dead && ::lstat(path.c_str(), &now) == 0 && now.st_dev == st.st_dev && now.st_ino == st.st_ino;
-  if (dead) ::unlink(path.c_str());
+  if (::fstat(fd, &st) == 0 && SaveTempLooksDead(st) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+      ::fstatat(Folder, Name, &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_dev == st.st_dev &&
+      now.st_ino == st.st_ino)
+    ::unlinkat(Folder, Name, 0);
   ::close(fd);
-  return dead;
+}
+
+// The cleanup of the folder held by Folder (any descriptor of it, O_PATH too); Name only tells
+// the test hook which.
+void RemoveStaleSaveFilesAt(int Folder, const std::string& Name) {
+  if (SaveCleanupHook()) SaveCleanupHook()(FileNameFromSys(Name));
+  const int listed = ::openat(Folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (listed < 0) return;
+  DIR* dir = ::fdopendir(listed);
+  if (!dir) {
+    ::close(listed);
+    return;
+  }
+  std::vector<std::string> candidates;
+  while (dirent* entry = ::readdir(dir))
+    if (IsSaveTempName(entry->d_name)) candidates.push_back(entry->d_name);
+  ::closedir(dir);
+  for (const std::string& name : candidates) RemoveIfDeadSaveTemp(Folder, name.c_str());
+}
+
+// The folder at an absolute name reached without following a link at any part (a part swapped
+// for a link fails the walk), held by an O_PATH descriptor; -1 when it cannot be so reached.
+int OpenFolderWithoutLinks(const std::string& folder) {
+  int fd = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+  for (size_t start = 1; fd >= 0 && start < folder.size();) {
+    size_t end = folder.find('/', start);
+    if (end == std::string::npos) end = folder.size();
+    if (end > start) {
+      const int next = ::openat(fd, folder.substr(start, end - start).c_str(),
+                                O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      ::close(fd);
+      fd = next;
+    }
+    start = end + 1;
+  }
+  return fd;
 }
 
 // Folders saves were made in, newest first, kept in a notes file for the next start.
@@ -291,6 +344,12 @@ TSaveWriteFault SetSaveWriteFault(TSaveWriteFault Fault) {
   return before;
 }
 
+TSaveCleanupHook SetSaveCleanupHook(TSaveCleanupHook Hook) {
+  TSaveCleanupHook before = std::move(SaveCleanupHook());
+  SaveCleanupHook() = std::move(Hook);
+  return before;
+}
+
 TSaveFile::TSaveFile(const AnsiString& FileName, TSaveMode Mode)
     : name_(FileName),
       target_(Mode == smKeepExisting ? FileNameToSys(FileName) : SaveTarget(FileName)),
@@ -307,10 +366,7 @@ TSaveFile::TSaveFile(const AnsiString& FileName, TSaveMode Mode)
     error = errno;
   }
   if (fd_ < 0) Fail(error);
-  {
-    std::lock_guard lock(SaveTempsMutex());
-    OwnSaveTemps().insert(temp_);
-  }
+  NoteOwnSaveTemp(fd_, true);
   // Held while the file is written: another process's cleanup leaves it alone.  A file system
   // without locks still has the age test.
   ::flock(fd_, LOCK_EX | LOCK_NB);
@@ -319,16 +375,16 @@ TSaveFile::TSaveFile(const AnsiString& FileName, TSaveMode Mode)
 
 TSaveFile::~TSaveFile() {
   if (fd_ < 0) return;
+  NoteOwnSaveTemp(fd_, false);
   ::unlink(temp_.c_str());
   ::close(fd_);
-  ForgetSaveTemp(temp_);
 }
 
 void TSaveFile::Fail(int Error) {
   if (fd_ >= 0) {
+    NoteOwnSaveTemp(fd_, false);
     ::unlink(temp_.c_str());
     ::close(fd_);
-    ForgetSaveTemp(temp_);
     fd_ = -1;
   }
   throw EFCreateError(PlatformText("Cannot create file \"%s\".", name_) + " " + SysErrorMessage(Error));
@@ -422,9 +478,9 @@ void TSaveFile::Commit() {
   // The lock goes with the descriptor, once the new file has its name.
   if (error != 0) Fail(error);
   // After fsync a failing close has nothing left to lose.
+  NoteOwnSaveTemp(fd_, false);
   ::close(fd_);
   fd_ = -1;
-  ForgetSaveTemp(temp_);
   // The rename itself reaches the disk with the folder.
   int dirFd = ::open(SaveFolderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dirFd >= 0) {
@@ -440,14 +496,12 @@ void SaveFileDurably(const AnsiString& FileName, std::string_view Data, TSaveMod
 }
 
 void RemoveStaleSaveFilesIn(const AnsiString& Folder) {
+  // The folder as the user named it (links included: the save goes there too), held from here on.
   const std::string folder = FileNameToSys(Folder.empty() ? AnsiString(".") : Folder);
-  DIR* dir = ::opendir(folder.c_str());
-  if (!dir) return;
-  std::vector<std::string> candidates;
-  while (dirent* entry = ::readdir(dir))
-    if (IsSaveTempName(entry->d_name)) candidates.push_back(folder + "/" + entry->d_name);
-  ::closedir(dir);
-  for (const std::string& name : candidates) SaveTempIsDead(name);
+  const int fd = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  RemoveStaleSaveFilesAt(fd, folder);
+  ::close(fd);
 }
 
 void RemoveStaleSaveFiles(const AnsiString& FileName) {
@@ -503,7 +557,14 @@ void RemoveStaleSaveFilesInNotedFolders() {
     std::lock_guard lock(Notes().mutex);
     folders = Notes().folders;
   }
-  for (const std::string& folder : folders) RemoveStaleSaveFilesIn(FileNameFromSys(folder));
+  // A noted folder was checked to be named without links, but anything may stand at its name by
+  // now: it is reached without following one.
+  for (const std::string& folder : folders) {
+    const int fd = OpenFolderWithoutLinks(folder);
+    if (fd < 0) continue;
+    RemoveStaleSaveFilesAt(fd, folder);
+    ::close(fd);
+  }
 }
 
 AnsiString NumberedFileName(const AnsiString& Path, int32_t N) {

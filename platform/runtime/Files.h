@@ -96,12 +96,14 @@ void SaveFileDurably(const AnsiString& FileName, std::string_view Data, TSaveMod
 // Removes the new files that saves left in a folder when their process died before the rename:
 // only names made by TSaveFile, of this user, whose lock no writer holds and which were not
 // written to for 15 minutes (a lock may not show through a folder shared between machines).
+// The folder is held from its opening on, and nothing in it is reached through a link.
 // RemoveStaleSaveFiles looks in FileName's folder.
 void RemoveStaleSaveFilesIn(const AnsiString& Folder);
 void RemoveStaleSaveFiles(const AnsiString& FileName);
 // Where saves were made is noted in NotesFile (the 8 folders noted last, read now and rewritten
 // when a save goes to a folder not among them), so that the next start also looks there for what
-// a killed save left: RemoveStaleSaveFilesInNotedFolders.  Empty (the default): nothing is noted.
+// a killed save left: RemoveStaleSaveFilesInNotedFolders, which reaches each noted folder without
+// following a link at any part of its name.  Empty (the default): nothing is noted.
 // The notes are one folder a line, as the system names it.  They are read only from a regular
 // file (a link to one is followed; a pipe or a device is neither waited on nor written over) and
 // no further than 8 longest paths; a folder is kept when IsNotableFolderName takes it and it is a
@@ -126,6 +128,10 @@ AnsiString FreeFileName(const AnsiString& Path);
 // taken as the write's error number (ENOSPC for a full disk).  Returns the hook it replaces.
 using TSaveWriteFault = std::function<int(const AnsiString& FileName)>;
 TSaveWriteFault SetSaveWriteFault(TSaveWriteFault Fault);
+// Tests: called by the cleanup with a folder's name once it holds the folder, before it lists it
+// (what stands at the name may change then).  Returns the hook it replaces.
+using TSaveCleanupHook = std::function<void(const AnsiString& Folder)>;
+TSaveCleanupHook SetSaveCleanupHook(TSaveCleanupHook Hook);
 
 // ============================================================ searching
 

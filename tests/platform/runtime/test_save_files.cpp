@@ -169,6 +169,60 @@ TEST(SaveFiles, FoldersSavedInAreLookedAtTheNextStart) {
   EXPECT_EQ(FolderNames(dir.Path("docs")), std::vector<std::string>{"report.pdf"});
 }
 
+// A cleanup reaches its folder once and goes on from there: a noted folder, or one above it,
+// swapped for a link before the cleanup (or while it holds the folder) sends it nowhere else,
+// and a folder saved into is held the same way.
+TEST(SaveFiles, AFolderSwappedForALinkSendsTheCleanupNowhereElse) {
+  TestFolder dir;
+  const fs::path root = dir.Path(), noted = root / "a" / "noted", plain = root / "plain";
+  const fs::path elsewhere = root / "elsewhere", moved = root / "moved";
+  const struct Case {
+    const char* what;
+    fs::path swapped, link;  // the folder renamed to "moved", and where the link put there leads
+    bool held;               // swapped once the cleanup holds the folder, else before it starts
+    bool savedInto;          // the cleanup of a save's folder, else the start's
+  } cases[] = {
+      {"the noted folder before the cleanup", noted, elsewhere / "noted", false, false},
+      {"a folder above it before the cleanup", root / "a", elsewhere, false, false},
+      {"the noted folder while held", noted, elsewhere / "noted", true, false},
+      {"a folder above it while held", root / "a", elsewhere, true, false},
+      {"the folder saved into while held", noted, elsewhere / "noted", true, true},
+  };
+  const AnsiString notes = dir.Path("SaveFolders.txt");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const fs::path& f : {root / "a", moved, elsewhere, plain}) fs::remove_all(f);
+    for (const fs::path& f : {noted, elsewhere / "noted", plain}) fs::create_directories(f);
+    fs::remove(notes.c_str());
+    SetSaveFolderNotes(notes);
+    SaveFileDurably((noted / "r.pdf").string(), "x");
+    SaveFileDurably((plain / "r.pdf").string(), "x");
+    SetSaveFolderNotes(notes);  // the start reads and checks the noted folders
+    const fs::path target = DeadSaveTemp(elsewhere / "noted", "r (2).pdf");
+    const fs::path old = DeadSaveTemp(noted, "r (2).pdf");
+    const fs::path oldMoved = moved / old.lexically_relative(c.swapped);
+    const fs::path ordinary = DeadSaveTemp(plain, "r (2).pdf");
+    auto swap = [&] {
+      fs::rename(c.swapped, moved);
+      fs::create_symlink(c.link, c.swapped);
+    };
+    if (!c.held) swap();
+    TSaveCleanupHook previous = SetSaveCleanupHook([&](const AnsiString& folder) {
+      if (c.held && FileNameToSys(folder) == noted.string() && !fs::is_symlink(c.swapped)) swap();
+    });
+    if (c.savedInto)
+      RemoveStaleSaveFilesIn(noted.string());
+    else
+      RemoveStaleSaveFilesInNotedFolders();
+    SetSaveCleanupHook(previous);
+    SetSaveFolderNotes("");
+    EXPECT_TRUE(fs::exists(target)) << "removed in the link's target";
+    // The folder held is the one that was checked, wherever it went meanwhile.
+    EXPECT_EQ(fs::exists(oldMoved), !c.held);
+    EXPECT_EQ(fs::exists(ordinary), c.savedInto) << "a folder nobody touched";
+  }
+}
+
 // The saved-folders list is the program's own small file, but whatever stands in its place: the
 // start neither waits on it nor reads it without end, keeps only real folders that are no system
 // folder, and writes back a list it can read again.

@@ -5,10 +5,13 @@
 // each in a child process of its own.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -22,6 +25,33 @@
 namespace {
 
 enum class TEnding { Exit, HangUpThenExit, ExitFromAHandler };
+
+// A line that never falls silent: a thread of its own writes to the master end until it is
+// stopped or the line hangs up.  The master is closed only once the writer stopped, since a
+// descriptor closed under a writer may be taken by another file, which would get the bytes.
+class TLineFlood {
+ public:
+  explicit TLineFlood(int master) : master_(master), writer_([this] { Run(); }) {}
+  ~TLineFlood() { Stop(); }
+  void Stop() {
+    stop_ = true;
+    if (writer_.joinable()) writer_.join();
+  }
+
+ private:
+  void Run() {
+    const char bytes[64] = {};
+    while (!stop_) {
+      if (::write(master_, bytes, sizeof bytes) >= 0 || errno == EINTR) continue;
+      if (errno != EAGAIN) return;  // the line is gone (EIO, EPIPE)
+      pollfd line{master_, POLLOUT, 0};
+      if (::poll(&line, 1, 1) > 0 && (line.revents & (POLLHUP | POLLERR | POLLNVAL))) return;
+    }
+  }
+  const int master_;
+  std::atomic<bool> stop_{false};
+  std::thread writer_;
+};
 
 // The child: a port whose every batch of received bytes raises (a report each), a line that never
 // falls silent, and the main thread serving the reports until it ends the process.
@@ -37,16 +67,14 @@ enum class TEnding { Exit, HangUpThenExit, ExitFromAHandler };
     throw EComPort(3, 5);
   });
   port->Open();
-  const int master = pty.Master();
-  std::thread([master] {
-    const char bytes[64] = {};
-    for (;;)
-      if (::write(master, bytes, sizeof bytes) < 0)
-        std::this_thread::sleep_for(std::chrono::microseconds(50));
-  }).detach();
+  // Writes on while the process ends (exit destroys no local), unless the line hangs up first.
+  TLineFlood flood(pty.Master());
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(20);
   while (std::chrono::steady_clock::now() < until) CheckSynchronize(1);
-  if (ending == TEnding::HangUpThenExit) pty.CloseMaster();
+  if (ending == TEnding::HangUpThenExit) {
+    flood.Stop();
+    pty.CloseMaster();
+  }
   // Right after a report was served: the thread is queueing its next one.
   while (!CheckSynchronize(100)) {
   }
