@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/os/kernel/Kernel.h"
+#include "platform/runtime/ShownNames.h"
 #include "platform/runtime/Strings.h"
 
 PL_ENUM_NAMES(TEditCharCase, "ecNormal", "ecUpperCase", "ecLowerCase")
@@ -601,19 +602,29 @@ void TCustomEdit::CheckWidths() {
 }
 
 void TCustomEdit::TextEdited(int32_t From) {
+  // The widths within an escape stand for its whole character: one that reached past From (its
+  // first byte is still in place) is measured again.
+  for (int32_t i = std::max(0, From - int32_t(kNameEscapeSize) + 1); i < From; ++i)
+    if (text_[size_t(i)] == kNameEscape) {
+      From = i;
+      break;
+    }
   if (prefix_.size() > size_t(From) + 1) prefix_.resize(size_t(std::max(From, 0)) + 1);
 }
 
+namespace {
+int32_t EditTextWidth(HDC DC, HFONT Font, const char* Text, int32_t Length) {
+  HGDIOBJ old = SelectObject(DC, Font);
+  SIZE size{};
+  GetTextExtentPoint32A(DC, Text, Length, &size);
+  SelectObject(DC, old);
+  return size.cx;
+}
+}  // namespace
+
 int32_t TCustomEdit::CharWidth(char C) {
   int32_t& w = charWidths_[uint8_t(C)];
-  if (w < 0) {
-    HDC dc = MeasureDC();
-    HGDIOBJ old = SelectObject(dc, GetFont()->GetHandle());
-    SIZE size{};
-    GetTextExtentPoint32A(dc, &C, 1, &size);
-    SelectObject(dc, old);
-    w = size.cx;
-  }
+  if (w < 0) w = EditTextWidth(MeasureDC(), GetFont()->GetHandle(), &C, 1);
   return w;
 }
 
@@ -622,10 +633,15 @@ bool TCustomEdit::PrefixTo(int32_t Index) {
   // Kept only below any width a window can show; beyond it the device's own limit applies.
   constexpr int64_t kLimit = int64_t(1) << 24;
   while (int32_t(prefix_.size()) <= Index) {
-    char c = text_[prefix_.size() - 1];
-    int64_t next = int64_t(prefix_.back()) + CharWidth(c == '\t' ? ' ' : c);
+    const size_t at = prefix_.size() - 1;
+    // An escaped character is as wide as the character shown; every width within it is the
+    // width after it, so no part of it is ever drawn or measured alone.
+    const bool escape = ShownNameEscapeAt(text_, at) != 0;
+    char c = text_[at];
+    int64_t next = int64_t(prefix_.back()) + (escape ? EditTextWidth(MeasureDC(), GetFont()->GetHandle(), text_.data() + at, int32_t(kNameEscapeSize))
+                                                     : CharWidth(c == '\t' ? ' ' : c));
     if (next >= kLimit) return false;
-    prefix_.push_back(int32_t(next));
+    prefix_.insert(prefix_.end(), escape ? kNameEscapeSize : 1, int32_t(next));
   }
   return true;
 }
@@ -643,12 +659,7 @@ int32_t TCustomEdit::TextWidth(int32_t Start, int32_t Length) {
     return prefix_[size_t(Start + Length)] - prefix_[size_t(Start)];
   }
   AnsiString s = Shown(Start, Length);
-  HDC dc = MeasureDC();
-  HGDIOBJ old = SelectObject(dc, GetFont()->GetHandle());
-  SIZE size{};
-  GetTextExtentPoint32A(dc, s.data(), int(s.size()), &size);
-  SelectObject(dc, old);
-  return size.cx;
+  return EditTextWidth(MeasureDC(), GetFont()->GetHandle(), s.data(), int32_t(s.size()));
 }
 
 void TCustomEdit::DrawShown(TCanvas* C, int32_t X, int32_t Y, int32_t Start, int32_t Length, const TRect& Clip) {
@@ -674,6 +685,8 @@ void TCustomEdit::DrawShown(TCanvas* C, int32_t X, int32_t Y, int32_t Start, int
     last = int32_t(std::upper_bound(from + (first - Start), to, right,
                                     [base](int64_t v, int32_t p) { return v < p - base; }) - prefix_.begin());
     x += prefix_[size_t(first)] - base;
+    // A character cut by the margin is drawn whole: past an escape's first byte nothing adds width.
+    while (last < end && prefix_[size_t(last) + 1] == prefix_[size_t(last)]) ++last;
   }
   if (first < last) C->TextOut(int32_t(std::clamp<int64_t>(x, INT32_MIN, INT32_MAX)), Y, Shown(first, last - first));
 }
