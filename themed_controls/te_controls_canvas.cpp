@@ -367,8 +367,8 @@ WideString ShortenText(HDC DC, const WideString& Text, int32_t MaxWidth) {
   GetTextExtentPoint32W(DC, reinterpret_cast<LPCWSTR>(ellipsis.c_str()), int(ellipsis.size()), &dots);
   // The device fits whole characters only: an escaped one, or a pair of surrogates, is never cut.
   INT fit = 0;
-  GetTextExtentExPointW(DC, reinterpret_cast<LPCWSTR>(Text.c_str()), int(Text.size()), MaxWidth - dots.cx, &fit,
-                        nullptr, &size);
+  GetTextExtentExPointW(DC, reinterpret_cast<LPCWSTR>(Text.c_str()), int(Text.size()), MaxWidth - dots.cx,
+                        &fit, nullptr, &size);
   return Text.substr(0, size_t(fit)) + ellipsis;
 }
 

@@ -604,7 +604,8 @@ void TCustomEdit::CheckWidths() {
 void TCustomEdit::TextEdited(int32_t From) {
   // The widths within an escape stand for its whole character: one that reached past From (its
   // first byte is still in place) is measured again.
-  for (int32_t i = std::max(0, From - int32_t(kNameEscapeSize) + 1); i < From; ++i)
+  for (int32_t i = std::max(0, From - int32_t(kNameEscapeSize) + 1); i < From && size_t(i) < text_.size();
+       ++i)
     if (text_[size_t(i)] == kNameEscape) {
       From = i;
       break;
@@ -637,9 +638,11 @@ bool TCustomEdit::PrefixTo(int32_t Index) {
     // An escaped character is as wide as the character shown; every width within it is the
     // width after it, so no part of it is ever drawn or measured alone.
     const bool escape = ShownNameEscapeAt(text_, at) != 0;
-    char c = text_[at];
-    int64_t next = int64_t(prefix_.back()) + (escape ? EditTextWidth(MeasureDC(), GetFont()->GetHandle(), text_.data() + at, int32_t(kNameEscapeSize))
-                                                     : CharWidth(c == '\t' ? ' ' : c));
+    const char c = text_[at] == '\t' ? ' ' : text_[at];
+    const int32_t width = escape ? EditTextWidth(MeasureDC(), GetFont()->GetHandle(), text_.data() + at,
+                                                 int32_t(kNameEscapeSize))
+                                 : CharWidth(c);
+    int64_t next = int64_t(prefix_.back()) + width;
     if (next >= kLimit) return false;
     prefix_.insert(prefix_.end(), escape ? kNameEscapeSize : 1, int32_t(next));
   }

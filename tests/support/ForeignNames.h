@@ -29,8 +29,8 @@ inline const std::vector<TForeignName>& ForeignFolderNames() {
 // bytes, so a text cut or spaced byte by byte shows parts of escapes.
 inline const std::vector<TForeignName>& ShownNames() {
   static const std::vector<TForeignName> names = {
-      {"Polish", "łukasz"},  {"Greek capitals", "ΑΒΓΔΕΖΗΘ"}, {"Greek", "Ελένη"},
-      {"Cyrillic", "Документы"}, {"Japanese", "日本"},         {"byte FF", "x\xFFy"},
+      {"Polish", "łukasz"},      {"Greek capitals", "ΑΒΓΔΕΖΗΘ"}, {"Greek", "Ελένη"},
+      {"Cyrillic", "Документы"}, {"Japanese", "日本"},           {"byte FF", "x\xFFy"},
   };
   return names;
 }

@@ -306,7 +306,8 @@ using namespace gdi;
 
 namespace {
 
-BOOL ScreenTextOut(DCObj* dc, int x, int y, UINT options, const RECT* rc, const ScreenText& s, const INT* dx) {
+BOOL ScreenTextOut(DCObj* dc, int x, int y, UINT options, const RECT* rc, const ScreenText& s,
+                   const INT* dx) {
   if (s.from.empty() || !dx) return TextOutImpl(dc, x, y, options, rc, s.text, dx, false, nullptr);
   const std::vector<int> shownDx = s.ToShown(dx);
   return TextOutImpl(dc, x, y, options, rc, s.text, shownDx.data(), false, nullptr);

@@ -4,9 +4,9 @@
 #include "grid/AdvXPVS.h"
 #include "platform/runtime/Files.h"
 #include "platform/runtime/Strings.h"
+#include "tests/grid/cells/CellsGrid.h"
 #include "tests/platform/os/gdi/GdiTestUtil.h"
 #include "tests/support/ForeignNames.h"
-#include "tests/grid/cells/CellsGrid.h"
 #include "tests/support/TestOutput.h"
 
 namespace adv_grid_test {

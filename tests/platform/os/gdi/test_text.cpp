@@ -344,7 +344,9 @@ TEST(Text, EscapedNamesShowAsTheirCharacters) {
     // Spacing given per byte: a character takes the sum of its bytes'.
     std::vector<INT> perByte(stored.size(), 3), perChar;
     for (char16_t c : shown)
-      perChar.push_back(c >= 0xD800 && c < 0xDC00 ? 0 : WideCharToAnsi(c) >= 0 ? 3 : 3 * int(kNameEscapeSize));
+      perChar.push_back(c >= 0xD800 && c < 0xDC00 ? 0
+                        : WideCharToAnsi(c) >= 0  ? 3
+                                                  : 3 * int(kNameEscapeSize));
     NameCanvas spaced, spacedAlone;
     ExtTextOutA(spaced.dc, 2, 2, 0, nullptr, stored.c_str(), UINT(stored.size()), perByte.data());
     ExtTextOutW(spacedAlone.dc, 2, 2, 0, nullptr, W(shown), UINT(shown.size()), perChar.data());
@@ -355,7 +357,8 @@ TEST(Text, EscapedNamesShowAsTheirCharacters) {
     GetTextExtentPoint32W(alone.dc, W(shown), int(shown.size()), &whole);
     for (int room = 0; room <= whole.cx; ++room) {
       INT fit = -1;
-      ASSERT_TRUE(GetTextExtentExPointA(alone.dc, stored.c_str(), int(stored.size()), room, &fit, nullptr, &size));
+      ASSERT_TRUE(
+          GetTextExtentExPointA(alone.dc, stored.c_str(), int(stored.size()), room, &fit, nullptr, &size));
       const AnsiString kept = stored.substr(0, size_t(fit));
       ASSERT_EQ(FileNameFromSys(AnsiNameToUtf8(kept)), kept) << "room " << room;
     }
