@@ -360,19 +360,16 @@ int32_t DrawTextRotated90(TCanvas* Canvas, const WideString& Text, const TRect& 
 }
 
 WideString ShortenText(HDC DC, const WideString& Text, int32_t MaxWidth) {
-  auto width = [DC](const WideString& s) {
-    SIZE size{};
-    GetTextExtentPoint32W(DC, reinterpret_cast<LPCWSTR>(s.c_str()), int(s.size()), &size);
-    return size.cx;
-  };
-  if (width(Text) <= MaxWidth) return Text;
   const WideString ellipsis = u"...";
-  WideString kept;
-  for (char16_t c : Text) {
-    if (width(kept + c + ellipsis) > MaxWidth) break;
-    kept += c;
-  }
-  return kept + ellipsis;
+  SIZE size{}, dots{};
+  GetTextExtentPoint32W(DC, reinterpret_cast<LPCWSTR>(Text.c_str()), int(Text.size()), &size);
+  if (size.cx <= MaxWidth) return Text;
+  GetTextExtentPoint32W(DC, reinterpret_cast<LPCWSTR>(ellipsis.c_str()), int(ellipsis.size()), &dots);
+  // The device fits whole characters only: an escaped one, or a pair of surrogates, is never cut.
+  INT fit = 0;
+  GetTextExtentExPointW(DC, reinterpret_cast<LPCWSTR>(Text.c_str()), int(Text.size()), MaxWidth - dots.cx,
+                        &fit, nullptr, &size);
+  return Text.substr(0, size_t(fit)) + ellipsis;
 }
 
 // ============================================================================ mouse capture and key repeat

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/ShownNames.h"
 
 namespace {
 
@@ -581,7 +582,6 @@ WideString Utf8ToWide(const std::string& s) {
 
 namespace {
 
-constexpr size_t kNameEscapeSize = 7;
 constexpr char32_t kRawByteBase = 0xDC00;
 
 bool IsRawByteCode(char32_t cp) { return cp >= kRawByteBase + 0x80 && cp <= kRawByteBase + 0xFF; }
@@ -669,13 +669,28 @@ std::string AnsiNameToUtf8(const AnsiString& s) {
   return r;
 }
 
+char32_t ShownNameEscapeAt(const AnsiString& s, size_t i) {
+  char32_t cp;
+  if (i >= s.size() || !NameEscapeAt(s, i, cp)) return 0;
+  return IsRawByteCode(cp) ? 0xFFFD : cp;
+}
+
+char32_t ShownNameEscapeAt(const WideString& s, size_t i) {
+  if (i >= s.size() || s[i] != char16_t(Byte(kNameEscape)) || s.size() - i < kNameEscapeSize) return 0;
+  AnsiString bytes(1, kNameEscape);
+  for (size_t k = 1; k < kNameEscapeSize; ++k) {
+    if (s[i + k] >= 0x80) return 0;
+    bytes += char(s[i + k]);
+  }
+  return ShownNameEscapeAt(bytes, 0);
+}
+
 WideString AnsiNameToWide(const AnsiString& s) {
   WideString r;
   r.reserve(s.size());
   for (size_t i = 0; i < s.size();) {
-    char32_t cp;
-    if (NameEscapeAt(s, i, cp)) {
-      PutUtf16(r, IsRawByteCode(cp) ? 0xFFFD : cp);
+    if (const char32_t shown = ShownNameEscapeAt(s, i)) {
+      PutUtf16(r, shown);
       i += kNameEscapeSize;
     } else {
       r += AnsiCharToWide(s[i++]);

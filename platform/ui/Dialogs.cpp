@@ -685,7 +685,9 @@ class TFileDialogForm : public TForm {
   TComboBox* FilterCombo = nullptr;
 
   void Navigate(const AnsiString& To) {
-    AnsiString dir = ExpandFileName(To);
+    // One spelling of each folder (a trailing "/" would list the folder twice).
+    AnsiString dir = ExcludeTrailingPathDelimiter(ExpandFileName(To));
+    if (dir.empty()) dir = "/";
     if (!DirectoryExists(dir)) {
       MessageDlg(To + "\n" + UiText("Path does not exist."), mtWarning, {mbOK}, 0);
       return;

@@ -24,3 +24,13 @@ inline const std::vector<TForeignName>& ForeignFolderNames() {
   };
   return names;
 }
+
+// Names as the screen shows them: every letter beyond the page travels as an escape of seven
+// bytes, so a text cut or spaced byte by byte shows parts of escapes.
+inline const std::vector<TForeignName>& ShownNames() {
+  static const std::vector<TForeignName> names = {
+      {"Polish", "łukasz"},      {"Greek capitals", "ΑΒΓΔΕΖΗΘ"}, {"Greek", "Ελένη"},
+      {"Cyrillic", "Документы"}, {"Japanese", "日本"},           {"byte FF", "x\xFFy"},
+  };
+  return names;
+}

@@ -6,10 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/os/user/DisplayDriver.h"
+#include "platform/runtime/Files.h"
 #include "platform/runtime/FormText.h"
+#include "platform/runtime/Strings.h"
 #include "platform/ui/ComBars.h"
 #include "platform/ui/ImgList.h"
 #include "platform/ui/StdCtrls.h"
+#include "tests/support/ForeignNames.h"
 #include "tests/themed_controls/FormSkinUtil.h"
 #include "tests/themed_controls/TeTestUtil.h"
 #include "themed_controls/te_statusbar.h"
@@ -191,6 +195,36 @@ TEST_F(TeStatusBar, TextAndImageTakeTheirPlacesInThePanelArea) {
   p->SetText(WideString());
   bar->GetTextSize(p, size);
   EXPECT_EQ(size, (TPoint{0, 0}));
+}
+
+// A name the program keeps with escapes, widened unit for unit as the themed controls carry text,
+// is drawn as its characters: whole, or ended by an ellipsis that takes whole characters only.
+TEST_F(TeStatusBar, ANameBeyondTheCodePageShowsAsItsCharactersWholeOrShortened) {
+  TTeCustomStatusBar* bar = MakeBar(400);
+  TTeStatusPanel* p = bar->GetPanels()->Add();
+  auto pixels = [&] {
+    ui_test::Pump();
+    std::vector<uint32_t> out;
+    const TSurface* surface = TopLevelSurface(form_->Handle());
+    RECT window;
+    GetWindowRect(form_->Handle(), &window);
+    const TPoint at = bar->ClientToScreen({0, 0});
+    for (int32_t y = 0; y < bar->GetHeight(); ++y)
+      for (int32_t x = 0; x < bar->GetWidth(); ++x)
+        out.push_back(surface->Row(at.Y - window.Top + y)[at.X - window.Left + x] & 0xFFFFFF);
+    return out;
+  };
+  for (const TForeignName& n : ShownNames()) {
+    SCOPED_TRACE(n.Language);
+    const AnsiString stored = FileNameFromSys(n.Sys);
+    for (int32_t width : {200, 44, 30}) {
+      p->SetWidth(width);
+      p->SetText(stored);
+      const std::vector<uint32_t> asStored = pixels();
+      p->SetText(AnsiNameToWide(stored));
+      EXPECT_EQ(asStored, pixels()) << "panel " << width << " wide";
+    }
+  }
 }
 
 TEST_F(TeStatusBar, TheSizeGripShowsOnlyInTheFormsCornerOfASizeableNormalWindow) {

@@ -10,6 +10,7 @@
 #include "platform/os/gdi/Raster.h"
 #include "platform/os/gdi/Recorder.h"
 #include "platform/os/gdi/VectorDraw.h"
+#include "platform/runtime/ShownNames.h"
 #include "platform/runtime/Strings.h"
 
 namespace gdi {
@@ -27,15 +28,6 @@ std::u16string AnsiToUtf16(LPCSTR text, int count) {
 
 namespace {
 
-// Single-byte text for the screen: a file name's escaped characters show as themselves
-// (AnsiNameToWide); other text converts byte for byte.
-std::u16string ShownUtf16(LPCSTR text, int count) {
-  if (!text) return {};
-  if (count < 0) count = int(std::strlen(text));
-  if (!std::memchr(text, kNameEscape, size_t(count))) return AnsiToUtf16(text, count);
-  return AnsiNameToWide(AnsiString(text, size_t(count)));
-}
-
 std::u16string WideArg(LPCWSTR text, int count) {
   if (!text) return {};
   if (count < 0) {
@@ -44,6 +36,55 @@ std::u16string WideArg(LPCWSTR text, int count) {
   }
   return std::u16string(text, size_t(count));
 }
+
+// Text on its way to the screen: each file-name escape as its character, whether the text came
+// as single bytes or widened unit for unit (as the themed controls and the grid carry it), so
+// that it is measured, clipped and ended with an ellipsis as one character.  Callers count in
+// the source's units: from[k] is where shown unit k's character starts there, its last entry the
+// source's length; empty when nothing was decoded (the units are the source's).
+struct ScreenText {
+  std::u16string text;
+  std::vector<size_t> from;
+  size_t sourceSize = 0;
+  // Per-unit values of the source (spacing) as the shown units' values: a character's units
+  // take the sum, a shown surrogate pair's first unit none.
+  std::vector<int> ToShown(const INT* perSource) const {
+    std::vector<int> out(text.size());
+    for (size_t k = 0; k < text.size(); ++k)
+      for (size_t j = from[k]; j < from[k + 1]; ++j) out[k] = AddCoord(out[k], perSource[j]);
+    return out;
+  }
+};
+
+ScreenText ToScreen(std::u16string source) {
+  ScreenText r;
+  r.sourceSize = source.size();
+  if (source.find(char16_t(uint8_t(kNameEscape))) == std::u16string::npos) {
+    r.text = std::move(source);
+    return r;
+  }
+  for (size_t i = 0; i < source.size();) {
+    r.from.push_back(i);
+    const char32_t shown = ShownNameEscapeAt(source, i);
+    if (!shown) {
+      r.text += source[i++];
+      continue;
+    }
+    if (shown > 0xFFFF) {
+      r.from.push_back(i);
+      r.text += char16_t(0xD800 + ((shown - 0x10000) >> 10));
+      r.text += char16_t(0xDC00 + ((shown - 0x10000) & 0x3FF));
+    } else {
+      r.text += char16_t(shown);
+    }
+    i += kNameEscapeSize;
+  }
+  r.from.push_back(source.size());
+  return r;
+}
+
+ScreenText AnsiOnScreen(LPCSTR text, int count) { return ToScreen(AnsiToUtf16(text, count)); }
+ScreenText WideOnScreen(LPCWSTR text, int count) { return ToScreen(WideArg(text, count)); }
 
 RealFont& FontOf(DCObj* dc, double scaleY) {
   FontObj* f = dc->st.font;
@@ -263,11 +304,22 @@ BOOL TextOutImpl(DCObj* dc, int x, int y, UINT options, const RECT* rc, const st
 
 using namespace gdi;
 
+namespace {
+
+BOOL ScreenTextOut(DCObj* dc, int x, int y, UINT options, const RECT* rc, const ScreenText& s,
+                   const INT* dx) {
+  if (s.from.empty() || !dx) return TextOutImpl(dc, x, y, options, rc, s.text, dx, false, nullptr);
+  const std::vector<int> shownDx = s.ToShown(dx);
+  return TextOutImpl(dc, x, y, options, rc, s.text, shownDx.data(), false, nullptr);
+}
+
+}  // namespace
+
 BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rc, LPCWSTR text, UINT count,
                  const INT* dx) {
   DCObj* dc = LookupDC(hdc);
   if (!dc || (!text && count)) return FALSE;
-  return TextOutImpl(dc, x, y, options, rc, WideArg(text, int(count)), dx, false, nullptr);
+  return ScreenTextOut(dc, x, y, options, rc, WideOnScreen(text, int(count)), dx);
 }
 
 BOOL ExtTextOutA(HDC hdc, int x, int y, UINT options, const RECT* rc, LPCSTR text, UINT count,
@@ -275,10 +327,10 @@ BOOL ExtTextOutA(HDC hdc, int x, int y, UINT options, const RECT* rc, LPCSTR tex
   DCObj* dc = LookupDC(hdc);
   if (!dc || (!text && count)) return FALSE;
   std::string bytes(text ? text : "", count);
-  // Spacing given per byte keeps the bytes; without it an escaped name shows as its characters.
-  if (!dx && bytes.find(kNameEscape) != std::string::npos)
-    return TextOutImpl(dc, x, y, options, rc, ShownUtf16(bytes.data(), int(count)), nullptr, false, nullptr);
-  return TextOutImpl(dc, x, y, options, rc, AnsiToUtf16(bytes.data(), int(count)), dx, true, bytes.c_str());
+  ScreenText shown = AnsiOnScreen(bytes.data(), int(count));
+  // Text with escapes is recorded as the characters shown, spaced per character.
+  if (!shown.from.empty()) return ScreenTextOut(dc, x, y, options, rc, shown, dx);
+  return TextOutImpl(dc, x, y, options, rc, shown.text, dx, true, bytes.c_str());
 }
 
 BOOL TextOutW(HDC hdc, int x, int y, LPCWSTR text, int count) {
@@ -324,26 +376,40 @@ BOOL ExtentEx(HDC hdc, const std::u16string& text, int maxExtent, INT* fit, INT*
   return TRUE;
 }
 
+// The fit and the extents in the source's units: an escape fits whole or not at all, and each of
+// its units ends where its character does.
+BOOL ScreenExtentEx(HDC hdc, const ScreenText& s, int maxExtent, INT* fit, INT* dx, LPSIZE size) {
+  if (s.from.empty()) return ExtentEx(hdc, s.text, maxExtent, fit, dx, size);
+  std::vector<INT> shownDx(s.text.size());
+  INT shownFit = 0;
+  if (!ExtentEx(hdc, s.text, maxExtent, fit ? &shownFit : nullptr, shownDx.data(), size)) return FALSE;
+  if (fit) *fit = INT(s.from[size_t(shownFit)]);
+  if (dx)
+    for (size_t k = 0; k < s.text.size(); ++k)
+      for (size_t j = s.from[k]; j < s.from[k + 1]; ++j) dx[j] = shownDx[k];
+  return TRUE;
+}
+
 }  // namespace
 
 BOOL GetTextExtentPoint32W(HDC hdc, LPCWSTR text, int count, LPSIZE size) {
   if (count < 0 || (!text && count)) return FALSE;
-  return ExtentEx(hdc, WideArg(text, count), 0, nullptr, nullptr, size);
+  return ScreenExtentEx(hdc, WideOnScreen(text, count), 0, nullptr, nullptr, size);
 }
 
 BOOL GetTextExtentPoint32A(HDC hdc, LPCSTR text, int count, LPSIZE size) {
   if (count < 0 || (!text && count)) return FALSE;
-  return ExtentEx(hdc, ShownUtf16(text, count), 0, nullptr, nullptr, size);
+  return ScreenExtentEx(hdc, AnsiOnScreen(text, count), 0, nullptr, nullptr, size);
 }
 
 BOOL GetTextExtentExPointW(HDC hdc, LPCWSTR text, int count, int maxExtent, INT* fit, INT* dx, LPSIZE size) {
   if (count < 0 || (!text && count)) return FALSE;
-  return ExtentEx(hdc, WideArg(text, count), maxExtent, fit, dx, size);
+  return ScreenExtentEx(hdc, WideOnScreen(text, count), maxExtent, fit, dx, size);
 }
 
 BOOL GetTextExtentExPointA(HDC hdc, LPCSTR text, int count, int maxExtent, INT* fit, INT* dx, LPSIZE size) {
   if (count < 0 || (!text && count)) return FALSE;
-  return ExtentEx(hdc, AnsiToUtf16(text, count), maxExtent, fit, dx, size);
+  return ScreenExtentEx(hdc, AnsiOnScreen(text, count), maxExtent, fit, dx, size);
 }
 
 BOOL GetCharWidth32A(HDC hdc, UINT first, UINT last, INT* widths) {
@@ -687,10 +753,10 @@ std::u32string StripPrefixes(const std::u32string& in, std::vector<size_t>& mark
   return out;
 }
 
-int DrawTextCore(HDC hdc, const std::u16string& text, LPRECT rc, UINT fmt, DRAWTEXTPARAMS* params) {
+int DrawTextCore(HDC hdc, const ScreenText& text, LPRECT rc, UINT fmt, DRAWTEXTPARAMS* params) {
   DCObj* dc = LookupDC(hdc);
   if (!dc || !rc) return 0;
-  std::u32string cps = CodePoints(text);
+  std::u32string cps = CodePoints(text.text);
   std::vector<size_t> marks;
   if (!(fmt & DT_NOPREFIX)) {
     cps = StripPrefixes(cps, marks);
@@ -704,24 +770,24 @@ int DrawTextCore(HDC hdc, const std::u16string& text, LPRECT rc, UINT fmt, DRAWT
     if (params) r.Left -= params->iLeftMargin, r.Right += params->iRightMargin;
     *rc = r;
   }
-  if (params) params->uiLengthDrawn = UINT(text.size());
+  if (params) params->uiLengthDrawn = UINT(text.sourceSize);
   return result;
 }
 
 }  // namespace
 
 int DrawTextW(HDC hdc, LPCWSTR text, int count, LPRECT rc, UINT format) {
-  return DrawTextCore(hdc, WideArg(text, count), rc, format, nullptr);
+  return DrawTextCore(hdc, WideOnScreen(text, count), rc, format, nullptr);
 }
 
 int DrawTextA(HDC hdc, LPCSTR text, int count, LPRECT rc, UINT format) {
-  return DrawTextCore(hdc, ShownUtf16(text, count), rc, format, nullptr);
+  return DrawTextCore(hdc, AnsiOnScreen(text, count), rc, format, nullptr);
 }
 
 int DrawTextExW(HDC hdc, LPCWSTR text, int count, LPRECT rc, UINT format, DRAWTEXTPARAMS* params) {
-  return DrawTextCore(hdc, WideArg(text, count), rc, format, params);
+  return DrawTextCore(hdc, WideOnScreen(text, count), rc, format, params);
 }
 
 int DrawTextExA(HDC hdc, LPCSTR text, int count, LPRECT rc, UINT format, DRAWTEXTPARAMS* params) {
-  return DrawTextCore(hdc, ShownUtf16(text, count), rc, format, params);
+  return DrawTextCore(hdc, AnsiOnScreen(text, count), rc, format, params);
 }

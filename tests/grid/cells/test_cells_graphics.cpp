@@ -2,7 +2,11 @@
 // progress bars, rotated text, the header's sort mark, the visual-styles switch; with a
 // screenshot of a grid showing the cell controls.
 #include "grid/AdvXPVS.h"
+#include "platform/runtime/Files.h"
+#include "platform/runtime/Strings.h"
 #include "tests/grid/cells/CellsGrid.h"
+#include "tests/platform/os/gdi/GdiTestUtil.h"
+#include "tests/support/ForeignNames.h"
 #include "tests/support/TestOutput.h"
 
 namespace adv_grid_test {
@@ -341,6 +345,56 @@ TEST_F(CellGraphics, ButtonsCommentsAndNodesDrawWhereTheirCellsSay) {
   const TRect comment = g->CellRect(3, 1);
   EXPECT_EQ(Px(g, comment.Right - 3, comment.Top + 2), RgbOf(clRed));
   EXPECT_EQ(Px(g, comment.Right - 6, comment.Top + 5), RgbOf(clWhite)) << "below the triangle's slant";
+}
+
+// A cell holding a name the program keeps with escapes draws the name's characters: whole in a
+// wide column, cut at the edge of a narrow one, or there ended by an ellipsis that takes whole
+// characters only.
+TEST_F(CellGraphics, ANameBeyondTheCodePageShowsAsItsCharacters) {
+  TCellsGrid* g = Grid(3, 3);
+  g->SetColWidths(1, 120);
+  g->SetColWidths(2, 40);
+  // A cell's pixels inside its lines, Width columns of them.
+  auto cell = [&](int32_t col, int Width) {
+    const TRect r = g->CellRect(col, 2);
+    Canvas32 c(Width, r.Height() - 2);
+    const TSurface& screen = ComposeScreen();
+    for (int y = 0; y < c.h; ++y)
+      for (int x = 0; x < c.w; ++x) {
+        const TPoint s = At(g, r.Left + 1 + x, r.Top + 1 + y);
+        c.at(x, y) = screen.Row(s.Y)[s.X];
+      }
+    return c;
+  };
+  // The name drawn alone in the grid's font, within Width (an ellipsis where it is too narrow).
+  auto alone = [&](const std::u16string& text, int Width) {
+    Canvas32 c(Width + 4, 40);
+    c.Fill(0xFFFFFF);
+    SelectObject(c.dc, g->GetFont()->GetHandle());
+    SetBkMode(c.dc, TRANSPARENT);
+    RECT r{2, 2, 2 + Width, 40};
+    DrawTextW(c.dc, reinterpret_cast<LPCWSTR>(text.c_str()), int(text.size()), &r,
+              DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+    return c.Ink();
+  };
+  const int narrow = g->CellRect(2, 2).Width() - 2;
+  for (const TForeignName& n : ShownNames()) {
+    SCOPED_TRACE(n.Language);
+    const AnsiString stored = FileNameFromSys(n.Sys);
+    const std::u16string shown = AnsiNameToWide(stored);
+    g->SetEnhTextSize(false);
+    g->SetCells(1, 2, stored);
+    g->SetCells(2, 2, stored);
+    Repaint(g);
+    EXPECT_EQ(cell(1, g->CellRect(1, 2).Width() - 2).Ink(), alone(shown, 200));
+    EXPECT_EQ(cell(2, narrow - 2).Ink(), cell(1, narrow - 2).Ink()) << "cut at the edge";
+    g->SetEnhTextSize(true);
+    Repaint(g);
+    const std::vector<uint32_t> ended = cell(2, narrow).Ink();
+    bool found = false;
+    for (int width = 1; width <= narrow && !found; ++width) found = ended == alone(shown, width);
+    EXPECT_TRUE(found) << "the narrow cell ends the name's characters with an ellipsis";
+  }
 }
 
 TEST_F(CellGraphics, DemonstrationFormShowsTheCellControls) {

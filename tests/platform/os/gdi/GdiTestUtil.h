@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/os/gdi/Gdi.h"
 
@@ -40,6 +42,21 @@ struct Canvas32 {
     int n = 0;
     for (int i = 0; i < w * h; ++i) n += (bits[i] & 0xFFFFFF) == rgbValue;
     return n;
+  }
+  // The drawn text: its width, then the pixels within the box around every pixel unlike the
+  // background (the top-left one), so that text drawn at different places compares.
+  std::vector<uint32_t> Ink() const {
+    const uint32_t bg = rgb(0, 0);
+    int left = w, top = h, right = 0, bottom = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        if (rgb(x, y) != bg)
+          left = std::min(left, x), top = std::min(top, y), right = std::max(right, x + 1),
+          bottom = std::max(bottom, y + 1);
+    std::vector<uint32_t> ink{uint32_t(std::max(0, right - left))};
+    for (int y = top; y < bottom; ++y)
+      for (int x = left; x < right; ++x) ink.push_back(rgb(x, y));
+    return ink;
   }
   // Rows as text: '#' where the pixel is rgbValue, '.' elsewhere (for readable failures).
   std::string Picture(uint32_t rgbValue, int x0, int y0, int x1, int y1) const {

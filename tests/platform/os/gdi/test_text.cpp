@@ -6,6 +6,10 @@
 #include "GdiTestUtil.h"
 #include "platform/os/gdi/Font.h"
 #include "tests/support/InstalledFonts.h"
+#include "platform/runtime/Files.h"
+#include "platform/runtime/ShownNames.h"
+#include "platform/runtime/Strings.h"
+#include "tests/support/ForeignNames.h"
 
 namespace {
 
@@ -358,3 +362,74 @@ TEST(Text, CharactersTheFaceLacksComeFromAnInstalledFaceThatHasThem) {
 }
 
 }  // namespace
+
+// ---- file names beyond the code page ---------------------------------------------------------
+
+// A canvas wide enough for any of the names in a 14-pixel font, white, black text.
+struct NameCanvas : Canvas32 {
+  Selected font{dc, MakeFont("Arial", -14)};
+  NameCanvas() : Canvas32(160, 20) {
+    Fill(0xFFFFFF);
+    SetBkMode(dc, TRANSPARENT);
+  }
+  bool operator==(const NameCanvas& o) const { return std::memcmp(bits, o.bits, size_t(w * h) * 4) == 0; }
+};
+
+LPCWSTR W(const std::u16string& s) { return reinterpret_cast<LPCWSTR>(s.c_str()); }
+
+// An escape's character is drawn, spaced, measured, fitted and ended with an ellipsis as that one
+// character, whether the text comes as single bytes or widened unit for unit (as the themed
+// controls carry it); the stored text keeps its escapes.
+TEST(Text, EscapedNamesShowAsTheirCharacters) {
+  for (const TForeignName& n : ShownNames()) {
+    SCOPED_TRACE(n.Language);
+    const AnsiString stored = FileNameFromSys(n.Sys);
+    ASSERT_NE(stored.find(kNameEscape), AnsiString::npos);
+    const std::u16string shown = AnsiNameToWide(stored), widened = AnsiToWide(stored);
+    NameCanvas alone, bytes, units;
+    TextOutW(alone.dc, 2, 2, W(shown), int(shown.size()));
+    TextOutA(bytes.dc, 2, 2, stored.c_str(), int(stored.size()));
+    TextOutW(units.dc, 2, 2, W(widened), int(widened.size()));
+    EXPECT_TRUE(bytes == alone) << "single bytes";
+    EXPECT_TRUE(units == alone) << "widened";
+
+    // Spacing given per byte: a character takes the sum of its bytes'.
+    std::vector<INT> perByte(stored.size(), 3), perChar;
+    for (char16_t c : shown)
+      perChar.push_back(c >= 0xD800 && c < 0xDC00 ? 0
+                        : WideCharToAnsi(c) >= 0  ? 3
+                                                  : 3 * int(kNameEscapeSize));
+    NameCanvas spaced, spacedAlone;
+    ExtTextOutA(spaced.dc, 2, 2, 0, nullptr, stored.c_str(), UINT(stored.size()), perByte.data());
+    ExtTextOutW(spacedAlone.dc, 2, 2, 0, nullptr, W(shown), UINT(shown.size()), perChar.data());
+    EXPECT_TRUE(spaced == spacedAlone);
+
+    // Fits never end within an escape, and every unit of one ends where its character does.
+    SIZE whole{}, size{};
+    GetTextExtentPoint32W(alone.dc, W(shown), int(shown.size()), &whole);
+    for (int room = 0; room <= whole.cx; ++room) {
+      INT fit = -1;
+      ASSERT_TRUE(
+          GetTextExtentExPointA(alone.dc, stored.c_str(), int(stored.size()), room, &fit, nullptr, &size));
+      const AnsiString kept = stored.substr(0, size_t(fit));
+      ASSERT_EQ(FileNameFromSys(AnsiNameToUtf8(kept)), kept) << "room " << room;
+    }
+    std::vector<INT> ends(stored.size());
+    GetTextExtentExPointA(alone.dc, stored.c_str(), int(stored.size()), 0, nullptr, ends.data(), &size);
+    EXPECT_EQ(size.cx, whole.cx);
+    EXPECT_EQ(ends.back(), whole.cx);
+
+    // An ellipsis replaces whole characters.
+    for (int cut : {whole.cx / 2, whole.cx * 3 / 4}) {
+      NameCanvas shortened, expected, shortenedUnits;
+      RECT r{2, 2, 2 + cut, 20};
+      const UINT fmt = DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX;
+      DrawTextW(expected.dc, W(shown), int(shown.size()), &r, fmt);
+      DrawTextA(shortened.dc, stored.c_str(), int(stored.size()), &r, fmt);
+      DrawTextW(shortenedUnits.dc, W(widened), int(widened.size()), &r, fmt);
+      EXPECT_TRUE(shortened == expected) << "cut at " << cut;
+      EXPECT_TRUE(shortenedUnits == expected) << "cut at " << cut;
+    }
+  }
+  EXPECT_EQ(AnsiToWide(FileNameFromSys("日本")).size(), 14u) << "the general conversion keeps the escapes";
+}

@@ -7,12 +7,14 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 
 #include "platform/display/Display.h"
 #include "platform/runtime/Files.h"
 #include "platform/runtime/Strings.h"
 #include "platform/ui/Clipbrd.h"
 #include "platform/ui/Dialogs.h"
+#include "tests/platform/os/gdi/GdiTestUtil.h"
 #include "tests/platform/ui/edits/EditHarness.h"
 #include "tests/support/ForeignNames.h"
 #include "tests/support/TestOutput.h"
@@ -331,6 +333,47 @@ TEST_F(FileDialogs, FoldersBeyondTheCodePageAreBrowsedAndShownByTheirCharacters)
     EXPECT_EQ(FileNameToSys(boxes_[0].Text.substr(0, boxes_[0].Text.find(".PAR") + 4)),
               root_ + "/" + n.Sys + "/Bench.PAR");
     boxes_.clear();
+  }
+}
+
+// Whatever folder the dialogs start in, named in any script and handed over with a trailing "/"
+// as the program hands over its documents folder: "Save in" shows it whole, as its text drawn
+// alone, and the drop list names each folder once.
+TEST_F(FileDialogs, SaveInShowsAFolderBeyondTheCodePageWholeAndEachFolderOnce) {
+  for (const TForeignName& n : ShownNames()) {
+    const std::string home = root_ + "/" + n.Sys;
+    fs::create_directories(home);
+    for (bool save : {true, false}) {
+      SCOPED_TRACE(std::string(n.Language) + (save ? " save" : " open"));
+      std::unique_ptr<TOpenDialog> d(save ? new TSaveDialog(nullptr) : new TOpenDialog(nullptr));
+      d->SetInitialDir(FileNameFromSys(home) + "/");
+      std::vector<AnsiString> folders;
+      std::vector<uint32_t> shown, alone;
+      RunWith(d.get(), {[&](TForm* f) {
+                auto* combo = static_cast<TComboBox*>(f->FindComponent("PathCombo"));
+                for (int32_t i = 0; i < combo->GetItems()->Count(); ++i)
+                  folders.push_back(combo->GetItems()->Strings(i));
+                auto* edit = static_cast<TWinControl*>(combo->Controls(0));
+                Canvas32 box(edit->GetWidth(), edit->GetHeight()), text(edit->GetWidth(), edit->GetHeight());
+                edit->PaintTo(box.dc, 0, 0);
+                text.Fill(box.at(0, 0));
+                const std::u16string whole = AnsiNameToWide(FileNameFromSys(home));
+                SelectObject(text.dc, combo->GetFont()->GetHandle());
+                SetTextColor(text.dc, ColorToRGB(combo->GetFont()->GetColor()));
+                SetBkMode(text.dc, TRANSPARENT);
+                TextOutW(text.dc, 0, 0, reinterpret_cast<LPCWSTR>(whole.c_str()), int(whole.size()));
+                shown = box.Ink();
+                alone = text.Ink();
+                if (n.Language == std::string("Greek capitals") && save)
+                  SaveWindowPng(f->Handle(), OutputPath("ui-save-in-foreign.png"));
+                f->SetModalResult(mrCancel);
+              }});
+      ASSERT_FALSE(folders.empty());
+      EXPECT_EQ(FileNameToSys(folders.back()), home);
+      std::sort(folders.begin(), folders.end());
+      EXPECT_EQ(std::adjacent_find(folders.begin(), folders.end()), folders.end()) << "a folder listed twice";
+      EXPECT_EQ(shown, alone) << "the folder in \"Save in\" is drawn as its text alone";
+    }
   }
 }
 
