@@ -636,16 +636,19 @@ void TCustomEdit::TextEdited(int32_t From) {
   if (prefix_.size() > size_t(From) + 1) prefix_.resize(size_t(From) + 1);
 }
 
+namespace {
+int32_t EditTextWidth(HDC DC, HFONT Font, const char* Text, size_t Length) {
+  HGDIOBJ old = SelectObject(DC, Font);
+  SIZE size{};
+  GetTextExtentPoint32A(DC, Text, int(Length), &size);
+  SelectObject(DC, old);
+  return size.cx;
+}
+}  // namespace
+
 int32_t TCustomEdit::CharWidth(char C) {
   int32_t& w = charWidths_[uint8_t(C)];
-  if (w < 0) {
-    HDC dc = MeasureDC();
-    HGDIOBJ old = SelectObject(dc, GetFont()->GetHandle());
-    SIZE size{};
-    GetTextExtentPoint32A(dc, &C, 1, &size);
-    SelectObject(dc, old);
-    w = size.cx;
-  }
+  if (w < 0) w = EditTextWidth(MeasureDC(), GetFont()->GetHandle(), &C, 1);
   return w;
 }
 
@@ -667,14 +670,8 @@ bool TCustomEdit::PrefixTo(int32_t Index) {
 
 int32_t TCustomEdit::EscapeWidth(size_t Start, size_t End) {
   auto [it, added] = escapeWidths_.try_emplace(text_.substr(Start, End - Start), 0);
-  if (added) {
-    HDC dc = MeasureDC();
-    HGDIOBJ old = SelectObject(dc, GetFont()->GetHandle());
-    SIZE size{};
-    GetTextExtentPoint32A(dc, it->first.data(), int(it->first.size()), &size);
-    SelectObject(dc, old);
-    it->second = size.cx;
-  }
+  if (added)
+    it->second = EditTextWidth(MeasureDC(), GetFont()->GetHandle(), it->first.data(), it->first.size());
   return it->second;
 }
 
@@ -691,15 +688,11 @@ int32_t TCustomEdit::TextWidth(int32_t Start, int32_t Length) {
     return prefix_[size_t(Start + Length)] - prefix_[size_t(Start)];
   }
   AnsiString s = Shown(Start, Length);
-  HDC dc = MeasureDC();
-  HGDIOBJ old = SelectObject(dc, GetFont()->GetHandle());
-  SIZE size{};
-  GetTextExtentPoint32A(dc, s.data(), int(s.size()), &size);
-  SelectObject(dc, old);
-  return size.cx;
+  return EditTextWidth(MeasureDC(), GetFont()->GetHandle(), s.data(), s.size());
 }
 
-void TCustomEdit::DrawShown(TCanvas* C, int32_t X, int32_t Y, int32_t Start, int32_t Length, const TRect& Clip) {
+void TCustomEdit::DrawShown(TCanvas* C, int32_t X, int32_t Y, int32_t Start, int32_t Length,
+                            const TRect& Clip) {
   // Glyphs may reach a little past their cells: those within a margin of the clip are drawn too,
   // so every pixel stays as drawing the whole text would leave it.
   const int64_t margin = 2 * int64_t(LineHeight());
@@ -717,14 +710,18 @@ void TCustomEdit::DrawShown(TCanvas* C, int32_t X, int32_t Y, int32_t Start, int
     const int32_t base = prefix_[size_t(Start)];
     auto from = prefix_.begin() + Start, to = prefix_.begin() + end;
     // The first character whose cell reaches the margin, and the first that starts beyond it.
-    first = int32_t(std::lower_bound(from + 1, to + 1, left, [base](int32_t p, int64_t v) { return p - base < v; }) -
-                    prefix_.begin()) - 1;
+    first = int32_t(std::lower_bound(from + 1, to + 1, left,
+                                     [base](int32_t p, int64_t v) { return p - base < v; }) -
+                    prefix_.begin()) -
+            1;
     last = int32_t(std::upper_bound(from + (first - Start), to, right,
-                                    [base](int64_t v, int32_t p) { return v < p - base; }) - prefix_.begin());
+                                    [base](int64_t v, int32_t p) { return v < p - base; }) -
+                   prefix_.begin());
     last = CharEnd(last);
     x += prefix_[size_t(first)] - base;
   }
-  if (first < last) C->TextOut(int32_t(std::clamp<int64_t>(x, INT32_MIN, INT32_MAX)), Y, Shown(first, last - first));
+  if (first < last)
+    C->TextOut(int32_t(std::clamp<int64_t>(x, INT32_MIN, INT32_MAX)), Y, Shown(first, last - first));
 }
 
 TRect TCustomEdit::FormatRect() {
