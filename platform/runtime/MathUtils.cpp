@@ -24,7 +24,8 @@ bool TruncWithin63Bits(long double x, int64_t& result) {
   uint64_t significand;
   uint16_t signAndExponent;
   std::memcpy(&significand, &x, sizeof significand);
-  std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&x) + sizeof significand, sizeof signAndExponent);
+  std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&x) + sizeof significand,
+              sizeof signAndExponent);
   constexpr int kBias = 16383;
   const int exponent = signAndExponent & 0x7FFF;
   // A zero exponent field is zero or a denormal (below 1 whatever the leading bit); any other

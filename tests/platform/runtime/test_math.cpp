@@ -87,11 +87,11 @@ TEST(MathUtils, RoundAgreesWithNearestEvenAcrossItsShortcut) {
 TEST(MathUtils, ConversionsAgreeWithTheProcessorsOwn) {
   using Limits = std::numeric_limits<long double>;
   const long double two63 = 9223372036854775808.0L;
-  std::vector<long double> xs = {0.0L,          -0.0L,         Limits::denorm_min(), Limits::min(),
-                                 0.5L,          1.5L,          2.5L,                 4503599627370495.5L,
-                                 two63 - 1,     two63 - 0.5L,  two63,                two63 + 1,
-                                 1e19L,         1e300L,        Limits::max(),        Limits::infinity(),
-                                 Limits::quiet_NaN()};
+  std::vector<long double> xs;
+  xs.insert(xs.end(),
+            {0.0L, -0.0L, Limits::denorm_min(), Limits::min(), 0.5L, 1.5L, 2.5L, 4503599627370495.5L});
+  xs.insert(xs.end(), {two63 - 1, two63 - 0.5L, two63, two63 + 1, 1e19L, 1e300L, Limits::max(),
+                       Limits::infinity(), Limits::quiet_NaN()});
   for (long double n : {1.0L, 2.0L, 3.0L, 1e6L, 2147483648.0L, 4503599627370496.0L, 9007199254740993.0L,
                         two63 / 2, two63 - 1, two63})
     for (long double towards : {0.0L, Limits::infinity()}) xs.push_back(std::nextafter(n, towards));
