@@ -10,7 +10,7 @@
 // appending the same texts to an emptied vector of strings; "x_vector" is the grid's time over
 // the vector's: what the grid's cell access and cell store cost.  Each side is emptied and given
 // its room (the grid's rows, the vector's storage) before its stopwatch, so both time only the
-// filling.
+// filling; a first batch of each, untimed, makes both warm.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -113,29 +113,32 @@ void FillCells(benchmark::State& state) {
   grid.SetColCount(kFillCols);
   std::vector<AnsiString> vec;
   bench_ratio::Stopwatch gridWatch, vecWatch;
-  const double cells = double(texts.size());
-  bench_ratio::Compare(state,
-                       {[&] {
-                          grid.SetRowCount(1);
-                          grid.SetRowCount(kFillRows + 1);
-                          gridWatch.Start();
-                          size_t i = 0;
-                          for (int r = 1; r <= kFillRows; ++r)
-                            for (int c = 0; c < kFillCols; ++c) grid.SetCells(c, r, texts[i++]);
-                          benchmark::ClobberMemory();
-                          return gridWatch.Stop();
-                        },
-                        cells},
-                       {{"x_vector",
-                         {[&] {
-                            vec.clear();
-                            vec.reserve(texts.size());
-                            vecWatch.Start();
-                            for (const AnsiString& t : texts) vec.push_back(t);
-                            benchmark::ClobberMemory();
-                            return vecWatch.Stop();
-                          },
-                          cells}}});
+  bench_ratio::Batch fillGrid{[&] {
+                                grid.SetRowCount(1);
+                                grid.SetRowCount(kFillRows + 1);
+                                gridWatch.Start();
+                                size_t i = 0;
+                                for (int r = 1; r <= kFillRows; ++r)
+                                  for (int c = 0; c < kFillCols; ++c) grid.SetCells(c, r, texts[i++]);
+                                benchmark::ClobberMemory();
+                                return gridWatch.Stop();
+                              },
+                              double(texts.size())};
+  bench_ratio::Batch fillVector{[&] {
+                                  vec.clear();
+                                  vec.reserve(texts.size());
+                                  vecWatch.Start();
+                                  for (const AnsiString& t : texts) vec.push_back(t);
+                                  benchmark::ClobberMemory();
+                                  return vecWatch.Stop();
+                                },
+                                double(texts.size())};
+  // One batch of each side untimed first: the memory each fills is then the process's before any
+  // batch is timed (reserve alone only maps the vector's storage, and the first timed batch of a
+  // repetition took its page faults, tens of times a warm batch).
+  fillGrid.Run();
+  fillVector.Run();
+  bench_ratio::Compare(state, fillGrid, {{"x_vector", fillVector}});
   mallopt(M_TRIM_THRESHOLD, 128 * 1024);  // the allocator's default again, for what runs next
 }
 BENCHMARK(FillCells)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -128,10 +128,6 @@ TBaseGrid::TBaseGrid(TComponent* AOwner) : TStringGrid(AOwner) {
 
 TBaseGrid::~TBaseGrid() { ClearAllProps(); }
 
-TCellProperties* TBaseGrid::Props(int32_t ACol, int32_t ARow) const {
-  return dynamic_cast<TCellProperties*>(GetObjects(ACol, ARow));
-}
-
 AnsiString TBaseGrid::GetCells(int32_t ACol, int32_t ARow) {
   TPoint b = BaseCell(ACol, ARow);
   AnsiString s = TStringGrid::GetCells(b.X, b.Y);

@@ -214,7 +214,10 @@ class TBaseGrid : public TStringGrid {
 
   // Moves the current cell to its base cell.
   void SnapToBaseCell();
-  TCellProperties* Props(int32_t ACol, int32_t ARow) const;
+  // Inline: every write of a cell asks first, and most cells have none.
+  TCellProperties* Props(int32_t ACol, int32_t ARow) const {
+    return dynamic_cast<TCellProperties*>(GetObjects(ACol, ARow));
+  }
 
   // True while the floating footer shows the last row, which is then drawn blank.
   bool footerRow_ = false;

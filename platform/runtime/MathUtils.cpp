@@ -13,8 +13,37 @@ namespace {
 [[noreturn]] void RaiseInvalidOp() { throw EInvalidOp("Invalid floating point operation"); }
 [[noreturn]] void RaiseZeroDivide() { throw EZeroDivide("Floating point division by zero"); }
 
+// The integer part of x (toward zero), when it lies within (-2^63, 2^63), read from the 80-bit
+// format's fields: the explicit 64-bit significand shifted by the exponent.  The x87 unit itself
+// truncates only after switching its rounding mode and back, control-word loads that stall it for
+// far longer than this takes (and by an amount that moved with where the code was linked).
+// False for everything else (-2^63, beyond, infinities, NaN, encodings the unit rejects), which
+// the callers take the general way.
+bool TruncWithin63Bits(long double x, int64_t& result) {
+#if (defined(__x86_64__) || defined(__i386__)) && LDBL_MANT_DIG == 64
+  uint64_t significand;
+  uint16_t signAndExponent;
+  std::memcpy(&significand, &x, sizeof significand);
+  std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&x) + sizeof significand,
+              sizeof signAndExponent);
+  constexpr int kBias = 16383;
+  const int exponent = signAndExponent & 0x7FFF;
+  // A zero exponent field is zero or a denormal (below 1 whatever the leading bit); any other
+  // needs its leading bit set to be a number.
+  if (exponent >= kBias + 63 || (exponent != 0 && !(significand >> 63))) return false;
+  const uint64_t magnitude = exponent < kBias ? 0 : significand >> (kBias + 63 - exponent);
+  result = signAndExponent & 0x8000 ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
+  return true;
+#else
+  (void)x;
+  (void)result;
+  return false;
+#endif
+}
+
 // A float already rounded to an integral value, as a 64-bit integer.
 int64_t ToInt64(long double integral) {
+  if (int64_t r; TruncWithin63Bits(integral, r)) return r;
   // 2^63 is exact in long double; the range is [-2^63, 2^63).
   constexpr long double kLimit = 9223372036854775808.0L;
   if (!(integral >= -kLimit && integral < kLimit)) RaiseInvalidOp();
@@ -41,7 +70,10 @@ int64_t Round(long double x) {
   return ToInt64(std::nearbyint(x));
 }
 
-int64_t Trunc(long double x) { return ToInt64(std::trunc(x)); }
+int64_t Trunc(long double x) {
+  if (int64_t r; TruncWithin63Bits(x, r)) return r;
+  return ToInt64(std::trunc(x));
+}
 int64_t Ceil(long double x) { return ToInt64(std::ceil(x)); }
 int64_t Floor(long double x) { return ToInt64(std::floor(x)); }
 double Int(double x) { return std::trunc(x); }

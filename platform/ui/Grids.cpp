@@ -1750,21 +1750,13 @@ TStringGrid::TStringGrid(TComponent* AOwner) : TDrawGrid(AOwner) { rows_.resize(
 
 TStringGrid::~TStringGrid() = default;
 
-const TStringGrid::TCell* TStringGrid::Find(int32_t ACol, int32_t ARow) const {
-  if (ARow < 0 || size_t(ARow) >= rows_.size() || !rows_[size_t(ARow)]) return nullptr;
-  const TRowCells& row = *rows_[size_t(ARow)];
-  if (ACol < 0 || size_t(ACol) >= row.size()) return nullptr;
-  return &row[size_t(ACol)];
-}
-
 TStringGrid::TCell& TStringGrid::Ensure(int32_t ACol, int32_t ARow) {
   if (ACol < 0 || ARow < 0 || ACol >= GetColCount() || ARow >= GetRowCount())
     throw EInvalidGridOperation(SGridIndexOutOfRange);
-  auto& slot = rows_[size_t(ARow)];
-  if (!slot) slot = std::make_unique<TRowCells>();
+  TRowCells& row = rows_[size_t(ARow)];
   // A row is mostly filled from left to right: it takes all its columns at once.
-  if (slot->size() <= size_t(ACol)) slot->resize(size_t(GetColCount()));
-  return (*slot)[size_t(ACol)];
+  if (row.size() <= size_t(ACol)) row.resize(size_t(GetColCount()));
+  return row[size_t(ACol)];
 }
 
 void TStringGrid::ExchangeRowCells(int32_t ARow1, int32_t ARow2) {
@@ -1783,11 +1775,6 @@ AnsiString TStringGrid::GetCells(int32_t ACol, int32_t ARow) const {
 void TStringGrid::SetCells(int32_t ACol, int32_t ARow, const AnsiString& Value) {
   Ensure(ACol, ARow).Text = Value;
   InvalidateCell(ACol, ARow);
-}
-
-TObject* TStringGrid::GetObjects(int32_t ACol, int32_t ARow) const {
-  const TCell* c = Find(ACol, ARow);
-  return c ? c->Object : nullptr;
 }
 
 void TStringGrid::SetObjects(int32_t ACol, int32_t ARow, TObject* Value) {
@@ -1809,17 +1796,17 @@ TStrings* TStringGrid::GetRows(int32_t Index) {
 void TStringGrid::SizeChanged(int32_t OldColCount, int32_t OldRowCount) {
   rows_.resize(size_t(GetRowCount()));
   if (GetColCount() < OldColCount)
-    for (auto& row : rows_)
-      if (row && row->size() > size_t(GetColCount())) row->resize(size_t(GetColCount()));
+    for (TRowCells& row : rows_)
+      if (row.size() > size_t(GetColCount())) row.resize(size_t(GetColCount()));
   TDrawGrid::SizeChanged(OldColCount, OldRowCount);
 }
 
 void TStringGrid::ColumnMoved(int32_t FromIndex, int32_t ToIndex) {
   size_t need = size_t(std::max(FromIndex, ToIndex)) + 1;
-  for (auto& row : rows_) {
-    if (!row) continue;
-    if (row->size() < need) row->resize(need);
-    MoveGridItem(*row, FromIndex, ToIndex);
+  for (TRowCells& row : rows_) {
+    if (row.empty()) continue;
+    if (row.size() < need) row.resize(need);
+    MoveGridItem(row, FromIndex, ToIndex);
   }
   TDrawGrid::ColumnMoved(FromIndex, ToIndex);
 }

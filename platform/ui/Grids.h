@@ -468,7 +468,10 @@ class TStringGrid : public TDrawGrid {
 
   AnsiString GetCells(int32_t ACol, int32_t ARow) const;
   void SetCells(int32_t ACol, int32_t ARow, const AnsiString& Value);
-  TObject* GetObjects(int32_t ACol, int32_t ARow) const;
+  TObject* GetObjects(int32_t ACol, int32_t ARow) const {
+    const TCell* c = Find(ACol, ARow);
+    return c ? c->Object : nullptr;
+  }
   void SetObjects(int32_t ACol, int32_t ARow, TObject* Value);
   // Swaps the texts and object references of two rows, nothing else of them.
   void ExchangeRowCells(int32_t ARow1, int32_t ARow2);
@@ -496,9 +499,14 @@ class TStringGrid : public TDrawGrid {
     TObject* Object = nullptr;
   };
   using TRowCells = std::vector<TCell>;  // grown on demand up to ColCount
-  const TCell* Find(int32_t ACol, int32_t ARow) const;
+  // Inline: the advanced grid asks for a cell's object before every write.
+  const TCell* Find(int32_t ACol, int32_t ARow) const {
+    if (ARow < 0 || size_t(ARow) >= rows_.size()) return nullptr;
+    const TRowCells& row = rows_[size_t(ARow)];
+    return ACol >= 0 && size_t(ACol) < row.size() ? &row[size_t(ACol)] : nullptr;
+  }
   TCell& Ensure(int32_t ACol, int32_t ARow);
 
-  std::vector<std::unique_ptr<TRowCells>> rows_;  // one slot per row; nil: an empty row
+  std::vector<TRowCells> rows_;  // one per row, held in place (a row costs no allocation of its own)
   std::map<int32_t, std::unique_ptr<TStringGridStrings>> colLists_, rowLists_;
 };

@@ -2,10 +2,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <numbers>
+#include <optional>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "platform/runtime/MathUtils.h"
@@ -74,6 +78,64 @@ TEST(MathUtils, RoundAgreesWithNearestEvenAcrossItsShortcut) {
     SCOPED_TRACE(static_cast<double>(x));
     EXPECT_EQ(Round(x), static_cast<int64_t>(std::nearbyintl(x)));
   }
+}
+
+// Trunc, and the conversion that Ceil, Floor and Round end in, read the value's fields where it
+// fits: they must give what the library's rounding followed by the processor's conversion gave,
+// raising where that was out of range, on halves, next to integers from both sides, at the
+// limits of 64 bits and just beyond, and on values that are no numbers.
+TEST(MathUtils, ConversionsAgreeWithTheProcessorsOwn) {
+  using Limits = std::numeric_limits<long double>;
+  const long double two63 = 9223372036854775808.0L;
+  std::vector<long double> xs;
+  xs.insert(xs.end(),
+            {0.0L, -0.0L, Limits::denorm_min(), Limits::min(), 0.5L, 1.5L, 2.5L, 4503599627370495.5L});
+  xs.insert(xs.end(), {two63 - 1, two63 - 0.5L, two63, two63 + 1, 1e19L, 1e300L, Limits::max(),
+                       Limits::infinity(), Limits::quiet_NaN()});
+  for (long double n : {1.0L, 2.0L, 3.0L, 1e6L, 2147483648.0L, 4503599627370496.0L, 9007199254740993.0L,
+                        two63 / 2, two63 - 1, two63})
+    for (long double towards : {0.0L, Limits::infinity()}) xs.push_back(std::nextafter(n, towards));
+  uint64_t seed = 987654321;
+  for (int i = 0; i < 3000; ++i) {
+    seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+    xs.push_back(std::ldexp(static_cast<long double>(seed), i % 70 - 66));  // every exponent up to 2^67
+  }
+#if (defined(__x86_64__) || defined(__i386__)) && LDBL_MANT_DIG == 64
+  // Encodings arithmetic never makes: a number without its leading bit ("unnormal") and a
+  // denormal with it.
+  for (auto [significand, exponent] : {std::pair<uint64_t, uint16_t>{0x4000000000000000, 16383 + 5},
+                                       std::pair<uint64_t, uint16_t>{0x8000000000000001, 0}}) {
+    long double x = 0;
+    std::memcpy(&x, &significand, sizeof significand);
+    std::memcpy(reinterpret_cast<char*>(&x) + sizeof significand, &exponent, sizeof exponent);
+    xs.push_back(x);
+  }
+#endif
+  const size_t count = xs.size();
+  for (size_t i = 0; i < count; ++i) xs.push_back(-xs[i]);
+
+  // The conversion as it was: [-2^63, 2^63) converted by the processor, anything else raising.
+  auto old = [&](long double integral) -> std::optional<int64_t> {
+    if (!(integral >= -two63 && integral < two63)) return std::nullopt;
+    return static_cast<int64_t>(integral);
+  };
+  struct Function {
+    const char* name;
+    int64_t (*mine)(long double);
+    long double (*library)(long double);
+  };
+  const Function functions[] = {{"Trunc", Trunc, [](long double x) { return std::trunc(x); }},
+                                {"Ceil", Ceil, [](long double x) { return std::ceil(x); }},
+                                {"Floor", Floor, [](long double x) { return std::floor(x); }},
+                                {"Round", Round, [](long double x) { return std::nearbyint(x); }}};
+  for (const Function& f : functions)
+    for (long double x : xs) {
+      SCOPED_TRACE(testing::Message() << f.name << " " << static_cast<double>(x));
+      if (const std::optional<int64_t> expected = old(f.library(x)))
+        EXPECT_EQ(f.mine(x), *expected);
+      else
+        EXPECT_THROW(f.mine(x), EInvalidOp);
+    }
 }
 
 TEST(MathUtils, CheckedIntegerDivision) {
