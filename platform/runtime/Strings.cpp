@@ -7,7 +7,6 @@
 #include <limits>
 
 #include "platform/runtime/Exceptions.h"
-#include "platform/runtime/ShownNames.h"
 
 namespace {
 
@@ -676,11 +675,13 @@ char32_t ShownNameEscapeAt(const AnsiString& s, size_t i) {
 }
 
 char32_t ShownNameEscapeAt(const WideString& s, size_t i) {
-  if (i >= s.size() || s[i] != char16_t(Byte(kNameEscape)) || s.size() - i < kNameEscapeSize) return 0;
-  AnsiString bytes(1, kNameEscape);
-  for (size_t k = 1; k < kNameEscapeSize; ++k) {
-    if (s[i + k] >= 0x80) return 0;
-    bytes += char(s[i + k]);
+  if (i >= s.size() || s[i] != char16_t(Byte(kNameEscape))) return 0;
+  // The escape and the escapes after it that may join it in one UTF-8 sequence, narrowed back:
+  // their units are the escape byte and digits, which widen one to one.
+  AnsiString bytes;
+  for (size_t k = i; k < s.size() && k - i < 4 * kNameEscapeSize; ++k) {
+    if (s[k] >= 0x80 && s[k] != char16_t(Byte(kNameEscape))) break;
+    bytes += char(s[k]);
   }
   return ShownNameEscapeAt(bytes, 0);
 }

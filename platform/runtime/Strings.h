@@ -133,6 +133,13 @@ AnsiString Utf8ToAnsiName(const std::string& s);
 std::string AnsiNameToUtf8(const AnsiString& s);
 // For the screen: each escape as its character, a byte that was not UTF-8 as U+FFFD.
 WideString AnsiNameToWide(const AnsiString& s);
+// The escape byte and its six digits.
+constexpr size_t kNameEscapeSize = 7;
+// The character the screen shows for an escape starting at s[i] (U+FFFD for a byte that was not
+// UTF-8), 0 when none starts there.  Text widened unit for unit (AnsiToWide) reads the same, so
+// the screen shows it whichever way a control carries it.
+char32_t ShownNameEscapeAt(const AnsiString& s, size_t i);
+char32_t ShownNameEscapeAt(const WideString& s, size_t i);
 
 // --- text with escaped characters ---------------------------------------------------------------
 

@@ -10,7 +10,6 @@
 #include "platform/os/gdi/Raster.h"
 #include "platform/os/gdi/Recorder.h"
 #include "platform/os/gdi/VectorDraw.h"
-#include "platform/runtime/ShownNames.h"
 #include "platform/runtime/Strings.h"
 
 namespace gdi {

@@ -97,6 +97,9 @@ TEST(FileNamesBeyondTheCodePage, SpellingsTheWriterNeverWritesAreThePagesOwnChar
     SCOPED_TRACE(c.sys);
     EXPECT_EQ(FileNameToSys(c.spelled), c.sys);
     EXPECT_EQ(AnsiNameToWide(c.spelled), Utf8ToWide(c.sys)) << "the screen shows what the name is";
+    const WideString widened = AnsiToWide(c.spelled);
+    for (size_t i = 0; i < c.spelled.size(); ++i)
+      EXPECT_EQ(ShownNameEscapeAt(widened, i), ShownNameEscapeAt(c.spelled, i)) << "widened, at " << i;
     // The writer's spelling differs only in spelling the page's byte 0x81 as its escape.
     auto ownByte = [&](AnsiString s) {
       for (size_t at = 0; (at = s.find(e("000081"), at)) != AnsiString::npos; ++at) s.erase(at + 1, 6);

@@ -7,7 +7,6 @@
 #include "platform/os/gdi/Font.h"
 #include "tests/support/InstalledFonts.h"
 #include "platform/runtime/Files.h"
-#include "platform/runtime/ShownNames.h"
 #include "platform/runtime/Strings.h"
 #include "tests/support/ForeignNames.h"
 
