@@ -395,13 +395,7 @@ void TSaveFile::Write(const void* Data, size_t Count) {
   if (SaveWriteFault())
     if (int error = SaveWriteFault()(name_)) Fail(error);
   size_t done = 0;
-  while (done < Count) {
-    ssize_t n = ::write(fd_, static_cast<const char*>(Data) + done, Count - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) Fail(errno);
-    if (n == 0) Fail(EIO);
-    done += size_t(n);
-  }
+  if (int error = WriteWhole(fd_, Data, Count, done)) Fail(error);
 }
 
 namespace {
@@ -903,6 +897,17 @@ AnsiString UserDocumentsFolder() {
 
 // ============================================================ text files
 
+int WriteWhole(int Fd, const void* Data, size_t Count, size_t& Done) {
+  Done = 0;
+  while (Done < Count) {
+    const ssize_t n = ::write(Fd, static_cast<const char*>(Data) + Done, Count - Done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return n < 0 ? errno : EIO;
+    Done += size_t(n);
+  }
+  return 0;
+}
+
 TRegularRead ReadRegularFile(const std::string& SysName, size_t Limit, std::string& Data) {
   Data.clear();
   struct stat st {};
@@ -1010,15 +1015,9 @@ bool TextFile::Fill() {
 void TextFile::Flush() {
   if (mode_ != Mode::Output) return;
   size_t done = 0;
-  while (done < buffer_.size()) {
-    ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      int error = n < 0 ? errno : EIO;
-      buffer_.erase(0, done);
-      InOutErrorFromErrno(error, name_);
-    }
-    done += size_t(n);
+  if (int error = WriteWhole(fd_, buffer_.data(), buffer_.size(), done)) {
+    buffer_.erase(0, done);
+    InOutErrorFromErrno(error, name_);
   }
   buffer_.clear();
 }

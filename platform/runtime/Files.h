@@ -216,6 +216,10 @@ enum class TRegularRead { Read, Failed, Missing, NotRegular };
 // further than Limit + 1 bytes, so that the caller sees one longer than Limit; Failed leaves what
 // was read before the failure.  Anything else is neither opened nor waited on.
 TRegularRead ReadRegularFile(const std::string& SysName, size_t Limit, std::string& Data);
+// Writes Count bytes to Fd, through interruptions and short writes: 0 when all were written,
+// else the error that stopped it (EIO where the system wrote nothing and said nothing), with
+// Done saying how many went.
+int WriteWhole(int Fd, const void* Data, size_t Count, size_t& Done);
 
 // A file read or written line by line.  Reading takes CR LF, LF and CR as line ends; writing
 // ends lines with CR LF.  Failures raise EInOutError with the original platform's numbers where

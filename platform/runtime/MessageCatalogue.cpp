@@ -13,7 +13,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -285,13 +284,8 @@ class TCatalogueCopies {
     ::close(messages);
     if (fd < 0) return false;
     size_t done = 0;
-    while (done < Bytes.size()) {
-      const ssize_t n = ::write(fd, Bytes.data() + done, Bytes.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      done += size_t(n);
-    }
-    return ::close(fd) == 0 && done == Bytes.size();
+    const bool written = WriteWhole(fd, Bytes.data(), Bytes.size(), done) == 0;
+    return ::close(fd) == 0 && written;
   }
 
   static std::string TempRoot() {
