@@ -321,6 +321,9 @@ void TextSeeds() {
        "000081/\x81"
        "00DCE2\x81"
        "00DC82");
+  Seed("locale_alias", "aliases",
+       "german\n# Locale name alias data base.\n\nbokmal\t\tnb_NO.ISO-8859-1\nGerman  de_DE.ISO-8859-1\r\n"
+       "deutsch de_DE.ISO-8859-1 # comment\n  french fr_FR.ISO-8859-1\n");
   Seed("user_dirs", "home-relative",
        "# written by the desktop\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_DOCUMENTS_DIR=\"$HOME/Docs\"\n");
   Seed("user_dirs", "absolute-and-home", "XDG_DOCUMENTS_DIR=\"/tmp\"\r\nXDG_DOCUMENTS_DIR=\"$HOME/\"\n");

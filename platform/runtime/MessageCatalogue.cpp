@@ -173,15 +173,20 @@ void AddVariants(const std::string& Name, std::vector<std::string>& Names) {
   }
 }
 
-// What the system's locale.alias, where the loader reads it, makes of Name ("" when nothing):
-// lines of an alias and its value, compared without regard to case.
+// What the system's locale.alias, where the loader reads it, makes of Name.
 std::string AliasOf(const std::string& Name) {
   std::string text;
   if (ReadRegularFile("/usr/share/locale/locale.alias", 1u << 20, text) != TRegularRead::Read) return "";
+  return LocaleAliasValue(text, Name);
+}
+
+}  // namespace
+
+std::string LocaleAliasValue(std::string_view Text, const std::string& Name) {
   size_t at = 0;
-  while (at < text.size()) {
-    const size_t end = std::min(text.find('\n', at), text.size());
-    const std::string_view line = std::string_view(text).substr(at, end - at);
+  while (at < Text.size()) {
+    const size_t end = std::min(Text.find('\n', at), Text.size());
+    const std::string_view line = Text.substr(at, end - at);
     at = end + 1;
     const size_t aliasAt = line.find_first_not_of(" \t");
     if (aliasAt == std::string_view::npos || line[aliasAt] == '#') continue;
@@ -190,13 +195,13 @@ std::string AliasOf(const std::string& Name) {
     if (valueAt == std::string_view::npos) continue;
     const std::string_view alias = line.substr(aliasAt, aliasEnd - aliasAt);
     if (alias.size() != Name.size() || ::strncasecmp(alias.data(), Name.data(), alias.size()) != 0) continue;
-    const size_t valueEnd = std::min(line.find_first_of(" \t\r", valueAt), line.size());
+    // The loader reads a line as C text: a NUL ends the value as a blank does.
+    const size_t valueEnd =
+        std::min(line.find_first_of(std::string_view(" \t\r\0", 4), valueAt), line.size());
     return std::string(line.substr(valueAt, valueEnd - valueAt));
   }
   return "";
 }
-
-}  // namespace
 
 std::vector<std::string> CatalogueNames(const std::string& Languages) {
   std::vector<std::string> names;

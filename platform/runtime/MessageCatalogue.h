@@ -30,6 +30,9 @@ bool MessageCatalogueSound(std::string_view Data);
 // locale.alias stands for, from the fullest variant (language_TERRITORY.codeset@modifier, the
 // codeset also in its normalized spelling) down to the language alone.
 std::vector<std::string> CatalogueNames(const std::string& Languages);
+// What a locale.alias text makes of Name ("" when nothing): its lines hold an alias and its
+// value apart by blanks, "#" starts a comment line, aliases compare without regard to case.
+std::string LocaleAliasValue(std::string_view Text, const std::string& Name);
 
 enum class TCatalogueBinding { None, Damaged, Bound };
 // Reads each catalogue of Domain under Folder that the loader may open for Languages
