@@ -132,6 +132,13 @@ inline int ScreenDifferences(HWND hwnd) {
   return differing;
 }
 
+// Whether the screen comes to show what hwnd drew. A blinking caret changes our pixels between two
+// pushes to the server, so a single look can fall in that gap.
+template <class Turn>
+bool ScreenShowsWhatWasDrawn(Turn turn, HWND hwnd) {
+  return PumpUntil(turn, [&] { return ScreenDifferences(hwnd) == 0; });
+}
+
 // "X Y" of a screen point, for xdotool.
 inline std::string XPoint(TPoint p) { return std::to_string(p.X) + " " + std::to_string(p.Y); }
 

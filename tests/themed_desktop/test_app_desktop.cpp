@@ -66,7 +66,8 @@ class AppDesktop : public program_windows::ProgramWindows {
 TEST_F(AppDesktop, EveryWindowShowsInItsStoredTheme) {
   TForm_Main* f = Maximised();
   SaveWindowPng(f->Handle(), OutputPath("app-desktop-main.png").c_str());
-  EXPECT_EQ(ScreenDifferences(f->Handle()), 0) << "main: the X server shows other pixels than were drawn";
+  EXPECT_TRUE(ScreenShowsWhatWasDrawn(Turn, f->Handle()))
+      << "main: the X server shows other pixels than were drawn";
   const struct {
     TCustomForm* form;
     const char* name;
@@ -80,7 +81,7 @@ TEST_F(AppDesktop, EveryWindowShowsInItsStoredTheme) {
     PumpFor(Turn, 300);
     SaveWindowPng(d.form->Handle(),
                   OutputPath(("app-desktop-" + std::string(d.name) + ".png").c_str()).c_str());
-    EXPECT_EQ(ScreenDifferences(d.form->Handle()), 0)
+    EXPECT_TRUE(ScreenShowsWhatWasDrawn(Turn, d.form->Handle()))
         << d.name << ": the X server shows other pixels than were drawn";
     d.form->Hide();
     PumpFor(Turn, 100);
@@ -113,7 +114,7 @@ TEST_F(AppDesktop, TheMainFrameTakesRealInputAndItsCloseSavesTheSettings) {
         " click --repeat 2 --delay 60 1");
   ASSERT_TRUE(reaches(kwsMaximized)) << "a double click on the caption";
   PumpFor(Turn, 200);
-  EXPECT_EQ(ScreenDifferences(f->Handle()), 0)
+  EXPECT_TRUE(ScreenShowsWhatWasDrawn(Turn, f->Handle()))
       << "maximised again: the X server shows other pixels than were drawn";
 
   const std::filesystem::path config = folder_ / "Config.dat";
@@ -193,7 +194,7 @@ TEST_F(AppDesktop, TheSettingsStayInFrontAndAClickedStepEntryTakesTheKeys) {
         typed = entry->GetEditText();
         port = WideToAnsi(c->TeThemeComboBoxComm->GetComboText());
         SaveWindowPng(c->Handle(), OutputPath(UnderWindowManager() ? "app-desktop-config-clicked-wm.png"
-                                                                  : "app-desktop-config-clicked-bare.png"));
+                                                                   : "app-desktop-config-clicked-bare.png"));
         c->TeThemeButton1->Click();
       },
       [&] { f->tbConfig->Click(); }));
@@ -209,20 +210,25 @@ TEST_F(AppDesktop, TheSettingsStayInFrontAndAClickedStepEntryTakesTheKeys) {
 TEST_F(AppDesktop, TheMinimisedMainWindowComesBackAndTakesClicks) {
   TForm_Main* f = Maximised(true);
   TTeThemeForm* frame = f->TeThemeForm;
-  const std::string id = ShellOutput("xdotool search --onlyvisible --name '^" + f->GetCaption() + "$' | head -1");
+  const std::string id =
+      ShellOutput("xdotool search --onlyvisible --name '^" + f->GetCaption() + "$' | head -1");
   ASSERT_FALSE(id.empty());
   Click(ButtonCenter(frame, kbiMinimize));
   ASSERT_TRUE(PumpUntil(Turn, [&] { return IsIconic(f->Handle()); })) << "the minimise button";
-  auto mapped = [&] { return !ShellOutput("xdotool search --onlyvisible --name '^" + f->GetCaption() + "$'").empty(); };
+  auto mapped = [&] {
+    return !ShellOutput("xdotool search --onlyvisible --name '^" + f->GetCaption() + "$'").empty();
+  };
   EXPECT_TRUE(PumpUntil(Turn, [&] { return !mapped(); })) << "the minimised window stays on the screen";
   Shell("xdotool " + std::string(UnderWindowManager() ? "windowactivate " : "windowmap ") + id);
   ASSERT_TRUE(PumpUntil(Turn, [&] { return !IsIconic(f->Handle()) && mapped(); })) << "not brought back";
   EXPECT_TRUE(PumpUntil(Turn, [&] { return frame->GetWindowState() == kwsMaximized; }))
       << "it comes back as it was, maximised";
   PumpFor(Turn, 400);
-  EXPECT_EQ(ScreenDifferences(f->Handle()), 0) << "the X server shows other pixels than were drawn";
-  SaveWindowPng(f->Handle(), OutputPath(UnderWindowManager() ? "app-desktop-restored-after-minimise-wm.png"
-                                                             : "app-desktop-restored-after-minimise-bare.png"));
+  EXPECT_TRUE(ScreenShowsWhatWasDrawn(Turn, f->Handle()))
+      << "the X server shows other pixels than were drawn";
+  SaveWindowPng(f->Handle(),
+                OutputPath(UnderWindowManager() ? "app-desktop-restored-after-minimise-wm.png"
+                                                : "app-desktop-restored-after-minimise-bare.png"));
   // A click on the second page's tab reaches the window.
   TTeThemePageControl* pages = f->TeThemePageControl1;
   TRect tab;
@@ -285,7 +291,8 @@ TEST_F(AppDesktop, TheMainWindowKeepsItsLeastSizeAndItsFrameCornerResizesIt) {
     reaches(d.Expected);
   }
   PumpFor(Turn, 300);
-  EXPECT_EQ(ScreenDifferences(f->Handle()), 0) << "the X server shows other pixels than were drawn";
+  EXPECT_TRUE(ScreenShowsWhatWasDrawn(Turn, f->Handle()))
+      << "the X server shows other pixels than were drawn";
   SaveWindowPng(f->Handle(), OutputPath(UnderWindowManager() ? "app-desktop-least-size-wm.png"
                                                              : "app-desktop-least-size-bare.png"));
 }

@@ -66,7 +66,7 @@ TEST(ThemedControlsDesktop, AComboDropsDownAndTakesAnItemChosenByTheMouse) {
   list = s.Combo->DropDownWindow()->Handle();
   SaveWindowPng(list, OutputPath("combo-dropdown-desktop.png").c_str());
   EXPECT_EQ(WindowPixels(list), expected) << "the drop-down looks other than headless";
-  EXPECT_EQ(ScreenDifferences(list), 0) << "the X server shows other pixels than were drawn";
+  EXPECT_TRUE(ScreenShowsWhatWasDrawn(ComboTurn, list)) << "the X server shows other pixels than were drawn";
   RECT r{};
   GetWindowRect(list, &r);
   EXPECT_EQ(r.Top, s.Combo->ClientToScreen({0, s.Combo->Height()}).Y) << "it hangs under the combo box";
@@ -80,7 +80,8 @@ TEST(ThemedControlsDesktop, AComboDropsDownAndTakesAnItemChosenByTheMouse) {
   Shell("xdotool mousemove 1000 750");
   PumpFor(ComboTurn, 300);
   SaveWindowPng(s.Form->Handle(), OutputPath("combo-desktop-chosen.png").c_str());
-  EXPECT_EQ(ScreenDifferences(s.Form->Handle()), 0) << "after the choice, the X server shows other pixels";
+  EXPECT_TRUE(ScreenShowsWhatWasDrawn(ComboTurn, s.Form->Handle()))
+      << "after the choice, the X server shows other pixels";
   s.Form->Free();
   PumpFor(ComboTurn, 100);
   StopDisplay();

@@ -137,7 +137,8 @@ std::vector<std::vector<uint32_t>> ShowThemes(const std::string& Driver) {
     EXPECT_TRUE(SaveWindowPng(
         wnd, OutputPath(("themes-gallery-" + FileName(*theme) + "-" + Driver + ".png").c_str())));
     if (desktop) {
-      EXPECT_EQ(ScreenDifferences(wnd), 0) << "the X server shows other pixels than were drawn";
+      EXPECT_TRUE(ScreenShowsWhatWasDrawn(ThemeTurn, wnd))
+          << "the X server shows other pixels than were drawn";
     }
     shots.push_back(WindowPixels(wnd));
     form->Free();

@@ -258,7 +258,7 @@ TEST_P(OutsideResize, LeavesNothingUndrawnOnTheScreen) {
                         }))
       << "the system window's " << shown;
   PumpFor(FormsTurn, 300);
-  EXPECT_EQ(ScreenDifferences(form->Handle()), 0) << "the screen shows what the form drew";
+  EXPECT_TRUE(ScreenShowsWhatWasDrawn(FormsTurn, form->Handle())) << "the screen shows what the form drew";
   const char* wm = std::getenv("PL_TEST_WINDOW_MANAGER");
   std::string shot =
       std::string("desktop-resized-") + GetParam().Name + (wm && *wm ? "-" : "") + (wm ? wm : "");
@@ -348,7 +348,7 @@ TEST_F(DesktopForms, ItsFrameCornerResizesItWithinItsLimits) {
         << "the system window's " << shown;
   }
   PumpFor(FormsTurn, 300);
-  EXPECT_EQ(ScreenDifferences(form->Handle()), 0) << "the screen shows what the form drew";
+  EXPECT_TRUE(ScreenShowsWhatWasDrawn(FormsTurn, form->Handle())) << "the screen shows what the form drew";
   SaveWindowPng(form->Handle(), ShotName("desktop-sized-by-its-corner"));
 }
 
@@ -369,9 +369,11 @@ TEST_F(DesktopForms, AMinimisedFormComesBackAndTakesInput) {
     SCOPED_TRACE(byDesktop ? "the desktop restores it" : "the program restores it");
     SendMessageA(form->Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
     EXPECT_TRUE(IsIconic(form->Handle()));
-    EXPECT_TRUE(PumpUntil(FormsTurn, [&] { return !Mapped(id); })) << "the minimised window stays on the screen";
+    EXPECT_TRUE(PumpUntil(FormsTurn, [&] { return !Mapped(id); }))
+        << "the minimised window stays on the screen";
     if (byDesktop)
-      ASSERT_TRUE(Shell("xdotool " + std::string(WithWindowManager() ? "windowactivate " : "windowmap ") + id));
+      ASSERT_TRUE(
+          Shell("xdotool " + std::string(WithWindowManager() ? "windowactivate " : "windowmap ") + id));
     else
       ShowWindow(form->Handle(), SW_RESTORE);
     EXPECT_TRUE(PumpUntil(FormsTurn, [&] { return !IsIconic(form->Handle()) && Mapped(id); }))
@@ -383,7 +385,7 @@ TEST_F(DesktopForms, AMinimisedFormComesBackAndTakesInput) {
   ASSERT_TRUE(Shell("xdotool key z"));
   EXPECT_TRUE(PumpUntil(FormsTurn, [&] { return other->GetText() == "z"; }));
   PumpFor(FormsTurn, 200);
-  EXPECT_EQ(ScreenDifferences(form->Handle()), 0) << "the screen shows what the form drew";
+  EXPECT_TRUE(ScreenShowsWhatWasDrawn(FormsTurn, form->Handle())) << "the screen shows what the form drew";
   SaveWindowPng(form->Handle(), ShotName("desktop-restored-after-minimise"));
 }
 

@@ -66,7 +66,8 @@ TEST(WidgetsPanelDesktop, TheFrontPanelTakesClicksTheWheelAndKeysInASystemWindow
   EXPECT_FALSE(p.Knob->GetUseKeyboard());
   PumpFor(PanelTurn, 300);
 
-  EXPECT_EQ(ScreenDifferences(form->Handle()), 0) << "the screen shows what the window manager drew";
+  EXPECT_TRUE(ScreenShowsWhatWasDrawn(PanelTurn, form->Handle()))
+      << "the screen shows what the window manager drew";
   SaveWindowPng(form->Handle(), OutputPath("widgets-desktop-front-panel.png"));
   form->Free();
   StopDisplay();
