@@ -2621,7 +2621,7 @@ void TAdvStringGrid::ShowEditorControl(int32_t ACol, int32_t ARow) {
   link->SetEditorValue(GetEditText(DataColToDisplCol(ACol), ARow));
   link->SetFocus(true);
   if (startChar_ && link->GetEditControl() && link->GetEditControl()->HandleAllocated())
-    PostMessageA(link->GetEditControl()->Handle(), WM_CHAR, WPARAM(uint8_t(startChar_)), 0);
+    PostMessageA(link->GetEditControl()->Handle(), WM_CHAR, WPARAM(startChar_), 0);
   startChar_ = 0;
 }
 
@@ -2775,25 +2775,27 @@ void TAdvStringGrid::KeyUp(WORD& Key, TShiftState Shift) {
 // Typing on an editable cell of a grid that edits by RangeSelectAndEdit turns goEditing on and
 // clicks into the cell, which opens the editor; the framework then hands it the character.
 void TAdvStringGrid::HandleChar(TMessage& Message) {
-  char ch = char(uint8_t(Message.WParam));
+  // The character as typed, a UTF-16 unit: cutting it to a byte would turn a letter the code
+  // page lacks (or the page's own euro sign) into another one.
+  auto unit = char16_t(Message.WParam);
   const bool control = IsControlCell(GetCol(), GetRow());
   if (mouseActions_->RangeSelectAndEdit && !control && IsCellEditable(GetDataCol(), GetRow())) {
     SetOptions(GetOptions() + TGridOptions{goEditing});
     // An editor control opened by the click gets the character too.
-    if (ch == '\b' || uint8_t(ch) >= 32) startChar_ = ch;
+    if (unit == u'\b' || unit >= 32) startChar_ = unit;
     TRect r = MergedCellRect(GetCol(), GetRow());
     MouseDown(mbLeft, {}, r.Left + 2, r.Top + 2);
     TBaseGrid::Dispatch(Message);
     return;
   }
-  if (ExcelStyleDecimalSeparator && ch == '.' && (Message.LParam & (1 << 22)))
-    ch = FormatSettings.DecimalSeparator;
-  if (control && ch != '\r') ch = 0;
-  Message.WParam = WPARAM(uint8_t(ch));
-  if (GetOptions().Contains(goEditing) && (ch == '\b' || uint8_t(ch) >= 32)) {
-    startChar_ = ch;
+  if (ExcelStyleDecimalSeparator && unit == u'.' && (Message.LParam & (1 << 22)))
+    unit = AnsiCharToWide(FormatSettings.DecimalSeparator);
+  if (control && unit != u'\r') unit = 0;
+  Message.WParam = WPARAM(unit);
+  if (GetOptions().Contains(goEditing) && (unit == u'\b' || unit >= 32)) {
+    startChar_ = unit;
     if (control) return;
-    ShowEditorChar(ch);
+    ShowEditorChar(unit);
     return;
   }
   TBaseGrid::Dispatch(Message);

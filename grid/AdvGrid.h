@@ -1822,7 +1822,9 @@ class TAdvStringGrid : public TBaseGrid {
   TEditorType editorType_ = edNormal;
   bool editing_ = false, pending_ = false, validating_ = false;
   AnsiString textBeforeEdit_;
-  char startChar_ = 0;
+  // The character that opened the editor, as typed (UTF-16): one the code page lacks reaches the
+  // editor whole.
+  char16_t startChar_ = 0;
   bool editingMemory_ = false, suppressRepaint_ = false, navigating_ = false;
   // --- editor controls ---
   friend class TGridSpin;

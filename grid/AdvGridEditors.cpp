@@ -206,7 +206,7 @@ void TAdvStringGrid::PlaceEditorControl(TWinControl* Control, TRect R, TColor Co
     if (auto* combo = dynamic_cast<TCustomComboBox*>(Control))
       if (combo->EditControl() && combo->EditControl()->HandleAllocated())
         target = combo->EditControl()->Handle();
-    PostMessageA(target, WM_CHAR, WPARAM(uint8_t(startChar_)), 0);
+    PostMessageA(target, WM_CHAR, WPARAM(startChar_), 0);
   }
 }
 
@@ -590,7 +590,7 @@ void TGridEditBtn::DoExit() {
 void TGridEditBtn::Dispatch(TMessage& Message) {
   if (ClaimTab(grid_, Message)) return;
   if (Message.Msg == WM_CHAR) {
-    char key = char(uint8_t(Message.WParam));
+    char key = TypedAnsiChar(char32_t(Message.WParam));
     if (key == '\r') return;
     const TEditorType kind = grid_->CurrentEditorType();
     if (kind == edNumericEditBtn || kind == edFloatEditBtn) {

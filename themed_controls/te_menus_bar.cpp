@@ -390,7 +390,7 @@ void TTeCustomMenuBar::MouseLeave() {
 
 void TTeCustomMenuBar::Dispatch(TMessage& Message) {
   if (Message.Msg == CM_DIALOGCHAR && Message.WParam != 0 && (Message.LParam & KF_ALTDOWN_BIT) &&
-      items_->FindAccelItem(char(Message.WParam))) {
+      items_->FindAccelItem(TypedAnsiChar(char32_t(Message.WParam)))) {
     if (GetParent()) PostMessage(GetParent()->Handle(), WM_CHAR, Message.WParam, 0);
     EnterMenuLoop();
     Message.Result = 1;

@@ -702,6 +702,11 @@ WideString AnsiNameToWide(const AnsiString& s) {
 
 // ============================================================ text with escaped characters
 
+char TypedAnsiChar(char32_t c) {
+  const int32_t code = WideCharToAnsi(c);
+  return code >= 0 ? char(code) : kNameEscape;
+}
+
 AnsiString WideToAnsiName(const WideString& s) {
   AnsiString r;
   r.reserve(s.size());

@@ -146,6 +146,9 @@ char32_t ShownNameEscapeAt(const WideString& s, size_t i);
 // Typed or pasted text in single-byte text: what the page lacks as its escape, as a name's
 // character is written.  A lone surrogate is left out.
 AnsiString WideToAnsiName(const WideString& s);
+// A typed character as key handlers take it: the page's byte, or the escape byte for one the page
+// lacks (or half of a UTF-16 pair), which is no digit, letter, wildcard or accelerator.
+char TypedAnsiChar(char32_t c);
 // Character boundaries where an escape is one character: the start of the character after the
 // one at i, of the one before the boundary i, and of the one that holds byte i (i itself when i
 // is no escape's inner byte).  Positions beyond the text count as its end.

@@ -2037,8 +2037,7 @@ bool TWinControl::DoKeyPress(TMessage& Message) {
   // Characters arrive in UTF-16; the handlers take the single-byte code page.  One the page
   // lacks (or half of a UTF-16 pair) comes as the escape byte, which is no wildcard, digit or
   // letter: a handler that lets it be lets the character itself go on.
-  int32_t code = WideCharToAnsi(char32_t(Message.WParam));
-  char key = code >= 0 ? char(code) : kNameEscape;
+  char key = TypedAnsiChar(char32_t(Message.WParam));
   char before = key;
   KeyPress(key);
   if (key == 0) {

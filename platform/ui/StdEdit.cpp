@@ -1244,8 +1244,7 @@ void TCustomEdit::CharDefault(TMessage& Message) {
     typed.insert(typed.begin(), highSurrogate_);
   }
   highSurrogate_ = 0;
-  const int32_t code = typed.size() == 1 ? WideCharToAnsi(unit) : -1;
-  const char ch = code >= 0 ? char(code) : kNameEscape;
+  const char ch = typed.size() == 1 ? TypedAnsiChar(unit) : kNameEscape;
   switch (ch) {
     case 0x01:
       SelectAll();

@@ -484,6 +484,10 @@ TEST_F(TeMenuLoop, AltWithAnAcceleratorOpensTheBarItem) {
     PostKey(VK_ESCAPE);
     PostKey(VK_ESCAPE);
   });
+  // A Cyrillic letter whose UTF-16 unit ends in the byte of "E" is no accelerator.
+  TMessage other{CM_DIALOGCHAR, 0x0445, LPARAM(KF_ALTDOWN_BIT), 0};
+  bar->Dispatch(other);
+  EXPECT_FALSE(opened);
   TMessage m{CM_DIALOGCHAR, 'e', LPARAM(KF_ALTDOWN_BIT), 0};
   bar->Dispatch(m);
   EXPECT_EQ(m.Result, 1);

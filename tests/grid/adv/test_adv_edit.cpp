@@ -74,6 +74,28 @@ TEST_F(AdvEdit, TypingOpensTheEditorOnlyWhereTheProgramAllows) {
   EXPECT_EQ(g->InplaceEditor()->GetText(), "55");
 }
 
+// The character that opens the editor reaches it as typed, also one the code page lacks (it
+// enters as its escape) and the page's own euro sign, whose UTF-16 unit is no page byte; both
+// ways the editor opens: the program's lists and a grid that always edits.
+TEST_F(AdvEdit, TheCharacterThatOpensTheEditorReachesItWhole) {
+  TAdvStringGrid* g = ListGrid();
+  for (const bool always : {false, true}) {
+    SCOPED_TRACE(always ? "goEditing" : "RangeSelectAndEdit");
+    if (always) {
+      g->GetMouseActions()->RangeSelectAndEdit = false;
+      g->SetOptions(g->GetOptions() + TGridOptions{goEditing});
+    }
+    for (const std::u16string typed : {u"\u03a0\u00e9", u"\u20ac1", u"\u65e5\U0001D11E"}) {
+      InputChars(typed);
+      Pump();
+      ASSERT_TRUE(Editing(g));
+      EXPECT_EQ(g->InplaceEditor()->GetText(), WideToAnsiName(typed));
+      Key(VK_RETURN);
+      EXPECT_EQ(g->GetCells(1, 1), WideToAnsiName(typed));
+    }
+  }
+}
+
 TEST_F(AdvEdit, ArrowsWriteBackAndMoveEscapeRestoresEditingDoneOnEveryEnd) {
   TAdvStringGrid* g = ListGrid();
   TypeKeys("5");

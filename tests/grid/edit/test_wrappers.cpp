@@ -214,9 +214,10 @@ TEST_F(Wrappers, EditButtonFiltersAndClick) {
   EXPECT_EQ(e->GetText(), "12");
   EXPECT_EQ(Beeps(), 1) << "a minus sign only at the start";
   e->SetSelStart(0);
-  Type(u"-x");
+  // A letter whose UTF-16 unit ends in a digit's byte (U+0131) is a letter.
+  Type(u"-x\u0131");
   EXPECT_EQ(e->GetText(), "-12");
-  EXPECT_EQ(Beeps(), 1);
+  EXPECT_EQ(Beeps(), 2);
   Key(VK_RETURN);
   EXPECT_EQ(g->GetCells(1, 1), "-12");
 
