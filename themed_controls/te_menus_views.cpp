@@ -507,7 +507,7 @@ bool TTeItemView::HandleLoopMessage(MSG& Msg) {
       }
     }
     if (m == WM_CHAR || m == WM_SYSCHAR) {
-      if (TTeCustomItem* found = Item ? Item->FindAccelItem(char(Msg.wParam)) : nullptr) {
+      if (TTeCustomItem* found = Item ? Item->FindAccelItem(TypedAnsiChar(char32_t(Msg.wParam))) : nullptr) {
         Selected = found;
         InvalidateItem(found);
         PostKey(this, VK_RETURN);

@@ -487,6 +487,7 @@ TEST_F(TeMenuLoop, AltWithAnAcceleratorOpensTheBarItem) {
   // A Cyrillic letter whose UTF-16 unit ends in the byte of "E" is no accelerator.
   TMessage other{CM_DIALOGCHAR, 0x0445, LPARAM(KF_ALTDOWN_BIT), 0};
   bar->Dispatch(other);
+  EXPECT_EQ(other.Result, 0);
   EXPECT_FALSE(opened);
   TMessage m{CM_DIALOGCHAR, 'e', LPARAM(KF_ALTDOWN_BIT), 0};
   bar->Dispatch(m);
