@@ -147,24 +147,35 @@ void TiEditCustom::SetEditText(const AnsiString& S) {
 }
 
 void TiEditCustom::SetCaret(int32_t Value) {
-  Value = std::clamp(Value, 0, int32_t(text_.size()));
+  Value = CharStart(Value);
   if (Value == caret_) return;
   caret_ = Value;
   RequestRepaint();
 }
 
 void TiEditCustom::SetSelStart(int32_t Value) {
-  Value = std::clamp(Value, 0, int32_t(text_.size()));
+  Value = CharStart(Value);
   if (Value == selStart_) return;
   selStart_ = Value;
+  selLength_ = SelEndAt(selLength_) - selStart_;
   RequestRepaint();
 }
 
 void TiEditCustom::SetSelLength(int32_t Value) {
-  Value = std::clamp(Value, 0, int32_t(text_.size()));
+  Value = SelEndAt(std::clamp(Value, 0, int32_t(text_.size()))) - selStart_;
   if (Value == selLength_) return;
   selLength_ = Value;
   RequestRepaint();
+}
+
+int32_t TiEditCustom::CharStart(int32_t Position) const {
+  return int32_t(CharStartAt(text_, size_t(std::clamp(Position, 0, int32_t(text_.size())))));
+}
+
+int32_t TiEditCustom::SelEndAt(int32_t Length) const {
+  // A length reaching past the text stays as it is: the text's end cuts it anyway.
+  const int32_t end = selStart_ + Length;
+  return end < int32_t(text_.size()) ? CharStart(end) : end;
 }
 
 AnsiString TiEditCustom::GetSelText() const {
@@ -188,7 +199,7 @@ void TiEditCustom::DeleteSelection() {
 
 void TiEditCustom::InsertText(const AnsiString& S) {
   DeleteSelection();
-  caret_ = std::clamp(caret_, 0, int32_t(text_.size()));
+  caret_ = CharStart(caret_);
   text_.insert(size_t(caret_), S);
   caret_ += int32_t(S.size());
   selStart_ = caret_;
@@ -242,8 +253,10 @@ void TiEditCustom::CutToClipboard() {
 
 void TiEditCustom::PasteFromClipboard() {
   if (GetErrorActive()) return;
+  // The clipboard's single-byte text carries what the page lacks as escapes; the limit cuts
+  // only between characters.
   AnsiString s = iEditClipboardText(HandleAllocated() ? GetHandle() : nullptr);
-  if (maxLength_ > 0) s = s.substr(0, size_t(std::max(0, maxLength_ - int32_t(text_.size()))));
+  if (maxLength_ > 0) s.resize(CharStartAt(s, size_t(std::max(0, maxLength_ - int32_t(text_.size())))));
   if (!s.empty()) InsertText(s);
 }
 
@@ -300,6 +313,34 @@ void TiEditCustom::MenuSelectAll(TObject*) { SelectAllText(); }
 // ============================================================================ keys and mouse ==
 
 void TiEditCustom::Dispatch(TMessage& Message) {
+  if (Message.Msg == WM_CHAR) {
+    // The key handlers hear a byte, the escape byte for a character the page lacks; the text
+    // gets that character's escape, made here from the UTF-16 that came.  A character beyond
+    // U+FFFF comes as two messages, one for each half of its pair.
+    const auto unit = char16_t(Message.WParam);
+    WideString typed(1, unit);
+    if (unit >= 0xD800 && unit <= 0xDBFF) {
+      highSurrogate_ = unit;
+      typed.clear();
+    } else {
+      if (unit >= 0xDC00 && unit <= 0xDFFF) {
+        if (highSurrogate_)
+          typed.insert(typed.begin(), highSurrogate_);
+        else
+          typed.clear();
+      }
+      highSurrogate_ = 0;
+    }
+    typedChar_ = WideToAnsiName(typed);
+    try {
+      TiCustomComponent::Dispatch(Message);
+    } catch (...) {
+      typedChar_.clear();
+      throw;
+    }
+    typedChar_.clear();
+    return;
+  }
   TiCustomComponent::Dispatch(Message);
   if (Message.Msg == WM_GETDLGCODE) Message.Result |= DLGC_WANTARROWS;
 }
@@ -352,13 +393,13 @@ void TiEditCustom::HandleKeyDown(WORD& Key, TShiftState Shift) {
   if (shift && selLength_ == 0) anchor_ = caret_;
   switch (Key) {
     case VK_LEFT:
-      caret_ = ctrl ? 0 : std::max(caret_ - 1, 0);
+      caret_ = ctrl ? 0 : int32_t(PrevCharStart(text_, size_t(caret_)));
       break;
     case VK_HOME:
       caret_ = 0;
       break;
     case VK_RIGHT:
-      caret_ = ctrl ? len : std::min(caret_ + 1, len);
+      caret_ = ctrl ? len : int32_t(NextCharStart(text_, size_t(caret_)));
       break;
     case VK_END:
       caret_ = len;
@@ -367,7 +408,7 @@ void TiEditCustom::HandleKeyDown(WORD& Key, TShiftState Shift) {
       if (selLength_ > 0)
         DeleteSelection();
       else if (caret_ < len)
-        text_.erase(size_t(caret_), 1);
+        text_.erase(size_t(caret_), NextCharStart(text_, size_t(caret_)) - size_t(caret_));
       RequestRepaint();
       return;
     default:
@@ -398,8 +439,9 @@ void TiEditCustom::HandleKeyPress(char& Key) {
       if (selLength_ > 0) {
         DeleteSelection();
       } else if (caret_ > 0) {
-        text_.erase(size_t(caret_ - 1), 1);
-        --caret_;
+        const size_t prev = PrevCharStart(text_, size_t(caret_));
+        text_.erase(prev, size_t(caret_) - prev);
+        caret_ = int32_t(prev);
         RequestRepaint();
       }
       return;
@@ -427,8 +469,14 @@ void TiEditCustom::HandleKeyPress(char& Key) {
   // Other control characters (Ctrl with a letter, Tab) are no text.
   if (uint8_t(Key) < 32) return;
   if (!AcceptChar(Key)) return;
-  if (maxLength_ == 0 || int32_t(text_.size()) < maxLength_ || selLength_ > 0)
-    InsertText(AnsiString(1, Key));
+  // The escape byte stands for the typed character the page lacks (nothing for the first half
+  // of a UTF-16 pair).
+  const AnsiString piece = Key == kNameEscape ? typedChar_ : AnsiString(1, Key);
+  if (piece.empty()) return;
+  // A character goes in when the text then keeps to MaxLength, or does not grow.
+  const int32_t grows = int32_t(piece.size()) - selLength_;
+  if (maxLength_ == 0 || grows <= 0 || int32_t(text_.size()) + grows <= maxLength_)
+    InsertText(piece);
   else
     MessageBeep(0);
 }
@@ -439,13 +487,13 @@ int32_t TiEditCustom::RunWidth(TCanvas* Canvas, int32_t From, int32_t To) const 
 }
 
 int32_t TiEditCustom::PositionFromX(int32_t X) {
-  if (X < textRect_.Left) return std::max(firstVisible_ - 1, 0);
+  if (X < textRect_.Left) return int32_t(PrevCharStart(text_, size_t(std::max(firstVisible_, 0))));
   TCanvas* c = MeasureCanvas();
-  // Left of the middle of the character before p lands before that character.
-  for (int32_t p = firstVisible_ + 1; p <= lastVisible_ + 1; ++p) {
-    const int32_t mid =
-        textRect_.Left + RunWidth(c, firstVisible_, p - 1) + c->TextWidth(text_.substr(size_t(p - 1), 1)) / 2;
-    if (X < mid) return p - 1;
+  // Left of the middle of a character lands before it; an escape is one character.
+  for (int32_t p = firstVisible_, next; p <= lastVisible_; p = next) {
+    next = int32_t(NextCharStart(text_, size_t(p)));
+    const int32_t mid = textRect_.Left + RunWidth(c, firstVisible_, p) + RunWidth(c, p, next) / 2;
+    if (X < mid) return p;
   }
   return lastVisible_ + 1;
 }
@@ -508,15 +556,20 @@ void TiEditCustom::PaintToCanvas(TCanvas* Canvas) {
       first = 0;
       last = len - 1;
     } else {
-      first = std::clamp(firstVisible_, 0, len);
+      first = CharStart(firstVisible_);
       if (caret_ < first) first = caret_;
+      // Whole characters only: last is the last byte of the last one that fits.
       auto fit = [&] {
         last = first - 1;
-        for (int32_t i = first; i < len && RunWidth(Canvas, first, i + 1) <= avail; ++i) last = i;
+        for (int32_t i = first, next; i < len; i = next) {
+          next = int32_t(NextCharStart(text_, size_t(i)));
+          if (RunWidth(Canvas, first, next) > avail) break;
+          last = next - 1;
+        }
       };
       fit();
       while (caret_ > last + 1 && first < len) {
-        ++first;
+        first = int32_t(NextCharStart(text_, size_t(first)));
         fit();
       }
     }

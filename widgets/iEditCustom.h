@@ -28,7 +28,7 @@ class TiEditCustom : public TiCustomComponent {
   void SetAutoSelect(bool Value);
   bool GetAutoSize() const { return autoSize_; }
   void SetAutoSize(bool Value) override;
-  // 0: no limit.
+  // In bytes, an escaped character counting its seven; 0: no limit.
   int32_t GetMaxLength() const { return maxLength_; }
   virtual void SetMaxLength(int32_t Value);
   TFont* GetFont() const { return font_.get(); }
@@ -41,7 +41,9 @@ class TiEditCustom : public TiCustomComponent {
   // A different text replaces the present one (caret and selection to 0) and is applied.
   void SetEditText(const AnsiString& S);
   const AnsiString& AppliedText() const { return appliedText_; }
-  // Position p lies before the (p+1)-th character; the setters clamp to 0 .. length.
+  // Positions count bytes: p lies before byte p.  A character the code page lacks is its escape
+  // (kNameEscape and six digits), which caret, selection and limit treat as one character; the
+  // setters clamp to 0 .. length and to the start of a character.
   int32_t GetCaret() const { return caret_; }
   void SetCaret(int32_t Value);
   int32_t GetSelStart() const { return selStart_; }
@@ -98,6 +100,10 @@ class TiEditCustom : public TiCustomComponent {
   // A canvas with Font selected, for measuring outside painting.
   TCanvas* MeasureCanvas();
   int32_t RunWidth(TCanvas* Canvas, int32_t From, int32_t To) const;
+  // Position clamped to the text and moved back to the start of the character holding it.
+  int32_t CharStart(int32_t Position) const;
+  // The selection's end for a length from selStart_, kept off an escape's inner bytes.
+  int32_t SelEndAt(int32_t Length) const;
   void SelectSpan(int32_t Anchor, int32_t Caret);
   void BuildMenu();
   void MenuApply(TObject* Sender);
@@ -132,6 +138,10 @@ class TiEditCustom : public TiCustomComponent {
   bool caretCreated_ = false;
   bool caretShown_ = false;
   bool adjusting_ = false;
+  // The typed character as text while its WM_CHAR is handled, and the first half of a UTF-16
+  // pair awaiting its second.
+  AnsiString typedChar_;
+  char16_t highSurrogate_ = 0;
   std::unique_ptr<TBitmap> measure_;
   std::unique_ptr<TPopupMenu> menu_;
 };

@@ -32,6 +32,17 @@ void SetClipboardText(const AnsiString& s) {
   CloseClipboard();
 }
 
+void SetClipboardText(const WideString& s) {
+  OpenClipboard(nullptr);
+  EmptyClipboard();
+  const size_t bytes = (s.size() + 1) * sizeof(char16_t);
+  HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, bytes);
+  std::memcpy(GlobalLock(h), s.c_str(), bytes);
+  GlobalUnlock(h);
+  SetClipboardData(CF_UNICODETEXT, h);
+  CloseClipboard();
+}
+
 class Entry : public ui_test::UiTest {
  protected:
   void SetUp() override {
@@ -269,6 +280,115 @@ TEST_F(Edit, DoubleClickSelectsAllAndItsPressKeepsTheSelection) {
   ui_test::Press(At(e_, 2, 8));
   EXPECT_EQ(e_->GetCaret(), 0) << "left of the text: the start";
   ui_test::Release(At(e_, 2, 8));
+}
+
+// Characters the code page lacks are carried as escapes (seven bytes each), which the edit
+// treats as one character.  "a", Greek Pi, a CJK ideograph, "b": boundaries 0, 1, 8, 15, 16.
+class EscapedEdit : public Edit {
+ protected:
+  void SetUp() override {
+    Edit::SetUp();
+    e_->SetEditText(text_);
+    e_->SetSelLength(0);
+  }
+  AnsiString Esc(const char16_t* s) const { return WideToAnsiName(s); }
+  const AnsiString text_ = WideToAnsiName(u"a\u03A0\u65E5b");
+};
+
+TEST_F(EscapedEdit, KeysAndSettersStepOverAnEscapeAsOneCharacter) {
+  const struct {
+    UINT Vk;
+    int32_t Caret;
+  } steps[] = {{VK_RIGHT, 1}, {VK_RIGHT, 8}, {VK_RIGHT, 15}, {VK_RIGHT, 16}, {VK_RIGHT, 16},
+               {VK_LEFT, 15}, {VK_LEFT, 8},  {VK_LEFT, 1},   {VK_LEFT, 0}};
+  e_->SetCaret(0);
+  for (const auto& s : steps) {
+    ui_test::Key(s.Vk);
+    EXPECT_EQ(e_->GetCaret(), s.Caret) << (s.Vk == VK_LEFT ? "left" : "right") << " to " << s.Caret;
+  }
+
+  e_->SetCaret(4);
+  EXPECT_EQ(e_->GetCaret(), 1) << "inside an escape: its start";
+  e_->SetSelStart(12);
+  e_->SetSelLength(9);
+  EXPECT_EQ(e_->GetSelStart(), 8);
+  EXPECT_EQ(e_->GetSelText(), Esc(u"\u65E5b"));
+  e_->SetSelStart(1);
+  e_->SetSelLength(10);
+  EXPECT_EQ(e_->GetSelText(), Esc(u"\u03A0")) << "an end inside an escape: before it";
+  e_->SetSelStart(4);
+  EXPECT_EQ(e_->GetSelText(), Esc(u"\u03A0")) << "a start inside an escape: its start";
+
+  e_->SetSelLength(0);
+  e_->SetCaret(1);
+  ui_test::KeyWith(VK_SHIFT, VK_RIGHT);
+  ui_test::KeyWith(VK_SHIFT, VK_RIGHT);
+  EXPECT_EQ(e_->GetSelText(), Esc(u"\u03A0\u65E5"));
+  ui_test::KeyWith(VK_SHIFT, VK_LEFT);
+  EXPECT_EQ(e_->GetSelText(), Esc(u"\u03A0"));
+
+  e_->SetSelLength(0);
+  e_->SetCaret(1);
+  ui_test::Key(VK_DELETE);
+  EXPECT_EQ(e_->GetEditText(), Esc(u"a\u65E5b"));
+  ui_test::Key(VK_RIGHT);
+  ui_test::Key(VK_BACK);
+  EXPECT_EQ(e_->GetEditText(), "ab");
+  EXPECT_EQ(e_->GetCaret(), 1);
+}
+
+TEST_F(EscapedEdit, MouseNeverPutsTheCaretInsideAnEscape) {
+  // Dragging across every pixel of the text reaches each boundary in order and nothing else.
+  const TPoint start = At(e_, 0, 8);
+  ui_test::Press(start);
+  std::vector<int32_t> reached{e_->GetCaret()};
+  for (int x = 1; x < e_->Width(); ++x) {
+    ui_test::MoveTo(At(e_, x, 8));
+    if (e_->GetCaret() != reached.back()) reached.push_back(e_->GetCaret());
+  }
+  ui_test::Release(At(e_, e_->Width() - 1, 8));
+  EXPECT_EQ(reached, (std::vector<int32_t>{0, 1, 8, 15, 16}));
+
+  // In a text wider than the box, the window shows whole characters at either end, scrolled
+  // to the start or to the end: dragging over it never stops inside an escape.
+  const AnsiString wide = WideToAnsiName(WideString(40, u'\u65E5'));
+  e_->SetEditText(wide);
+  e_->SetSelLength(0);
+  for (const UINT end : {VK_HOME, VK_END}) {
+    ui_test::Key(end);
+    const int from = end == VK_HOME ? 4 : e_->Width() - 4, step = end == VK_HOME ? 1 : -1;
+    ui_test::Press(At(e_, from, 8));
+    for (int x = from; x >= 4 && x <= e_->Width() - 4; x += step) {
+      ui_test::MoveTo(At(e_, x, 8));
+      const auto caret = size_t(e_->GetCaret());
+      ASSERT_EQ(CharStartAt(wide, caret), caret) << "x " << x;
+    }
+    ui_test::Release(At(e_, from, 8));
+  }
+}
+
+TEST_F(EscapedEdit, TypedAndPastedCharactersEnterAsEscapesWithinMaxLength) {
+  // Greek, then a character beyond U+FFFF arriving as the two halves of its UTF-16 pair.
+  e_->SetCaret(16);
+  InputChars(u"\u03A9\U0001D11Ec");
+  ui_test::Pump();
+  EXPECT_EQ(e_->GetEditText(), text_ + Esc(u"\u03A9\U0001D11Ec"));
+
+  // The limit counts bytes and takes an escape whole or not at all.
+  e_->SetEditText("");
+  e_->SetMaxLength(9);
+  const int beeps = MessageBeepCount();
+  InputChars(u"a\u03A0\u65E5b");
+  ui_test::Pump();
+  EXPECT_EQ(e_->GetEditText(), Esc(u"a\u03A0b"));
+  EXPECT_EQ(MessageBeepCount(), beeps + 1);
+
+  e_->SetEditText("a");
+  e_->SetSelLength(0);
+  e_->SetCaret(1);
+  SetClipboardText(WideString(u"\u03A0\u65E5"));
+  ui_test::KeyWith(VK_CONTROL, 'V');
+  EXPECT_EQ(e_->GetEditText(), Esc(u"a\u03A0")) << "a paste is cut between characters";
 }
 
 }  // namespace
