@@ -317,21 +317,7 @@ void TiEditCustom::Dispatch(TMessage& Message) {
     // The key handlers hear a byte, the escape byte for a character the page lacks; the text
     // gets that character's escape, made here from the UTF-16 that came.  A character beyond
     // U+FFFF comes as two messages, one for each half of its pair.
-    const auto unit = char16_t(Message.WParam);
-    WideString typed(1, unit);
-    if (unit >= 0xD800 && unit <= 0xDBFF) {
-      highSurrogate_ = unit;
-      typed.clear();
-    } else {
-      if (unit >= 0xDC00 && unit <= 0xDFFF) {
-        if (highSurrogate_)
-          typed.insert(typed.begin(), highSurrogate_);
-        else
-          typed.clear();
-      }
-      highSurrogate_ = 0;
-    }
-    typedChar_ = WideToAnsiName(typed);
+    typedChar_ = WideToAnsiName(typedUnits_.Take(char16_t(Message.WParam)));
     try {
       TiCustomComponent::Dispatch(Message);
     } catch (...) {

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "platform/runtime/Strings.h"
 #include "widgets/iCustomComponent.h"
 
 class TPopupMenu;
@@ -138,10 +139,9 @@ class TiEditCustom : public TiCustomComponent {
   bool caretCreated_ = false;
   bool caretShown_ = false;
   bool adjusting_ = false;
-  // The typed character as text while its WM_CHAR is handled, and the first half of a UTF-16
-  // pair awaiting its second.
+  // The typed character as text while its WM_CHAR is handled.
   AnsiString typedChar_;
-  char16_t highSurrogate_ = 0;
+  TTypedUnits typedUnits_;
   std::unique_ptr<TBitmap> measure_;
   std::unique_ptr<TPopupMenu> menu_;
 };

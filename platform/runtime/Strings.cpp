@@ -702,6 +702,20 @@ WideString AnsiNameToWide(const AnsiString& s) {
 
 // ============================================================ text with escaped characters
 
+WideString TTypedUnits::Take(char16_t Unit) {
+  if (Unit >= 0xD800 && Unit <= 0xDBFF) {
+    high_ = Unit;
+    return {};
+  }
+  WideString typed(1, Unit);
+  if (Unit >= 0xDC00 && Unit <= 0xDFFF) {
+    if (!high_) return {};
+    typed.insert(typed.begin(), high_);
+  }
+  high_ = 0;
+  return typed;
+}
+
 char TypedAnsiChar(char32_t c) {
   const int32_t code = WideCharToAnsi(c);
   return code >= 0 ? char(code) : kNameEscape;

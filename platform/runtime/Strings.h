@@ -146,6 +146,16 @@ char32_t ShownNameEscapeAt(const WideString& s, size_t i);
 // Typed or pasted text in single-byte text: what the page lacks as its escape, as a name's
 // character is written.  A lone surrogate is left out.
 AnsiString WideToAnsiName(const WideString& s);
+// Typed UTF-16 units made whole characters: one beyond U+FFFF comes as two units, one for each
+// half of its pair.  Take gives the character a unit completes; nothing while a first half waits
+// for its second, and nothing for a second half alone.
+class TTypedUnits {
+ public:
+  WideString Take(char16_t Unit);
+
+ private:
+  char16_t high_ = 0;
+};
 // A typed character as key handlers take it: the page's byte, or the escape byte for one the page
 // lacks (or half of a UTF-16 pair), which is no digit, letter, wildcard or accelerator.
 char TypedAnsiChar(char32_t c);

@@ -1232,19 +1232,9 @@ void TCustomEdit::KeyDownDefault(TMessage& Message) {
 }
 
 void TCustomEdit::CharDefault(TMessage& Message) {
-  // A character beyond U+FFFF comes as two messages, one for each half of its UTF-16 pair.
-  const auto unit = char16_t(Message.WParam);
-  WideString typed(1, unit);
-  if (unit >= 0xD800 && unit <= 0xDBFF) {
-    highSurrogate_ = unit;
-    return;
-  }
-  if (unit >= 0xDC00 && unit <= 0xDFFF) {
-    if (!highSurrogate_) return;
-    typed.insert(typed.begin(), highSurrogate_);
-  }
-  highSurrogate_ = 0;
-  const char ch = typed.size() == 1 ? TypedAnsiChar(unit) : kNameEscape;
+  const WideString typed = typedUnits_.Take(char16_t(Message.WParam));
+  if (typed.empty()) return;
+  const char ch = typed.size() == 1 ? TypedAnsiChar(typed[0]) : kNameEscape;
   switch (ch) {
     case 0x01:
       SelectAll();

@@ -255,8 +255,7 @@ class TCustomEdit : public TWinControl {
   bool creating_ = false;
   bool hasCaret_ = false;
   int32_t caretHeight_ = 0;
-  // The first half of a UTF-16 pair typed, until its second half comes.
-  char16_t highSurrogate_ = 0;
+  TTypedUnits typedUnits_;
 };
 
 template <class F>
