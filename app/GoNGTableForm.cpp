@@ -1,6 +1,7 @@
 // Sections: result tables / the browser.
 #include "app/GoNGTableForm.h"
 
+#include <limits.h>
 #include <locale.h>
 #include <wctype.h>
 
@@ -24,6 +25,20 @@ TForm_GoNGTable* Form_GoNGTable = nullptr;
 namespace {
 
 constexpr size_t kMaxTableName = 100;
+// A name on disk is limited in bytes, and the database's working files add up to 12 to the
+// table file's name ("-mj" and nine digits): a name of letters that take several bytes each can
+// be within the count and still not fit.
+constexpr size_t kMaxTableFileBytes = NAME_MAX - 12;
+
+// How many of the name's first characters give a table file name that fits on disk.
+size_t TableNameCharactersThatFit(const AnsiString& name) {
+  size_t fit = 0;
+  for (size_t at = 0; at < name.size(); ++fit) {
+    at = NextCharStart(name, at);
+    if (FileNameToSys(ResultTableFileName(name.substr(0, at))).size() > kMaxTableFileBytes) break;
+  }
+  return fit;
+}
 
 bool GoNGEndsWith(const AnsiString& text, const char* tail) {
   const size_t n = std::char_traits<char>::length(tail);
@@ -69,9 +84,11 @@ void CheckResultTableName(const AnsiString& Name) {
   if (Trim(Name).empty())
     throw EConvertError(ProgramText(kTableNameEmptyText, "Enter a name for the result table"));
   const std::u32string chars = TableNameCharacters(Name);
-  if (chars.size() > kMaxTableName)
-    refuse(ProgramText(kTableNameTooLongText, "it is longer than %s characters",
-                       IntToStr(int64_t(kMaxTableName))));
+  const bool fits = FileNameToSys(ResultTableFileName(Name)).size() <= kMaxTableFileBytes;
+  if (chars.size() > kMaxTableName || !fits) {
+    const size_t most = fits ? kMaxTableName : std::min(kMaxTableName, TableNameCharactersThatFit(Name));
+    refuse(ProgramText(kTableNameTooLongText, "it is longer than %s characters", IntToStr(int64_t(most))));
+  }
   if (Name.find('/') != AnsiString::npos || Name.find('\\') != AnsiString::npos ||
       Name.find("..") != AnsiString::npos)
     refuse(

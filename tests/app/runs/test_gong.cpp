@@ -477,12 +477,15 @@ TEST_F(GoNG, TableNamesStayInsideTheResultFolder) {
   // Letters of every script: what the page lacks spelled as file names spell it, an escape one
   // character.
   auto name = [](const std::string& sys) { return FileNameFromSys(sys); };
-  std::string hundred;
-  for (int i = 0; i < 100; ++i) hundred += "\xE6\xB8\xAC";  // 測
+  // A name on disk holds at most 255 bytes, the database's working files add up to 12 to the
+  // table's: 80 of a letter of three bytes fit, and 100 that are within the count do not.
+  std::string eighty, hundred;
+  for (int i = 0; i < 80; ++i) eighty += "\xE6\xB8\xAC";  // 測
+  for (int i = 0; i < 100; ++i) hundred += "\xE6\xB8\xAC";
   for (const std::string& ok :
        {std::string("GoNG"), std::string("Run 1"), std::string("my-run_2.db"), std::string("A.DB"),
         std::string("M\xFCller"), name("\xC5\x81\xC4\x85ka"),
-        name("\xCE\x9C\xCE\xAD\xCF\x84\xCF\x81\xCE\xB7\xCF\x83\xCE\xB7 2"), name(hundred)})
+        name("\xCE\x9C\xCE\xAD\xCF\x84\xCF\x81\xCE\xB7\xCF\x83\xCE\xB7 2"), name(eighty)})
     EXPECT_NO_THROW(CheckResultTableName(ok)) << ok;
   const struct {
     std::string name;
@@ -503,7 +506,8 @@ TEST_F(GoNG, TableNamesStayInsideTheResultFolder) {
       {"x.db-journal", "working file"},
       {"x.DB-WAL", "working file"},
       {std::string(101, 'a'), "longer than 100"},
-      {name(hundred + "\xE6\xB8\xAC"), "longer than 100"},
+      {name(hundred), "longer than 80 characters"},
+      {name(eighty + "\xE6\xB8\xAC"), "longer than 80 characters"},
       {name("x\xFFy"), "letters, digits"},          // no UTF-8
       {"x\x81y", "letters, digits"},                // the page's undefined byte
       {name("x\xE2\x88\x95y"), "letters, digits"},  // a division slash
