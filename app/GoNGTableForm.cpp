@@ -48,13 +48,10 @@ bool GoNGEndsWith(const AnsiString& text, const char* tail) {
 // The characters of a table name as the screen shows them (an escape as its character, a byte
 // that was no UTF-8 as U+FFFD).
 std::u32string TableNameCharacters(const AnsiString& name) {
-  const WideString wide = AnsiNameToWide(name);
   std::u32string chars;
-  for (size_t i = 0; i < wide.size(); ++i) {
-    char32_t c = wide[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < wide.size() && wide[i + 1] >= 0xDC00 && wide[i + 1] <= 0xDFFF)
-      c = 0x10000 + ((c - 0xD800) << 10) + (char32_t(wide[++i]) - 0xDC00);
-    chars += c;
+  for (size_t i = 0; i < name.size(); i = NextCharStart(name, i)) {
+    const char32_t shown = ShownNameEscapeAt(name, i);
+    chars += shown ? shown : char32_t(AnsiCharToWide(name[i]));
   }
   return chars;
 }

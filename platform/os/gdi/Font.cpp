@@ -200,6 +200,15 @@ std::vector<std::string> FontFamilies() {
   return out;
 }
 
+void AppendUtf16(std::u16string& out, char32_t c) {
+  if (c > 0xFFFF) {
+    out += char16_t(0xD800 + ((c - 0x10000) >> 10));
+    out += char16_t(0xDC00 + ((c - 0x10000) & 0x3FF));
+  } else {
+    out += char16_t(c);
+  }
+}
+
 std::u32string CodePoints(const std::u16string& s) {
   std::u32string out;
   out.reserve(s.size());

@@ -65,5 +65,7 @@ std::string FontFileFor(const std::u16string& face, bool bold, bool italic);
 
 // Code points of UTF-16 text (lone surrogates become U+FFFD).
 std::u32string CodePoints(const std::u16string& s);
+// A code point appended as UTF-16 (a pair of surrogates beyond U+FFFF).
+void AppendUtf16(std::u16string& out, char32_t c);
 
 }  // namespace gdi

@@ -69,13 +69,8 @@ ScreenText ToScreen(std::u16string source) {
       r.text += source[i++];
       continue;
     }
-    if (shown > 0xFFFF) {
-      r.from.push_back(i);
-      r.text += char16_t(0xD800 + ((shown - 0x10000) >> 10));
-      r.text += char16_t(0xDC00 + ((shown - 0x10000) & 0x3FF));
-    } else {
-      r.text += char16_t(shown);
-    }
+    if (shown > 0xFFFF) r.from.push_back(i);
+    AppendUtf16(r.text, shown);
     i += kNameEscapeSize;
   }
   r.from.push_back(source.size());
@@ -674,12 +669,7 @@ class Layout {
         continue;
       }
       if (c < 0x20) continue;
-      if (c > 0xFFFF) {
-        run.push_back(char16_t(0xD800 + ((c - 0x10000) >> 10)));
-        run.push_back(char16_t(0xDC00 + ((c - 0x10000) & 0x3FF)));
-      } else {
-        run.push_back(char16_t(c));
-      }
+      AppendUtf16(run, c);
       pos = Step(pos, c);
     }
     flush();
