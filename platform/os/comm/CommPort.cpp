@@ -7,6 +7,7 @@
 // control / closing.
 #include "platform/os/comm/CommPort.h"
 
+#include <sys/eventfd.h>
 #include <sys/timerfd.h>
 #include <unistd.h>
 
@@ -110,6 +111,7 @@ TCommPort::TCommPort(std::shared_ptr<TCommDevice> device, bool overlapped, bool 
 
 TCommPort::~TCommPort() {
   if (fifoTimer_ >= 0) close(fifoTimer_);
+  if (roomWake_ >= 0) close(roomWake_);
 }
 
 DWORD TCommPort::NewOp(OpPtr& op, OVERLAPPED* overlapped) {
@@ -186,6 +188,13 @@ void TCommPort::Finish(OpPtr op, DWORD error) {
 // ============================================================================ pumping ==========
 
 size_t TCommPort::InputCap() const { return std::max<size_t>(inQueueSize_, 65536); }
+
+void TCommPort::RoomMade() {
+  if (roomPollers_ == 0 || roomWake_ < 0 || Queued() >= InputCap()) return;
+  const uint64_t one = 1;
+  // A full counter (it never is: the last watcher clears it) would only mean it is readable.
+  [[maybe_unused]] ssize_t n = write(roomWake_, &one, sizeof one);
+}
 
 void TCommPort::Pump(bool readDevice, short revents, bool readStatus) {
   if (closed_) return;
@@ -354,6 +363,7 @@ void TCommPort::ServeReads(Clock::time_point now) {
     input_.erase(0, inputHead_);
     inputHead_ = 0;
   }
+  RoomMade();
 }
 
 void TCommPort::ExpireWrites(Clock::time_point now) {
@@ -438,6 +448,20 @@ std::optional<TCommPort::Clock::time_point> TCommPort::PreparePoll(std::vector<p
     if (fds.back().events & POLLIN) ++devicePollers_;
   }
   std::optional<Clock::time_point> next = NextDeadline();
+  if (!hungUp_ && Queued() >= InputCap()) {
+    if (roomWake_ == -1) {
+      roomWake_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+      if (roomWake_ < 0) roomWake_ = -2;
+    }
+    if (roomWake_ >= 0) {
+      fds.push_back({roomWake_, POLLIN, 0});
+      ++roomPollers_;
+    } else {
+      // No descriptor to be woken by: look again soon.
+      const Clock::time_point soon = Clock::now() + std::chrono::milliseconds(10);
+      if (!next || soon < *next) next = soon;
+    }
+  }
   if (rxFifo_.Gathered() > 0 && wait_ && !hungUp_) {
     // A timer left armed after the bytes were announced goes off with nobody polling it; setting
     // it again clears what it counted.
@@ -453,6 +477,11 @@ std::optional<TCommPort::Clock::time_point> TCommPort::PreparePoll(std::vector<p
 void TCommPort::AfterPoll(const pollfd* fds, size_t count) {
   THeld g(*this);
   if (count > 0 && (fds[0].events & POLLIN)) --devicePollers_;
+  for (size_t i = 1; i < count; ++i)
+    if (roomWake_ >= 0 && fds[i].fd == roomWake_ && --roomPollers_ == 0) {
+      uint64_t counted;
+      [[maybe_unused]] ssize_t n = read(roomWake_, &counted, sizeof counted);
+    }
   Pump(false, count > 0 ? fds[0].revents : 0, false);
 }
 
@@ -566,6 +595,7 @@ DWORD TCommPort::Setup(DWORD inQueue, DWORD outQueue) {
   if (closed_) return ERROR_INVALID_HANDLE;
   inQueueSize_ = inQueue;
   outQueueSize_ = outQueue;
+  RoomMade();
   return ERROR_SUCCESS;
 }
 
@@ -686,6 +716,7 @@ DWORD TCommPort::Purge(DWORD flags) {
     input_.clear();
     inputHead_ = 0;
     rxFifo_.Announced();
+    RoomMade();
   }
   // A line that hung up has nothing left to clear.
   if (!hungUp_) device_->Flush(flags & PURGE_RXCLEAR, flags & PURGE_TXCLEAR);

@@ -78,6 +78,8 @@ class TCommPort final : public TKernelObject,
   // before the next byte could come); false when the port has no timer.
   bool ArmFifoTimer(Clock::time_point due, Clock::time_point now);
   size_t InputCap() const;
+  // Wakes the polls that left the device's input out, once the queue has room again.
+  void RoomMade();
   size_t Queued() const { return input_.size() - inputHead_; }
 
   std::mutex lock_;
@@ -119,4 +121,10 @@ class TCommPort final : public TKernelObject,
   bool hungUp_ = false;
   bool hangUpReported_ = false;
   int devicePollers_ = 0;  // threads between PreparePoll and AfterPoll woken by the device's input
+  // A poll that leaves the device's input out, the queue being full, watches this descriptor
+  // instead: room made by a read or a purge wakes it, and it polls the device again.  Without it
+  // the bytes waiting on the line (and every later one) would go unannounced until some other
+  // call happened to read the device.
+  int roomWake_ = -1;    // an event descriptor; -1 until first needed, -2 when the system gave none
+  int roomPollers_ = 0;  // threads between PreparePoll and AfterPoll that watch it
 };

@@ -2,8 +2,10 @@
 // handler's exception does, Close while a delivery waits, and a device that goes away.
 #include <gtest/gtest.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -279,6 +281,42 @@ TEST(EventThread, AHungUpLineIsReportedOnceWithoutSpinningAndStillCloses) {
   EXPECT_THROW(port.WriteStr("x"), EComPort);
   port.Close();
   EXPECT_FALSE(port.GetConnected());
+}
+
+// The event thread leaves the line out of its wait while the port's input queue is full.  Once
+// the program has read the queue (with the port's reads, which return what is queued at once),
+// bytes that come later reach the handlers.
+TEST(EventThread, BytesArrivingAfterAFullQueueWasReadReachTheHandlers) {
+  THandlerScope handler;
+  TPtyPair pty;
+  TComPort port(nullptr);
+  port.SetPort(pty.SlavePath());
+  bool reading = false;
+  size_t handled = 0;
+  port.OnRxChar = TRxCharEvent::Lambda([&](TObject*, int32_t count) {
+    if (!reading) return;
+    AnsiString got;
+    handled += size_t(port.ReadStr(got, count));
+  });
+  port.Open();
+  // Exactly a full queue, and nothing behind it on the line.
+  const std::string chunk(4096, 'x');
+  size_t sent = 0;
+  ASSERT_TRUE(PumpUntil([&] {
+    if (sent < 65536) {
+      const ssize_t n = ::write(pty.Master(), chunk.data(), std::min(chunk.size(), 65536 - sent));
+      if (n > 0) sent += size_t(n);
+    }
+    return sent == 65536 && port.InputCount() == 65536;
+  }));
+  // The last batch has run and the thread waits again, the queue still full.
+  PumpUntil([] { return false; }, 50);
+  AnsiString queued;
+  ASSERT_EQ(port.ReadStr(queued, 65536), 65536);
+  reading = true;
+  ASSERT_TRUE(pty.Send("MEAS:VOLT?\n"));
+  EXPECT_TRUE(PumpUntil([&] { return handled == 11; }, 3000)) << "handled " << handled;
+  port.Close();
 }
 
 // A port class that takes the transmitter-empty event in its own hook.

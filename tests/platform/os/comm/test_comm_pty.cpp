@@ -1,7 +1,9 @@
 // The serial layer on pseudo-terminal pairs: what a program sees of a real line.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -289,6 +291,53 @@ TEST_F(PtyPort, EventsSeenWithoutAWaitCompleteTheNextWaitAndANewMaskCancelsIt) {
   // The last byte written leaves the line.
   WriteText(port, "OUTP?\n");
   EXPECT_EQ(WaitEvents(port), DWORD(EV_TXEMPTY));
+}
+
+// Fills the port's input queue to its cap and the line behind it until the line takes no more,
+// then lets the announcement of what is queued go by: a wait that starts now finds nothing new
+// and has no room to take the line's bytes in.
+void FillQueueAndLine(HANDLE port, TPtyPair& pty) {
+  const std::string chunk(4096, 'x');
+  const auto deadline = SteadyClock::now() + 5s;
+  COMSTAT stat{};
+  DWORD errors;
+  for (;;) {
+    const bool lineFull = ::write(pty.Master(), chunk.data(), chunk.size()) < 0 && errno == EAGAIN;
+    ClearCommError(port, &errors, &stat);
+    if (lineFull && stat.cbInQue > 65536) break;
+    ASSERT_LT(SteadyClock::now(), deadline) << "the queue never filled: " << stat.cbInQue;
+  }
+  std::this_thread::sleep_for(20ms);
+  ClearCommError(port, &errors, &stat);
+  ASSERT_EQ(WaitEvents(port), DWORD(EV_RXCHAR));
+}
+
+// A waiting thread leaves the line out of its poll while the input queue is full.  Whatever then
+// makes room (a read that the queue covers, which takes nothing from the line; a purge) must
+// bring the line back into that poll: the bytes waiting there, or arriving later, are announced.
+TEST_F(PtyPort, RoomMadeInAFullQueueBringsTheLineBackIntoAWaitingPoll) {
+  const struct {
+    const char* name;
+    std::function<void(HANDLE, TPtyPair&)> makeRoom;
+  } cases[] = {
+      {"a read the queue covers", [](HANDLE h, TPtyPair&) { EXPECT_EQ(ReadText(h, 65536).size(), 65536u); }},
+      {"a purge, then new bytes",
+       [](HANDLE h, TPtyPair& line) {
+         EXPECT_TRUE(PurgeComm(h, PURGE_RXCLEAR));
+         EXPECT_TRUE(line.Send("MEAS:VOLT?\n"));
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NO_FATAL_FAILURE(FillQueueAndLine(port, pty));
+    std::atomic<DWORD> woken{0};
+    std::thread waiter([&] { woken = WaitEvents(port, 3000); });
+    std::this_thread::sleep_for(50ms);  // into its poll
+    c.makeRoom(port, pty);
+    waiter.join();
+    EXPECT_EQ(woken.load(), DWORD(EV_RXCHAR));
+    PurgeComm(port, PURGE_RXCLEAR);
+  }
 }
 
 TEST_F(PtyPort, PurgeClearsInputAndAbortsPendingReadsClosingAbortsTheRest) {
