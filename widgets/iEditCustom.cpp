@@ -143,6 +143,7 @@ void TiEditCustom::SetEditText(const AnsiString& S) {
   selLength_ = 0;
   caret_ = 0;
   ApplyText();
+  AnchorToSelection();
   RequestRepaint();
 }
 
@@ -150,6 +151,7 @@ void TiEditCustom::SetCaret(int32_t Value) {
   Value = CharStart(Value);
   if (Value == caret_) return;
   caret_ = Value;
+  AnchorToSelection();
   RequestRepaint();
 }
 
@@ -158,6 +160,7 @@ void TiEditCustom::SetSelStart(int32_t Value) {
   if (Value == selStart_) return;
   selStart_ = Value;
   selLength_ = SelEndAt(selLength_) - selStart_;
+  AnchorToSelection();
   RequestRepaint();
 }
 
@@ -165,6 +168,7 @@ void TiEditCustom::SetSelLength(int32_t Value) {
   Value = SelEndAt(std::clamp(Value, 0, int32_t(text_.size()))) - selStart_;
   if (Value == selLength_) return;
   selLength_ = Value;
+  AnchorToSelection();
   RequestRepaint();
 }
 
@@ -183,6 +187,20 @@ AnsiString TiEditCustom::GetSelText() const {
   return text_.substr(size_t(selStart_), size_t(selLength_));
 }
 
+int32_t TiEditCustom::SelectedBytes() const {
+  return std::clamp(int32_t(text_.size()) - selStart_, 0, std::max(selLength_, 0));
+}
+
+void TiEditCustom::AnchorToSelection() {
+  // Shift and the mouse extend from the anchor, so it must be where the selection ends, never
+  // a position left over from an earlier text inside one of this text's escapes.
+  const int32_t end = std::min(selStart_ + selLength_, int32_t(text_.size()));
+  if (selLength_ <= 0)
+    anchor_ = caret_;
+  else
+    anchor_ = std::abs(caret_ - selStart_) >= std::abs(caret_ - end) ? selStart_ : end;
+}
+
 void TiEditCustom::SelectSpan(int32_t Anchor, int32_t Caret) {
   selStart_ = std::min(Anchor, Caret);
   selLength_ = std::abs(Caret - Anchor);
@@ -194,6 +212,7 @@ void TiEditCustom::DeleteSelection() {
   text_.erase(start, size_t(selLength_));
   caret_ = int32_t(start);
   selLength_ = 0;
+  AnchorToSelection();
   RequestRepaint();
 }
 
@@ -204,6 +223,7 @@ void TiEditCustom::InsertText(const AnsiString& S) {
   caret_ += int32_t(S.size());
   selStart_ = caret_;
   selLength_ = 0;
+  AnchorToSelection();
   RequestRepaint();
 }
 
@@ -212,6 +232,7 @@ void TiEditCustom::UndoEdit() {
   selLength_ = 0;
   caret_ = 0;
   if (autoSelect_) SelectAllText();
+  AnchorToSelection();
   RequestRepaint();
 }
 
@@ -233,6 +254,7 @@ bool TiEditCustom::AcceptChar(char) { return true; }
 void TiEditCustom::SelectAllText() {
   selStart_ = 0;
   selLength_ = int32_t(text_.size());
+  AnchorToSelection();
   RequestRepaint();
 }
 
@@ -253,10 +275,13 @@ void TiEditCustom::CutToClipboard() {
 
 void TiEditCustom::PasteFromClipboard() {
   if (GetErrorActive()) return;
-  // The clipboard's single-byte text carries what the page lacks as escapes; the limit cuts
-  // only between characters.
+  // The clipboard's single-byte text carries what the page lacks as escapes; the limit counts
+  // the text as it is once the paste replaced the selection, and cuts only between characters.
   AnsiString s = iEditClipboardText(HandleAllocated() ? GetHandle() : nullptr);
-  if (maxLength_ > 0) s.resize(CharStartAt(s, size_t(std::max(0, maxLength_ - int32_t(text_.size())))));
+  if (maxLength_ > 0) {
+    const int32_t room = maxLength_ - (int32_t(text_.size()) - SelectedBytes());
+    s.resize(CharStartAt(s, size_t(std::max(0, room))));
+  }
   if (!s.empty()) InsertText(s);
 }
 
@@ -428,6 +453,7 @@ void TiEditCustom::HandleKeyPress(char& Key) {
         const size_t prev = PrevCharStart(text_, size_t(caret_));
         text_.erase(prev, size_t(caret_) - prev);
         caret_ = int32_t(prev);
+        AnchorToSelection();
         RequestRepaint();
       }
       return;
@@ -459,8 +485,9 @@ void TiEditCustom::HandleKeyPress(char& Key) {
   // of a UTF-16 pair).
   const AnsiString piece = Key == kNameEscape ? typedChar_ : AnsiString(1, Key);
   if (piece.empty()) return;
-  // A character goes in when the text then keeps to MaxLength, or does not grow.
-  const int32_t grows = int32_t(piece.size()) - selLength_;
+  // A character goes in when the text then keeps to MaxLength, or does not grow; a selection
+  // reaching past the end replaces only what it covers.
+  const int32_t grows = int32_t(piece.size()) - SelectedBytes();
   if (maxLength_ == 0 || grows <= 0 || int32_t(text_.size()) + grows <= maxLength_)
     InsertText(piece);
   else

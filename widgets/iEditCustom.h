@@ -105,6 +105,10 @@ class TiEditCustom : public TiCustomComponent {
   int32_t CharStart(int32_t Position) const;
   // The selection's end for a length from selStart_, kept off an escape's inner bytes.
   int32_t SelEndAt(int32_t Length) const;
+  // The bytes the selection covers: its length cut at the text's end.
+  int32_t SelectedBytes() const;
+  // After any change other than extending with Shift or the mouse.
+  void AnchorToSelection();
   void SelectSpan(int32_t Anchor, int32_t Caret);
   void BuildMenu();
   void MenuApply(TObject* Sender);

@@ -1,6 +1,7 @@
 // The numeric entry and the edit box driven by keys, mouse, focus, clipboard and the built-in
 // menu.
 #include <cstring>
+#include <functional>
 
 #include "tests/platform/ui/menus/MenuHarness.h"
 #include "tests/widgets/WidgetTestUtil.h"
@@ -389,6 +390,128 @@ TEST_F(EscapedEdit, TypedAndPastedCharactersEnterAsEscapesWithinMaxLength) {
   SetClipboardText(WideString(u"\u03A0\u65E5"));
   ui_test::KeyWith(VK_CONTROL, 'V');
   EXPECT_EQ(e_->GetEditText(), Esc(u"a\u03A0")) << "a paste is cut between characters";
+}
+
+TEST_F(EscapedEdit, ProgramChangesCarryTheShiftAnchorAlong) {
+  // The user extends a selection from byte 3 of a plain text; the program then changes the text
+  // or the selection so that byte 3 falls inside an escape.  Extending again and deleting must
+  // take whole characters.
+  const AnsiString sun = Esc(u"\u65E5");
+  auto userAnchorAt3 = [&] {
+    e_->SetAutoSelect(true);
+    e_->SetEditText("");
+    e_->SetEditText(sun);
+    InputChars(u"abcdefgh");  // over the selection: the applied text stays the escape
+    ui_test::Pump();
+    for (int i = 0; i < 5; ++i) ui_test::Key(VK_LEFT);
+    ui_test::KeyWith(VK_SHIFT, VK_RIGHT);
+    ASSERT_EQ(e_->GetSelText(), "d");
+  };
+  const struct {
+    const char* What;
+    std::function<void()> Change;
+    UINT Vk;
+    AnsiString After;
+  } cases[] = {
+      {"text set, all selected", [&] { e_->SetEditText(sun + "b"); }, VK_HOME, ""},
+      {"undone to the applied text", [&] { e_->UndoEdit(); }, VK_HOME, ""},
+      {"all selected",
+       [&] {
+         e_->SetAutoSelect(false);
+         e_->SetEditText(sun + sun);
+         e_->SelectAllText();
+       },
+       VK_LEFT, ""},
+      {"selection set, caret at its end",
+       [&] {
+         e_->SetEditText("a" + sun + sun);
+         e_->SetCaret(15);
+         e_->SetSelStart(8);
+         e_->SetSelLength(7);
+       },
+       VK_LEFT, "a" + sun},
+      {"caret set at the end of all selected",
+       [&] {
+         e_->SetEditText(sun + sun);
+         e_->SetCaret(14);
+       },
+       VK_LEFT, sun},
+      {"pasted",
+       [&] {
+         SetClipboardText(WideString(u"\u65E5\u65E5"));
+         e_->SelectAllText();
+         e_->PasteFromClipboard();
+       },
+       VK_LEFT, sun},
+  };
+  for (const auto& k : cases) {
+    userAnchorAt3();
+    k.Change();
+    ui_test::KeyWith(VK_SHIFT, k.Vk);
+    ui_test::Key(VK_DELETE);
+    EXPECT_EQ(e_->GetEditText(), k.After) << k.What;
+  }
+
+  // The same for the mouse: the text changes while the button is held after a press at byte 3.
+  e_->SetEditText("");
+  InputChars(u"abc");
+  ui_test::Pump();
+  ui_test::Press(At(e_, e_->Width() - 4, 8));
+  ASSERT_EQ(e_->GetCaret(), 3);
+  e_->SetEditText(sun + sun);
+  ui_test::MoveTo(At(e_, 0, 8));
+  ui_test::Release(At(e_, 0, 8));
+  ui_test::Key(VK_DELETE);
+  EXPECT_EQ(e_->GetEditText(), "") << "mouse";
+
+  // Backspace while the button is held after a press at byte 2 of "ab" and the escape.
+  e_->SetEditText("ab" + sun);
+  int x = 0;
+  ui_test::Press(At(e_, x, 8));
+  while (e_->GetCaret() < 2 && x < e_->Width()) ui_test::MoveTo(At(e_, ++x, 8));
+  ui_test::Release(At(e_, x, 8));
+  ui_test::Press(At(e_, x, 8));
+  ASSERT_EQ(e_->GetCaret(), 2);
+  ui_test::Key(VK_BACK);
+  ui_test::MoveTo(At(e_, e_->Width() - 4, 8));
+  ui_test::Release(At(e_, e_->Width() - 4, 8));
+  ui_test::Key(VK_DELETE);
+  EXPECT_EQ(e_->GetEditText(), "a") << "mouse after backspace";
+}
+
+TEST_F(EscapedEdit, PasteAndTypingCountMaxLengthAfterReplacingTheSelection) {
+  const struct {
+    const char* Text;
+    int32_t MaxLength, SelStart, SelLength;
+    const char16_t* Input;
+    AnsiString After;
+  } cases[] = {
+      {"12345", 5, 0, 5, u"ab", "ab"},
+      {"12345", 5, 0, 4, u"98", "985"},
+      // An escape goes in whole or not at all.
+      {"abcde", 9, 1, 4, u"\u65E5\u65E5", Esc(u"a\u65E5")},
+      // A selection reaching past the end replaces only what it covers.
+      {"abc", 3, 2, 3, u"xyz", "abx"},
+      {"abcdefg", 7, 6, 7, u"\u65E5", "abcdefg"},
+  };
+  for (const bool paste : {true, false}) {
+    for (const auto& k : cases) {
+      e_->SetMaxLength(0);
+      e_->SetEditText(k.Text);
+      e_->SetMaxLength(k.MaxLength);
+      e_->SetSelStart(k.SelStart);
+      e_->SetSelLength(k.SelLength);
+      if (paste) {
+        SetClipboardText(WideString(k.Input));
+        ui_test::KeyWith(VK_CONTROL, 'V');
+      } else {
+        InputChars(k.Input);
+        ui_test::Pump();
+      }
+      EXPECT_EQ(e_->GetEditText(), k.After)
+          << (paste ? "paste " : "typing ") << k.Text << " max " << k.MaxLength << " from " << k.SelStart;
+    }
+  }
 }
 
 }  // namespace
