@@ -73,12 +73,13 @@ class TCatalogueReader {
     return true;
   }
 
-  // Every entry for the empty text (the loader reads the one it finds as the header): within
-  // its bound, and the name after its first "charset=" (up to a blank or a line end, as the
+  // Every entry the loader may take for the header: it looks the empty text up with strcmp, so
+  // any original that begins with a NUL ("\0x" as well as "") matches.  Each is within the
+  // header's bound, and the name after its first "charset=" (up to a blank or a line end, as the
   // loader takes it) within its own, since the loader copies that name onto its stack.
   bool HeaderSound(uint64_t Count) const {
     for (uint64_t i = 0; i < Count; ++i) {
-      if (Word(Word(12) + i * 8) != 0) continue;
+      if (data_[Word(Word(12) + i * 8 + 4)] != '\0') continue;
       const uint64_t length = Word(Word(16) + i * 8), at = Word(Word(16) + i * 8 + 4);
       if (length > kMaxCatalogueHeaderBytes) return false;
       // The loader reads the header as a C string: up to its first NUL.

@@ -21,8 +21,9 @@ inline constexpr size_t kMaxCatalogueCharsetBytes = 64;
 // both string tables and every string they describe (its length, offset and closing NUL) inside
 // the data, the hash table, when there is one (3 slots or more), inside the data, of a prime size (its
 // probes then visit every slot), with an empty slot (a probe for a missing text ends there) and
-// only entries that name a string; every header entry within its bound and its "charset=" name
-// within its own.
+// only entries that name a string; every entry the loader may take for the header (one whose
+// original begins with a NUL: the loader's strcmp finds it as the empty text) within the
+// header's bound and its "charset=" name within its own.
 bool MessageCatalogueSound(std::string_view Data);
 
 // The folder names the loader tries for the language list Languages (LANGUAGE's form: names

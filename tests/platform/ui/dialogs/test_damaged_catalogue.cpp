@@ -63,8 +63,11 @@ std::string Swapped(std::string d) {
   return d;
 }
 
-// The catalogue written anew (without a hash table) with its header entry changed by Edit.
-std::string WithHeader(const std::string& d, const std::function<std::string(std::string)>& Edit) {
+// The catalogue written anew (without a hash table) with its header entry changed by Edit and
+// its original, the empty text, replaced by Id (the loader's strcmp finds any that begins with a
+// NUL as the empty text).
+std::string WithHeader(const std::string& d, const std::function<std::string(std::string)>& Edit,
+                       const std::string& Id = "") {
   const uint32_t count = Word(d, 8), orig = Word(d, 12), trans = Word(d, 16);
   std::string strings, table(28 + count * 16, '\0');
   const uint32_t stringsAt = 28 + count * 16;
@@ -72,7 +75,7 @@ std::string WithHeader(const std::string& d, const std::function<std::string(std
     for (uint32_t i = 0; i < count; ++i) {
       const uint32_t at = (side ? trans : orig) + i * 8;
       std::string text = d.substr(Word(d, at + 4), Word(d, at));
-      if (side == 1 && Word(d, orig + i * 8) == 0) text = Edit(text);
+      if (Word(d, orig + i * 8) == 0) text = side == 1 ? Edit(text) : Id;
       SetWord(table, 28 + (side * count + i) * 8, uint32_t(text.size()));
       SetWord(table, 28 + (side * count + i) * 8 + 4, stringsAt + uint32_t(strings.size()));
       strings += text + '\0';
@@ -183,6 +186,21 @@ const TDamage kForms[] = {
                          [](std::string h) { return h + "X-Note: " + std::string(64u << 10, 'n') + "\n"; });
      },
      false},
+    {"the header under an original that begins with a NUL",
+     [](std::string d) {
+       return WithHeader(
+           d, [](std::string h) { return h; }, std::string("\0x", 2));
+     },
+     true},
+    {"the header under an original that begins with a NUL, past its bound",
+     [](std::string d) {
+       return WithHeader(
+           d, [](std::string h) { return h + "X-Note: " + std::string(64u << 10, 'n') + "\n"; },
+           std::string("\0x", 2));
+     },
+     false},
+    {"the regression of a header under an original that begins with a NUL",
+     [](std::string) { return ReadAll(PL_CATALOGUE_REGRESSIONS "/nul-led-header-entry.mo"); }, false, true},
     {"the charset regression",
      [](std::string) { return ReadAll(PL_CATALOGUE_REGRESSIONS "/long-charset-name.mo"); }, false, true},
     {"a hash table size that is not prime",
