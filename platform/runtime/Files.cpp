@@ -205,19 +205,45 @@ bool SaveTempLooksDead(const struct stat& st) {
   return OwnSaveTemps().count({st.st_dev, st.st_ino}) == 0;
 }
 
+TSaveLeftoverHook& SaveLeftoverHook() {
+  static TSaveLeftoverHook hook;
+  return hook;
+}
+
+// The file a path descriptor holds, opened for reading through the process's own view of its
+// descriptors: that file, whatever its name stands for by now; -1 without /proc.
+int OpenHeldFile(int Path) {
+  char name[40];
+  std::snprintf(name, sizeof name, "/proc/self/fd/%d", Path);
+  return ::open(name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 // Removes the entry Name of the folder held by Folder when it is provably a dead save's new file:
 // it looks dead and no writer holds its lock.  Everything goes relative to the folder and never
-// through a link, so a name that changed hands meanwhile leads nowhere else.
+// through a link, so a name that changed hands meanwhile leads nowhere else.  What stands at the
+// name is first held by a path descriptor, which opens nothing (a pipe's blocked writer is not
+// woken, a device's driver is not called), and judged; only one of this user's old regular files
+// is then opened, through that descriptor, for its lock.
 void RemoveIfDeadSaveTemp(int Folder, const char* Name) {
   struct stat st {};
   if (::fstatat(Folder, Name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !SaveTempLooksDead(st)) return;
-  const int fd = ::openat(Folder, Name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (SaveLeftoverHook()) SaveLeftoverHook()(FileNameFromSys(Name));
+  const int held = ::openat(Folder, Name, O_PATH | O_NOFOLLOW | O_CLOEXEC);
+  if (held < 0) return;
+  const int fd = ::fstat(held, &st) == 0 && SaveTempLooksDead(st) ? OpenHeldFile(held) : -1;
+  ::close(held);
   if (fd < 0) return;
-  // The file opened is judged again, then the name must still be that file.
+  // The file opened is judged again (it may have been written meanwhile), then the name must
+  // still be that file.
+  struct stat opened {};
   struct stat now {};
-  if (::fstat(fd, &st) == 0 && SaveTempLooksDead(st) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-      ::fstatat(Folder, Name, &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_dev == st.st_dev &&
-      now.st_ino == st.st_ino)
+  if (::fstat(fd, &opened) == 0 && SameFile(opened, st) && SaveTempLooksDead(opened) &&
+      ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstatat(Folder, Name, &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+      SameFile(now, st))
     ::unlinkat(Folder, Name, 0);
   ::close(fd);
 }
@@ -347,6 +373,12 @@ TSaveWriteFault SetSaveWriteFault(TSaveWriteFault Fault) {
 TSaveCleanupHook SetSaveCleanupHook(TSaveCleanupHook Hook) {
   TSaveCleanupHook before = std::move(SaveCleanupHook());
   SaveCleanupHook() = std::move(Hook);
+  return before;
+}
+
+TSaveLeftoverHook SetSaveLeftoverHook(TSaveLeftoverHook Hook) {
+  TSaveLeftoverHook before = std::move(SaveLeftoverHook());
+  SaveLeftoverHook() = std::move(Hook);
   return before;
 }
 

@@ -132,6 +132,11 @@ TSaveWriteFault SetSaveWriteFault(TSaveWriteFault Fault);
 // (what stands at the name may change then).  Returns the hook it replaces.
 using TSaveCleanupHook = std::function<void(const AnsiString& Folder)>;
 TSaveCleanupHook SetSaveCleanupHook(TSaveCleanupHook Hook);
+// Tests: called by the cleanup with the name of a file in the folder it holds once it took the
+// file for a dead save's, before it opens anything there (what stands at the name may change
+// then).  Returns the hook it replaces.
+using TSaveLeftoverHook = std::function<void(const AnsiString& Name)>;
+TSaveLeftoverHook SetSaveLeftoverHook(TSaveLeftoverHook Hook);
 
 // ============================================================ searching
 

@@ -18,6 +18,7 @@
 #include <cstring>
 #include <ctime>
 #include <mutex>
+#include <string>
 
 #include "platform/runtime/Files.h"
 
@@ -73,12 +74,13 @@ class TCatalogueReader {
     return true;
   }
 
-  // Every entry for the empty text (the loader reads the one it finds as the header): within
-  // its bound, and the name after its first "charset=" (up to a blank or a line end, as the
+  // Every entry the loader may take for the header: it looks the empty text up with strcmp, so
+  // any original that begins with a NUL ("\0x" as well as "") matches.  Each is within the
+  // header's bound, and the name after its first "charset=" (up to a blank or a line end, as the
   // loader takes it) within its own, since the loader copies that name onto its stack.
   bool HeaderSound(uint64_t Count) const {
     for (uint64_t i = 0; i < Count; ++i) {
-      if (Word(Word(12) + i * 8) != 0) continue;
+      if (data_[Word(Word(12) + i * 8 + 4)] != '\0') continue;
       const uint64_t length = Word(Word(16) + i * 8), at = Word(Word(16) + i * 8 + 4);
       if (length > kMaxCatalogueHeaderBytes) return false;
       // The loader reads the header as a C string: up to its first NUL.
@@ -223,30 +225,87 @@ std::vector<std::string> CatalogueNames(const std::string& Languages) {
 namespace {
 
 constexpr const char* kCopiesPrefix = "powersupply-texts-";
+// The layout below the folder: <binding>/<name>/LC_MESSAGES/<domain>.mo.
+constexpr int kCopiesDepth = 3;
+// mkdtemp's six letters and digits follow the prefix.
+constexpr size_t kCopiesNameBytes = std::char_traits<char>::length(kCopiesPrefix) + 6;
 
 int OpenFolderAt(int Parent, const char* Name) {
   return ::openat(Parent, Name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
-// Removes the folder Name in Parent and what it holds, Depth levels down at most, through
-// descriptors opened without following links: a link inside is removed, never followed.
+void RemoveTreeAt(int Parent, const char* Name, int Depth);
+
+// Empties the folder held by Folder, Depth levels down at most, through descriptors opened
+// without following links: a link inside is removed, never followed.
+void EmptyFolder(int Folder, int Depth) {
+  const int listed = OpenFolderAt(Folder, ".");
+  if (listed < 0) return;
+  DIR* dir = ::fdopendir(listed);
+  if (!dir) {
+    ::close(listed);
+    return;
+  }
+  while (const dirent* e = ::readdir(dir)) {
+    if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
+    if (::unlinkat(Folder, e->d_name, 0) != 0 && Depth > 0) RemoveTreeAt(Folder, e->d_name, Depth - 1);
+  }
+  ::closedir(dir);
+}
+
+// Removes the folder Name in Parent and what it holds, Depth levels down at most.
 void RemoveTreeAt(int Parent, const char* Name, int Depth) {
   const int fd = OpenFolderAt(Parent, Name);
   if (fd < 0) return;
-  if (DIR* dir = ::fdopendir(fd)) {
-    while (const dirent* e = ::readdir(dir)) {
-      if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
-      if (::unlinkat(fd, e->d_name, 0) != 0 && Depth > 0) RemoveTreeAt(fd, e->d_name, Depth - 1);
-    }
-    ::closedir(dir);
-  } else {
-    ::close(fd);
-  }
+  EmptyFolder(fd, Depth);
+  ::close(fd);
   ::unlinkat(Parent, Name, AT_REMOVEDIR);
 }
 
-// The layout below the folder: <binding>/<name>/LC_MESSAGES/<domain>.mo.
-constexpr int kCopiesDepth = 3;
+std::string TempRoot() {
+  const char* dir = std::getenv("TMPDIR");
+  return dir && *dir == '/' ? dir : "/tmp";
+}
+
+bool IsCopiesFolderName(const char* Name) {
+  const size_t prefix = std::strlen(kCopiesPrefix);
+  if (std::strlen(Name) != kCopiesNameBytes || std::strncmp(Name, kCopiesPrefix, prefix) != 0) return false;
+  for (const char* c = Name + prefix; *c; ++c) {
+    const auto letter = static_cast<unsigned char>(*c | 0x20);
+    if (!(*c >= '0' && *c <= '9') && !(letter >= 'a' && letter <= 'z')) return false;
+  }
+  return true;
+}
+
+// Folders of copies that processes of this user left when they were killed: named as mkdtemp
+// names them, of this user, made as this code makes them (mode 0700), no process holding their
+// lock, untouched for a minute (a folder just made is locked a moment later).  The folder is
+// emptied through the descriptor that holds its lock, and its name removed only while it still
+// stands for that folder.
+void RemoveLeftoversIn(const std::string& Root) {
+  const int rootFd = ::open(Root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (rootFd < 0) return;
+  const int listFd = OpenFolderAt(rootFd, ".");
+  DIR* dir = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
+  if (!dir && listFd >= 0) ::close(listFd);
+  while (const dirent* e = dir ? ::readdir(dir) : nullptr) {
+    if (!IsCopiesFolderName(e->d_name)) continue;
+    const int fd = OpenFolderAt(rootFd, e->d_name);
+    if (fd < 0) continue;
+    struct stat st {};
+    struct stat now {};
+    if (::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & 07777) == 0700 &&
+        st.st_mtime < ::time(nullptr) - 60 && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      EmptyFolder(fd, kCopiesDepth);
+      if (::fstatat(rootFd, e->d_name, &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_dev == st.st_dev &&
+          now.st_ino == st.st_ino)
+        ::unlinkat(rootFd, e->d_name, AT_REMOVEDIR);
+    }
+    ::close(fd);
+  }
+  if (dir) ::closedir(dir);
+  ::close(rootFd);
+}
 
 // The process's folder of copies.  Locked (flock) while the process lives, so that a later start
 // can tell the folder a killed process left from one in use, and removes only the former.
@@ -293,14 +352,9 @@ class TCatalogueCopies {
     return ::close(fd) == 0 && written;
   }
 
-  static std::string TempRoot() {
-    const char* dir = std::getenv("TMPDIR");
-    return dir && *dir == '/' ? dir : "/tmp";
-  }
-
   bool Make() {
+    RemoveLeftoverCatalogueCopies();
     const std::string root = TempRoot();
-    RemoveLeftovers(root);
     std::string name = root + "/" + kCopiesPrefix + "XXXXXX";
     if (!::mkdtemp(name.data())) return false;
     fd_ = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -330,29 +384,6 @@ class TCatalogueCopies {
     fd_ = -1;
   }
 
-  // Folders of copies that processes of this user left when they were killed: of this user, made
-  // as this code makes them (mode 0700), no process holding their lock, untouched for a minute (a
-  // folder just made is locked a moment later).
-  static void RemoveLeftovers(const std::string& Root) {
-    const int rootFd = ::open(Root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (rootFd < 0) return;
-    const int listFd = ::dup(rootFd);
-    DIR* dir = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
-    if (!dir && listFd >= 0) ::close(listFd);
-    while (const dirent* e = dir ? ::readdir(dir) : nullptr) {
-      if (std::strncmp(e->d_name, kCopiesPrefix, std::strlen(kCopiesPrefix)) != 0) continue;
-      const int fd = OpenFolderAt(rootFd, e->d_name);
-      if (fd < 0) continue;
-      struct stat st {};
-      if (::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & 07777) == 0700 &&
-          st.st_mtime < ::time(nullptr) - 60 && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
-        RemoveTreeAt(rootFd, e->d_name, kCopiesDepth);
-      ::close(fd);
-    }
-    if (dir) ::closedir(dir);
-    ::close(rootFd);
-  }
-
   std::mutex lock_;
   std::string folder_;
   int fd_ = -1;
@@ -369,6 +400,11 @@ TCatalogueCopies& TCatalogueCopies::Copies() {
 }
 
 }  // namespace
+
+void RemoveLeftoverCatalogueCopies() {
+  static std::once_flag once;
+  std::call_once(once, [] { RemoveLeftoversIn(TempRoot()); });
+}
 
 TCatalogueBinding BindCheckedCatalogues(const std::string& Folder, const char* Domain,
                                         const std::string& Languages) {

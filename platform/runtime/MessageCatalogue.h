@@ -21,8 +21,9 @@ inline constexpr size_t kMaxCatalogueCharsetBytes = 64;
 // both string tables and every string they describe (its length, offset and closing NUL) inside
 // the data, the hash table, when there is one (3 slots or more), inside the data, of a prime size (its
 // probes then visit every slot), with an empty slot (a probe for a missing text ends there) and
-// only entries that name a string; every header entry within its bound and its "charset=" name
-// within its own.
+// only entries that name a string; every entry the loader may take for the header (one whose
+// original begins with a NUL: the loader's strcmp finds it as the empty text) within the
+// header's bound and its "charset=" name within its own.
 bool MessageCatalogueSound(std::string_view Data);
 
 // The folder names the loader tries for the language list Languages (LANGUAGE's form: names
@@ -41,8 +42,12 @@ enum class TCatalogueBinding { None, Damaged, Bound };
 // this process's own (0700 in TMPDIR or /tmp, removed when the process ends) holding copies of
 // the bytes checked.  None when no catalogue is there (nothing is bound); Damaged when one is no
 // regular file, is larger than the bound, does not read or is not sound, when a name holds a
-// path, or when the copies cannot be written (nothing is bound: the texts stay as written).  A
-// start also removes the folders of copies that killed processes of this user left (unlocked,
-// untouched for a minute).  Folder is the file system's name.
+// path, or when the copies cannot be written (nothing is bound: the texts stay as written).
+// Folder is the file system's name.
 TCatalogueBinding BindCheckedCatalogues(const std::string& Folder, const char* Domain,
                                         const std::string& Languages);
+// Removes the folders of copies that killed processes of this user left in TMPDIR (or /tmp),
+// once a process, whether or not it binds a catalogue: only folders named as the copies' are,
+// of this user and mode 0700, whose lock no process holds and that were untouched for a minute,
+// each reached from a descriptor of TMPDIR without following a link.
+void RemoveLeftoverCatalogueCopies();

@@ -109,6 +109,8 @@ void LoadUiCatalogue(TUiCatalogue& c) {
 // runtime's file messages take their texts from this catalogue too.
 struct TUiCatalogueStart {
   TUiCatalogueStart() {
+    // Every start, an English one too, removes the catalogue copies that killed processes left.
+    RemoveLeftoverCatalogueCopies();
     ReloadUiTexts();
     SetPlatformTextLookup(&UiText);
   }

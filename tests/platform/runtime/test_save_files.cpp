@@ -2,15 +2,18 @@
 // remove, names at the file system's limit, and saves that never replace a file.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/file.h>
-#include <unistd.h>
-
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/runtime/Exceptions.h"
@@ -342,6 +345,86 @@ TEST(SaveFiles, NotedFoldersKeepTheirNames) {
   RemoveStaleSaveFilesInNotedFolders();
   SetSaveFolderNotes("");
   for (const fs::path& d : dead) EXPECT_FALSE(fs::exists(d)) << d;
+}
+
+// A writer of the pipe Fifo waiting in another process for a reader: its open ends only when a
+// reader opens the pipe, even one that closes it at once.
+class TPipeWriterWaiting {
+ public:
+  explicit TPipeWriterWaiting(const fs::path& Fifo) {
+    const std::string name = Fifo.string();
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      // Without SA_RESTART: the signal ends an open still waiting.
+      struct sigaction wake {};
+      wake.sa_handler = +[](int) {};
+      ::sigaction(SIGUSR1, &wake, nullptr);
+      ::_exit(::open(name.c_str(), O_WRONLY | O_CLOEXEC) >= 0 ? 0 : 1);
+    }
+    const std::string waiting = std::to_string(SYS_openat) + " ";
+    const std::string syscall = "/proc/" + std::to_string(pid_) + "/syscall";
+    while (FileBytes(syscall).rfind(waiting, 0) != 0)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ~TPipeWriterWaiting() {
+    if (pid_ > 0) ReaderCame();
+  }
+  TPipeWriterWaiting(const TPipeWriterWaiting&) = delete;
+  TPipeWriterWaiting& operator=(const TPipeWriterWaiting&) = delete;
+
+  // Whether a reader opened the pipe since the writer began to wait.
+  bool ReaderCame() {
+    ::kill(pid_, SIGUSR1);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    pid_ = -1;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+
+ private:
+  pid_t pid_ = -1;
+};
+
+// The cleanup judges the file it opens, not the name it looked at: a pipe, a link (to a pipe, so
+// that following it would show) or a folder put at a dead save's name in between is neither
+// opened nor removed, and the file moved aside is kept.
+TEST(SaveFiles, WhatIsSwappedInBeforeTheOpenIsNeitherOpenedNorRemoved) {
+  TestFolder dir;
+  const fs::path folder = dir.Path(), pipe = folder / "pipe", aside = folder / "aside";
+  const struct Case {
+    const char* what;
+    fs::file_type swappedIn;
+  } cases[] = {{"a pipe", fs::file_type::fifo},
+               {"a link to a pipe", fs::file_type::symlink},
+               {"a folder", fs::file_type::directory}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const fs::path leftover = DeadSaveTemp(folder, "r.pdf");
+    TWatchdog watchdog(std::chrono::seconds(20), "a pipe's writer waiting for the cleanup");
+    TPipeWriterWaiting writer(pipe);
+    std::vector<std::string> looked;
+    TSaveLeftoverHook previous = SetSaveLeftoverHook([&](const AnsiString& name) {
+      looked.push_back(name);
+      fs::rename(leftover, aside);
+      if (c.swappedIn == fs::file_type::fifo) {
+        fs::rename(pipe, leftover);
+      } else if (c.swappedIn == fs::file_type::symlink) {
+        fs::create_symlink(pipe, leftover);
+      } else {
+        fs::create_directory(leftover);
+        AgeFile(leftover, 3600);
+      }
+    });
+    RemoveStaleSaveFilesIn(dir.Path());
+    SetSaveLeftoverHook(previous);
+    EXPECT_EQ(looked, std::vector<std::string>{leftover.filename().string()});
+    EXPECT_EQ(fs::symlink_status(leftover).type(), c.swappedIn);
+    EXPECT_TRUE(fs::exists(aside));
+    EXPECT_FALSE(writer.ReaderCame()) << "the cleanup opened the pipe";
+  }
 }
 
 }  // namespace

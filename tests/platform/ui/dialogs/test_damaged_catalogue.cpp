@@ -63,8 +63,11 @@ std::string Swapped(std::string d) {
   return d;
 }
 
-// The catalogue written anew (without a hash table) with its header entry changed by Edit.
-std::string WithHeader(const std::string& d, const std::function<std::string(std::string)>& Edit) {
+// The catalogue written anew (without a hash table) with its header entry changed by Edit and
+// its original, the empty text, replaced by Id (the loader's strcmp finds any that begins with a
+// NUL as the empty text).
+std::string WithHeader(const std::string& d, const std::function<std::string(std::string)>& Edit,
+                       const std::string& Id = "") {
   const uint32_t count = Word(d, 8), orig = Word(d, 12), trans = Word(d, 16);
   std::string strings, table(28 + count * 16, '\0');
   const uint32_t stringsAt = 28 + count * 16;
@@ -72,7 +75,7 @@ std::string WithHeader(const std::string& d, const std::function<std::string(std
     for (uint32_t i = 0; i < count; ++i) {
       const uint32_t at = (side ? trans : orig) + i * 8;
       std::string text = d.substr(Word(d, at + 4), Word(d, at));
-      if (side == 1 && Word(d, orig + i * 8) == 0) text = Edit(text);
+      if (Word(d, orig + i * 8) == 0) text = side == 1 ? Edit(text) : Id;
       SetWord(table, 28 + (side * count + i) * 8, uint32_t(text.size()));
       SetWord(table, 28 + (side * count + i) * 8 + 4, stringsAt + uint32_t(strings.size()));
       strings += text + '\0';
@@ -183,6 +186,21 @@ const TDamage kForms[] = {
                          [](std::string h) { return h + "X-Note: " + std::string(64u << 10, 'n') + "\n"; });
      },
      false},
+    {"the header under an original that begins with a NUL",
+     [](std::string d) {
+       return WithHeader(
+           d, [](std::string h) { return h; }, std::string("\0x", 2));
+     },
+     true},
+    {"the header under an original that begins with a NUL, past its bound",
+     [](std::string d) {
+       return WithHeader(
+           d, [](std::string h) { return h + "X-Note: " + std::string(64u << 10, 'n') + "\n"; },
+           std::string("\0x", 2));
+     },
+     false},
+    {"the regression of a header under an original that begins with a NUL",
+     [](std::string) { return ReadAll(PL_CATALOGUE_REGRESSIONS "/nul-led-header-entry.mo"); }, false, true},
     {"the charset regression",
      [](std::string) { return ReadAll(PL_CATALOGUE_REGRESSIONS "/long-charset-name.mo"); }, false, true},
     {"a hash table size that is not prime",
@@ -228,8 +246,9 @@ void Lay(const fs::path& folder, const std::string& Catalogue) {
   if (linked) fs::copy_file(fs::read_symlink("/proc/self/exe"), folder / "program");
 }
 
-// Starts the program laid out in Folder in a German session, as the user Uid when one is given.
-pid_t Start(const fs::path& folder, uid_t Uid = uid_t(-1)) {
+// Starts the program laid out in Folder in a session of the locale Lang (a German one unless
+// said), as the user Uid when one is given.
+pid_t Start(const fs::path& folder, uid_t Uid = uid_t(-1), const char* Lang = "de_DE.UTF-8") {
   const fs::path out = folder / "out.txt", tmp = folder / "tmp", program = folder / "program";
   const pid_t pid = ::fork();
   if (pid == 0) {
@@ -238,7 +257,7 @@ pid_t Start(const fs::path& folder, uid_t Uid = uid_t(-1)) {
     if (Uid != uid_t(-1) && (::setgroups(0, nullptr) != 0 || ::setgid(Uid) != 0 || ::setuid(Uid) != 0))
       ::_exit(126);
     for (const char* v : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) ::unsetenv(v);
-    ::setenv("LANG", "de_DE.UTF-8", 1);
+    ::setenv("LANG", Lang, 1);
     ::setenv("TMPDIR", tmp.c_str(), 1);
     ::setenv("PL_DAMAGED_CATALOGUE_CHILD", "1", 1);
     ::execl(program.c_str(), "program", "--gtest_filter=DamagedCatalogueChild.*",
@@ -393,32 +412,43 @@ TEST(DamagedCatalogue, ACatalogueInAFolderThatCannotBeListed) {
   fs::remove_all(folder);
 }
 
-// A folder of copies that a killed process left is removed at a later start, when no process
-// holds it; one in use is kept, and a link inside is removed, never followed.
+// A folder of copies that a killed process left is removed at a later start, whether or not it
+// binds a catalogue, when no process holds it; one in use is kept, and so is a folder not named
+// as the copies are and a link named as they are; a link inside is removed, never followed.
 TEST(DamagedCatalogue, CopiesLeftByAKilledProcessAreRemoved) {
   const fs::path folder = fs::current_path() / "catalogue-leftovers";
-  Lay(folder, ReadAll(PL_GERMAN_CATALOGUE));
-  const fs::path left = folder / "tmp/powersupply-texts-left00",
-                 held = folder / "tmp/powersupply-texts-held00";
-  const fs::path outside = folder / "outside.txt";
-  std::ofstream(outside) << "kept";
-  for (const fs::path& f : {left, held}) {
-    fs::create_directories(f / "1/de/LC_MESSAGES");
-    std::ofstream(f / "1/de/LC_MESSAGES/powersupply.mo") << "x";
-    fs::create_symlink(outside, f / "1/de/LC_MESSAGES/link.mo");
-    fs::create_directory_symlink(folder, f / "1/folder-link");
-    fs::permissions(f, fs::perms::owner_all);
-    const timespec old[2] = {{::time(nullptr) - 600, 0}, {::time(nullptr) - 600, 0}};
-    ::utimensat(AT_FDCWD, f.c_str(), old, 0);
+  const struct {
+    const char* lang;
+    const char* said;
+  } starts[] = {{"de_DE.UTF-8", kGerman}, {"C", kEnglish}, {"en_US.UTF-8", kEnglish}};
+  for (const auto& start : starts) {
+    SCOPED_TRACE(start.lang);
+    Lay(folder, ReadAll(PL_GERMAN_CATALOGUE));
+    const fs::path left = folder / "tmp/powersupply-texts-left00",
+                   held = folder / "tmp/powersupply-texts-held00",
+                   misnamed = folder / "tmp/powersupply-texts-left";
+    const fs::path outside = folder / "outside.txt", linked = folder / "tmp/powersupply-texts-link00";
+    std::ofstream(outside) << "kept";
+    for (const fs::path& f : {left, held, misnamed, folder / "linked"}) {
+      fs::create_directories(f / "1/de/LC_MESSAGES");
+      std::ofstream(f / "1/de/LC_MESSAGES/powersupply.mo") << "x";
+      fs::create_symlink(outside, f / "1/de/LC_MESSAGES/link.mo");
+      fs::create_directory_symlink(folder, f / "1/folder-link");
+      fs::permissions(f, fs::perms::owner_all);
+      const timespec old[2] = {{::time(nullptr) - 600, 0}, {::time(nullptr) - 600, 0}};
+      ::utimensat(AT_FDCWD, f.c_str(), old, 0);
+    }
+    fs::create_directory_symlink(folder / "linked", linked);
+    const int hold = ::open(held.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_EQ(::flock(hold, LOCK_EX), 0);
+    EXPECT_EQ(Said(folder, Start(folder, uid_t(-1), start.lang)), start.said);
+    ::close(hold);
+    EXPECT_FALSE(fs::exists(left));
+    for (const fs::path& f : {held, misnamed, linked})
+      EXPECT_TRUE(fs::exists(f / "1/de/LC_MESSAGES/powersupply.mo")) << f;
+    EXPECT_EQ(ReadAll(outside), "kept");
+    EXPECT_TRUE(fs::exists(folder / "program"));
   }
-  const int hold = ::open(held.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  ASSERT_EQ(::flock(hold, LOCK_EX), 0);
-  EXPECT_EQ(Said(folder, Start(folder)), kGerman);
-  ::close(hold);
-  EXPECT_FALSE(fs::exists(left));
-  EXPECT_TRUE(fs::exists(held / "1/de/LC_MESSAGES/powersupply.mo"));
-  EXPECT_EQ(ReadAll(outside), "kept");
-  EXPECT_TRUE(fs::exists(folder / "program"));
   fs::remove_all(folder);
 }
 
