@@ -100,6 +100,11 @@ void CheckResultTableName(const AnsiString& Name) {
   }
   if (IsTransientTableFile(ResultTableFileName(Name)))
     refuse(ProgramText(kTableNameWorkingFileText, "it is the name of a working file of the database"));
+  // The table inside the file takes the file's name, which the database would refuse only when
+  // the run's results are written, at its end.
+  if (SameText(Name.substr(0, 7), "sqlite_"))
+    refuse(ProgramText(kTableNameReservedText,
+                       "it begins with 'sqlite_', which the database reserves for its own tables"));
 }
 
 AnsiString ResultTableFileName(const AnsiString& Name) {

@@ -38,9 +38,10 @@ AnsiString GoNGReportPath();
 // it is missing; empty when neither exists.
 AnsiString GoNGReportFile();
 // Refuses (EConvertError, saying why) a table name that could name a file outside the result
-// folder or one of the database's working files: empty or over 100 characters, a path separator,
-// "..", a leading "." or blank, characters other than letters and digits (of any script: Name
-// spells what the page lacks as file names do), blanks, "_", "-" and ".".
+// folder or one of the database's working files, or that the database would not take: empty or
+// over 100 characters, a path separator, "..", a leading "." or blank, characters other than
+// letters and digits (of any script: Name spells what the page lacks as file names do), blanks,
+// "_", "-" and ".", a beginning "sqlite_" in any letter case.
 void CheckResultTableName(const AnsiString& Name);
 // The file of a table name: the name itself when it holds ".DB" in any letter case, else the
 // name followed by ".db".
