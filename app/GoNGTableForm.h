@@ -50,7 +50,7 @@ AnsiString ResultTableFileName(const AnsiString& Name);
 // like), not a table.
 bool IsTransientTableFile(const AnsiString& FileName);
 // The entries of Folder whose names hold ".DB" in any letter case, folders, links and hidden
-// ones included, the database's working files left out, in the order the file system gives them.
+// ones included, the database's working files left out, in the order FindFirst lists them.
 std::vector<AnsiString> ListResultTableFiles(const AnsiString& Folder);
 // The path of the table file FileName (a plain name) in the result folder, checked where it
 // leads: a path that, its links resolved, ends outside the folder raises EDatabaseError and
