@@ -45,17 +45,6 @@ bool GoNGEndsWith(const AnsiString& text, const char* tail) {
   return text.size() >= n && text.compare(text.size() - n, n, tail) == 0;
 }
 
-// The characters of a table name as the screen shows them (an escape as its character, a byte
-// that was no UTF-8 as U+FFFD).
-std::u32string TableNameCharacters(const AnsiString& name) {
-  std::u32string chars;
-  for (size_t i = 0; i < name.size(); i = NextCharStart(name, i)) {
-    const char32_t shown = ShownNameEscapeAt(name, i);
-    chars += shown ? shown : char32_t(AnsiCharToWide(name[i]));
-  }
-  return chars;
-}
-
 // Letters and digits of every script (as the C library's Unicode classes have them), blanks,
 // "_", "-" and ".": nothing a file name, a shell or an SQL statement reads otherwise.
 bool TableNameCharacterAllowed(char32_t c) {
@@ -80,7 +69,7 @@ void CheckResultTableName(const AnsiString& Name) {
   };
   if (Trim(Name).empty())
     throw EConvertError(ProgramText(kTableNameEmptyText, "Enter a name for the result table"));
-  const std::u32string chars = TableNameCharacters(Name);
+  const std::u32string chars = AnsiNameCharacters(Name);
   const bool fits = FileNameToSys(ResultTableFileName(Name)).size() <= kMaxTableFileBytes;
   if (chars.size() > kMaxTableName || !fits) {
     const size_t most = fits ? kMaxTableName : std::min(kMaxTableName, TableNameCharactersThatFit(Name));
@@ -100,6 +89,11 @@ void CheckResultTableName(const AnsiString& Name) {
   }
   if (IsTransientTableFile(ResultTableFileName(Name)))
     refuse(ProgramText(kTableNameWorkingFileText, "it is the name of a working file of the database"));
+  // The table inside the file takes the file's name, which the database would refuse only when
+  // the run's results are written, at its end.
+  if (SameText(Name.substr(0, 7), "sqlite_"))
+    refuse(ProgramText(kTableNameReservedText,
+                       "it begins with 'sqlite_', which the database reserves for its own tables"));
 }
 
 AnsiString ResultTableFileName(const AnsiString& Name) {
@@ -114,13 +108,14 @@ bool IsTransientTableFile(const AnsiString& FileName) {
 
 std::vector<AnsiString> ListResultTableFiles(const AnsiString& Folder) {
   std::vector<AnsiString> names;
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(FileNameToSys(Folder), ec)) {
-    AnsiString name = FileNameFromSys(entry.path().filename().string());
+  TSearchRec rec;
+  for (int32_t found = FindFirst(IncludeTrailingPathDelimiter(Folder) + "*.*", faAnyFile, rec); found == 0;
+       found = FindNext(rec)) {
     // Folders, links and hidden entries are listed as well; only the database's working files
     // stay out, for opening or deleting a journal would damage the table it belongs to.
-    if (Pos(".DB", UpperCase(name)) > 0 && !IsTransientTableFile(name)) names.push_back(name);
+    if (Pos(".DB", UpperCase(rec.Name)) > 0 && !IsTransientTableFile(rec.Name)) names.push_back(rec.Name);
   }
+  FindClose(rec);
   return names;
 }
 

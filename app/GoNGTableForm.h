@@ -38,9 +38,10 @@ AnsiString GoNGReportPath();
 // it is missing; empty when neither exists.
 AnsiString GoNGReportFile();
 // Refuses (EConvertError, saying why) a table name that could name a file outside the result
-// folder or one of the database's working files: empty or over 100 characters, a path separator,
-// "..", a leading "." or blank, characters other than letters and digits (of any script: Name
-// spells what the page lacks as file names do), blanks, "_", "-" and ".".
+// folder or one of the database's working files, or that the database would not take: empty or
+// over 100 characters, a path separator, "..", a leading "." or blank, characters other than
+// letters and digits (of any script: Name spells what the page lacks as file names do), blanks,
+// "_", "-" and ".", a beginning "sqlite_" in any letter case.
 void CheckResultTableName(const AnsiString& Name);
 // The file of a table name: the name itself when it holds ".DB" in any letter case, else the
 // name followed by ".db".
@@ -49,7 +50,7 @@ AnsiString ResultTableFileName(const AnsiString& Name);
 // like), not a table.
 bool IsTransientTableFile(const AnsiString& FileName);
 // The entries of Folder whose names hold ".DB" in any letter case, folders, links and hidden
-// ones included, the database's working files left out, in the order the file system gives them.
+// ones included, the database's working files left out, in the order FindFirst lists them.
 std::vector<AnsiString> ListResultTableFiles(const AnsiString& Folder);
 // The path of the table file FileName (a plain name) in the result folder, checked where it
 // leads: a path that, its links resolved, ends outside the folder raises EDatabaseError and

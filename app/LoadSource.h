@@ -102,8 +102,11 @@ constexpr int32_t kPortLostText = 137;
 constexpr int32_t kPortFailedText = 138;
 constexpr int32_t kNotAnsweringText = 139;
 constexpr int32_t kNoAnswerRunText = 140;
+// One more reason a result table name is refused: the database keeps names beginning with
+// "sqlite_" for itself.
+constexpr int32_t kTableNameReservedText = 141;
 // The last of the program's own texts.
-constexpr int32_t kLastOwnText = kNoAnswerRunText;
+constexpr int32_t kLastOwnText = kTableNameReservedText;
 // The longest text a window takes from a language file; longer ones are cut to it, so a hostile
 // file cannot make every caption cost a long measuring and drawing.
 constexpr size_t kLanguageMaxText = 255;

@@ -612,15 +612,24 @@ AnsiString FreeFileName(const AnsiString& Path) {
 // ============================================================ searching
 
 struct TSearchState {
-  DIR* dir = nullptr;
   AnsiString folder;  // with a trailing "/"
-  AnsiString mask;
-  ~TSearchState() {
-    if (dir) ::closedir(dir);
-  }
+  std::vector<AnsiString> names;  // the names the mask matches, in listing order
+  size_t next = 0;
 };
 
 namespace {
+
+// Name order without regard to case, as the file system the program was written for lists a
+// folder; names that differ only in case (or only in bytes shown alike) follow their bytes, so
+// the order is total and the same at every listing.
+void SortListing(std::vector<AnsiString>& names) {
+  std::vector<std::pair<std::u32string, AnsiString>> keyed;
+  keyed.reserve(names.size());
+  for (AnsiString& name : names) keyed.emplace_back(AnsiNameUpperCharacters(name), std::move(name));
+  std::sort(keyed.begin(), keyed.end());
+  names.clear();
+  for (auto& k : keyed) names.push_back(std::move(k.second));
+}
 
 bool MatchFrom(const AnsiString& name, size_t n, const AnsiString& mask, size_t m) {
   // Greedy "*" with a single back-track point: enough for masks of "*" and "?".
@@ -669,9 +678,16 @@ int32_t FindFirst(const AnsiString& Path, int32_t Attr, TSearchRec& F) {
   FindClose(F);
   auto state = std::make_shared<TSearchState>();
   state->folder = ExtractFilePath(Path);
-  state->mask = ExtractFileName(Path);
-  state->dir = ::opendir(FileNameToSys(state->folder.empty() ? AnsiString(".") : state->folder).c_str());
-  if (!state->dir) return 3;
+  const AnsiString mask = ExtractFileName(Path);
+  DIR* dir = ::opendir(FileNameToSys(state->folder.empty() ? AnsiString(".") : state->folder).c_str());
+  if (!dir) return 3;
+  // The whole folder is read first: the order is the names', not the order the disk keeps them in.
+  while (dirent* entry = ::readdir(dir)) {
+    AnsiString name = FileNameFromSys(entry->d_name);
+    if (MatchesFileMask(name, mask)) state->names.push_back(std::move(name));
+  }
+  ::closedir(dir);
+  SortListing(state->names);
   F.ExcludeAttr = ~Attr & (faHidden | faSysFile | faVolumeID | faDirectory);
   F.FindHandle = state;
   int32_t result = FindNext(F);
@@ -684,12 +700,11 @@ int32_t FindFirst(const AnsiString& Path, int32_t Attr, TSearchRec& F) {
 
 int32_t FindNext(TSearchRec& F) {
   TSearchState* state = F.FindHandle.get();
-  if (!state || !state->dir) return 18;
-  while (dirent* entry = ::readdir(state->dir)) {
-    AnsiString name = FileNameFromSys(entry->d_name);
-    if (!MatchesFileMask(name, state->mask)) continue;
+  if (!state) return 18;
+  while (state->next < state->names.size()) {
+    const AnsiString& name = state->names[state->next++];
     struct stat st {};
-    std::string full = FileNameToSys(state->folder) + entry->d_name;
+    std::string full = FileNameToSys(state->folder + name);
     if (::stat(full.c_str(), &st) != 0 && ::lstat(full.c_str(), &st) != 0) continue;  // vanished meanwhile
     int32_t attr = EntryAttributes(name, st);
     struct stat lst {};

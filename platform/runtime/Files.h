@@ -165,8 +165,9 @@ struct TSearchRec {
 // Path is a folder and a mask of "*" and "?" compared without regard to case ("*.*" and "*"
 // match every name, "abc.*" also matches "abc").  Entries with hidden, system or folder
 // attributes are found only when Attr includes them.  Returns 0 with the first entry in F, or
-// 3 (the folder is missing) or 2 (nothing matches).  Entries come in the order the file system
-// lists them.
+// 3 (the folder is missing) or 2 (nothing matches).  Entries come in name order without regard
+// to case, as the file system the program was written for lists a folder: by their characters
+// folded to upper case (AnsiNameUpperCharacters), names alike that way in byte order.
 int32_t FindFirst(const AnsiString& Path, int32_t Attr, TSearchRec& F);
 // 0 with the next entry, or 18 when there are no more.
 int32_t FindNext(TSearchRec& F);

@@ -2,6 +2,9 @@
 // code-page conversions.
 #include "platform/runtime/Strings.h"
 
+#include <locale.h>
+#include <wctype.h>
+
 #include <algorithm>
 #include <array>
 #include <limits>
@@ -698,6 +701,28 @@ WideString AnsiNameToWide(const AnsiString& s) {
     }
   }
   return r;
+}
+
+std::u32string AnsiNameCharacters(const AnsiString& s) {
+  std::u32string chars;
+  chars.reserve(s.size());
+  for (size_t i = 0; i < s.size(); i = NextCharStart(s, i)) {
+    const char32_t shown = ShownNameEscapeAt(s, i);
+    chars += shown ? shown : char32_t(AnsiCharToWide(s[i]));
+  }
+  return chars;
+}
+
+std::u32string AnsiNameUpperCharacters(const AnsiString& s) {
+  static const locale_t unicode = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(nullptr));
+  std::u32string chars = AnsiNameCharacters(s);
+  for (char32_t& c : chars) {
+    if (unicode)
+      c = char32_t(towupper_l(wint_t(c), unicode));
+    else if (c >= 'a' && c <= 'z')
+      c -= 'a' - 'A';
+  }
+  return chars;
 }
 
 // ============================================================ text with escaped characters

@@ -140,6 +140,12 @@ constexpr size_t kNameEscapeSize = 7;
 // the screen shows it whichever way a control carries it.
 char32_t ShownNameEscapeAt(const AnsiString& s, size_t i);
 char32_t ShownNameEscapeAt(const WideString& s, size_t i);
+// The characters the screen shows for a name, one code point each: an escape as its character
+// (U+FFFD for a byte that was not UTF-8), every other byte as the page's character.
+std::u32string AnsiNameCharacters(const AnsiString& s);
+// Those characters folded to upper case (the letters of every script), the key of name order
+// without regard to case.
+std::u32string AnsiNameUpperCharacters(const AnsiString& s);
 
 // --- text with escaped characters ---------------------------------------------------------------
 

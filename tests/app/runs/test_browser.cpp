@@ -1,11 +1,11 @@
 // The result browser: the listing of the result folder (the entries named as tables, the
-// database's working files left out), showing a table in the data grid, deleting one after asking,
-// a damaged table, and its language texts.  The report itself: test_report.cpp.
-#include <algorithm>
+// database's working files left out, in name order), showing a table in the data grid, deleting
+// one after asking, a damaged table, and its language texts.  The report itself: test_report.cpp.
 #include <fstream>
 #include <functional>
 
 #include "app/LoadSource.h"
+#include "platform/runtime/Files.h"
 #include "tests/app/runs/RunsTest.h"
 #include "tests/support/TestOutput.h"
 
@@ -26,11 +26,11 @@ class Browser : public Runs {
     fs::create_directories(DbFolder());
     std::ofstream(DbFolder() / name, std::ios::binary) << bytes;
   }
+  // The names in the box's order.
   std::vector<std::string> Listed() {
     std::vector<std::string> names;
     TStrings* items = browser_->TeThemeComboBox1->GetItems();
     for (int32_t i = 0; i < items->Count(); ++i) names.push_back(items->Strings(i));
-    std::sort(names.begin(), names.end());
     return names;
   }
   void Select(const std::string& name) {
@@ -97,6 +97,28 @@ TEST_F(Browser, ListsHiddenEntriesFoldersAndLinksButNotWorkingFiles) {
   answer_ = mrYes;
   EXPECT_THROW(browser_->TeThemeButton7->Click(), Exception);
   EXPECT_TRUE(fs::is_directory(DbFolder() / "Old.DB"));
+}
+
+// The tables come in name order without regard to case, whatever order the folder keeps them
+// in: letters of every script folded (those of the code page and those spelled by escapes alike),
+// names alike that way in byte order; the first is the one offered.
+TEST_F(Browser, ListsTablesInNameOrderWithoutRegardToCase) {
+  Program();
+  // As the system spells them, in the order they are to come.
+  const std::vector<std::string> sys = {"alpha.db",   "GoNG.db",    "GoNGa.db",   "GoNG_1.db",
+                                        "RUN1.db",    "run1.db",    "RUN10.db",   "Run2.db",
+                                        "\u00E4a.db", "\u00C4b.db", "\u03C9a.db", "\u03A9b.db"};
+  std::vector<std::string> ordered;
+  for (const std::string& s : sys) ordered.push_back(FileNameFromSys(s));
+  // Made in an order of their own, not the names' nor its reverse.  Names alike but for case come
+  // from elsewhere (the program takes them for one table), so they are files here.
+  for (size_t i = 0; i < sys.size(); ++i) File(sys[i * 5 % sys.size()], "");
+  Table("alpha.db", 1);
+  browser_->ListResultTables();
+  EXPECT_EQ(Listed(), ordered);
+  EXPECT_EQ(browser_->TeThemeComboBox1->GetItemIndex(), 0);
+  browser_->TeThemeButton6->Click();
+  EXPECT_EQ(browser_->BatteryRecordTable->GetTableName(), ResultTablePath("alpha.db"));
 }
 
 // Report says which layout file it misses or cannot read, instead of doing nothing.

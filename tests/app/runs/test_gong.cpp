@@ -484,8 +484,9 @@ TEST_F(GoNG, TableNamesStayInsideTheResultFolder) {
   for (int i = 0; i < 100; ++i) hundred += "\xE6\xB8\xAC";
   for (const std::string& ok :
        {std::string("GoNG"), std::string("Run 1"), std::string("my-run_2.db"), std::string("A.DB"),
-        std::string("M\xFCller"), name("\xC5\x81\xC4\x85ka"),
-        name("\xCE\x9C\xCE\xAD\xCF\x84\xCF\x81\xCE\xB7\xCF\x83\xCE\xB7 2"), name(eighty)})
+        std::string("M\xFCller"), std::string("sqlite"), std::string("GoNG_sqlite_1"),
+        name("\xC5\x81\xC4\x85ka"), name("\xCE\x9C\xCE\xAD\xCF\x84\xCF\x81\xCE\xB7\xCF\x83\xCE\xB7 2"),
+        name(eighty)})
     EXPECT_NO_THROW(CheckResultTableName(ok)) << ok;
   const struct {
     std::string name;
@@ -503,8 +504,15 @@ TEST_F(GoNG, TableNamesStayInsideTheResultFolder) {
       {"a*b", "letters, digits"},
       {"a:b", "letters, digits"},
       {"tab\there", "letters, digits"},
+      {"a\"b", "letters, digits"},
+      {"a'b", "letters, digits"},
+      {"[x]", "letters, digits"},
       {"x.db-journal", "working file"},
       {"x.DB-WAL", "working file"},
+      // The database keeps these names to itself and would refuse the table only at the run's end.
+      {"sqlite_x", "begins with 'sqlite_'"},
+      {"SQLITE_master", "begins with 'sqlite_'"},
+      {"Sqlite_1", "begins with 'sqlite_'"},
       {std::string(101, 'a'), "longer than 100"},
       {name(hundred), "longer than 80 characters"},
       {name(eighty + "\xE6\xB8\xAC"), "longer than 80 characters"},
@@ -524,11 +532,15 @@ TEST_F(GoNG, TableNamesStayInsideTheResultFolder) {
   }
   // A run with such a name does not start, and a save with it writes nothing anywhere.
   TForm_Main* f = Form();
-  f->TeThemeEdit2->SetText("../escape");
-  EXPECT_THROW(Click("TeThemeButton_GoNGRun"), EConvertError);
-  EXPECT_FALSE(f->Link()->FRunActive);
-  EXPECT_EQ(f->Link()->CommandQueue()->Count(), 0);
-  EXPECT_THROW(f->SaveGoNGResults(), EConvertError);
+  for (const char* refusedName : {"../escape", "sqlite_x"}) {
+    SCOPED_TRACE(refusedName);
+    f->TeThemeEdit2->SetText(refusedName);
+    EXPECT_THROW(Click("TeThemeButton_GoNGRun"), EConvertError);
+    EXPECT_FALSE(f->Link()->FRunActive);
+    EXPECT_FALSE(f->Link()->FGoNGActive);
+    EXPECT_EQ(f->Link()->CommandQueue()->Count(), 0);
+    EXPECT_THROW(f->SaveGoNGResults(), EConvertError);
+  }
   EXPECT_FALSE(fs::exists(folder_ / "escape.db"));
   EXPECT_FALSE(fs::exists(DbFolder()));
 }

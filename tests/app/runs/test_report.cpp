@@ -228,30 +228,49 @@ TEST_F(GoNGReport, TheReportsWindowsSpeakTheProgramsGerman) {
       (std::vector<std::string>{"Bericht wird erstellt - Runde", "Seite wird erstellt:  1", "Abbrechen"}));
 }
 
-// Result tables named in Greek and in Japanese: a run creates each by the name typed (the file
-// and the table inside it so named), and a table file copied under such a name joins them; the
-// browser lists each by its name, shows it and builds the report from it.
-TEST_F(GoNGReport, TablesNamedInAnyScriptAreListedShownAndReported) {
-  TForm_Main* f = StartedWithOutputOn();
+// Every kind of name the check lets through: the end of a run creates the table by the name
+// typed (the file and the table inside it so named), and a table file copied under such a name
+// joins them; the browser lists each by its name, shows it and builds the report from it.  SQL
+// keywords, a column's name, "sqlite" not followed by "_", other scripts, blanks where a statement
+// would split, dots, and names at the length limits in characters and in bytes.
+TEST_F(GoNGReport, TablesOfEveryNameTheCheckTakesAreListedShownAndReported) {
+  TForm_Main* f = Program();
   const TConfigFolder config(folder_ / "config");
   SetGoNGRows({{"1", "0.2", "0.05", "1"}});
-  const std::string greek = "\xCE\x9C\xCE\xAD\xCF\x84\xCF\x81\xCE\xB7\xCF\x83\xCE\xB7";  // Μέτρηση
-  const std::string japanese = "\xE6\xB8\xAC\xE5\xAE\x9A";                               // 測定
-  for (const std::string& sys : {greek, japanese}) {
+  f->TeThemeStringGridGoNg->SetCells(2, 1, "0.1");
+  f->TeThemeStringGridGoNg->SetCells(6, 1, "Pass");
+  // Δοκιμή Ελένης
+  const std::string greek =
+      "\xCE\x94\xCE\xBF\xCE\xBA\xCE\xB9\xCE\xBC\xCE\xAE \xCE\x95\xCE\xBB\xCE\xAD\xCE\xBD\xCE\xB7\xCF\x82";
+  const std::string japanese = "\xE6\xB8\xAC\xE5\xAE\x9A";  // 測定
+  std::string longest(100, 'n'), widest;
+  for (int i = 0; i < 80; ++i) widest += "\xE6\xB8\xAC";  // 測: 240 bytes
+  const std::vector<std::string> names = {
+      "select",  "Table",  "ORDER BY rowid",
+      "Pass",    "sqlite", "GoNG_sqlite_1",
+      greek,     japanese, "Messung_M\xC3\xBCller",
+      "Run  1",  "Run.",   "blank at the end ",
+      "a.b-c_d", longest,  widest,
+  };
+  for (const std::string& sys : names) {
+    SCOPED_TRACE(sys);
     f->TeThemeEdit2->SetWideText(Utf8ToWide(sys));
-    Click("TeThemeButton_GoNGRun");
-    Run(3500);
-    for (const auto& m : messages_) ADD_FAILURE() << m;
+    // What a run checks before its first step and writes after its last.
+    EXPECT_NO_THROW(CheckResultTableName(WideToAnsiName(f->TeThemeEdit2->GetWideText())));
+    f->SaveGoNGResults();
     EXPECT_EQ(ReadTable(sys + ".db"), (Rows{{"1", "0.1", "0.2", "0.05", "Pass"}}))
         << "the table inside named so";
   }
   fs::copy_file(DbFolder() / (greek + ".db"), DbFolder() / (japanese + "2.db"));
   fs::copy_file(fs::path(APP_DATA_DIR) / "GoNGReport.frf", folder_ / "GoNGReport.frf");
+  std::vector<std::string> files;
+  for (const std::string& sys : names) files.push_back(sys + ".db");
+  files.push_back(japanese + "2.db");
 
   browser_->ListResultTables();
   TStrings* items = browser_->TeThemeComboBox1->GetItems();
-  ASSERT_EQ(items->Count(), 3);
-  for (const std::string& file : {greek + ".db", japanese + ".db", japanese + "2.db"}) {
+  ASSERT_EQ(items->Count(), int32_t(files.size()));
+  for (const std::string& file : files) {
     SCOPED_TRACE(file);
     const int32_t index = items->IndexOf(FileNameFromSys(file));
     ASSERT_GE(index, 0) << "listed by its name";

@@ -765,6 +765,9 @@ TEST_F(Windows, OurOwnRefusalsFollowTheLanguage) {
       {"a step time", [&] { runWith("1", "x"); }, "Zeile 1: \"x\" ist keine g\xFCltige Zeit"},
       {"a result table name", [&] { CheckResultTableName("a/b"); },
        "Der Name der GO/NG-Tabelle \"a/b\" wird abgelehnt: eine Tabelle liegt im Ergebnisordner"},
+      {"a name the database keeps", [&] { CheckResultTableName("sqlite_x"); },
+       "Der Name der GO/NG-Tabelle \"sqlite_x\" wird abgelehnt: er beginnt mit \"sqlite_\", das die "
+       "Datenbank"},
       {"a run while the instrument does not answer",
        [&] {
          f->Link()->Timer_OverTimeTimer(nullptr);

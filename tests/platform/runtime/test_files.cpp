@@ -127,6 +127,28 @@ TEST(FileSystemTest, FindFirstListsWhatTheAttributesAdmit) {
   EXPECT_EQ(FindFirst(dir.Path("nowhere/*.*"), faAnyFile, rec), 3);
 }
 
+// A folder lists in name order without regard to case, whatever order the disk keeps: the letters
+// of every script folded to upper case, names alike that way in byte order.
+TEST(FileSystemTest, FindFirstListsInNameOrderWithoutRegardToCase) {
+  TestFolder dir;
+  // As the system spells them, in the order they are to come.
+  const std::vector<std::string> ordered = {
+      // "_" follows the letters, as in upper case; names alike but for case by their bytes.
+      "Alpha", "GoNG", "GoNGa", "GoNG_1", "RUN1", "run1", "RUN10", "Run2",
+      // No UTF-8: both shown as U+FFFD, so by their bytes.
+      "y\xFE", "y\xFF",
+      // äa, Äb; ωa, Ωb; and two letters beyond 16 bits.
+      "\u00E4a", "\u00C4b", "\u03C9a", "\u03A9b", "\U00010428a", "\U00010400b"};
+  // Made in an order of their own, neither the names' nor its reverse.
+  for (size_t i = 0; i < ordered.size(); ++i) WriteBytes(dir.Path(ordered[i * 7 % ordered.size()]), "");
+  std::vector<std::string> listed;
+  TSearchRec rec;
+  for (int32_t r = FindFirst(FileNameFromSys(dir.Path()) + "/*", 0, rec); r == 0; r = FindNext(rec))
+    listed.push_back(FileNameToSys(rec.Name));
+  FindClose(rec);
+  EXPECT_EQ(listed, ordered);
+}
+
 TEST(FileSystemTest, CreateRenameDeleteAndAge) {
   TestFolder dir;
   AnsiString deep = dir.Path("db/x/y");
