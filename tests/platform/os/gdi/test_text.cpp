@@ -494,3 +494,26 @@ TEST(Text, EscapedNamesShowAsTheirCharacters) {
   }
   EXPECT_EQ(AnsiToWide(FileNameFromSys("日本")).size(), 14u) << "the general conversion keeps the escapes";
 }
+
+// Text is read for escapes once: a name holding U+0081 followed by "0065E5" (no escape of its own:
+// U+0081 is escaped itself) shows its seven characters in DrawText as in TextOut and the extent,
+// from single bytes or widened unit for unit.
+TEST(Text, DrawTextReadsEscapesOnce) {
+  const AnsiString stored = FileNameFromSys(std::string("\xC2\x81") + "0065E5");
+  ASSERT_EQ(stored, AnsiString("\x81") + "000081" + "0065E5");
+  const std::u16string widened = AnsiToWide(stored);
+  NameCanvas out, bytes, units;
+  TextOutA(out.dc, 2, 2, stored.c_str(), int(stored.size()));
+  RECT r{2, 2, 160, 20};
+  const UINT fmt = DT_SINGLELINE | DT_NOPREFIX;
+  DrawTextA(bytes.dc, stored.c_str(), int(stored.size()), &r, fmt);
+  DrawTextW(units.dc, W(widened), int(widened.size()), &r, fmt);
+  EXPECT_TRUE(bytes == out) << "single bytes";
+  EXPECT_TRUE(units == out) << "widened";
+  SIZE extent{};
+  GetTextExtentPoint32A(out.dc, stored.c_str(), int(stored.size()), &extent);
+  RECT calc{0, 0, 0, 0};
+  DrawTextA(out.dc, stored.c_str(), int(stored.size()), &calc, fmt | DT_CALCRECT);
+  EXPECT_EQ(calc.Right, extent.cx);
+  EXPECT_EQ(int(out.Ink()[0]), int(bytes.Ink()[0]));
+}
