@@ -3,10 +3,13 @@
 // - BitBlt of a full screen against memcpy of the same bytes ("x_memcpy"),
 // - FillRect against pixman_fill of the same rectangle ("x_pixman"),
 // - 10,000 short text runs against cairo drawing the same strings in the same face and size on
-//   the same kind of surface ("x_cairo").
+//   the same kind of surface ("x_cairo"),
+// - the first drawing of characters a font's face lacks (drawn from a fallback face) against the
+//   first drawing of the same characters by a font whose own face has them ("x_own_face").
 // Lines, DrawText and shapes far larger than the surface report plain times.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 #include <pixman.h>
 
 #include <algorithm>
@@ -236,5 +239,68 @@ void BM_TextRuns10kVsCairo(benchmark::State& state) {
   DeleteObject(f);
 }
 BENCHMARK(BM_TextRuns10kVsCairo)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The CJK ideographs a family has (none when the family is not installed).
+std::vector<char16_t> IdeographsOf(const char* family) {
+  std::vector<char16_t> out;
+  FcInit();
+  FcPattern* p = FcPatternCreate();
+  FcPatternAddString(p, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+  FcConfigSubstitute(nullptr, p, FcMatchPattern);
+  FcDefaultSubstitute(p);
+  FcResult result;
+  FcPattern* m = FcFontMatch(nullptr, p, &result);
+  FcChar8* matched = nullptr;
+  FcCharSet* cs = nullptr;
+  if (m && FcPatternGetString(m, FC_FAMILY, 0, &matched) == FcResultMatch &&
+      std::strcmp(reinterpret_cast<char*>(matched), family) == 0 &&
+      FcPatternGetCharSet(m, FC_CHARSET, 0, &cs) == FcResultMatch)
+    for (char16_t c = 0x4E00; c < 0xA000; ++c)
+      if (FcCharSetHasChar(cs, c)) out.push_back(c);
+  if (m) FcPatternDestroy(m);
+  FcPatternDestroy(p);
+  return out;
+}
+
+// The first drawing of kFirstChars ideographs in a 16-pixel Liberation Sans, which lacks them
+// (each drawn from the fallback face fontconfig chooses, IPAGothic here), against the first
+// drawing of the same ideographs in IPAGothic itself ("x_own_face").  Each ideograph is one text
+// call, as a grid's cells draw them.  Every batch draws with fonts realised for it (their
+// character set, which the drawing ignores, is new to the font cache), so each character is new
+// to the font; the target's are new to the process too until all the face's ideographs were
+// drawn once.  One batch of each side runs untimed first.
+void BM_FallbackFirstDrawing(benchmark::State& state) {
+  constexpr int kFirstChars = 100;
+  const std::vector<char16_t> ideographs = IdeographsOf("IPAGothic");
+  if (ideographs.size() < size_t(kFirstChars)) {
+    state.SkipWithError("IPAGothic (fonts-ipafont-gothic) is not installed");
+    return;
+  }
+  Mem m(kW, kH);
+  SetBkMode(m.dc, TRANSPARENT);
+  // Kept across repetitions: no font and, while they last, no ideograph comes back.
+  static int batches = 0;
+  static size_t next[2] = {0, 0};
+  auto side = [&](const char* face, size_t& from) {
+    return [&m, &ideographs, face, &from] {
+      LOGFONT lf;
+      lf.lfHeight = -16;
+      lf.lfCharSet = BYTE(++batches);
+      std::strcpy(lf.lfFaceName, face);
+      HFONT f = CreateFontIndirect(&lf);
+      HGDIOBJ old = SelectObject(m.dc, f);
+      for (int i = 0; i < kFirstChars; ++i, from = (from + 1) % ideographs.size())
+        TextOutW(m.dc, (i % 80) * 24, (i / 80) * 24, &ideographs[from], 1);
+      SelectObject(m.dc, old);
+      DeleteObject(f);
+    };
+  };
+  bench_ratio::Batch fallback(side("Arial", next[0]), kFirstChars);
+  bench_ratio::Batch own(side("IPAGothic", next[1]), kFirstChars);
+  fallback.Run();
+  own.Run();
+  bench_ratio::Compare(state, fallback, {{"x_own_face", own}});
+}
+BENCHMARK(BM_FallbackFirstDrawing)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

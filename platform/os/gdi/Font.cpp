@@ -7,15 +7,19 @@
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_SIZES_H
 #include FT_SYNTHESIS_H
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
+#include <deque>
 #include <list>
 #include <map>
 #include <mutex>
-#include <optional>
+#include <tuple>
 #include <unordered_map>
 
 #include "platform/runtime/Strings.h"
@@ -26,10 +30,11 @@ namespace {
 
 constexpr int kMaxEm = 2000;  // larger fonts are drawn at this size
 
-// Recursive: realising a font measures with it.
+// Recursive: realising a font measures with it.  Never destroyed: fonts held by objects that
+// outlive it at the process's end still take it when they go.
 std::recursive_mutex& engineMutex() {
-  static std::recursive_mutex m;
-  return m;
+  static auto* m = new std::recursive_mutex;
+  return *m;
 }
 
 FT_Library Library() {
@@ -39,6 +44,15 @@ FT_Library Library() {
     return l;
   }();
   return lib;
+}
+
+// A character's entry in one of the per-character caches, made room for: a full cache gives up
+// an arbitrary entry, which is only worked out again when met again, so that a hit costs what
+// it cost unbounded.
+template <class Map, class Value>
+typename Map::mapped_type& KeepCharacter(Map& cache, char32_t c, Value&& v) {
+  if (cache.size() >= kMaxCachedCharacters) cache.erase(cache.begin());
+  return cache.emplace(c, std::forward<Value>(v)).first->second;
 }
 
 // ============================================================================ face mapping ====
@@ -125,34 +139,158 @@ bool Match(const std::string& family, bool bold, bool italic, FaceFile& out) {
   return ok;
 }
 
-// The installed face fontconfig chooses for a character that the family's face lacks, by
-// character set; nullptr when no installed face has it.  Both answers are kept, so a character
-// costs one look-up.
-const FaceFile* FallbackFace(const std::string& family, bool bold, bool italic, char32_t c) {
-  static std::map<std::tuple<std::string, bool, bool, char32_t>, std::optional<FaceFile>> cache;
-  auto key = std::make_tuple(family, bold, italic, c);
-  auto it = cache.find(key);
-  if (it == cache.end()) {
-    std::optional<FaceFile> found;
+// ---- fallback faces
+
+// The faces fontconfig matches among, in its order: the system's, then the application's.
+template <class F>
+void ForEachInstalled(F&& f) {
+  for (FcSetName set : {FcSetSystem, FcSetApplication})
+    if (FcFontSet* s = FcConfigGetFonts(nullptr, set))
+      for (int i = 0; i < s->nfont; ++i) f(s->fonts[i]);
+}
+
+FcCharSet* CharSetOf(FcPattern* p) {
+  FcCharSet* cs = nullptr;
+  return FcPatternGetCharSet(p, FC_CHARSET, 0, &cs) == FcResultMatch ? cs : nullptr;
+}
+
+bool SameFace(FcPattern* a, FcPattern* b) {
+  FcChar8 *fa = nullptr, *fb = nullptr;
+  int ia = 0, ib = 0;
+  FcPatternGetInteger(a, FC_INDEX, 0, &ia);
+  FcPatternGetInteger(b, FC_INDEX, 0, &ib);
+  return FcPatternGetString(a, FC_FILE, 0, &fa) == FcResultMatch &&
+         FcPatternGetString(b, FC_FILE, 0, &fb) == FcResultMatch && ia == ib &&
+         std::strcmp(reinterpret_cast<char*>(fa), reinterpret_cast<char*>(fb)) == 0;
+}
+
+// The characters some installed face has: any other has no face to fall back on.
+const FcCharSet* InstalledCharacters() {
+  static FcCharSet* all = [] {
+    FcCharSet* cs = FcCharSetCreate();
+    ForEachInstalled([&](FcPattern* p) {
+      if (FcCharSet* has = CharSetOf(p)) FcCharSetMerge(cs, has, nullptr);
+    });
+    return cs;
+  }();
+  return all;
+}
+
+// Whether fontconfig ranks face a before face b for the request (a character-free request: both
+// faces are taken to have the character).  Ties go to the face installed first, as in a match.
+bool RankedFirst(FcPattern* request, FcPattern* a, FcPattern* b, bool aInstalledFirst) {
+  FcFontSet* pair = FcFontSetCreate();
+  for (FcPattern* p : aInstalledFirst ? std::array{a, b} : std::array{b, a}) {
+    FcPatternReference(p);
+    FcFontSetAdd(pair, p);
+  }
+  FcResult result;
+  FcPattern* m = FcFontSetMatch(nullptr, &pair, 1, request, &result);
+  const bool first = m && SameFace(m, a);
+  if (m) FcPatternDestroy(m);
+  FcFontSetDestroy(pair);
+  return first;
+}
+
+// A face fontconfig chose for a character of a request, with what tells its other characters
+// without asking again: fontconfig gives a character to the best-ranked face that has it, and a
+// face it chose once ranks among the best kind (outline, no colour), so the face's characters
+// that no face ranked before it has are the face's too.
+struct ChosenFace {
+  FaceFile face;
+  FcCharSet* has = nullptr;     // its characters as fontconfig reads them
+  FcCharSet* before = nullptr;  // the characters of the faces ranked before it
+  bool Answers(char32_t c) const {
+    return has && FcCharSetHasChar(has, FcChar32(c)) && !FcCharSetHasChar(before, FcChar32(c));
+  }
+};
+
+// The fallback faces of one family, weight and slant.
+class FallbackRequest {
+ public:
+  FallbackRequest(std::string family, bool bold, bool italic)
+      : family_(std::move(family)), bold_(bold), italic_(italic) {}
+
+  // The face fontconfig chooses for the character, nullptr when no installed face has it.
+  const FaceFile* Face(char32_t c) {
+    if (!FcCharSetHasChar(InstalledCharacters(), FcChar32(c))) return nullptr;
+    for (const ChosenFace& f : chosen_)
+      if (f.Answers(c)) return &f.face;
+    auto it = asked_.find(c);
+    const ChosenFace* f = it != asked_.end() ? it->second : KeepCharacter(asked_, c, Ask(c));
+    return f ? &f->face : nullptr;
+  }
+
+ private:
+  // A character the faces chosen so far do not answer: fontconfig's match, the face kept.
+  const ChosenFace* Ask(char32_t c) {
     FcCharSet* cs = FcCharSetCreate();
     FcCharSetAddChar(cs, FcChar32(c));
-    FcPattern* p = RequestPattern(family, bold, italic, cs);
+    FcPattern* p = RequestPattern(family_, bold_, italic_, cs);
     FcCharSetDestroy(cs);
     FcResult result;
     FcPattern* m = FcFontMatch(nullptr, p, &result);
-    FcPatternDestroy(p);
+    const ChosenFace* found = nullptr;
     if (m) {
       // The best match may still lack the character when no face has it.
-      FcCharSet* has = nullptr;
+      FcCharSet* has = CharSetOf(m);
       FcChar8* fam = nullptr;
-      if (FcPatternGetCharSet(m, FC_CHARSET, 0, &has) == FcResultMatch &&
-          FcCharSetHasChar(has, FcChar32(c)) && FcPatternGetString(m, FC_FAMILY, 0, &fam) == FcResultMatch)
-        found = FaceOfMatch(m, reinterpret_cast<char*>(fam));
+      if (has && FcCharSetHasChar(has, FcChar32(c)) &&
+          FcPatternGetString(m, FC_FAMILY, 0, &fam) == FcResultMatch)
+        found = Chosen(p, m, reinterpret_cast<char*>(fam));
       FcPatternDestroy(m);
     }
-    it = cache.emplace(key, std::move(found)).first;
+    FcPatternDestroy(p);
+    return found;
   }
-  return it->second ? &*it->second : nullptr;
+
+  // The chosen face of a match, added on its first choice.
+  const ChosenFace* Chosen(FcPattern* request, FcPattern* match, const char* family) {
+    FaceFile ff = FaceOfMatch(match, family);
+    for (const ChosenFace& f : chosen_)
+      if (f.face.file == ff.file && f.face.index == ff.index) return &f;
+    ChosenFace& f = chosen_.emplace_back();
+    f.face = std::move(ff);
+    f.before = FcCharSetCreate();
+    FcPattern* installed = nullptr;
+    ForEachInstalled([&](FcPattern* p) {
+      if (!installed && SameFace(p, match)) installed = p;
+    });
+    FcCharSet* has = installed ? CharSetOf(installed) : nullptr;
+    if (!has) return &f;  // answered through fontconfig alone
+    f.has = FcCharSetCopy(has);
+    // The faces ranked before it, of the characters it has too.
+    FcPattern* ranking = FcPatternDuplicate(request);
+    FcPatternDel(ranking, FC_CHARSET);
+    bool passed = false;
+    ForEachInstalled([&](FcPattern* p) {
+      if (p == installed) {
+        passed = true;
+        return;
+      }
+      FcCharSet* cs = CharSetOf(p);
+      if (cs && FcCharSetIntersectCount(cs, has) && !FcCharSetIsSubset(cs, f.before) &&
+          RankedFirst(ranking, p, installed, !passed))
+        FcCharSetMerge(f.before, cs, nullptr);
+    });
+    FcPatternDestroy(ranking);
+    return &f;
+  }
+
+  std::string family_;
+  bool bold_, italic_;
+  std::deque<ChosenFace> chosen_;  // in the order first chosen; the addresses stay
+  std::unordered_map<char32_t, const ChosenFace*> asked_;
+};
+
+// The installed face fontconfig chooses for a character that the family's face lacks, by
+// character set; nullptr when no installed face has it.
+const FaceFile* FallbackFace(const std::string& family, bool bold, bool italic, char32_t c) {
+  static std::map<std::tuple<std::string, bool, bool>, FallbackRequest> requests;
+  auto key = std::make_tuple(family, bold, italic);
+  auto it = requests.find(key);
+  if (it == requests.end()) it = requests.emplace(key, FallbackRequest(family, bold, italic)).first;
+  return it->second.Face(c);
 }
 
 FaceFile FindFace(const std::u16string& face, BYTE pitchAndFamily, bool bold, bool italic) {
@@ -228,8 +366,36 @@ std::u32string CodePoints(const std::u16string& s) {
 
 // ============================================================================ realised fonts ==
 
-struct RealFont::Impl {
+// A face file opened once and shared by every font drawn from it; each font has its own size on
+// it (an FT_Size), made the face's active one before each use.
+struct FaceHandle {
   FT_Face face = nullptr;
+  ~FaceHandle() {
+    if (face) FT_Done_Face(face);
+  }
+};
+
+namespace {
+
+std::shared_ptr<FaceHandle> OpenFaceFile(const std::string& file, int index) {
+  static std::map<std::pair<std::string, int>, std::weak_ptr<FaceHandle>> open;
+  std::weak_ptr<FaceHandle>& slot = open[{file, index}];
+  if (std::shared_ptr<FaceHandle> h = slot.lock()) return h;
+  auto h = std::make_shared<FaceHandle>();
+  if (FT_New_Face(Library(), file.c_str(), index, &h->face)) {
+    h->face = nullptr;
+    return nullptr;
+  }
+  slot = h;
+  return h;
+}
+
+}  // namespace
+
+struct RealFont::Impl {
+  std::shared_ptr<FaceHandle> file;
+  FT_Face face = nullptr;  // file's
+  FT_Size size = nullptr;  // this font's own
   bool emboldenSynth = false, obliqueSynth = false;
   int loadFlags = FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP;
   FT_Render_Mode renderMode = FT_RENDER_MODE_NORMAL;
@@ -240,7 +406,8 @@ struct RealFont::Impl {
   FT_Matrix matrix{0x10000, 0, 0, 0x10000};
   bool rotated = false;
   // Characters the face lacks: the fallback face drawing each (this font when none has it), the
-  // fallback faces opened at this font's size, and what they were asked for.
+  // fallback faces at this font's size, and what they were asked for.  A fallback font keeps no
+  // characters of its own: the font it stands in for keeps them.
   bool isFallback = false;
   bool wantBold = false, wantItalic = false;
   std::unordered_map<char32_t, RealFont*> owners;
@@ -251,7 +418,11 @@ struct RealFont::Impl {
   [[gnu::noinline]] int NewAdvance(RealFont& self, char32_t c);
   [[gnu::noinline]] const Glyph& NewGlyph(RealFont& self, char32_t c);
 
+  // This face's size made the active one.
+  void Use() { FT_Activate_Size(size); }
+
   FT_GlyphSlot Load(char32_t c, bool transform) {
+    Use();
     FT_UInt index = FT_Get_Char_Index(face, c);
     if (transform && rotated)
       FT_Set_Transform(face, &matrix, nullptr);
@@ -263,10 +434,18 @@ struct RealFont::Impl {
     if (obliqueSynth) FT_GlyphSlot_Oblique(slot);
     return slot;
   }
+  int LoadAdvance(char32_t c) {
+    FT_GlyphSlot slot = Load(c, false);
+    return slot ? int((slot->advance.x + 32) >> 6) : 0;
+  }
+  Glyph Render(char32_t c);
 };
 
 RealFont::~RealFont() {
-  if (impl_ && impl_->face) FT_Done_Face(impl_->face);
+  if (!impl_) return;
+  std::lock_guard lock(engineMutex());
+  if (impl_->size) FT_Done_Size(impl_->size);
+  impl_.reset();
 }
 
 int RealFont::Advance(char32_t c) {
@@ -281,17 +460,17 @@ int RealFont::Advance(char32_t c) {
 
 int RealFont::Impl::NewAdvance(RealFont& self, char32_t c) {
   std::lock_guard lock(engineMutex());
-  int adv = 0;
-  if (RealFont& owner = self.FaceFor(c); &owner != &self) {
-    adv = owner.Advance(c);
-  } else if (FT_GlyphSlot slot = Load(c, false)) {
-    adv = int((slot->advance.x + 32) >> 6);
-  }
+  const int adv = self.FaceFor(c).impl_->LoadAdvance(c);
   if (c < 256)
     advanceLow[c] = adv;
   else
-    advances[c] = adv;
+    KeepCharacter(advances, c, adv);
   return adv;
+}
+
+size_t RealFont::CachedCharacters() const {
+  return std::max(
+      {impl_->advances.size(), impl_->glyphs.size(), impl_->outlineAdvances.size(), impl_->owners.size()});
 }
 
 // ============================================================================ glyphs ==========
@@ -305,11 +484,12 @@ double RealFont::OutlineAdvance(char32_t c) {
   auto it = impl_->outlineAdvances.find(c);
   if (it != impl_->outlineAdvances.end()) return it->second;
   std::lock_guard lock(engineMutex());
+  impl_->Use();
   FT_Set_Transform(impl_->face, nullptr, nullptr);
   double adv = 0;
   if (!FT_Load_Glyph(impl_->face, FT_Get_Char_Index(impl_->face, c), FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP))
     adv = impl_->face->glyph->linearHoriAdvance / 65536.0;
-  return impl_->outlineAdvances.emplace(c, adv).first->second;
+  return KeepCharacter(impl_->outlineAdvances, c, adv);
 }
 
 const Glyph& RealFont::GetGlyph(char32_t c) {
@@ -322,26 +502,29 @@ const Glyph& RealFont::Impl::NewGlyph(RealFont& self, char32_t c) {
   Glyph g;
   if (c >= 0x20) {
     std::lock_guard lock(engineMutex());
-    if (RealFont& owner = self.FaceFor(c); &owner != &self) {
-      g = owner.GetGlyph(c);
-    } else if (FT_GlyphSlot slot = Load(c, true); slot && !FT_Render_Glyph(slot, renderMode)) {
-      const FT_Bitmap& bm = slot->bitmap;
-      g.left = slot->bitmap_left;
-      g.top = -slot->bitmap_top;
-      g.width = int(bm.width);
-      g.height = int(bm.rows);
-      g.coverage.resize(size_t(g.width) * size_t(g.height));
-      for (int y = 0; y < g.height; ++y) {
-        const uint8_t* row = bm.buffer + int64_t(y) * bm.pitch;
-        for (int x = 0; x < g.width; ++x) {
-          uint8_t v =
-              bm.pixel_mode == FT_PIXEL_MODE_MONO ? ((row[x / 8] >> (7 - x % 8)) & 1 ? 255 : 0) : row[x];
-          g.coverage[size_t(y) * size_t(g.width) + size_t(x)] = v;
-        }
-      }
+    g = self.FaceFor(c).impl_->Render(c);
+  }
+  return KeepCharacter(glyphs, c, std::move(g));
+}
+
+Glyph RealFont::Impl::Render(char32_t c) {
+  Glyph g;
+  FT_GlyphSlot slot = Load(c, true);
+  if (!slot || FT_Render_Glyph(slot, renderMode)) return g;
+  const FT_Bitmap& bm = slot->bitmap;
+  g.left = slot->bitmap_left;
+  g.top = -slot->bitmap_top;
+  g.width = int(bm.width);
+  g.height = int(bm.rows);
+  g.coverage.resize(size_t(g.width) * size_t(g.height));
+  for (int y = 0; y < g.height; ++y) {
+    const uint8_t* row = bm.buffer + int64_t(y) * bm.pitch;
+    for (int x = 0; x < g.width; ++x) {
+      uint8_t v = bm.pixel_mode == FT_PIXEL_MODE_MONO ? ((row[x / 8] >> (7 - x % 8)) & 1 ? 255 : 0) : row[x];
+      g.coverage[size_t(y) * size_t(g.width) + size_t(x)] = v;
     }
   }
-  return glyphs.emplace(c, std::move(g)).first->second;
+  return g;
 }
 
 // ============================================================================ the cache =======
@@ -371,13 +554,19 @@ Cache& cache() {
 }
 
 // A font on the face file, drawn in the weight, slant and rendering asked for; nullptr when
-// the file cannot be opened.  The caller sets the size.
+// the file cannot be opened.  The caller sets the size (on the font's own, active).
 std::shared_ptr<RealFont> OpenFace(const FaceFile& ff, bool bold, bool italic, bool mono) {
   auto f = std::make_shared<RealFont>();
   f->impl_ = std::make_unique<RealFont::Impl>();
   RealFont::Impl& im = *f->impl_;
   std::fill(std::begin(im.advanceLow), std::end(im.advanceLow), -1);
-  if (FT_New_Face(Library(), ff.file.c_str(), ff.index, &im.face)) return nullptr;
+  im.file = OpenFaceFile(ff.file, ff.index);
+  if (!im.file) return nullptr;
+  im.face = im.file->face;
+  if (FT_New_Size(im.face, &im.size)) {
+    im.size = nullptr;
+    return nullptr;
+  }
   im.emboldenSynth = bold && !ff.bold;
   im.obliqueSynth = italic && !ff.italic;
   im.wantBold = bold;
@@ -431,6 +620,7 @@ std::shared_ptr<RealFont> Make(const LOGFONTW& lf, const CacheKey& key) {
   if (em < 0) em = std::max(1, RoundDiv(int64_t(-em) * upm, winAsc + winDesc));
   em = std::clamp(em, 1, kMaxEm);
   int emX = key.emX > 0 ? std::clamp(key.emX, 1, kMaxEm) : 0;
+  im.Use();
   FT_Set_Pixel_Sizes(face, FT_UInt(emX), FT_UInt(em));
   f->ascent = RoundDiv(int64_t(winAsc) * em, upm);
   f->descent = RoundDiv(int64_t(winDesc) * em, upm);
@@ -471,6 +661,7 @@ std::shared_ptr<RealFont> FallbackFont(const RealFont& base, const FaceFile& ff)
   std::shared_ptr<RealFont> f = OpenFace(ff, bi.wantBold, bi.wantItalic, base.mono);
   if (!f) return nullptr;
   f->impl_->isFallback = true;
+  f->impl_->Use();
   FT_Set_Pixel_Sizes(f->impl_->face, FT_UInt(base.emX), FT_UInt(base.emY));
   f->emX = base.emX, f->emY = base.emY;
   SetEscapement(*f, base.escapement);
@@ -493,8 +684,7 @@ RealFont& RealFont::FaceFor(char32_t c) {
       if (fb && FT_Get_Char_Index(fb->impl_->face, c)) owner = fb.get();
     }
   }
-  impl_->owners.emplace(c, owner);
-  return *owner;
+  return *KeepCharacter(impl_->owners, c, owner);
 }
 
 std::shared_ptr<RealFont> RealizeFont(const LOGFONTW& lf, double scaleY) {

@@ -17,6 +17,11 @@ struct Glyph {
   std::vector<uint8_t> coverage;
 };
 
+// The most characters a font keeps worked out (advances, glyphs, fallback faces), and a
+// fallback request keeps answered by fontconfig: past it, a character met again is worked out
+// again.
+constexpr size_t kMaxCachedCharacters = 4096;
+
 // One logical font at one pixel size.
 class RealFont {
  public:
@@ -50,6 +55,8 @@ class RealFont {
   uint32_t GlyphIndex(char32_t c);
   // The character's advance in this face as the outline has it, unhinted, in fractional pixels.
   double OutlineAdvance(char32_t c);
+  // The most characters any of the font's caches holds (at most kMaxCachedCharacters).
+  size_t CachedCharacters() const;
 
   // The FreeType face and caches (Font.cpp).
   struct Impl;

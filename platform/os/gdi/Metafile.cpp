@@ -767,7 +767,10 @@ BOOL PlayRecordUnchecked(Player& pl, const uint8_t* rec, size_t size) {
                            dx.empty() ? nullptr : dx.data());
       std::u16string text(n, u'\0');
       std::memcpy(text.data(), rec + offString, size_t(n) * 2);
-      return ExtTextOutW(hdc, ref.X, ref.Y, options, prc, text.data(), n, dx.empty() ? nullptr : dx.data());
+      // The record holds the characters shown: escapes were read when the text was drawn.
+      DCObj* dc = LookupDC(hdc);
+      return dc && TextOutImpl(dc, ref.X, ref.Y, options, prc, text, dx.empty() ? nullptr : dx.data(), false,
+                               nullptr);
     }
     case EMR_BITBLT:
     case EMR_STRETCHBLT:

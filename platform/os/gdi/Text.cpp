@@ -55,18 +55,22 @@ struct ScreenText {
   }
 };
 
-ScreenText ToScreen(std::u16string source) {
+// The shown units of text that holds escapes, read from the source's own units.
+char16_t SourceUnit(char c) { return AnsiCharToWide(c); }
+char16_t SourceUnit(char16_t c) { return c; }
+
+template <class Source>
+ScreenText Decoded(const Source& source) {
   ScreenText r;
   r.sourceSize = source.size();
-  if (source.find(char16_t(uint8_t(kNameEscape))) == std::u16string::npos) {
-    r.text = std::move(source);
-    return r;
-  }
+  r.text.reserve(source.size());
+  r.from.reserve(source.size() + 1);
+  const auto escape = typename Source::value_type(uint8_t(kNameEscape));
   for (size_t i = 0; i < source.size();) {
     r.from.push_back(i);
-    const char32_t shown = ShownNameEscapeAt(source, i);
+    const char32_t shown = source[i] == escape ? ShownNameEscapeAt(source, i) : 0;
     if (!shown) {
-      r.text += source[i++];
+      r.text += SourceUnit(source[i++]);
       continue;
     }
     if (shown > 0xFFFF) r.from.push_back(i);
@@ -77,8 +81,24 @@ ScreenText ToScreen(std::u16string source) {
   return r;
 }
 
-ScreenText AnsiOnScreen(LPCSTR text, int count) { return ToScreen(AnsiToUtf16(text, count)); }
-ScreenText WideOnScreen(LPCWSTR text, int count) { return ToScreen(WideArg(text, count)); }
+ScreenText AnsiOnScreen(LPCSTR text, int count) {
+  if (!text) return {};
+  const size_t n = count < 0 ? std::strlen(text) : size_t(count);
+  if (std::memchr(text, kNameEscape, n)) return Decoded(AnsiString(text, n));
+  ScreenText r;
+  r.sourceSize = n;
+  r.text = AnsiToUtf16(text, int(n));
+  return r;
+}
+
+ScreenText WideOnScreen(LPCWSTR text, int count) {
+  std::u16string source = WideArg(text, count);
+  if (source.find(char16_t(uint8_t(kNameEscape))) != std::u16string::npos) return Decoded(source);
+  ScreenText r;
+  r.sourceSize = source.size();
+  r.text = std::move(source);
+  return r;
+}
 
 RealFont& FontOf(DCObj* dc, double scaleY) {
   FontObj* f = dc->st.font;
@@ -510,7 +530,7 @@ struct TextLine {
 
 class Layout {
  public:
-  Layout(HDC hdc, DCObj* dc, UINT fmt, const DRAWTEXTPARAMS* params) : hdc_(hdc), fmt_(fmt) {
+  Layout(HDC hdc, DCObj* dc, UINT fmt, const DRAWTEXTPARAMS* params) : hdc_(hdc), dc_(dc), fmt_(fmt) {
     m_ = GetMapping(dc->st);
     font_ = &FontOf(dc, m_.identity ? 1.0 : m_.sy);
     extra_ = m_.MapLenX(dc->st.charExtra) * (dc->st.charExtra < 0 ? -1 : 1);
@@ -651,12 +671,13 @@ class Layout {
 
  private:
   void DrawLine(const TextLine& l, int x, int y, UINT options, const RECT& clip) {
-    // Tabs become spacing; the line goes out as runs between tabs.
+    // Tabs become spacing; the line goes out as runs between tabs.  The runs hold the characters
+    // shown, their escapes already read: they go out as they are.
     std::u16string run;
     int runX = x;
     int64_t pos = 0;
     auto flush = [&] {
-      if (!run.empty()) ExtTextOutW(hdc_, runX, y, options, &clip, run.data(), UINT(run.size()), nullptr);
+      if (!run.empty()) TextOutImpl(dc_, runX, y, options, &clip, run, nullptr, false, nullptr);
       run.clear();
     };
     UINT oldAlign = SetTextAlign(hdc_, TA_LEFT | TA_TOP);
@@ -721,6 +742,7 @@ class Layout {
   }
 
   HDC hdc_;
+  DCObj* dc_;
   UINT fmt_;
   Mapping m_;
   RealFont* font_;

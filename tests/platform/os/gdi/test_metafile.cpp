@@ -4,9 +4,10 @@
 #include <cstring>
 
 #include "GdiTestUtil.h"
-#include "tests/support/TestOutput.h"
 #include "platform/os/gdi/ImageFiles.h"
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/Strings.h"
+#include "tests/support/TestOutput.h"
 
 namespace {
 
@@ -118,6 +119,38 @@ TEST(Metafile, AClipResetSurvivesAReplayIntoARecording) {
   DeleteObject(red);
   DeleteEnhMetaFile(page);
   DeleteEnhMetaFile(picture);
+}
+
+// A recording holds text as the characters shown, escapes already read: a name holding U+0081
+// followed by "0065E5" replays as its seven characters, drawn by TextOut or DrawText alike.
+TEST(Metafile, RecordedTextReplaysAsDrawn) {
+  const AnsiString name = Utf8ToAnsiName(std::string("\xC2\x81") + "0065E5");
+  const RECT all{0, 0, 160, 20};
+  const RECT frame{0, 0, 160 * 2540 / 96, 20 * 2540 / 96};
+  for (bool drawText : {false, true}) {
+    SCOPED_TRACE(drawText ? "DrawText" : "TextOut");
+    auto draw = [&](HDC dc) {
+      LOGFONT lf;
+      lf.lfHeight = -14;
+      std::strcpy(lf.lfFaceName, "Arial");
+      Selected font(dc, CreateFontIndirect(&lf));
+      SetTextColor(dc, RGB(255, 255, 255));
+      SetBkMode(dc, TRANSPARENT);
+      RECT r{2, 2, 160, 20};
+      if (drawText)
+        DrawTextA(dc, name.c_str(), int(name.size()), &r, DT_SINGLELINE | DT_NOPREFIX);
+      else
+        TextOutA(dc, 2, 2, name.c_str(), int(name.size()));
+    };
+    Canvas32 direct(160, 20), replay(160, 20);
+    draw(direct.dc);
+    HDC mdc = CreateEnhMetaFileDesc(nullptr, "", &frame, AnsiString());
+    draw(mdc);
+    HENHMETAFILE emf = CloseEnhMetaFile(mdc);
+    PlayEnhMetaFile(replay.dc, emf, &all);
+    DeleteEnhMetaFile(emf);
+    EXPECT_EQ(replay.Ink(), direct.Ink());
+  }
 }
 
 TEST(Metafile, HeaderDescriptionAndRecords) {

@@ -309,17 +309,19 @@ TEST(Text, MonochromeQualityDrawsWithoutGreys) {
   EXPECT_EQ(c.Count(0xFFFFFF) + c.Count(0), 60 * 30);
 }
 
-// Wide text drawn in white on black in a 20-pixel em, and its measured width (which DrawText's
-// measuring agrees with).
+// Wide text drawn in white on black (a 20-pixel em unless given), and its measured width (which
+// DrawText's measuring agrees with).
 struct DrawnText {
   std::vector<uint32_t> pixels;
   int width = 0;
   RECT ink{};
+  std::vector<uint32_t> shape;  // the ink wherever the line's metrics put it (Canvas32::Ink)
 };
 
-DrawnText DrawWide(const std::string& face, const std::u16string& s) {
+DrawnText DrawWide(const std::string& face, const std::u16string& s, int height = -20,
+                   int weight = FW_NORMAL) {
   Canvas32 c(90, 32);
-  Selected f(c.dc, MakeFont(face.c_str(), -20));
+  Selected f(c.dc, MakeFont(face.c_str(), height, weight));
   SetTextColor(c.dc, RGB(255, 255, 255));
   SetBkMode(c.dc, TRANSPARENT);
   TextOutW(c.dc, 2, 2, s.data(), int(s.size()));
@@ -332,6 +334,7 @@ DrawnText DrawWide(const std::string& face, const std::u16string& s) {
   d.pixels.assign(c.bits, c.bits + c.w * c.h);
   d.width = sz.cx;
   d.ink = InkBox(c, 0);
+  d.shape = c.Ink();
   return d;
 }
 
@@ -358,6 +361,65 @@ TEST(Text, CharactersTheFaceLacksComeFromAnInstalledFaceThatHasThem) {
   // Mixed with the face's own letters, each keeps its face's advance.
   EXPECT_EQ(DrawWide("Arial", u"A日本B").width, DrawWide("Arial", u"AB").width + own.width);
   EXPECT_EQ(DrawWide("Arial", u"日\U0010FFFD").width, DrawWide(family, u"日").width + box.width);
+}
+
+// A fallback face is opened once and shared by the fonts drawing from it, each at its own size:
+// fonts of two sizes and a bold one, each having met 日 before the others, draw 本 (met last)
+// as the fallback family itself draws both at that size and weight (placed on the line by the
+// font's own metrics).
+TEST(Text, ASharedFallbackFaceDrawsAtEachFontsSize) {
+  const std::string family = FamilyHaving("65e5 672c");
+  if (family.empty()) GTEST_SKIP() << "no installed font has 日本 (fonts-ipafont-gothic)";
+  struct Size {
+    int height, weight;
+  };
+  const Size sizes[] = {{-14, FW_NORMAL}, {-28, FW_NORMAL}, {-28, FW_BOLD}};
+  for (const Size& s : sizes) DrawWide("Arial", u"日", s.height, s.weight);
+  std::vector<int> widths;
+  for (const Size& s : sizes) {
+    SCOPED_TRACE(testing::Message() << s.height << " weight " << s.weight);
+    const DrawnText fallback = DrawWide("Arial", u"日本", s.height, s.weight);
+    const DrawnText own = DrawWide(family, u"日本", s.height, s.weight);
+    EXPECT_EQ(fallback.shape, own.shape);
+    EXPECT_EQ(fallback.width, own.width);
+    widths.push_back(fallback.width);
+  }
+  EXPECT_GT(widths[1], widths[0]) << "the larger font draws larger";
+}
+
+// The fallback faces already open answer before fontconfig is asked, but only for characters
+// fontconfig would give them: Ⅰ, which the CJK face has too, still comes from the face ranked
+// first for it.
+TEST(Text, AnOpenFallbackFaceAnswersOnlyForItsOwnCharacters) {
+  const std::string cjk = FamilyHaving("65e5"), roman = FamilyHaving("2160");
+  if (cjk.empty() || roman.empty()) GTEST_SKIP() << "no installed font has 日 or Ⅰ (fonts-ipafont-gothic)";
+  ASSERT_NE(roman, cjk) << "fontconfig gives Ⅰ to the CJK face: pick another test character";
+  ASSERT_FALSE(PdfToolOutput("fc-list '" + cjk + ":charset=2160' family 2>/dev/null").empty())
+      << "the CJK face lacks Ⅰ: pick another test character";
+  DrawWide("Arial", u"日");  // the CJK face is open
+  const DrawnText numeral = DrawWide("Arial", u"Ⅰ");
+  EXPECT_EQ(numeral.shape, DrawWide(roman, u"Ⅰ").shape) << roman;
+  EXPECT_NE(numeral.shape, DrawWide(cjk, u"Ⅰ").shape) << cjk;
+}
+
+// A font keeps at most kMaxCachedCharacters characters worked out, however many it meets: a
+// character pushed out is worked out again as before.
+TEST(Text, AFontKeepsABoundedNumberOfCharacters) {
+  ASSERT_EQ(FamilyHaving("f0000"), "") << "a font covers plane 15: pick other test characters";
+  LOGFONTW lf;
+  lf.lfHeight = -15;
+  for (size_t i = 0; i < 5; ++i) lf.lfFaceName[i] = u"Arial"[i];
+  const std::shared_ptr<gdi::RealFont> font = gdi::RealizeFont(lf);
+  const int ideograph = font->Advance(U'日');
+  const std::vector<uint8_t> letter = font->GetGlyph(U'A').coverage;
+  for (char32_t c = 0xF0000; c < 0xF0000 + 2 * gdi::kMaxCachedCharacters; ++c) {
+    font->Advance(c);
+    font->GetGlyph(c);
+    font->OutlineAdvance(c);
+  }
+  EXPECT_LE(font->CachedCharacters(), gdi::kMaxCachedCharacters);
+  EXPECT_EQ(font->Advance(U'日'), ideograph);
+  EXPECT_EQ(font->GetGlyph(U'A').coverage, letter);
 }
 
 }  // namespace
@@ -431,4 +493,27 @@ TEST(Text, EscapedNamesShowAsTheirCharacters) {
     }
   }
   EXPECT_EQ(AnsiToWide(FileNameFromSys("日本")).size(), 14u) << "the general conversion keeps the escapes";
+}
+
+// Text is read for escapes once: a name holding U+0081 followed by "0065E5" (no escape of its own:
+// U+0081 is escaped itself) shows its seven characters in DrawText as in TextOut and the extent,
+// from single bytes or widened unit for unit.
+TEST(Text, DrawTextReadsEscapesOnce) {
+  const AnsiString stored = FileNameFromSys(std::string("\xC2\x81") + "0065E5");
+  ASSERT_EQ(stored, AnsiString("\x81") + "000081" + "0065E5");
+  const std::u16string widened = AnsiToWide(stored);
+  NameCanvas out, bytes, units;
+  TextOutA(out.dc, 2, 2, stored.c_str(), int(stored.size()));
+  RECT r{2, 2, 160, 20};
+  const UINT fmt = DT_SINGLELINE | DT_NOPREFIX;
+  DrawTextA(bytes.dc, stored.c_str(), int(stored.size()), &r, fmt);
+  DrawTextW(units.dc, W(widened), int(widened.size()), &r, fmt);
+  EXPECT_TRUE(bytes == out) << "single bytes";
+  EXPECT_TRUE(units == out) << "widened";
+  SIZE extent{};
+  GetTextExtentPoint32A(out.dc, stored.c_str(), int(stored.size()), &extent);
+  RECT calc{0, 0, 0, 0};
+  DrawTextA(out.dc, stored.c_str(), int(stored.size()), &calc, fmt | DT_CALCRECT);
+  EXPECT_EQ(calc.Right, extent.cx);
+  EXPECT_EQ(int(out.Ink()[0]), int(bytes.Ink()[0]));
 }
