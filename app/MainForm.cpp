@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <cstdio>
 
 #include "app/AboutForm.h"
 #include "app/Commands.h"
@@ -394,7 +393,7 @@ void TForm_Main::ReportException(TObject* Sender, Exception* E) {
   // Nobody waits for the link once the window closes: its errors (the instrument gone during
   // the close wait) go to the standard error stream, not to boxes that would hold the close.
   if (FClosing) {
-    std::fprintf(stderr, "%s: %s\n", Application->GetTitle().c_str(), E->Message.c_str());
+    WriteErrorLine(Application->GetTitle() + ": " + E->Message);
     return;
   }
   ShowInstrumentGone(true);

@@ -36,9 +36,6 @@ TDesktopDisplay::~TDesktopDisplay() {
 
 namespace {
 
-// A window's title for the desktop: a file name in it shows its characters.
-std::string TitleText(const AnsiString& Title) { return WideToUtf8(AnsiNameToWide(Title)); }
-
 // The display library's stand-ins that show nothing: taken only when no desktop answered.
 bool ShowsNothing(const char* driver) {
   if (!driver) return true;
@@ -109,7 +106,7 @@ void TDesktopDisplay::TopLevelChanged(const TTopLevelState& st) {
     if (st.Sizable) flags |= SDL_WINDOW_RESIZABLE;
     if (st.Popup) flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR;
     if (st.Topmost) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
-    SDL_Window* win = SDL_CreateWindow(TitleText(st.Title).c_str(), st.Bounds.Left, st.Bounds.Top,
+    SDL_Window* win = SDL_CreateWindow(AnsiNameToShownUtf8(st.Title).c_str(), st.Bounds.Left, st.Bounds.Top,
                                        st.Bounds.Width(), st.Bounds.Height(), flags);
     if (!win) return;
     if (!watching_) watching_ = WatchDesktopConnection(win, lost_);
@@ -119,7 +116,7 @@ void TDesktopDisplay::TopLevelChanged(const TTopLevelState& st) {
   TShown& s = it->second;
   TTopLevelState old = s.State;
   s.State = st;
-  if (old.Title != st.Title) SDL_SetWindowTitle(s.Window, TitleText(st.Title).c_str());
+  if (old.Title != st.Title) SDL_SetWindowTitle(s.Window, AnsiNameToShownUtf8(st.Title).c_str());
   // Only a sizable window may be resized by a window manager (the others keep their size hints).
   if (old.Sizable != st.Sizable) {
     SDL_SetWindowResizable(s.Window, st.Sizable ? SDL_TRUE : SDL_FALSE);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <mutex>
 
+#include "platform/runtime/Strings.h"
 #include "platform/runtime/Threads.h"
 
 namespace {
@@ -43,6 +44,8 @@ void ApplicationHandleException(TObject* Sender, std::exception_ptr E) {
     if (handler) return handler(Sender, E);
     try {
       std::rethrow_exception(E);
+    } catch (const Exception& e) {
+      WriteErrorLine(e.Message);
     } catch (const std::exception& e) {
       std::fprintf(stderr, "%s\n", e.what());
     } catch (...) {
@@ -50,6 +53,10 @@ void ApplicationHandleException(TObject* Sender, std::exception_ptr E) {
     }
   } catch (...) {
   }
+}
+
+void WriteErrorLine(const AnsiString& Text) {
+  std::fprintf(stderr, "%s\n", AnsiNameToShownUtf8(Text).c_str());
 }
 
 AnsiString FileErrorReason(const AnsiString& Message) {

@@ -96,6 +96,9 @@ TExceptionHandler SetApplicationExceptionHandler(TExceptionHandler handler);
 // raises is dropped.  Made during a call that a worker waits for (Synchronize), the report
 // follows once that call has returned, so that the handler's box never holds the worker.
 void ApplicationHandleException(TObject* Sender, std::exception_ptr E = std::current_exception());
+// A line of the program's text on the standard error stream, which terminals and logs read as
+// UTF-8: escaped characters as themselves.
+void WriteErrorLine(const AnsiString& Text);
 
 // ---- texts in the user's language
 // The messages this layer builds for a user to read (a file that cannot be created or opened)

@@ -703,6 +703,8 @@ WideString AnsiNameToWide(const AnsiString& s) {
   return r;
 }
 
+std::string AnsiNameToShownUtf8(const AnsiString& s) { return WideToUtf8(AnsiNameToWide(s)); }
+
 std::u32string AnsiNameCharacters(const AnsiString& s) {
   std::u32string chars;
   chars.reserve(s.size());

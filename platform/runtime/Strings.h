@@ -133,6 +133,10 @@ AnsiString Utf8ToAnsiName(const std::string& s);
 std::string AnsiNameToUtf8(const AnsiString& s);
 // For the screen: each escape as its character, a byte that was not UTF-8 as U+FFFD.
 WideString AnsiNameToWide(const AnsiString& s);
+// For a library or service that shows text and takes it as UTF-8 (a window's or a document's
+// title, a print job's name): what AnsiNameToWide shows, so always valid UTF-8.  A name the
+// system must find again (a file, a queue) goes through AnsiNameToUtf8 instead.
+std::string AnsiNameToShownUtf8(const AnsiString& s);
 // The escape byte and its six digits.
 constexpr size_t kNameEscapeSize = 7;
 // The character the screen shows for an escape starting at s[i] (U+FFFD for a byte that was not

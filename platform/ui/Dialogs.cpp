@@ -5,7 +5,6 @@
 #include "platform/ui/Dialogs.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -243,7 +242,7 @@ TModalResult RunMessageBox(const TMessageBoxRequest& request, const std::vector<
   // Without a screen nobody can answer: once the session ends, a box must not hold the close.
   const TDisplayDriver* driver = GetDisplayDriver();
   if (SessionEnding() && !(driver && driver->Interactive())) {
-    std::fprintf(stderr, "%s: %s\n", request.Caption.c_str(), request.Text.c_str());
+    WriteErrorLine(request.Caption + ": " + request.Text);
     return ButtonKindOf(request.DefaultButton).Result;
   }
   TForm* form = BuildMessageForm(request.Text, request.Caption, request.DlgType, order, request.DefaultButton,

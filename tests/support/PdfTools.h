@@ -1,6 +1,6 @@
 // What poppler's tools read from a printed PDF file: its text (pdftotext, in reading order with the
-// layout kept) and the number of images it holds (pdfimages).  Tests skip when poppler-utils is
-// missing.
+// layout kept), its title (pdfinfo) and the number of images it holds (pdfimages).  Tests skip when
+// poppler-utils is missing.
 #pragma once
 
 #include <cstdio>
@@ -24,6 +24,15 @@ inline std::string PdfToolOutput(const std::string& command) {
 
 inline std::string PdfText(const std::filesystem::path& pdf) {
   return PdfToolOutput("pdftotext -layout '" + pdf.string() + "' - 2>/dev/null");
+}
+
+// The document's title in UTF-8 ("" when it has none).
+inline std::string PdfTitle(const std::filesystem::path& pdf) {
+  const std::string info = "\n" + PdfToolOutput("pdfinfo -enc UTF-8 '" + pdf.string() + "' 2>/dev/null");
+  size_t start = info.find("\nTitle:");
+  if (start == std::string::npos) return {};
+  start = info.find_first_not_of(' ', start + 7);
+  return info.substr(start, info.find('\n', start) - start);
 }
 
 inline int PdfImageCount(const std::filesystem::path& pdf) {

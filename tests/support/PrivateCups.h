@@ -1,5 +1,5 @@
 // A private print service for tests: its own configuration, socket and spool under a folder,
-// and one raw queue "q" whose backend keeps each job in a file.
+// and one raw queue "q" whose backend keeps each job in a file and the job's name beside it.
 #pragma once
 
 #include <sys/wait.h>
@@ -47,8 +47,8 @@ class PrivateCups {
                                       "/log/access_log\nPageLog " + d + "/log/page_log\n");
     Write("bin/backend/keep",
           "#!/bin/sh\n[ $# -eq 0 ] && { echo 'direct keep \"Unknown\" \"Keeps jobs\"'; exit 0; }\n"
-          "out=\"${DEVICE_URI#keep:}\"\nif [ -n \"$6\" ]; then cat \"$6\" > \"$out\"; else cat > \"$out\"; "
-          "fi\n");
+          "out=\"${DEVICE_URI#keep:}\"\nprintf '%s' \"$3\" > \"$out.title\"\n"
+          "if [ -n \"$6\" ]; then cat \"$6\" > \"$out\"; else cat > \"$out\"; fi\n");
     std::filesystem::permissions(dir_ / "bin/backend/keep", std::filesystem::perms::owner_all |
                                                                 std::filesystem::perms::group_read |
                                                                 std::filesystem::perms::group_exec |
@@ -70,6 +70,7 @@ class PrivateCups {
     return {};
   }
   std::filesystem::path Output() const { return dir_ / "job.out"; }
+  std::filesystem::path OutputTitle() const { return dir_ / "job.out.title"; }
 
  private:
   void Write(const char* name, const std::string& text) { std::ofstream(dir_ / name) << text; }

@@ -88,7 +88,7 @@ class CupsPrintSystemImpl : public IPrintSystem {
                              title.empty() ? "Document" : title.c_str(), count, options);
     cupsFreeOptions(count, options);
     if (job > 0) return true;
-    error = "The print service refused the job: " + std::string(cupsLastErrorString());
+    error = cupsLastErrorString();
     return false;
   }
 };

@@ -24,6 +24,7 @@
 #include "platform/os/print/WinSpool.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Files.h"
+#include "platform/runtime/Strings.h"
 #include "platform/runtime/Threads.h"
 
 namespace {
@@ -432,14 +433,14 @@ struct TPdfWriter::Impl {
     pdf = nullptr;
   }
   // The file named once (the writer's own message names it too), the reason, and what is left; a
-  // failure other than writing is cairo's own.
+  // failure other than writing is cairo's own, its reason kept in its words.
   std::string WriteError(cairo_status_t status) const {
     if (PdfWriteError().empty() && status != CAIRO_STATUS_WRITE_ERROR)
-      return "Cannot make the PDF file \"" + file + "\": " + cairo_status_to_string(status);
+      return PlatformText("Cannot make the PDF file \"%s\":", file) + " " + cairo_status_to_string(status);
     const std::string reason = PdfWriteError().empty() ? std::string(cairo_status_to_string(status))
                                                        : FileErrorReason(PdfWriteError());
-    return "the PDF file \"" + file + "\" could not be written (" + reason +
-           "); an earlier file of that name is left as it was";
+    return PlatformText("the PDF file \"%s\" could not be written", file) + " (" + reason + "); " +
+           PlatformText("an earlier file of that name is left as it was");
   }
 };
 
@@ -463,7 +464,9 @@ TPdfWriter::TPdfWriter(const TPrinterDeviceInfo& device, const std::string& titl
     error_ = im.WriteError(cairo_surface_status(im.pdf));
     return;
   }
-  if (!title.empty()) cairo_pdf_surface_set_metadata(im.pdf, CAIRO_PDF_METADATA_TITLE, title.c_str());
+  // cairo takes the title as UTF-8 and refuses the whole document over a byte that is not.
+  if (!title.empty())
+    cairo_pdf_surface_set_metadata(im.pdf, CAIRO_PDF_METADATA_TITLE, AnsiNameToShownUtf8(title).c_str());
   im.cr = cairo_create(im.pdf);
   // Outlines as the font has them: no hinting on paper.
   cairo_font_options_t* options = cairo_font_options_create();
@@ -482,7 +485,7 @@ bool TPdfWriter::AddPage(const std::vector<uint8_t>& page) {
   if (!error_.empty() || !im.cr) return false;
   // A program told to end stops at the next page and leaves no file.
   if (SessionEnding()) {
-    error_ = "Printing was stopped: the program is ending";
+    error_ = PlatformText("Printing was stopped: the program is ending");
     return false;
   }
   const TPrinterDeviceInfo& d = im.device;
@@ -517,7 +520,7 @@ bool TPdfWriter::Finish() {
   Impl& im = *impl_;
   if (!error_.empty() || !im.cr) return false;
   if (SessionEnding()) {
-    error_ = "Printing was stopped: the program is ending";
+    error_ = PlatformText("Printing was stopped: the program is ending");
     return false;
   }
   cairo_status_t status = cairo_status(im.cr);

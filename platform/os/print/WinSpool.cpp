@@ -10,6 +10,7 @@
 #include <map>
 #include <mutex>
 
+#include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Files.h"
 #include "platform/runtime/Strings.h"
 
@@ -137,16 +138,21 @@ class SpoolJob : public IPrintJob {
   }
 
   bool Finish() override {
-    std::string error;
     if (!writer_.Finish()) return Done(false, WriteError());
-    return Done(!toService_ || SpoolSystem()->Submit(printer_, FileNameToSys(file_), title_, copies_, error),
-                error);
+    if (!toService_) return Done(true, {});
+    // The queue is named as the service names it; the job's name is shown, as UTF-8.
+    std::string reason;
+    if (SpoolSystem()->Submit(AnsiNameToUtf8(printer_), FileNameToSys(file_), AnsiNameToShownUtf8(title_),
+                              copies_, reason))
+      return Done(true, {});
+    return Done(false, PlatformText("The print service refused the job:") + " " + Utf8ToAnsiName(reason));
   }
 
  private:
   // A job for the service without its temporary file has no file to write.
   std::string WriteError() const {
-    return toService_ && file_.empty() ? "Cannot create a temporary file for the print job" : writer_.Error();
+    return toService_ && file_.empty() ? PlatformText("Cannot create a temporary file for the print job")
+                                       : writer_.Error();
   }
   bool Done(bool ok, const std::string& error) {
     SpoolSetResult(ok ? std::string() : error, ok && !toService_ ? writer_.File() : std::string());
@@ -207,6 +213,12 @@ void SetPrintSystem(std::shared_ptr<IPrintSystem> system) {
 
 std::vector<TSpoolPrinter> SpoolPrinters() {
   std::vector<TSpoolPrinter> all = SpoolSystem()->Printers();
+  // The service's UTF-8 names as the program's text, each spelled so that it finds its queue again.
+  for (TSpoolPrinter& p : all) {
+    p.Name = Utf8ToAnsiName(p.Name);
+    p.Port = Utf8ToAnsiName(p.Port);
+    for (TSpoolPaper& paper : p.Papers) paper.Name = Utf8ToAnsiName(paper.Name);
+  }
   all.erase(std::remove_if(
                 all.begin(), all.end(),
                 [](const TSpoolPrinter& p) { return p.Papers.empty() || SameText(p.Name, kPdfPrinterName); }),

@@ -45,12 +45,13 @@ struct TSpoolPrinter {
   int MaxCopies = 1;
 };
 
-// The system's print service: its queues and the submission of a finished PDF file.
+// The system's print service: its queues and the submission of a finished PDF file.  It speaks
+// the service's UTF-8 (names, the job's name, reasons); the spooler converts the program's text.
 class IPrintSystem {
  public:
   virtual ~IPrintSystem() = default;
   virtual std::vector<TSpoolPrinter> Printers() = 0;
-  // Answers false with a reason in error.
+  // pdfFile is the system's name of the file.  Answers false with the service's reason in error.
   virtual bool Submit(const std::string& printer, const std::string& pdfFile, const std::string& title,
                       int copies, std::string& error) = 0;
 };

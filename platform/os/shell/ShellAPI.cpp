@@ -128,7 +128,8 @@ HICON ShellGenericIcon(bool folder, int size) {
 HINSTANCE ShellExecuteA(HWND, LPCSTR operation, LPCSTR file, LPCSTR, LPCSTR directory, int) {
   if (operation && *operation && !SameText(operation, "open")) return ShellResult(SE_ERR_NOASSOC);
   if (!file || !*file) return ShellResult(ERROR_FILE_NOT_FOUND);
-  std::string target = file;
+  // The system's spelling: letters beyond ASCII in a name or an address go to it as UTF-8.
+  std::string target = FileNameToSys(file);
   bool address = ShellHasScheme(target, "http://") || ShellHasScheme(target, "https://") ||
                  ShellHasScheme(target, "mailto:");
   if (!address) {
@@ -137,7 +138,7 @@ HINSTANCE ShellExecuteA(HWND, LPCSTR operation, LPCSTR file, LPCSTR, LPCSTR dire
     size_t colon = target.find(':');
     if (colon != std::string::npos && colon > 1 && target.find('/') > colon)
       return ShellResult(SE_ERR_NOASSOC);
-    if (target[0] != '/' && directory && *directory) target = std::string(directory) + "/" + target;
+    if (target[0] != '/' && directory && *directory) target = FileNameToSys(directory) + "/" + target;
     struct stat st {};
     if (stat(target.c_str(), &st) != 0) return ShellResult(ERROR_FILE_NOT_FOUND);
   }
@@ -149,7 +150,7 @@ DWORD_PTR SHGetFileInfoA(LPCSTR path, DWORD fileAttributes, SHFILEINFOA* info, U
   bool folder = (fileAttributes & FILE_ATTRIBUTE_DIRECTORY_SHELL) != 0;
   if (!(flags & SHGFI_USEFILEATTRIBUTES)) {
     struct stat st {};
-    if (stat(path, &st) != 0) return 0;
+    if (stat(FileNameToSys(path).c_str(), &st) != 0) return 0;
     folder = S_ISDIR(st.st_mode);
   }
   if (flags & SHGFI_SYSICONINDEX) {
@@ -212,7 +213,7 @@ std::vector<AnsiString> ShellDropNames(HDROP drop) {
         char16_t c;
         while (at + 2 <= size && (std::memcpy(&c, p + at, 2), at += 2, c)) w.push_back(c);
         if (w.empty()) break;
-        names.push_back(WideToAnsi(w));
+        names.push_back(WideToAnsiName(w));
       }
     } else {
       while (at < size && p[at]) {
@@ -265,7 +266,7 @@ bool DropFilesOnWindow(HWND hwnd, const std::vector<std::string>& utf8Files, POI
     POINT pt = screen;
     ScreenToClient(w, &pt);
     std::vector<AnsiString> names;
-    for (const std::string& f : utf8Files) names.push_back(WideToAnsi(Utf8ToWide(f)));
+    for (const std::string& f : utf8Files) names.push_back(FileNameFromSys(f));
     HDROP drop = CreateDropFiles(names, pt);
     if (drop && PostMessageA(w, WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0)) return true;
     DragFinish(drop);

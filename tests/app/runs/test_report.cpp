@@ -7,7 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
-#include <optional>
+#include <utility>
 
 #include "platform/display/Display.h"
 #include "platform/os/print/WinSpool.h"
@@ -18,8 +18,11 @@
 #include "plot/iPlot.h"
 #include "tests/app/runs/PreviewProbe.h"
 #include "tests/app/runs/RunsTest.h"
+#include "tests/support/FakePrintSystem.h"
 #include "tests/support/HomeFolder.h"
+#include "tests/support/PdfTools.h"
 #include "tests/support/SaveFaults.h"
+#include "tests/support/SessionLanguage.h"
 #include "tests/support/TestOutput.h"
 #include "tests/support/Watchdog.h"
 
@@ -173,23 +176,8 @@ TEST_F(GoNGReport, ATerminateSignalDuringAPrintEndsItAtTheNextPageAndCloses) {
 // With German chosen, the report's windows speak German as the program's other dialogs do: the
 // preview, the print dialog opened from it and the progress window the report was built under.
 TEST_F(GoNGReport, TheReportsWindowsSpeakTheProgramsGerman) {
-  struct TGerman {
-    const char* Names[4] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
-    std::optional<std::string> Saved[4];
-    TGerman() {
-      for (int i = 0; i < 4; ++i) {
-        if (const char* v = std::getenv(Names[i])) Saved[i] = v;
-        unsetenv(Names[i]);
-      }
-      setenv("LANG", "de_DE.UTF-8", 1);
-      ReloadUiTexts();
-      TForm_Main::LanguageId() = 0x0407;
-    }
-    ~TGerman() {
-      for (int i = 0; i < 4; ++i) Saved[i] ? setenv(Names[i], Saved[i]->c_str(), 1) : unsetenv(Names[i]);
-      ReloadUiTexts();
-    }
-  } german;
+  const TSessionLanguage german("de_DE.UTF-8");
+  TForm_Main::LanguageId() = 0x0407;
   Program();
   const TConfigFolder config(folder_ / "config");
   fs::create_directories(DbFolder());
@@ -293,6 +281,75 @@ TEST_F(GoNGReport, TablesOfEveryNameTheCheckTakesAreListedShownAndReported) {
     EXPECT_EQ(ReportTitle(browser_->frReport1), FileNameFromSys(fs::path(file).stem().string()));
   }
   for (const auto& m : messages_) ADD_FAILURE() << m;
+}
+
+// Reports of tables named beyond ASCII print under their names: the PDF printer writes
+// "<name>.pdf" whose title and text read back, and a print service's job is named so, both in the
+// UTF-8 that the PDF library and the service take.
+TEST_F(GoNGReport, ReportsOfTablesNamedBeyondAsciiPrintUnderTheirNames) {
+  if (!HavePdfTools()) GTEST_SKIP() << "poppler-utils is not installed";
+  Program();
+  const TConfigFolder config(folder_ / "config");
+  fs::create_directories(DbFolder());
+  fs::copy_file(fs::path(APP_DATA_DIR) / "GoNGReport.frf", folder_ / "GoNGReport.frf");
+  const fs::path docs = folder_ / "Documents";
+  fs::create_directories(docs);
+  const THomeFolder home(folder_);
+  auto service = std::make_shared<FakePrintSystem>();
+  struct TService {
+    explicit TService(std::shared_ptr<IPrintSystem> System) {
+      SetPrintSystem(std::move(System));
+      Printer()->Refresh();
+    }
+    ~TService() {
+      SetPrintSystem(nullptr);
+      Printer()->Refresh();
+    }
+  } const serviceInUse(service);
+  Printer()->OutputFileName.clear();
+  PrintWithoutDialog(browser_->frReport1);
+  const std::string names[] = {"Messung_M\xC3\xBCller",                             // Messung_Müller
+                               "\xCE\x94\xCE\xBF\xCE\xBA\xCE\xB9\xCE\xBC\xCE\xAE "  // Δοκιμή
+                               "\xCE\x95\xCE\xBB\xCE\xAD\xCE\xBD\xCE\xB7\xCF\x82",  // Ελένης
+                               "\xE6\xB8\xAC\xE5\xAE\x9A"};                         // 測定
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    const AnsiString table = FileNameFromSys(name + ".db");
+    CreateResultTable(FileNameFromSys((DbFolder() / (name + ".db")).string()));
+    Sql(name + ".db", "INSERT INTO \"" + name + "\" VALUES ('1','0.1','0.2','0','Pass');");
+    browser_->ListResultTables();
+    TTeThemeComboBox* tables = browser_->TeThemeComboBox1;
+    tables->SetItemIndex(tables->GetItems()->IndexOf(table));
+    ASSERT_GE(tables->GetItemIndex(), 0);
+    browser_->TeThemeButton6->Click();
+    bool printed = false;
+    Application->OnIdle = TIdleEvent::Lambda([&](TObject*, bool& done) {
+      done = false;
+      TForm* preview = ModalPreview();
+      // Printing runs its own loop, which comes here again.
+      if (!preview || std::exchange(printed, true)) {
+        if (preview) PreviewClose(preview);
+        return;
+      }
+      for (const char* printer : {kPdfPrinterName, "Office"}) {
+        Printer()->SetPrinterIndex(Printer()->GetPrinters()->IndexOf(printer));
+        PreviewPrint(preview);
+      }
+    });
+    browser_->TeThemeButton2->Click();
+    Application->OnIdle = nullptr;
+    for (const auto& m : messages_) ADD_FAILURE() << m;
+    messages_.clear();
+    const fs::path pdf = docs / (name + ".pdf");
+    ASSERT_TRUE(fs::exists(pdf));
+    EXPECT_EQ(PdfTitle(pdf), name);
+    const std::string text = PdfText(pdf);
+    EXPECT_NE(text.find("GO/NG Test Results"), std::string::npos) << text;
+    EXPECT_NE(text.find("Pass"), std::string::npos) << text;
+    ASSERT_FALSE(service->jobNames.empty());
+    EXPECT_EQ(service->jobNames.back(), name);
+  }
+  EXPECT_EQ(service->jobNames.size(), 3u);
 }
 
 TEST_F(GoNGReport, TableWithoutAReportFieldShowsTheEngineErrorAndTheProgramGoesOn) {

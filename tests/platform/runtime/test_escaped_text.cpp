@@ -1,8 +1,11 @@
-// Text with escaped characters: typed text in single-byte form, and character boundaries where
-// an escape is one character.
+// Text with escaped characters: typed text in single-byte form, character boundaries where an
+// escape is one character, and the standard error stream that reads them as UTF-8.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Strings.h"
+#include "tests/support/StderrFile.h"
 
 namespace {
 
@@ -52,6 +55,23 @@ TEST(EscapedText, AnEscapeIsOneCharacterBetweenBoundaries) {
     EXPECT_EQ(CharStartAt(s, b), expected) << b;
   }
   EXPECT_EQ(CharStartAt(s, 500), s.size());
+}
+
+// An error no handler takes is written to the standard error stream in UTF-8: the page's letters
+// and escaped characters as themselves, a byte that was no UTF-8 as U+FFFD.
+TEST(EscapedText, TheStandardErrorStreamGetsTheCharacters) {
+  const TExceptionHandler handler = SetApplicationExceptionHandler({});
+  const std::string file = ::testing::TempDir() + "stderr-" + std::to_string(getpid()) + ".txt";
+  std::string written;
+  {
+    const TStderrFile errors(file);
+    ApplicationHandleException(nullptr, std::make_exception_ptr(EInOutError(
+                                            "M\xFCller " + Esc("0003A0") + Esc("00DCFF") + " fehlt", 5)));
+    written = errors.Text();
+  }
+  SetApplicationExceptionHandler(handler);
+  std::filesystem::remove(file);
+  EXPECT_EQ(written, "M\xC3\xBCller \xCE\xA0\xEF\xBF\xBD fehlt\n");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "platform/os/gdi/Icons.h"
 #include "platform/os/shell/ShellAPI.h"
+#include "platform/runtime/Files.h"
 
 namespace {
 
@@ -70,6 +71,28 @@ TEST_F(ShellTest, OpensWithOneArgumentThatNoShellInterprets) {
   EXPECT_EQ(Recorded(), std::vector<std::string>{(dir / "doc.txt").string()});
 }
 
+// Names and addresses in the program's text reach the system and the opener as it spells them.
+TEST_F(ShellTest, NamesBeyondAsciiOpenAsTheSystemSpellsThem) {
+  const fs::path folder = dir /
+                          "B\xC3\xBC"
+                          "cher \xCE\x94";  // Bücher Δ
+  const fs::path file = folder / "M\xC3\xBCller.txt";
+  fs::create_directories(folder);
+  std::ofstream(file) << "x";
+  const AnsiString shownFolder = FileNameFromSys(folder.string());
+  EXPECT_GT(Open(FileNameFromSys(file.string())), 32);
+  EXPECT_EQ(Recorded(), std::vector<std::string>{file.string()});
+  EXPECT_GT(reinterpret_cast<intptr_t>(
+                ShellExecute(nullptr, nullptr, "M\xFCller.txt", nullptr, shownFolder.c_str(), 1)),
+            32);
+  EXPECT_EQ(Recorded(), std::vector<std::string>{file.string()});
+  EXPECT_GT(Open("https://example.com/M\xFCller"), 32);
+  EXPECT_EQ(Recorded(), std::vector<std::string>{"https://example.com/M\xC3\xBCller"});
+  SHFILEINFOA info;
+  ASSERT_NE(SHGetFileInfoA(shownFolder.c_str(), 0, &info, sizeof info, SHGFI_ATTRIBUTES), 0u);
+  EXPECT_EQ(info.dwAttributes, DWORD(FILE_ATTRIBUTE_DIRECTORY_SHELL));
+}
+
 TEST_F(ShellTest, FailuresAnswerSystemCodes) {
   std::ofstream(dir / "fail.txt") << "x";
   struct Case {
@@ -107,11 +130,11 @@ TEST(ShellDrop, FilesDroppedOnAChildReachTheAcceptingParent) {
   HWND child = ShellTestWindow(top);
   EXPECT_FALSE(DropFilesOnWindow(child, {"/tmp/x"}, POINT{1, 1})) << "nobody accepts files yet";
   DragAcceptFiles(top, TRUE);
-  ASSERT_TRUE(DropFilesOnWindow(child, {"/tmp/caf\xC3\xA9.txt", "/tmp/b"}, POINT{5, 6}));
+  ASSERT_TRUE(DropFilesOnWindow(child, {"/tmp/caf\xC3\xA9.txt", "/tmp/b", "/tmp/\xCE\x94.txt"}, POINT{5, 6}));
   MSG m;
   ASSERT_TRUE(PeekMessage(&m, top, WM_DROPFILES, WM_DROPFILES, PM_REMOVE));
   auto drop = reinterpret_cast<HDROP>(m.wParam);
-  EXPECT_EQ(DragQueryFile(drop, 0xFFFFFFFF, nullptr, 0), 2u);
+  EXPECT_EQ(DragQueryFile(drop, 0xFFFFFFFF, nullptr, 0), 3u);
   char name[8];
   EXPECT_EQ(DragQueryFile(drop, 0, nullptr, 0), 13u);
   EXPECT_EQ(DragQueryFile(drop, 0, name, sizeof name), 7u) << "cut to the buffer";
@@ -119,7 +142,12 @@ TEST(ShellDrop, FilesDroppedOnAChildReachTheAcceptingParent) {
   char full[64];
   DragQueryFile(drop, 0, full, sizeof full);
   EXPECT_STREQ(full, "/tmp/caf\xE9.txt") << "names in the single-byte code page";
-  EXPECT_EQ(DragQueryFile(drop, 2, full, sizeof full), 0u);
+  DragQueryFile(drop, 2, full, sizeof full);
+  EXPECT_STREQ(full,
+               "/tmp/\x81"
+               "000394.txt")
+      << "what the page lacks escaped";
+  EXPECT_EQ(DragQueryFile(drop, 3, full, sizeof full), 0u);
   POINT pt;
   EXPECT_TRUE(DragQueryPoint(drop, &pt));
   EXPECT_EQ(pt.X, 15);

@@ -1,12 +1,18 @@
 // Boxes raised while another box is open: a report (OK alone) made under an open question must
 // not cover it nor take its keys; it shows once the question is answered, and the same report
 // made twice meanwhile shows once.  A report whose matter is over is taken back, shown or not.
+// Once the session ends with nobody to see a box, its text goes to the standard error stream.
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/runtime/Threads.h"
 #include "platform/ui/Dialogs.h"
 #include "tests/platform/ui/controls/UiHarness.h"
+#include "tests/support/StderrFile.h"
 
 namespace dialogs_test {
 namespace {
@@ -127,6 +133,28 @@ TEST_F(BoxStacking, AReportTakenBackLeavesTheScreenOrIsDroppedAndAQuestionStays)
       << "the report taken back while it waited never shows";
   EXPECT_EQ(OpenModalForms(), 0);
   EXPECT_LT(rounds, 400);
+}
+
+// In UTF-8, as terminals and logs read it, with the default answer and nothing on the screen.
+TEST_F(BoxStacking, ABoxNobodyCanSeeAtTheSessionsEndGoesToTheErrorStream) {
+  answer_ = mrNone;
+  const std::string file = ::testing::TempDir() + "box-stderr-" + std::to_string(getpid()) + ".txt";
+  std::string written;
+  int answer = 0;
+  {
+    const TStderrFile errors(file);
+    SetSessionEnding(true);
+    answer = MessageBoxA(nullptr,
+                         "\"M\xFCller \x81"
+                         "0003A0.PAR\" fehlt",
+                         "Programm", MB_OK | MB_ICONSTOP);
+    SetSessionEnding(false);
+    written = errors.Text();
+  }
+  std::filesystem::remove(file);
+  EXPECT_EQ(answer, IDOK);
+  EXPECT_EQ(written, "Programm: \"M\xC3\xBCller \xCE\xA0.PAR\" fehlt\n");
+  EXPECT_EQ(OpenModalForms(), 0);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "tests/support/PrivateCups.h"
 #include "tests/support/SaveFaults.h"
 #include "tests/support/SeenScreen.h"
+#include "tests/support/SessionLanguage.h"
 
 namespace {
 
@@ -259,6 +260,84 @@ TEST_F(PrinterTest, CharactersTheFontLacksPrintFromAFaceThatHasThem) {
   const std::string fonts = PdfToolOutput("pdffonts '" + pdf.string() + "' 2>/dev/null");
   EXPECT_NE(fonts.find("LiberationSans"), std::string::npos) << fonts;
   EXPECT_NE(fonts.find(family), std::string::npos) << fonts;
+}
+
+// A document's title reaches the PDF file and the print service's job as the UTF-8 they take:
+// the page's letters and escaped characters as themselves, a byte that was no UTF-8 as U+FFFD.  A
+// queue the service names in UTF-8 is listed in the program's text and gets its jobs by its name.
+TEST_F(PrinterTest, TitlesAndQueueNamesReachThePdfAndTheServiceAsUtf8) {
+  if (!HavePdfTools()) GTEST_SKIP() << "poppler-utils is not installed";
+  system->name = "B\xC3\xBCro";  // Büro
+  const struct {
+    std::string sys, shown;  // the title as the system held it, and as the file and the job show it
+  } cases[] = {
+      {"Messung_M\xC3\xBCller", "Messung_M\xC3\xBCller"},
+      {"\xCE\x9C\xCE\xAD\xCF\x84\xCF\x81\xCE\xB7\xCF\x83\xCE\xB7 \xE6\xB8\xAC\xE5\xAE\x9A",  // Μέτρηση 測定
+       "\xCE\x9C\xCE\xAD\xCF\x84\xCF\x81\xCE\xB7\xCF\x83\xCE\xB7 \xE6\xB8\xAC\xE5\xAE\x9A"},
+      {"Rohdaten \xFF", "Rohdaten \xEF\xBF\xBD"},
+  };
+  TPrinter p;
+  ASSERT_EQ(p.GetPrinters()->IndexOf("B\xFCro"), 0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    p.Title = FileNameFromSys(c.sys);
+    const fs::path pdf = folder / "titled.pdf";
+    p.OutputFileName = pdf.string();
+    Select(p, kPdfPrinterName, 72);
+    p.BeginDoc();
+    p.GetCanvas()->TextOut(100, 100, p.Title);
+    p.EndDoc();
+    EXPECT_EQ(PdfTitle(pdf), c.shown);
+    EXPECT_NE(PdfText(pdf).find(c.shown), std::string::npos) << PdfText(pdf);
+    fs::remove(pdf);
+
+    p.OutputFileName.clear();
+    Select(p, "B\xFCro", 72);
+    p.BeginDoc();
+    p.EndDoc();
+    ASSERT_FALSE(system->jobNames.empty());
+    EXPECT_EQ(system->jobNames.back(), c.shown);
+    EXPECT_EQ(system->submitted.back(), "B\xC3\xBCro 1 %PDF");
+  }
+}
+
+// Failures that the print service or the PDF file report are told in the session's language, the
+// service's own reason kept after it.
+TEST_F(PrinterTest, PrintFailuresSpeakTheSessionsLanguage) {
+  const TSessionLanguage german("de_DE.UTF-8");
+  TPrinter p;
+  auto failure = [&p] {
+    try {
+      p.BeginDoc();
+      p.EndDoc();
+    } catch (const EPrinter& e) {
+      return e.Message;
+    }
+    return AnsiString("no failure");
+  };
+  system->refusal =
+      "Warteschlange \xE2\x80\x9E"
+      "B\xC3\xBCro\xE2\x80\x9C angehalten";  // „Büro“
+  Select(p, "Office", 72);
+  EXPECT_EQ(failure(),
+            "Das Drucken ist fehlgeschlagen: Der Druckdienst hat den Auftrag abgelehnt: "
+            "Warteschlange \x84"
+            "B\xFCro\x93 angehalten");
+
+  const fs::path pdf = folder / "full.pdf";
+  p.OutputFileName = pdf.string();
+  Select(p, kPdfPrinterName, 72);
+  const TSaveWriteFault previous = SetSaveWriteFault([](const AnsiString&) { return ENOSPC; });
+  const AnsiString full = failure();
+  SetSaveWriteFault(previous);
+  EXPECT_EQ(full.rfind("Das Drucken ist fehlgeschlagen: die PDF-Datei \"" + pdf.string() +
+                           "\" konnte nicht geschrieben werden (",
+                       0),
+            0u)
+      << full;
+  EXPECT_NE(full.find("); eine fr\xFChere Datei dieses Namens bleibt unver\xE4ndert"), std::string::npos)
+      << full;
+  EXPECT_FALSE(fs::exists(pdf));
 }
 
 // A document given up after some of its pages were written leaves nothing: no file, no
@@ -542,7 +621,7 @@ TEST(PrintService, OnePageThroughAPrivateCupsd) {
     int32_t q = p.GetPrinters()->IndexOf("q");
     ASSERT_GE(q, 0) << "the private queue is listed";
     p.SetPrinterIndex(q);
-    p.Title = "Through the service";
+    p.Title = "Messung_M\xFCller";
     p.BeginDoc();
     p.GetCanvas()->Rectangle(100, 100, 400, 300);
     p.EndDoc();
@@ -552,6 +631,9 @@ TEST(PrintService, OnePageThroughAPrivateCupsd) {
     std::string head(5, '\0');
     job.read(head.data(), 5);
     EXPECT_EQ(head, "%PDF-") << "the job reached the queue's device as PDF";
+    std::ifstream title(cups.OutputTitle(), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(title), {}), "Messung_M\xC3\xBCller")
+        << "the job's name, as the service shows it";
   }
   fs::remove_all(dir);
 }
