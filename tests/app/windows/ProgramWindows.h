@@ -53,12 +53,16 @@ class ProgramWindows : public ::testing::Test {
     TForm_Main::DataFolder().clear();
     TForm_Main::LanguageId() = -1;
     fs::remove_all(folder_);
+    // The close of the application's main window ended the message loop: its quit is taken, so
+    // that the next test's loops run.
+    Pump();
+    Application->ClearTerminated();
   }
 
-  // The windows in the program's order, the main window shown and its link up.  AsProgram: the
-  // main window is the application's, as the program makes it (its frame then minimises the
-  // whole program).
-  TForm_Main* StartWindows(bool AsProgram = false) {
+  // The windows in the program's order, none shown yet.  AsProgram: the main window is the
+  // application's, as the program makes it (its frame then minimises the whole program, and
+  // Application->Run shows it).
+  TForm_Main* CreateWindows(bool AsProgram = false) {
     if (AsProgram)
       Application->CreateForm(Form_Main);
     else
@@ -69,6 +73,11 @@ class ProgramWindows : public ::testing::Test {
     Form_About = TCustomForm::Create<TForm_About>(nullptr);
     Form_GoNGTable = TCustomForm::Create<TForm_GoNGTable>(nullptr);
     Form_DisplayPlot = TCustomForm::Create<TForm_DisplayPlot>(nullptr);
+    return Form_Main;
+  }
+  // The windows created, the main window shown and its link up.
+  TForm_Main* StartWindows(bool AsProgram = false) {
+    CreateWindows(AsProgram);
     Form_Main->Show();
     EXPECT_TRUE(
         Until([] { return Form_Main->Link()->PanelEnabled() && Form_Main->iKnob_Voltage->GetEnabled(); }));
