@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "app/AboutForm.h"
@@ -19,6 +20,7 @@
 #include "app/MainForm.h"
 #include "platform/display/Display.h"
 #include "platform/runtime/Clock.h"
+#include "tests/support/TestFolder.h"
 #include "tests/support/UiPump.h"
 #include "widgets/iKnob.h"
 
@@ -31,8 +33,7 @@ class ProgramWindows : public ::testing::Test {
   void SetUp() override {
     if (!GetDisplayDriver()) StartDisplay(TDisplayKind::Headless);
     InitializeProgram();
-    folder_ = fs::temp_directory_path() / ("appwindows-" + std::to_string(::getpid()));
-    fs::create_directories(folder_);
+    folder_ = temp_.emplace("appwindows-" + std::to_string(::getpid())).Path();
     for (const char* name : {"PowerType.dat", "CountryName.Txt", "English.lng", "Deutsch.lng", "About.bmp"})
       fs::copy_file(fs::path(APP_DATA_DIR) / name, folder_ / name, fs::copy_options::overwrite_existing);
     TForm_Main::DataFolder() = folder_.string();
@@ -52,7 +53,7 @@ class ProgramWindows : public ::testing::Test {
     Free(Form_DisplayPlot);
     TForm_Main::DataFolder().clear();
     TForm_Main::LanguageId() = -1;
-    fs::remove_all(folder_);
+    temp_.reset();
     // The close of the application's main window ended the message loop: its quit is taken, so
     // that the next test's loops run.
     Pump();
@@ -90,6 +91,7 @@ class ProgramWindows : public ::testing::Test {
 
   TFakeClock clock_{1000000};
   TClockScope clockScope_{clock_};
+  std::optional<TestFolder> temp_;
   fs::path folder_;
 
  private:
