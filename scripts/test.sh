@@ -31,12 +31,21 @@ failed_cases() {
 # injected input) for about half their run, so twice as many as there are jobs keep the cores
 # busy; their waits are bounded for a loaded machine, and CTest starts the longest first (their
 # COST).
+# The programs' temporary folder (TMPDIR) is a fresh one, which a passing run leaves empty.
 run_tests() {
-  local config="$1"
+  local config="$1" tmp left
+  tmp="$(mktemp -d "${TMPDIR:-/tmp}/pl-tests-$config-XXXXXX")"
   echo "== $config: test"
-  if ! ctest --test-dir "build/$config" --output-on-failure -j "$((jobs * 2))"; then
+  if ! TMPDIR="$tmp" ctest --test-dir "build/$config" --output-on-failure -j "$((jobs * 2))"; then
     echo "== $config: failed test cases"
     failed_cases "build/$config/Testing/Temporary/LastTest.log"
+    exit 1
+  fi
+  left="$(find "$tmp" -mindepth 1 -maxdepth 1)"
+  rm -rf "$tmp"
+  if [ -n "$left" ]; then
+    echo "== $config: the tests left these in their temporary folder"
+    echo "$left"
     exit 1
   fi
 }

@@ -1211,7 +1211,10 @@ void TApplication::Idle(const MSG&) {
   }
   UpdateActionsOnIdle();
   FreeDeviceContexts();
-  if (done) WaitMessage();
+  // Once the quit was taken, nothing need come to end the loop that waits: a nested loop (a box
+  // opened before the main loop began) may have taken it, and the loop around it only looks at
+  // Terminated after this pass.
+  if (done && !terminated_) WaitMessage();
 }
 
 bool TApplication::IsKeyMsg(MSG& Msg) {

@@ -1,6 +1,7 @@
 // The report preview in a system window: the page box shows the same pixels as headless, and
 // the X server shows exactly what was drawn.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 #include "report/FR_Prntr.h"
 #include "report/FR_View.h"
 #include "tests/support/DesktopTest.h"
+#include "tests/support/TestFolder.h"
 #include "tests/support/TestOutput.h"
 
 namespace {
@@ -71,7 +73,8 @@ std::vector<uint32_t> ShowPreview(const char* png) {
 
 TEST(ReportPreviewDesktop, ThePagesLookAsTheyDoHeadless) {
   PL_REQUIRE_DESKTOP();
-  setenv("PL_CONFIG_DIR", (std::string(::testing::TempDir()) + "rview-desktop-config").c_str(), 1);
+  const TestFolder config;
+  setenv("PL_CONFIG_DIR", config.Path().c_str(), 1);
   Shell("xdotool mousemove 1000 750");
   StartDisplay(TDisplayKind::Headless);
   const auto headless = ShowPreview("report-preview-headless.png");
@@ -83,6 +86,7 @@ TEST(ReportPreviewDesktop, ThePagesLookAsTheyDoHeadless) {
   size_t differing = 0;
   for (size_t i = 0; i < headless.size(); ++i) differing += headless[i] != desktop[i];
   EXPECT_EQ(differing, 0u);
+  unsetenv("PL_CONFIG_DIR");
 }
 
 }  // namespace

@@ -34,6 +34,9 @@ bool SendToVanishedWindow(SDL_Window* window);
 // The least and greatest size the X server holds for a window (its WM_NORMAL_HINTS, XGrab.cpp);
 // false when it holds no such limits.
 bool ReadSizeLimits(unsigned long window, int& minWidth, int& minHeight, int& maxWidth, int& maxHeight);
+// Asks, from another connection, for a window's close as the desktop's close box does: through the
+// window manager when one runs, else with the delete message a manager would send (XGrab.cpp).
+bool AskDesktopToClose(SDL_Window* window);
 // Paints over a window from another connection and tells it, as the server does, that its pixels
 // are lost (an expose): the window's pixels show again only when it sends them anew (XGrab.cpp).
 bool SpoilWindowPixels(SDL_Window* window);

@@ -1,5 +1,6 @@
 // Reads screen pixels and a window's size hints from the X server, asks it whether a window
-// manager runs, and sends it a request it refuses (kept apart: Xlib's names clash with ours).
+// manager runs, sends it a request it refuses, and asks for a window's close as the desktop does
+// (kept apart: Xlib's names clash with ours).
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
@@ -116,4 +117,34 @@ bool ReadSizeLimits(unsigned long window, int& minWidth, int& minHeight, int& ma
   if (hints) XFree(hints);
   XCloseDisplay(display);
   return got;
+}
+
+bool AskDesktopToClose(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  const Window target = info.info.x11.window;
+  const bool manager = WindowManagerRunning();
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return false;
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = target;
+  event.xclient.format = 32;
+  if (manager) {
+    // What a pager or a task bar asks; the manager then sends the window its delete message.
+    event.xclient.message_type = XInternAtom(display, "_NET_CLOSE_WINDOW", False);
+    event.xclient.data.l[0] = CurrentTime;
+    event.xclient.data.l[1] = 2;  // from a pager: a person's request
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &event);
+  } else {
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, target, False, NoEventMask, &event);
+  }
+  XSync(display, False);
+  XCloseDisplay(display);
+  return true;
 }

@@ -8,13 +8,16 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/display/Desktop.h"
 #include "platform/display/Display.h"
 #include "platform/runtime/Threads.h"
 #include "platform/ui/Dialogs.h"
 #include "tests/app/windows/ProgramWindows.h"
 #include "tests/support/DesktopTest.h"
+#include "tests/support/LoopWaker.h"
 #include "tests/support/StderrFile.h"
 #include "tests/support/TestOutput.h"
 #include "tests/support/Watchdog.h"
@@ -155,6 +158,67 @@ TEST_F(AppDesktop, ATerminateSignalWhileTheInstrumentGoesAwayClosesWithoutABox) 
   EXPECT_EQ(asked, std::vector<std::string>{});
   EXPECT_NE(text.find(": WaitForEvent method failed (win error code: 1167)"), std::string::npos) << text;
   EXPECT_TRUE(std::filesystem::exists(folder_ / "Config.dat")) << "the settings saved as on any close";
+}
+
+// The desktop's close of the main window (the window manager's close box) while the start-up's
+// box about a missing port is open: the box goes, the settings are saved and the program ends.
+// The box's loop takes the close's quit; the main loop, begun after it, must not wait for more.
+// The ordering in which it would wait without end is made certain: all the desktop sent is taken
+// in before the main loop's first look, and its wait begins after the desktop driver's quiet pace
+// (a wait within it has a time-out, and would end the loop by chance).
+TEST_F(AppDesktop, TheDesktopsCloseEndsTheProgramWhileTheStartUpsPortBoxIsOpen) {
+  TWatchdog watchdog(std::chrono::seconds(90), "the desktop's close with the start-up's port box open");
+  setenv("PL_PORT_MAP", "COM1=/nonexistent", 1);
+  TForm_Main* f = CreateWindows(true);
+  auto* desktop = static_cast<TDesktopDisplay*>(GetDisplayDriver());
+  auto takeAllIn = [] {
+    for (int i = 0; i < 40; ++i) {
+      Application->ProcessMessages();
+      if (MsgWaitForMultipleObjects(0, nullptr, FALSE, 300, QS_ALLINPUT) == WAIT_TIMEOUT) return;
+    }
+  };
+  AnsiString boxText;
+  bool asked = false, mainLoopIdle = false;
+  // A loop left waiting is woken after a while, and the test fails.
+  TLoopWaker waker(std::chrono::seconds(5));
+  Application->OnIdle = TIdleEvent::Lambda([&](TObject*, bool&) {
+    if (Application->Terminated()) {
+      // The main loop found nothing to do and is about to wait.
+      if (!mainLoopIdle) {
+        mainLoopIdle = true;
+        takeAllIn();
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        waker.Arm();
+      }
+      return;
+    }
+    for (int32_t i = 0; !asked && i < Screen->CustomFormCount(); ++i) {
+      TCustomForm* box = Screen->CustomForms(i);
+      if (MessageBoxText(box).empty() || !box->FormState().Contains(fsModal) ||
+          !IsWindowVisible(box->Handle()))
+        continue;
+      asked = true;
+      boxText = MessageBoxText(box);
+      EXPECT_TRUE(AskDesktopToClose(desktop->SystemWindow(f->Handle())));
+    }
+  });
+  // The box is the start-up's report of the port.
+  const TExceptionEvent report = Application->OnException;
+  Application->OnException = TExceptionEvent::Lambda([&](TObject* Sender, Exception* E) {
+    report(Sender, E);
+    if (Application->Terminated()) takeAllIn();
+  });
+  Application->Run();
+  waker.Ended();
+  Application->OnIdle = nullptr;
+  Application->OnException = report;
+
+  EXPECT_TRUE(asked) << "no box at the start";
+  EXPECT_NE(boxText.find("COM1"), AnsiString::npos) << boxText;
+  EXPECT_NE(boxText.find("Unable to open com port (win error code: 2)"), AnsiString::npos) << boxText;
+  EXPECT_TRUE(mainLoopIdle) << "the main loop had a message to end on: the ordering was not the one sought";
+  EXPECT_FALSE(waker.Woken()) << "the main loop waited after the close: the program did not end by itself";
+  EXPECT_TRUE(std::filesystem::exists(folder_ / "Config.dat")) << "the close saves the settings";
 }
 
 bool UnderWindowManager() {

@@ -25,6 +25,7 @@
 #include "platform/runtime/Threads.h"
 #include "platform/ui/Dialogs.h"
 #include "tests/support/HomeFolder.h"
+#include "tests/support/TestFolder.h"
 #include "tests/support/UiPump.h"
 #include "tools/instrument_sim/core/PtySimulator.h"
 
@@ -56,8 +57,7 @@ class MainWindow : public ::testing::Test {
     if (!GetDisplayDriver()) StartDisplay(TDisplayKind::Headless);
     InitializeProgram();
     sim_ = std::make_unique<TPtySimulator>(SimConfig());
-    folder_ = fs::temp_directory_path() / FolderName();
-    fs::create_directories(folder_);
+    folder_ = temp_.emplace(FolderName()).Path();
     for (const char* name : {"PowerType.dat", "CountryName.Txt", "English.lng", "Deutsch.lng"})
       fs::copy_file(fs::path(APP_DATA_DIR) / name, folder_ / name, fs::copy_options::overwrite_existing);
     TForm_Main::DataFolder() = FileNameFromSys(folder_.string());
@@ -72,7 +72,7 @@ class MainWindow : public ::testing::Test {
     TForm_Main::DataFolder().clear();
     TForm_Main::LanguageId() = -1;
     home_.reset();
-    fs::remove_all(folder_);
+    temp_.reset();
   }
   // The folder of the program's files and the user's home, one per test.
   virtual std::string FolderName() {
@@ -168,6 +168,7 @@ class MainWindow : public ::testing::Test {
   TFakeClock clock_{1000000};
   TClockScope clockScope_{clock_};
   std::unique_ptr<TPtySimulator> sim_;
+  std::optional<TestFolder> temp_;
   fs::path folder_;
   std::optional<THomeFolder> home_;
   Lines wire_;

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "app/AboutForm.h"
@@ -19,6 +20,7 @@
 #include "app/MainForm.h"
 #include "platform/display/Display.h"
 #include "platform/runtime/Clock.h"
+#include "tests/support/TestFolder.h"
 #include "tests/support/UiPump.h"
 #include "widgets/iKnob.h"
 
@@ -31,8 +33,7 @@ class ProgramWindows : public ::testing::Test {
   void SetUp() override {
     if (!GetDisplayDriver()) StartDisplay(TDisplayKind::Headless);
     InitializeProgram();
-    folder_ = fs::temp_directory_path() / ("appwindows-" + std::to_string(::getpid()));
-    fs::create_directories(folder_);
+    folder_ = temp_.emplace("appwindows-" + std::to_string(::getpid())).Path();
     for (const char* name : {"PowerType.dat", "CountryName.Txt", "English.lng", "Deutsch.lng", "About.bmp"})
       fs::copy_file(fs::path(APP_DATA_DIR) / name, folder_ / name, fs::copy_options::overwrite_existing);
     TForm_Main::DataFolder() = folder_.string();
@@ -52,13 +53,17 @@ class ProgramWindows : public ::testing::Test {
     Free(Form_DisplayPlot);
     TForm_Main::DataFolder().clear();
     TForm_Main::LanguageId() = -1;
-    fs::remove_all(folder_);
+    temp_.reset();
+    // The close of the application's main window ended the message loop: its quit is taken, so
+    // that the next test's loops run.
+    Pump();
+    Application->ClearTerminated();
   }
 
-  // The windows in the program's order, the main window shown and its link up.  AsProgram: the
-  // main window is the application's, as the program makes it (its frame then minimises the
-  // whole program).
-  TForm_Main* StartWindows(bool AsProgram = false) {
+  // The windows in the program's order, none shown yet.  AsProgram: the main window is the
+  // application's, as the program makes it (its frame then minimises the whole program, and
+  // Application->Run shows it).
+  TForm_Main* CreateWindows(bool AsProgram = false) {
     if (AsProgram)
       Application->CreateForm(Form_Main);
     else
@@ -69,6 +74,11 @@ class ProgramWindows : public ::testing::Test {
     Form_About = TCustomForm::Create<TForm_About>(nullptr);
     Form_GoNGTable = TCustomForm::Create<TForm_GoNGTable>(nullptr);
     Form_DisplayPlot = TCustomForm::Create<TForm_DisplayPlot>(nullptr);
+    return Form_Main;
+  }
+  // The windows created, the main window shown and its link up.
+  TForm_Main* StartWindows(bool AsProgram = false) {
+    CreateWindows(AsProgram);
     Form_Main->Show();
     EXPECT_TRUE(
         Until([] { return Form_Main->Link()->PanelEnabled() && Form_Main->iKnob_Voltage->GetEnabled(); }));
@@ -81,6 +91,7 @@ class ProgramWindows : public ::testing::Test {
 
   TFakeClock clock_{1000000};
   TClockScope clockScope_{clock_};
+  std::optional<TestFolder> temp_;
   fs::path folder_;
 
  private:

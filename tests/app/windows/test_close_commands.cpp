@@ -34,9 +34,6 @@ class CloseCommands : public program_windows::ProgramWindows, public ::testing::
   }
   void TearDown() override {
     ProgramWindows::TearDown();
-    // The window was the program's: its closes ended the message loop.
-    Pump();
-    Application->ClearTerminated();
     unsetenv("PL_PORT_MAP");
   }
 

@@ -15,6 +15,7 @@
 #include "report/FR_ClassReport.h"
 #include "report/FR_Prntr.h"
 #include "report/FR_Utils.h"
+#include "tests/support/TestFolder.h"
 
 // A view of a class the report makes by name; it notes, after loading, how many objects its page
 // holds by then.
@@ -725,7 +726,8 @@ TEST_F(Definition, ProtectedDefinitionAsksForThePasswordFromFilesOnly) {
   EXPECT_EQ(asked, 0);
   EXPECT_EQ(r.Pages->Count(), 2);
 
-  const std::string path = ::testing::TempDir() + "protected.frf";
+  const TestFolder folder;
+  const std::string path = folder.Path("protected.frf");
   {
     TFileStream f(path, fmCreate);
     f.WriteBuffer(bytes.data(), int32_t(bytes.size()));

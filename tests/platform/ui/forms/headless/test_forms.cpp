@@ -6,6 +6,7 @@
 #include "platform/runtime/FormText.h"
 #include "platform/runtime/Threads.h"
 #include "tests/platform/ui/forms/headless/FormsSupport.h"
+#include "tests/support/LoopWaker.h"
 #include "tests/support/TestOutput.h"
 
 namespace ui_test {
@@ -116,6 +117,32 @@ TEST_F(Forms, ClosingTheMainFormEndsTheRun) {
   Application->OnIdle = nullptr;
   EXPECT_TRUE(Application->Terminated());
   EXPECT_EQ(form->Shows, 1);
+}
+
+// A modal loop before the run (a box at start-up) takes the quit of the main form's close, asked
+// by the desktop meanwhile: the run then ends at once, without waiting for a message that nothing
+// will send.
+TEST_F(Forms, AQuitTakenByAModalLoopBeforeTheRunEndsTheRun) {
+  TTestMainForm* main = nullptr;
+  Application->CreateForm(main);
+  ShowForm(main);
+  TForm* dialog = NewForm();
+  bool asked = false;
+  Application->OnIdle = TIdleEvent::Lambda([&](TObject*, bool&) {
+    if (asked || !dialog->FormState().Contains(fsModal)) return;
+    asked = true;
+    InputCloseRequest(main->Handle());
+  });
+  EXPECT_EQ(dialog->ShowModal(), mrCancel);
+  Application->OnIdle = nullptr;
+  ASSERT_TRUE(Application->Terminated());
+  // What the dialog's end brought is served: nothing is left that would wake the run's wait.
+  Pump();
+  TLoopWaker waker(std::chrono::seconds(3));
+  waker.Arm();
+  Application->Run();
+  waker.Ended();
+  EXPECT_FALSE(waker.Woken()) << "the run waited after the quit was taken";
 }
 
 TEST_F(Forms, ReleaseFromTheFormsOwnHandlerFreesItAfterwards) {
