@@ -902,6 +902,7 @@ void TComThread::Execute() {
   // Once the device has failed the thread waits only for the stop event: a failed wait would
   // otherwise complete again at once, for ever.
   bool failed = false;
+  bool waitReported = false;
   HANDLE handles[3] = {FStopEvent, overlapped.hEvent, FTxWantedEvent};
   for (;;) {
     if (!failed && !WaitCommEvent(device, &mask, &overlapped) && GetLastError() != ERROR_IO_PENDING) {
@@ -909,7 +910,20 @@ void TComThread::Execute() {
       Report(std::make_exception_ptr(EComPort(21, int32_t(GetLastError()))));
       failed = true;
     }
-    const DWORD woken = WaitForMultipleObjects(failed ? 1 : FTxOwing ? 3 : 2, handles, FALSE, INFINITE);
+    // A wait fails while the system has no descriptor to give (or polls no more than its limit):
+    // said once, then tried again until it works, the pending WaitCommEvent still outstanding.
+    // The terminated flag ends the tries, should a wait fail before it looks at the stop event.
+    const DWORD count = failed ? 1 : FTxOwing ? 3 : 2;
+    DWORD woken;
+    while ((woken = WaitForMultipleObjects(count, handles, FALSE, INFINITE)) == WAIT_FAILED &&
+           !Terminated()) {
+      if (!std::exchange(waitReported, true)) {
+        const DWORD error = GetLastError();
+        FinishDelivery();
+        Report(std::make_exception_ptr(EComPort(21, int32_t(error))));
+      }
+      Sleep(10);
+    }
     bool maskChanged = false;
     if (woken == WAIT_OBJECT_0 + 2) {
       // A handler for the transmitter-empty event is bound: the thread waits for it from now on.

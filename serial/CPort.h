@@ -23,6 +23,8 @@
 // - When the device goes away (the line hung up, the adapter unplugged), the event thread reports
 //   it once (EComPort "WaitForEvent method failed" with the system's error) and then waits only
 //   for Close.
+// - A wait for line events that fails (the system out of descriptors) is reported once the same
+//   way; the thread tries it again every 10 ms until it works, and delivery goes on.
 // - Under smThreadSync a transmitter-empty event that nothing handles (no OnTxEmpty when the last
 //   write began, and a port class that keeps the base hook) wakes no UI thread by itself: it joins
 //   the next batch the line brings, so a handler assigned after that write still hears of it.

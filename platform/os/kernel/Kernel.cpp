@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <unordered_map>
@@ -363,7 +364,12 @@ timespec TimeUntil(SteadyClock::time_point deadline) {
   return timespec{time_t(ns / 1'000'000'000), long(ns % 1'000'000'000)};
 }
 
+// Plain and atomic: waiting threads read it while a test sets it.
+std::atomic<TWaitFault> gWaitFault{nullptr};
+
 }  // namespace
+
+TWaitFault SetWaitFault(TWaitFault Fault) { return gWaitFault.exchange(Fault); }
 
 DWORD WaitForObjects(const std::vector<std::shared_ptr<TWaitableObject>>& objects, bool waitAll,
                      DWORD milliseconds, int fd) {
@@ -408,8 +414,10 @@ DWORD WaitForObjects(const std::vector<std::shared_ptr<TWaitableObject>>& object
 
     timespec timeout{};
     if (wake) timeout = TimeUntil(*wake);
-    int ready = ppoll(fds.data(), fds.size(), wake ? &timeout : nullptr, nullptr);
-    const int pollError = errno;
+    const TWaitFault fault = gWaitFault.load();
+    const int injected = fault ? fault() : 0;
+    int ready = injected ? -1 : ppoll(fds.data(), fds.size(), wake ? &timeout : nullptr, nullptr);
+    const int pollError = injected ? injected : errno;
     // Before the sources run: what they set now is found by the next look, not by a descriptor.
     EndPolls(polled);
     if (ready < 0)

@@ -106,3 +106,8 @@ std::shared_ptr<T> ObjectOfHandleAs(HANDLE handle) {
 // WAIT_OBJECT_0 + objects.size() when fd (if not -1) is readable, or WAIT_TIMEOUT.
 DWORD WaitForObjects(const std::vector<std::shared_ptr<TWaitableObject>>& objects, bool waitAll,
                      DWORD milliseconds, int fd = -1);
+// Tests: called on the waiting thread before each poll of a wait; a non-zero answer is taken as
+// the poll's error number (EINVAL, as for more descriptors than the process may hold), and the
+// wait fails with it.  Returns the hook it replaces.
+using TWaitFault = int (*)();
+TWaitFault SetWaitFault(TWaitFault Fault);

@@ -13,7 +13,9 @@
 
 #include "platform/os/comm/Comm.h"
 #include "platform/os/comm/PtyPair.h"
+#include "platform/os/kernel/KernelObjects.h"
 #include "tests/serial/SerialTestUtil.h"
+#include "tests/support/Watchdog.h"
 #include "tools/instrument_sim/core/PtySimulator.h"
 
 namespace {
@@ -317,6 +319,82 @@ TEST(EventThread, BytesArrivingAfterAFullQueueWasReadReachTheHandlers) {
   ASSERT_TRUE(pty.Send("MEAS:VOLT?\n"));
   EXPECT_TRUE(PumpUntil([&] { return handled == 11; }, 3000)) << "handled " << handled;
   port.Close();
+}
+
+// For the length of a scope, while armed, the waits of threads other than the main one fail as
+// ppoll fails for more descriptors than the process may hold (EINVAL).
+class TFailingWaitsScope {
+ public:
+  TFailingWaitsScope() {
+    failed_ = 0;
+    previous_ = SetWaitFault(&Fault);
+  }
+  ~TFailingWaitsScope() {
+    SetWaitFault(previous_);
+    armed_ = false;
+  }
+  void Arm(bool on) { armed_ = on; }
+  // The waits failed so far.
+  int Failed() const { return failed_.load(); }
+
+ private:
+  static int Fault() {
+    if (!armed_.load() || IsMainThread()) return 0;
+    ++failed_;
+    return EINVAL;
+  }
+  static inline std::atomic<bool> armed_{false};
+  static inline std::atomic<int> failed_{0};
+  TWaitFault previous_ = nullptr;
+};
+
+// A port on a pseudo-terminal whose handlers run on the event thread.  Nothing is read: each
+// count is all that is queued, so the last one tells how much arrived.
+class FailingWaits : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    port.SetPort(pty.SlavePath());
+    port.SetSyncMethod(smNone);
+    port.SetEvents({evRxChar});
+    port.OnRxChar = TRxCharEvent::Lambda([this](TObject*, int32_t count) { queued = count; });
+    port.Open();
+    ASSERT_TRUE(pty.Send("a"));
+    ASSERT_TRUE(PumpUntil([&] { return queued == 1; }));
+  }
+  // A byte wakes the thread, whose waits then fail (the one that would announce the byte too);
+  // true once the failure was reported and the thread has tried a few more times.
+  bool FailWaitsAfterAByte() {
+    faults.Arm(true);
+    return pty.Send("b") && PumpUntil([&] { return !handler.Messages().empty(); }) &&
+           PumpUntil([&] { return faults.Failed() >= 3; });
+  }
+  TFailingWaitsScope faults;
+  THandlerScope handler;
+  TPtyPair pty;
+  TComPort port{nullptr};
+  std::atomic<int> queued{0};
+};
+
+// A wait that fails for a while is reported once; the thread tries again until it works, and
+// the bytes that come afterwards reach the handlers.
+TEST_F(FailingWaits, TheFailureIsReportedOnceAndDeliveryGoesOnOnceWaitsWork) {
+  EXPECT_TRUE(FailWaitsAfterAByte());
+  faults.Arm(false);
+  ASSERT_TRUE(pty.Send("cd"));
+  EXPECT_TRUE(PumpUntil([&] { return queued == 4; })) << queued;
+  EXPECT_EQ(handler.Messages(),
+            std::vector<std::string>{"21/87: WaitForEvent method failed (win error code: 87)"});
+  EXPECT_TRUE(handler.AllOnMainThread());
+  port.Close();
+  EXPECT_FALSE(port.GetConnected());
+}
+
+// Close ends a thread whose waits still fail.
+TEST_F(FailingWaits, CloseEndsAThreadWhoseWaitsStillFail) {
+  ASSERT_TRUE(FailWaitsAfterAByte());
+  TWatchdog watchdog(std::chrono::seconds(10), "Close while the event thread's waits fail");
+  port.Close();
+  EXPECT_FALSE(port.GetConnected());
 }
 
 // A port class that takes the transmitter-empty event in its own hook.
