@@ -31,10 +31,11 @@ failed_cases() {
 # injected input) for about half their run, so twice as many as there are jobs keep the cores
 # busy; their waits are bounded for a loaded machine, and CTest starts the longest first (their
 # COST).
-# The programs' temporary folder (TMPDIR) is a fresh one, which a passing run leaves empty.
+# The programs' temporary folder (TMPDIR) is a fresh one, which a passing run leaves empty; its
+# name stays short, as the file dialogs' tests show a folder inside it whole in a narrow field.
 run_tests() {
   local config="$1" tmp left
-  tmp="$(mktemp -d "${TMPDIR:-/tmp}/pl-tests-$config-XXXXXX")"
+  tmp="$(mktemp -d "${TMPDIR:-/tmp}/plt-XXXXXX")"
   echo "== $config: test"
   if ! TMPDIR="$tmp" ctest --test-dir "build/$config" --output-on-failure -j "$((jobs * 2))"; then
     echo "== $config: failed test cases"

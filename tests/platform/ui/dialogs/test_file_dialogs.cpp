@@ -378,7 +378,9 @@ TEST_F(FileDialogs, SaveInShowsAFolderBeyondTheCodePageWholeAndEachFolderOnce) {
 }
 
 TEST_F(FileDialogs, TheSystemCallsFillTheirRecords) {
-  char buf[64] = {};
+  // Room for the folder and both names wherever the temporary folder is; the tiny buffer below
+  // is the one too small.
+  char buf[1024] = {};
   OPENFILENAMEA ofn;
   ofn.lStructSize = OPENFILENAME_SIZE_VERSION_400;
   ofn.lpstrFilter = "Logs\0*.log\0All\0*.*\0";
