@@ -56,7 +56,7 @@ TEST_F(GoNGReport, FailedRowsShowRedInThePreviewAndThePrintedReportIsWritten) {
   SetGoNGRows({{"1", "0.2", "0.05", "1"}, {"5", "0.3", "0", "1"}, {"2", "1", "0.1", "1"}});
   f->TeThemeEdit2->SetText("Report1");
   Click("TeThemeButton_GoNGRun");
-  Run(3500);
+  RunSeconds(4);
   ASSERT_EQ(ReadTable("Report1.db"), (Rows{{"1", "0.1", "0.2", "0.05", "Pass"},
                                            {"5", "0.5", "0.3", "0", "NoPass"},
                                            {"2", "0.2", "1", "0.1", "Pass"}}));

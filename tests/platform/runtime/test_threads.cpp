@@ -206,7 +206,7 @@ TEST(SynchronizeTest, AFollowerRunsWhereTheMainThreadTakesItsCallsUnlessThatOneI
   CPU_SET(mainCpu, &one);
   ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
 
-  std::atomic<bool> lateNext{false}, mainAsleep{false}, finished{false};
+  std::atomic<bool> lateNext{false}, mainAsleep{false}, lateQueued{false}, finished{false};
   cpu_set_t following, afterLate;
   CPU_ZERO(&following);
   CPU_ZERO(&afterLate);
@@ -220,6 +220,7 @@ TEST(SynchronizeTest, AFollowerRunsWhereTheMainThreadTakesItsCallsUnlessThatOneI
     }
     lateNext = true;
     while (!mainAsleep) std::this_thread::yield();
+    lateQueued = true;
     self.Synchronize([] {});  // taken late: the main thread sleeps meanwhile
     self.Synchronize([] {});
     sched_getaffinity(0, sizeof afterLate, &afterLate);
@@ -228,6 +229,8 @@ TEST(SynchronizeTest, AFollowerRunsWhereTheMainThreadTakesItsCallsUnlessThatOneI
   worker.Resume();
   Pump([&] { return lateNext.load(); });
   mainAsleep = true;
+  // The sleep counts from the call's queueing: a loaded machine may hold the worker back before it.
+  while (!lateQueued) std::this_thread::yield();
   std::this_thread::sleep_for(std::chrono::milliseconds(10));
   Pump([&] { return finished.load(); });
   sched_setaffinity(0, sizeof own, &own);
